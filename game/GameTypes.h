@@ -1,0 +1,62 @@
+// The game's enumerations. Member names are part of the analytics data and the debug log, so they
+// are spelled exactly as those expect; GameStateName and friends give the names as text.
+#pragma once
+
+#include <string_view>
+
+namespace zorblent {
+
+enum class GameState {
+    Invalid = -1,
+    SplashScreen,
+    Welcome,
+    Language,
+    StageSelect,
+    ColorsShop,
+    Credits,
+    Tutorial,
+    Playing,
+    PreGameOver,
+    GameOver,
+    Tip,
+    Congratulations,
+    ReviewPrompt,
+    PreCoinReward,
+    CoinReward,
+    ResetConfirm,
+    Max
+};
+
+enum class Difficulty { Easy, Medium, Hard, Insane, Ludicrous, Max };
+
+enum class SignedInStatus { Unknown, AttemptingSignIn, SignedIn, SignedOut };
+
+enum class ReviewStatus { Undecided, UndecidedLater, AlreadyReviewed, DoesntWantToReview };
+
+// The platform's numbering of system languages; the numbers are saved, so they never change.
+enum class PlatformLanguage {
+    English = 10,
+    French = 14,
+    German = 15,
+    Indonesian = 20,
+    Italian = 21,
+    Japanese = 22,
+    Korean = 23,
+    Portuguese = 28,
+    Russian = 30,
+    Spanish = 34,
+    ChineseSimplified = 40,
+    ChineseTraditional = 41,
+    Unknown = 42,
+};
+
+enum class ColorMode { Duo, DuoCycle, DuoFadeUp, DuoFadeDown, DuoFadeAlt, HueShift, Quad, QuadPsychedelic };
+
+constexpr int kDifficultyCount = static_cast<int>(Difficulty::Max);
+constexpr int kGameStateCount = static_cast<int>(GameState::Max);
+
+std::string_view GameStateName(GameState state);
+std::string_view DifficultyName(Difficulty difficulty);
+std::string_view PlatformLanguageName(PlatformLanguage language);  // "" for numbers not in the table
+
+}  // namespace zorblent

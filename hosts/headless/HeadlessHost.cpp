@@ -1,0 +1,2 @@
+// The headless host is being built; this file holds its pieces as they land.
+namespace zorblent {}

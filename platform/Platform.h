@@ -1,0 +1,28 @@
+// Everything of the world that the game is handed at creation. Hosts build one of these from their
+// own pieces (or the headless host's stand-ins) and keep it alive as long as the game.
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/FrameInput.h"
+#include "platform/Layout.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+namespace zorblent {
+
+struct Platform {
+    Time& time;
+    Random& random;
+    PreferencesStore& preferences;
+    Audio& audio;
+    App& app;
+    Analytics& analytics;
+    GameServices& gameServices;
+    TextResources& textResources;
+    // Placement of the interface on the current screen; the host keeps it up to date.
+    CanvasMetrics canvas;
+};
+
+}  // namespace zorblent
