@@ -106,6 +106,7 @@ public:
     void BeginUpdateMesh();
     void DrawPolygon(float sides, float radius, float rotation, float depth, Color color);
     void EndUpdateMesh();
+    void CreateMeshBuffers();
 
     // ---- Colour schemes
     Color GetPolygonColor(float trackStartOffset, int trackIndex, int shapeIndex) const;
