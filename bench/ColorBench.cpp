@@ -1,0 +1,36 @@
+// The colour of one track shape, per colouring mode: the drawing pass asks for up to 128 of these
+// every frame. One catalogue scheme stands for each mode; the scroll position and the shape ordinal
+// move on every call so nothing is folded away.
+#include <benchmark/benchmark.h>
+
+#include "drawing/SchemeColor.h"
+
+namespace zorblent {
+namespace {
+
+void BM_SchemeColor(benchmark::State& state) {
+    const ColorData& scheme = kColorData[static_cast<std::size_t>(state.range(0))];
+    float p = 0.0f;
+    int s = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SchemeColor(scheme, p, s, p * 0.0625f, 2.0f));
+        p += 0.37f;
+        s = (s + 1) & 1023;
+    }
+    state.SetLabel(std::string(scheme.name));
+}
+// azure (Duo), wheat (DuoCycle), ice (DuoFadeUp), bubblegum (DuoFadeDown), mint (DuoFadeAlt),
+// shifterx2 (HueShift), summer field (Quad), ega (QuadPsychedelic)
+BENCHMARK(BM_SchemeColor)->ArgName("scheme")->Arg(0)->Arg(6)->Arg(39)->Arg(12)->Arg(20)->Arg(5)->Arg(2)->Arg(3);
+
+void BM_WashOut(benchmark::State& state) {
+    Color c{0.9f, 0.2f, 0.4f, 1.0f};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(WashOut(c));
+        c.g = c.g < 0.9f ? c.g + 0.01f : 0.1f;
+    }
+}
+BENCHMARK(BM_WashOut);
+
+}  // namespace
+}  // namespace zorblent
