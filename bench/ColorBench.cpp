@@ -21,7 +21,16 @@ void BM_SchemeColor(benchmark::State& state) {
 }
 // azure (Duo), wheat (DuoCycle), ice (DuoFadeUp), bubblegum (DuoFadeDown), mint (DuoFadeAlt),
 // shifterx2 (HueShift), summer field (Quad), ega (QuadPsychedelic)
-BENCHMARK(BM_SchemeColor)->ArgName("scheme")->Arg(0)->Arg(6)->Arg(39)->Arg(12)->Arg(20)->Arg(5)->Arg(2)->Arg(3);
+BENCHMARK(BM_SchemeColor)
+    ->ArgName("scheme")
+    ->Arg(0)
+    ->Arg(6)
+    ->Arg(39)
+    ->Arg(12)
+    ->Arg(20)
+    ->Arg(5)
+    ->Arg(2)
+    ->Arg(3);
 
 void BM_WashOut(benchmark::State& state) {
     Color c{0.9f, 0.2f, 0.4f, 1.0f};

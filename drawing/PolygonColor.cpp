@@ -14,7 +14,8 @@ namespace {
 constexpr int kStepsPerScheme = 32;
 
 bool Flag(const std::vector<int>& flags, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < flags.size() && flags[static_cast<std::size_t>(index)] != 0;
+    return index >= 0 && static_cast<std::size_t>(index) < flags.size() &&
+           flags[static_cast<std::size_t>(index)] != 0;
 }
 
 // The owned and enabled schemes take turns block by block, starting where the track's seed says.
@@ -28,8 +29,12 @@ int RotationScheme(const std::vector<int>& rotation, int trackIndex, int seed) {
 
 }  // namespace
 
-bool Game::IsColorOwned(int scheme) const { return Flag(m_colorsOwned, scheme); }
-bool Game::IsColorDisabled(int scheme) const { return Flag(m_colorsDisabled, scheme); }
+bool Game::IsColorOwned(int scheme) const {
+    return Flag(m_colorsOwned, scheme);
+}
+bool Game::IsColorDisabled(int scheme) const {
+    return Flag(m_colorsDisabled, scheme);
+}
 
 Color Game::GetPolygonColor(float trackStartOffset, int trackIndex, int shapeIndex) const {
     bool usable = true;
@@ -42,8 +47,8 @@ Color Game::GetPolygonColor(float trackStartOffset, int trackIndex, int shapeInd
         if (m_gameState == GameState::StageSelect)
             usable = stageSelectLocked == nullptr || !stageSelectLocked->IsShown();
     }
-    const Color color = SchemeColor(m_colorData[static_cast<std::size_t>(scheme)], trackStartOffset, shapeIndex,
-                                    m_timer, m_musicMeasureTime);
+    const Color color = SchemeColor(m_colorData[static_cast<std::size_t>(scheme)], trackStartOffset,
+                                    shapeIndex, m_timer, m_musicMeasureTime);
     return usable ? color : WashOut(color);
 }
 

@@ -13,16 +13,24 @@ float Frac(float x) {
 }
 
 // s mod 2 as the fades read it (0 or 1 for the track's shapes, which count from 0).
-float Parity(int s) { return static_cast<float>(s % 2); }
+float Parity(int s) {
+    return static_cast<float>(s % 2);
+}
 
-const Color& DuoColor(const ColorData& scheme, int s) { return s % 2 == 0 ? scheme.c1 : scheme.c2; }
+const Color& DuoColor(const ColorData& scheme, int s) {
+    return s % 2 == 0 ? scheme.c1 : scheme.c2;
+}
 
 const Color& QuadColor(const ColorData& scheme, int s) {
     switch (s & 3) {  // s mod 4 for s >= 0, and never out of range for a stray negative s
-        case 0: return scheme.c1;
-        case 1: return scheme.c2;
-        case 2: return scheme.c3;
-        default: return scheme.c4;
+        case 0:
+            return scheme.c1;
+        case 1:
+            return scheme.c2;
+        case 2:
+            return scheme.c3;
+        default:
+            return scheme.c4;
     }
 }
 
@@ -51,15 +59,22 @@ Color PsychedelicColor(const ColorData& scheme, float p, int s) {
 
 Color SchemeColor(const ColorData& scheme, float p, int s, float timer, float measureTime) {
     switch (scheme.mode) {
-        case ColorMode::Duo: return DuoColor(scheme, s);
-        case ColorMode::DuoCycle: return DuoColor(scheme, s + static_cast<int>(p * 0.25f));
-        case ColorMode::DuoFadeUp: return Lerp(scheme.c1, scheme.c2, Frac(Parity(s) * 0.5f - p * 0.125f));
-        case ColorMode::DuoFadeDown: return Lerp(scheme.c1, scheme.c2, Frac(p * 0.125f + Parity(s) * 0.5f));
+        case ColorMode::Duo:
+            return DuoColor(scheme, s);
+        case ColorMode::DuoCycle:
+            return DuoColor(scheme, s + static_cast<int>(p * 0.25f));
+        case ColorMode::DuoFadeUp:
+            return Lerp(scheme.c1, scheme.c2, Frac(Parity(s) * 0.5f - p * 0.125f));
+        case ColorMode::DuoFadeDown:
+            return Lerp(scheme.c1, scheme.c2, Frac(p * 0.125f + Parity(s) * 0.5f));
         case ColorMode::DuoFadeAlt:
             return Lerp(scheme.c1, scheme.c2, std::sin((p * 0.25f + Parity(s)) * 3.1415927f));
-        case ColorMode::HueShift: return HueShiftColor(scheme, s, timer, measureTime);
-        case ColorMode::Quad: return QuadColor(scheme, s);
-        case ColorMode::QuadPsychedelic: return PsychedelicColor(scheme, p, s);
+        case ColorMode::HueShift:
+            return HueShiftColor(scheme, s, timer, measureTime);
+        case ColorMode::Quad:
+            return QuadColor(scheme, s);
+        case ColorMode::QuadPsychedelic:
+            return PsychedelicColor(scheme, p, s);
     }
     return Color::White();
 }

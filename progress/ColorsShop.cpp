@@ -37,7 +37,9 @@ std::string_view UpperCase(TextBuffer& buffer, std::string_view text) {
     return {buffer.data(), n};
 }
 
-const ColorData& Scheme(int index) { return Game::m_colorData[static_cast<std::size_t>(index)]; }
+const ColorData& Scheme(int index) {
+    return Game::m_colorData[static_cast<std::size_t>(index)];
+}
 
 // Owned schemes counted as the store's flags are read everywhere else: zero or not.
 int OwnedCount(const Game& game) {
@@ -46,11 +48,19 @@ int OwnedCount(const Game& game) {
     return n;
 }
 
-int ColorsOwnedParam(const Game& game) { return static_cast<int>(game.m_listColorsOwned.size()); }
+int ColorsOwnedParam(const Game& game) {
+    return static_cast<int>(game.m_listColorsOwned.size());
+}
 
-std::string_view StageName(const Game& game) { return DifficultyName(game.m_difficulty); }
-float StageBestTime(const Game& game) { return game.m_bestTime[static_cast<std::size_t>(game.m_difficulty)]; }
-int StageAttempts(const Game& game) { return game.m_attempts[static_cast<std::size_t>(game.m_difficulty)]; }
+std::string_view StageName(const Game& game) {
+    return DifficultyName(game.m_difficulty);
+}
+float StageBestTime(const Game& game) {
+    return game.m_bestTime[static_cast<std::size_t>(game.m_difficulty)];
+}
+int StageAttempts(const Game& game) {
+    return game.m_attempts[static_cast<std::size_t>(game.m_difficulty)];
+}
 
 void SendSummaryEvent(Game& game, std::string_view name) {
     const std::array<AnalyticsParam, 9> params = {{
@@ -146,7 +156,8 @@ void Game::RefreshColorsShopContents() {
     const int n = OwnedCount(*this);
 
     TextBuffer text;
-    SetText(colorsShopCollectionStatusText, Format(text, "%d/%d (%d%%)", n, kSchemeCount, n * 100 / kSchemeCount));
+    SetText(colorsShopCollectionStatusText,
+            Format(text, "%d/%d (%d%%)", n, kSchemeCount, n * 100 / kSchemeCount));
     SetText(colorsShopNumber, Format(text, "%d/%d", i + 1, kSchemeCount));
     SetText(colorsShopCostText,
             Format(text, affordable ? "%d" : "<color=\"#ff0000\">%d</color>", scheme.cost));
@@ -167,8 +178,12 @@ void Game::OnStageSelectColorsPressed() {
     PlaySound(soundUICycle);
 }
 
-void Game::OnColorsShopLeftPressed() { Browse(*this, -1); }
-void Game::OnColorsShopRightPressed() { Browse(*this, +1); }
+void Game::OnColorsShopLeftPressed() {
+    Browse(*this, -1);
+}
+void Game::OnColorsShopRightPressed() {
+    Browse(*this, +1);
+}
 
 void Game::OnColorsShopBuyPressed() {
     if (m_gameState != GameState::ColorsShop) return;

@@ -1,5 +1,3 @@
-#include "drawing/ColorCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,19 +5,25 @@
 #include <set>
 #include <string>
 
+#include "drawing/ColorCatalogue.h"
 #include "game/Game.h"
 
 namespace zorblent {
 namespace {
 
-bool IsZero(Color c) { return c == Color{}; }
+bool IsZero(Color c) {
+    return c == Color{};
+}
 
 int ColoursRead(ColorMode mode) {
     switch (mode) {
-        case ColorMode::HueShift: return 1;
+        case ColorMode::HueShift:
+            return 1;
         case ColorMode::Quad:
-        case ColorMode::QuadPsychedelic: return 4;
-        default: return 2;
+        case ColorMode::QuadPsychedelic:
+            return 4;
+        default:
+            return 2;
     }
 }
 
@@ -31,7 +35,8 @@ TEST(ColorCatalogue, HoldsSeventyTwoNamedSchemesWithSchemeZeroFree) {
     std::set<std::string_view> names;
     for (const ColorData& scheme : kColorData) {
         EXPECT_TRUE(names.insert(scheme.name).second) << "duplicate name " << scheme.name;
-        EXPECT_TRUE(std::none_of(scheme.name.begin(), scheme.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        EXPECT_TRUE(
+            std::none_of(scheme.name.begin(), scheme.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
             << scheme.name << " must be stored in lower case";
     }
 }
@@ -40,7 +45,8 @@ TEST(ColorCatalogue, EveryBoughtSchemeCostsOneOfThePriceSteps) {
     const std::set<int> steps = {cost0, cost1, cost2, cost3, cost4, cost5};
     EXPECT_EQ(steps, (std::set<int>{25, 100, 125, 150, 200, 250}));
     for (std::size_t i = 1; i < kColorData.size(); ++i)
-        EXPECT_TRUE(steps.count(kColorData[i].cost)) << i << " " << kColorData[i].name << " " << kColorData[i].cost;
+        EXPECT_TRUE(steps.count(kColorData[i].cost))
+            << i << " " << kColorData[i].name << " " << kColorData[i].cost;
 }
 
 TEST(ColorCatalogue, ColoursAModeDoesNotReadAreZeroAndTheOthersAreSet) {

@@ -21,7 +21,7 @@ struct RecordedEvent {
 };
 
 class RecordingAnalytics : public Analytics {
-public:
+  public:
     void CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) override {
         RecordedEvent& e = events.emplace_back();
         e.name = name;
@@ -31,8 +31,9 @@ public:
 };
 
 class RecordingSource : public AudioSource {
-public:
-    RecordingSource(std::string sourceName, std::vector<std::string>& log) : m_name(std::move(sourceName)), m_log(log) {}
+  public:
+    RecordingSource(std::string sourceName, std::vector<std::string>& log)
+        : m_name(std::move(sourceName)), m_log(log) {}
     AudioClip* Clip() override { return nullptr; }
     void Play() override { m_log.push_back(m_name); }
     void Stop() override {}
@@ -44,18 +45,18 @@ public:
     float Pitch() const override { return 1.0f; }
     void SetPitch(float) override {}
 
-private:
+  private:
     std::string m_name;
     std::vector<std::string>& m_log;
 };
 
 class NoAudio : public Audio {
-public:
+  public:
     AudioSource* FindSource(std::string_view) override { return nullptr; }
 };
 
 class QuietApp : public App {
-public:
+  public:
     void OpenURL(std::string_view) override {}
     void Quit() override {}
     std::string PersistentDataPath() const override { return {}; }
@@ -63,20 +64,20 @@ public:
 };
 
 class OfflineServices : public GameServices {
-public:
+  public:
     void Activate(bool) override {}
     void Authenticate(std::function<void(bool)>) override {}
     bool IsAuthenticated() const override { return false; }
 };
 
 class NoTexts : public TextResources {
-public:
+  public:
     std::optional<std::string> Load(std::string_view) const override { return std::nullopt; }
     int SystemLanguage() const override { return static_cast<int>(PlatformLanguage::English); }
 };
 
 class ColorsFixture : public ::testing::Test {
-protected:
+  protected:
     ColorsFixture() {
         Own({0});
         game.colorsShopCollectionStatusText = &AddText("colorsShopCollectionStatusText");

@@ -8,7 +8,7 @@ namespace zorblent {
 namespace {
 
 class ColorsShop : public testing_colors::ColorsFixture {
-protected:
+  protected:
     void OpenFrom(GameState state) {
         game.m_gameState = state;
         game.OnStageSelectColorsPressed();
@@ -36,7 +36,8 @@ protected:
     }
     std::vector<std::string> Shown() const {
         std::vector<std::string> shown;
-        for (const Element* e : {game.colorsShopBuy, game.colorsShopLocked, game.colorsShopToggle, game.colorsShopCost})
+        for (const Element* e :
+             {game.colorsShopBuy, game.colorsShopLocked, game.colorsShopToggle, game.colorsShopCost})
             if (e->ActiveSelf()) shown.push_back(e->name);
         return shown;
     }
@@ -106,8 +107,9 @@ TEST_F(ColorsShop, OpeningWithCoinsShowsTheFirstAffordableSchemeAndBuyingItPays)
 
     const auto* bought = Event("colorBought");
     ASSERT_NE(bought, nullptr);
-    EXPECT_EQ(ParamNames(*bought), (Strings{"difficulty", "time", "bestTime", "attempts", "colorPurchased",
-                                            "coinsBeforePurchase", "coinsTotal", "colorsOwnedBeforePurchase"}));
+    EXPECT_EQ(ParamNames(*bought),
+              (Strings{"difficulty", "time", "bestTime", "attempts", "colorPurchased", "coinsBeforePurchase",
+                       "coinsTotal", "colorsOwnedBeforePurchase"}));
     EXPECT_EQ(Param(*bought, "colorPurchased"), AnalyticsValue(std::string_view("shocking pink")));
     EXPECT_EQ(Param(*bought, "coinsBeforePurchase"), AnalyticsValue(100));
     EXPECT_EQ(Param(*bought, "colorsOwnedBeforePurchase"), AnalyticsValue(1));

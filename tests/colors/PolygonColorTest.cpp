@@ -9,7 +9,9 @@ namespace {
 
 using PolygonColor = testing_colors::ColorsFixture;
 
-const ColorData& At(int scheme) { return kColorData[static_cast<std::size_t>(scheme)]; }
+const ColorData& At(int scheme) {
+    return kColorData[static_cast<std::size_t>(scheme)];
+}
 const Color kHueShiftEvenAtZero = {0.75f, 0.0f, 0.0f, 1.0f};
 
 TEST_F(PolygonColor, OnlySchemeZeroOwnedColoursEveryBlockAzure) {
@@ -32,7 +34,8 @@ TEST_F(PolygonColor, BlocksOfThirtyTwoStepsWalkTheRotationFromTheSeed) {
     const Case cases[] = {
         {0, At(0).c1}, {31, At(0).c1}, {32, kHueShiftEvenAtZero}, {63, kHueShiftEvenAtZero}, {64, At(0).c1},
     };
-    for (const Case& c : cases) EXPECT_TRUE(ColorNear(game.GetPolygonColor(0.0f, c.trackIndex, 0), c.even)) << c.trackIndex;
+    for (const Case& c : cases)
+        EXPECT_TRUE(ColorNear(game.GetPolygonColor(0.0f, c.trackIndex, 0), c.even)) << c.trackIndex;
 }
 
 TEST_F(PolygonColor, AnEmptyRotationFallsBackToSchemeZero) {

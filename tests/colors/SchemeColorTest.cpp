@@ -1,9 +1,8 @@
-#include "drawing/SchemeColor.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "drawing/SchemeColor.h"
 #include "tests/colors/ColorTestSupport.h"
 
 namespace zorblent {
@@ -23,9 +22,15 @@ enum Scheme : int {
     kShifterX16 = 57,
 };
 
-const ColorData& At(int scheme) { return kColorData[static_cast<std::size_t>(scheme)]; }
-Color C1(int scheme) { return At(scheme).c1; }
-Color C2(int scheme) { return At(scheme).c2; }
+const ColorData& At(int scheme) {
+    return kColorData[static_cast<std::size_t>(scheme)];
+}
+Color C1(int scheme) {
+    return At(scheme).c1;
+}
+Color C2(int scheme) {
+    return At(scheme).c2;
+}
 
 constexpr float kMeasure = 2.0f;  // 120 beats per minute
 
@@ -39,7 +44,8 @@ struct Case {
 };
 
 TEST(SchemeColor, EveryModeAtGivenPositions) {
-    const float x2Turn = At(kShifterX2).c1.a * kMeasure * 32.0f;  // about two measures
+    const float x2Turn = At(kShifterX2).c1.a * kMeasure * 32.0f;    // about two measures
+    const float x16Turn = At(kShifterX16).c1.a * kMeasure * 32.0f;  // about a quarter measure
     const Case cases[] = {
         {"Duo even shape", kAzure, 0.0f, 0, 0.0f, Color::FromRgba8(0x069AF3FF)},
         {"Duo odd shape", kAzure, 0.0f, 1, 0.0f, Color::FromRgba8(0x013350FF)},
@@ -63,8 +69,7 @@ TEST(SchemeColor, EveryModeAtGivenPositions) {
         {"HueShift odd, same hue", kShifterX4, 0.0f, 1, 0.0f, {0.25f, 0.0f, 0.0f, 1.0f}},
         {"HueShift a third of a turn", kShifterX2, 0.0f, 0, x2Turn / 3.0f, {0.0f, 0.75f, 0.0f, 1.0f}},
         {"HueShift turn completes", kShifterX2, 0.0f, 0, x2Turn, {0.75f, 0.0f, 0.0f, 1.0f}},
-        {"HueShift x16 in a quarter measure", kShifterX16, 0.0f, 0, At(kShifterX16).c1.a * 64.0f / 3.0f,
-         {0.0f, 0.75f, 0.0f, 1.0f}},
+        {"HueShift x16, a third of a turn", kShifterX16, 0.0f, 0, x16Turn / 3.0f, {0.0f, 0.75f, 0.0f, 1.0f}},
         {"ega s = 0 at 8192", kEga, 8192.0f, 0, 0.0f, {1.0f, 0.0f, 0.0f, 1.0f}},
         {"ega s = 1 at 8192", kEga, 8192.0f, 1, 0.0f, {0.5f, 1.0f, 0.0f, 1.0f}},
         {"ega black stays black", kEga, 8192.0f, 3, 0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
@@ -85,7 +90,8 @@ TEST(SchemeColor, PsychedelicHueAddsTheScrollOnceWholeAndOnceTruncated) {
 TEST(SchemeColor, MeltdownOddShapesAreAlwaysBlack) {
     for (float p = 0.0f; p < 8200.0f; p += 37.25f)
         for (int s : {1, 3, 5, 99})
-            EXPECT_TRUE(ColorNear(SchemeColor(At(kMeltdown), p, s, p, kMeasure), Color::Black())) << p << " " << s;
+            EXPECT_TRUE(ColorNear(SchemeColor(At(kMeltdown), p, s, p, kMeasure), Color::Black()))
+                << p << " " << s;
 }
 
 TEST(SchemeColor, EveryCatalogueSchemeStaysInRangeAndOpaque) {
