@@ -1,0 +1,54 @@
+#include "hosts/headless/HeadlessPlatform.h"
+
+#include <charconv>
+
+#include "engine/scene/SceneLoader.h"
+
+namespace zorblent {
+
+namespace {
+
+std::string ValueText(const AnalyticsValue& value) {
+    struct Visitor {
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(float f) const {
+            char buffer[32];
+            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
+            return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+        }
+        std::string operator()(std::string_view s) const { return std::string(s); }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+}  // namespace
+
+void RecordingAnalytics::CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) {
+    RecordedEvent event{std::string(name), {}};
+    for (const AnalyticsParam& p : params) event.params.emplace_back(std::string(p.name), ValueText(p.value));
+    events.push_back(std::move(event));
+}
+
+bool ScriptedGameServices::AnswerSignIn(bool success) {
+    if (pendingSignIns.empty()) return false;
+    auto done = std::move(pendingSignIns.front());
+    pendingSignIns.pop_front();
+    authenticated = success;
+    if (done) done(success);
+    return true;
+}
+
+std::optional<std::string> FolderTextResources::Load(std::string_view name) const {
+    std::string contents, error;
+    if (!ReadTextFile(m_folder + "/" + std::string(name), &contents, &error)) return std::nullopt;
+    return contents;
+}
+
+HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio)
+    : random(seed),
+      textResources(assetDir),
+      platform{time, random, preferences, audio != nullptr ? *audio : silentAudio, app, analytics, gameServices, textResources,
+               CanvasMetrics::For(1080, 1920)} {}
+
+}  // namespace zorblent
