@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "drawing/SchemeColor.h"
+#include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent {
 namespace {
@@ -22,6 +23,38 @@ void BM_SchemeColor(benchmark::State& state) {
 // azure (Duo), wheat (DuoCycle), ice (DuoFadeUp), bubblegum (DuoFadeDown), mint (DuoFadeAlt),
 // shifterx2 (HueShift), summer field (Quad), ega (QuadPsychedelic)
 BENCHMARK(BM_SchemeColor)
+    ->ArgName("scheme")
+    ->Arg(0)
+    ->Arg(6)
+    ->Arg(39)
+    ->Arg(12)
+    ->Arg(20)
+    ->Arg(5)
+    ->Arg(2)
+    ->Arg(3);
+
+// The same through the game: the rotation lookup and the usability test on top, in a round whose
+// rotation is the one scheme, and on a locked stage select (washed out).
+void BM_GetPolygonColor(benchmark::State& state) {
+    static HeadlessHost host;
+    static const bool started = host.Start();
+    if (!started) {
+        state.SkipWithError("the headless host did not start");
+        return;
+    }
+    Game& game = host.game();
+    game.m_listColorsOwnedAndEnabled.assign(1, static_cast<int>(state.range(0)));
+    game.m_gameState = GameState::Playing;
+    float p = 0.0f;
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.GetPolygonColor(p, i, i));
+        p += 0.37f;
+        i = (i + 1) & 8191;
+    }
+    state.SetLabel(std::string(kColorData[static_cast<std::size_t>(state.range(0))].name));
+}
+BENCHMARK(BM_GetPolygonColor)
     ->ArgName("scheme")
     ->Arg(0)
     ->Arg(6)

@@ -8,6 +8,7 @@
 
 #include "drawing/ColorCatalogue.h"
 #include "game/Game.h"
+#include "progress/PreferenceKeys.h"
 
 namespace zorblent {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kSchemeCount = kColorSchemeCount;
 
-// The shop's texts and keys are short; one stack buffer each keeps the handlers free of temporaries.
+// The shop's texts are short; one stack buffer each keeps the handlers free of temporaries.
 using TextBuffer = std::array<char, 64>;
 
 // printf into the buffer (checked by the compiler), cut to the buffer's size.
@@ -52,59 +53,32 @@ int ColorsOwnedParam(const Game& game) {
     return static_cast<int>(game.m_listColorsOwned.size());
 }
 
-std::string_view StageName(const Game& game) {
-    return DifficultyName(game.m_difficulty);
-}
-float StageBestTime(const Game& game) {
-    return game.m_bestTime[static_cast<std::size_t>(game.m_difficulty)];
-}
-int StageAttempts(const Game& game) {
-    return game.m_attempts[static_cast<std::size_t>(game.m_difficulty)];
-}
-
-void SendSummaryEvent(Game& game, std::string_view name) {
-    const std::array<AnalyticsParam, 9> params = {{
-        {"difficulty", StageName(game)},
-        {"time", game.m_lastTime},
-        {"bestTime", StageBestTime(game)},
-        {"attempts", StageAttempts(game)},
-        {"coins", game.m_coins},
-        {"coinsTotal", game.m_coinsTotal},
-        {"coinsTotalGameplay", game.m_coinsTotalGameplay},
-        {"coinsTotalReward", game.m_coinsTotalReward},
-        {"colorsOwned", ColorsOwnedParam(game)},
-    }};
-    game.SendEvent(name, params);
-}
-
 void SendColorBought(Game& game, const ColorData& scheme) {
-    const std::array<AnalyticsParam, 8> params = {{
-        {"difficulty", StageName(game)},
-        {"time", game.m_lastTime},
-        {"bestTime", StageBestTime(game)},
-        {"attempts", StageAttempts(game)},
-        {"colorPurchased", scheme.name},
-        {"coinsBeforePurchase", game.m_coins},
-        {"coinsTotal", game.m_coinsTotal},
-        {"colorsOwnedBeforePurchase", ColorsOwnedParam(game)},
-    }};
+    const auto d = static_cast<std::size_t>(game.m_difficulty);
+    EventParams params;
+    params.Add("difficulty", DifficultyName(game.m_difficulty))
+        .Add("time", game.m_lastTime)
+        .Add("bestTime", game.m_bestTime[d])
+        .Add("attempts", game.m_attempts[d])
+        .Add("colorPurchased", scheme.name)
+        .Add("coinsBeforePurchase", game.m_coins)
+        .Add("coinsTotal", game.m_coinsTotal)
+        .Add("colorsOwnedBeforePurchase", ColorsOwnedParam(game));
     game.SendEvent("colorBought", params);
 }
 
 void SendColorToggled(Game& game, const ColorData& scheme, int disabled) {
-    const std::array<AnalyticsParam, 3> params = {{
-        {"colorToggled", scheme.name},
-        {"colorDisabled", disabled},
-        {"colorsOwned", ColorsOwnedParam(game)},
-    }};
+    EventParams params;
+    params.Add("colorToggled", scheme.name)
+        .Add("colorDisabled", disabled)
+        .Add("colorsOwned", ColorsOwnedParam(game));
     game.SendEvent("colorToggled", params);
 }
 
-void SetSchemeFlag(Game& game, std::vector<int>& flags, const char* keyBase, int scheme, int value) {
+void SetSchemeFlag(Game& game, std::vector<int>& flags, std::string_view keyBase, int scheme, int value) {
     if (flags.size() < static_cast<std::size_t>(kSchemeCount)) flags.resize(kSchemeCount, 0);
     flags[static_cast<std::size_t>(scheme)] = value;
-    TextBuffer key;
-    game.m_platform.preferences.SetInt(Format(key, "%s%d", keyBase, scheme), value);
+    game.m_platform.preferences.SetInt(IndexedKey(keyBase, scheme), value);
 }
 
 // Every change of what the shop shows also regenerates the menu track behind it.
@@ -171,7 +145,8 @@ void Game::RefreshColorsShopContents() {
 }
 
 void Game::OnStageSelectColorsPressed() {
-    SendSummaryEvent(*this, "stageSelectColors");
+    EventParams summary;
+    SendEvent("stageSelectColors", AddSummary(summary));
     m_colorShopActiveColor = GetFirstColorPlayerCanBuy();
     m_returnToGameState = m_gameState;
     SetGameState(GameState::ColorsShop);

@@ -1,38 +1,23 @@
-// A Game with just the pieces the colour function and the shop touch: an in-memory store, a
-// recording analytics sink, recording sound sources and the shop's and stage select's elements.
-// Stand-ins until the headless host drives the real game through its states.
+// The real game on the headless host, with a store seeded before the game loads it (as a returning
+// player's device holds it) and sound sources that record which sound played.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/ColorCatalogue.h"
-#include "engine/prefs/MemoryPreferences.h"
-#include "game/Game.h"
+#include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent::testing_colors {
 
-struct RecordedEvent {
-    std::string name;
-    std::vector<std::pair<std::string, AnalyticsValue>> params;  // string values point into the catalogue
-};
-
-class RecordingAnalytics : public Analytics {
+class RecordingSound : public AudioSource {
   public:
-    void CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) override {
-        RecordedEvent& e = events.emplace_back();
-        e.name = name;
-        for (const AnalyticsParam& p : params) e.params.emplace_back(std::string(p.name), p.value);
-    }
-    std::vector<RecordedEvent> events;
-};
-
-class RecordingSource : public AudioSource {
-  public:
-    RecordingSource(std::string sourceName, std::vector<std::string>& log)
+    RecordingSound(std::string sourceName, std::vector<std::string>& log)
         : m_name(std::move(sourceName)), m_log(log) {}
     AudioClip* Clip() override { return nullptr; }
     void Play() override { m_log.push_back(m_name); }
@@ -50,98 +35,66 @@ class RecordingSource : public AudioSource {
     std::vector<std::string>& m_log;
 };
 
-class NoAudio : public Audio {
+// Every "sound..." source records its plays into one log; there is no music.
+class RecordingSounds : public Audio {
   public:
-    AudioSource* FindSource(std::string_view) override { return nullptr; }
+    AudioSource* FindSource(std::string_view name) override {
+        if (!name.starts_with("sound")) return nullptr;
+        auto& source = m_sources[std::string(name)];
+        if (!source) source = std::make_unique<RecordingSound>(std::string(name), played);
+        return source.get();
+    }
+    std::vector<std::string> played;
+
+  private:
+    std::map<std::string, std::unique_ptr<RecordingSound>> m_sources;
 };
 
-class QuietApp : public App {
-  public:
-    void OpenURL(std::string_view) override {}
-    void Quit() override {}
-    std::string PersistentDataPath() const override { return {}; }
-    void Log(std::string_view) override {}
-};
+using Strings = std::vector<std::string>;
 
-class OfflineServices : public GameServices {
-  public:
-    void Activate(bool) override {}
-    void Authenticate(std::function<void(bool)>) override {}
-    bool IsAuthenticated() const override { return false; }
-};
-
-class NoTexts : public TextResources {
-  public:
-    std::optional<std::string> Load(std::string_view) const override { return std::nullopt; }
-    int SystemLanguage() const override { return static_cast<int>(PlatformLanguage::English); }
-};
-
-class ColorsFixture : public ::testing::Test {
+class ColorsTest : public ::testing::Test {
   protected:
-    ColorsFixture() {
-        Own({0});
-        game.colorsShopCollectionStatusText = &AddText("colorsShopCollectionStatusText");
-        game.colorsShopNumber = &AddText("colorsShopNumber");
-        game.colorsShopCostText = &AddText("colorsShopCostText");
-        game.colorsShopName = &AddText("colorsShopName");
-        game.colorsShopBuy = &scene.Add("colorsShopBuy", nullptr);
-        game.colorsShopLocked = &scene.Add("colorsShopLocked", nullptr);
-        game.colorsShopToggle = &scene.Add("colorsShopToggle", nullptr);
-        game.colorsShopToggleImage = &scene.Add("colorsShopToggleImage", game.colorsShopToggle);
-        game.colorsShopCost = &scene.Add("colorsShopCost", nullptr);
-        stageSelectPanel = &scene.Add("stageSelect", nullptr);
-        game.stageSelectLocked = &scene.Add("stageSelectLocked", stageSelectPanel);
-        game.soundUICycle = &sound("soundUICycle");
-        game.soundUIDenied = &sound("soundUIDenied");
-        game.soundUIAccept = &sound("soundUIAccept");
-        game.soundNewUnlock = &sound("soundNewUnlock");
+    // Starts the game on a device holding these saved values ("Coins", "Color5", ...).
+    void Start(std::initializer_list<std::pair<const char*, int>> saved = {}) {
+        for (const auto& [key, value] : saved) host.world().preferences.SetInt(key, value);
+        std::string error;
+        ASSERT_TRUE(host.Start(&error)) << error;
     }
 
-    // Owns exactly these schemes, all switched on, in this rotation order.
-    void Own(std::initializer_list<int> schemes) {
-        game.m_colorsOwned.assign(kColorSchemeCount, 0);
-        game.m_colorsDisabled.assign(kColorSchemeCount, 0);
-        game.m_listColorsOwned.clear();
-        game.m_listColorsOwnedAndEnabled.clear();
-        for (int s : schemes) {
-            game.m_colorsOwned[static_cast<std::size_t>(s)] = 1;
-            game.m_listColorsOwned.push_back(s);
-            game.m_listColorsOwnedAndEnabled.push_back(s);
-        }
+    void ReachStageSelect() {
+        ASSERT_TRUE(host.RunUntil([&] { return game().m_gameState == GameState::Welcome; }, 600));
+        host.Run(0.25f);
+        host.Press("OnWelcomeStartPromptPressed");
+        ASSERT_EQ(game().m_gameState, GameState::StageSelect);
     }
 
-    void AdvanceClock(float seconds) {
-        FrameInput input;
-        input.unscaledDeltaTime = seconds;
-        time.BeginFrame(input);
+    void OpenShop() {
+        ReachStageSelect();
+        sounds.played.clear();
+        host.Press("OnStageSelectColorsPressed");
+        ASSERT_EQ(game().m_gameState, GameState::ColorsShop);
     }
 
-    std::string Text(const Element* e) const { return e->text->text; }
-
-    Element& AddText(const char* name) {
-        Element& e = scene.Add(name, nullptr);
-        e.text.emplace();
-        return e;
+    // Presses an arrow until the shop shows `scheme`.
+    void BrowseTo(int scheme) {
+        for (int n = 0; n < kColorSchemeCount && game().m_colorShopActiveColor != scheme; ++n)
+            host.Press("OnColorsShopRightPressed");
+        ASSERT_EQ(game().m_colorShopActiveColor, scheme);
+        sounds.played.clear();
     }
 
-    RecordingSource& sound(const char* name) {
-        return *sources.emplace_back(std::make_unique<RecordingSource>(name, soundsPlayed));
+    Game& game() { return host.game(); }
+    std::string Text(std::string_view element) const { return host.Find(element)->text->text; }
+    float Now() { return host.world().time.FrameClock(); }
+
+    const RecordedEvent* Event(std::string_view name) {
+        for (const RecordedEvent& e : host.world().analytics.events)
+            if (e.name == name) return &e;
+        return nullptr;
     }
 
-    Time time;
-    Random random{1};
-    MemoryPreferences preferences;
-    NoAudio audio;
-    QuietApp app;
-    RecordingAnalytics analytics;
-    OfflineServices services;
-    NoTexts texts;
-    Platform platform{time, random, preferences, audio, app, analytics, services, texts, CanvasMetrics{}};
-    Scene scene;
-    Game game{platform, scene};
-    Element* stageSelectPanel = nullptr;
-    std::vector<std::string> soundsPlayed;
-    std::vector<std::unique_ptr<RecordingSource>> sources;
+    RecordingSounds sounds;
+    HeadlessHost host{HeadlessOptions{.audio = &sounds}};
 };
 
 }  // namespace zorblent::testing_colors
