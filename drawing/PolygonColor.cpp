@@ -4,25 +4,23 @@
 #include "drawing/ColorCatalogue.h"
 #include "drawing/SchemeColor.h"
 #include "game/Game.h"
+#include "track/PatternTable.h"
 
 namespace zorblent {
 
 namespace {
-
-// Each block of one pattern's length on the track takes the next scheme of the rotation, so the
-// colours change where the patterns change.
-constexpr int kStepsPerScheme = 32;
 
 bool Flag(const std::vector<int>& flags, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < flags.size() &&
            flags[static_cast<std::size_t>(index)] != 0;
 }
 
-// The owned and enabled schemes take turns block by block, starting where the track's seed says.
+// The owned and enabled schemes take turns block by block, starting where the track's seed says. A
+// block is one pattern long, so the colours change where the patterns change.
 int RotationScheme(const std::vector<int>& rotation, int trackIndex, int seed) {
     const int n = static_cast<int>(rotation.size());
     if (n == 0) return 0;
-    int position = (trackIndex / kStepsPerScheme + seed) % n;
+    int position = (trackIndex / kPatternLength + seed) % n;
     if (position < 0) position += n;
     return rotation[static_cast<std::size_t>(position)];
 }
