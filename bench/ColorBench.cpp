@@ -9,6 +9,13 @@
 namespace zorblent {
 namespace {
 
+// azure (Duo), wheat (DuoCycle), ice (DuoFadeUp), bubblegum (DuoFadeDown), mint (DuoFadeAlt),
+// shifterx2 (HueShift), summer field (Quad), ega (QuadPsychedelic)
+void OneSchemePerMode(benchmark::internal::Benchmark* b) {
+    b->ArgName("scheme");
+    for (int scheme : {0, 6, 39, 12, 20, 5, 2, 3}) b->Arg(scheme);
+}
+
 void BM_SchemeColor(benchmark::State& state) {
     const ColorData& scheme = kColorData[static_cast<std::size_t>(state.range(0))];
     float p = 0.0f;
@@ -20,21 +27,10 @@ void BM_SchemeColor(benchmark::State& state) {
     }
     state.SetLabel(std::string(scheme.name));
 }
-// azure (Duo), wheat (DuoCycle), ice (DuoFadeUp), bubblegum (DuoFadeDown), mint (DuoFadeAlt),
-// shifterx2 (HueShift), summer field (Quad), ega (QuadPsychedelic)
-BENCHMARK(BM_SchemeColor)
-    ->ArgName("scheme")
-    ->Arg(0)
-    ->Arg(6)
-    ->Arg(39)
-    ->Arg(12)
-    ->Arg(20)
-    ->Arg(5)
-    ->Arg(2)
-    ->Arg(3);
+BENCHMARK(BM_SchemeColor)->Apply(OneSchemePerMode);
 
-// The same through the game: the rotation lookup and the usability test on top, in a round whose
-// rotation is the one scheme, and on a locked stage select (washed out).
+// The same through the game, in a round whose rotation is that one scheme: the state test and the
+// rotation lookup on top. A washed-out shape adds one WashOut.
 void BM_GetPolygonColor(benchmark::State& state) {
     static HeadlessHost host;
     static const bool started = host.Start();
@@ -54,16 +50,7 @@ void BM_GetPolygonColor(benchmark::State& state) {
     }
     state.SetLabel(std::string(kColorData[static_cast<std::size_t>(state.range(0))].name));
 }
-BENCHMARK(BM_GetPolygonColor)
-    ->ArgName("scheme")
-    ->Arg(0)
-    ->Arg(6)
-    ->Arg(39)
-    ->Arg(12)
-    ->Arg(20)
-    ->Arg(5)
-    ->Arg(2)
-    ->Arg(3);
+BENCHMARK(BM_GetPolygonColor)->Apply(OneSchemePerMode);
 
 void BM_WashOut(benchmark::State& state) {
     Color c{0.9f, 0.2f, 0.4f, 1.0f};
