@@ -49,6 +49,13 @@ int OwnedCount(const Game& game) {
     return n;
 }
 
+// The lowest scheme not owned that the coins pay for; -1 when there is none.
+int FirstAffordable(const Game& game) {
+    for (int k = 0; k < kSchemeCount; ++k)
+        if (!game.IsColorOwned(k) && Scheme(k).cost <= game.m_coins) return k;
+    return -1;
+}
+
 int ColorsOwnedParam(const Game& game) {
     return static_cast<int>(game.m_listColorsOwned.size());
 }
@@ -99,9 +106,7 @@ void Browse(Game& game, int step) {
 }  // namespace
 
 bool Game::CanPlayerBuyAnyColor() const {
-    for (int k = 0; k < kSchemeCount; ++k)
-        if (!IsColorOwned(k) && Scheme(k).cost <= m_coins) return true;
-    return false;
+    return FirstAffordable(*this) >= 0;
 }
 
 int Game::GetMinimumCoinsToNextColorPlayerCanBuy() const {
@@ -117,9 +122,8 @@ int Game::GetMinimumCoinsToNextColorPlayerCanBuy() const {
 }
 
 int Game::GetFirstColorPlayerCanBuy() const {
-    for (int k = 0; k < kSchemeCount; ++k)
-        if (!IsColorOwned(k) && Scheme(k).cost <= m_coins) return k;
-    return m_colorShopActiveColor;
+    const int first = FirstAffordable(*this);
+    return first >= 0 ? first : m_colorShopActiveColor;
 }
 
 void Game::RefreshColorsShopContents() {
