@@ -132,6 +132,9 @@ public:
 
     // ---- Colour schemes
     Color GetPolygonColor(float trackStartOffset, int trackIndex, int shapeIndex) const;
+    // Entries of m_colorsOwned and m_colorsDisabled; false for an index they do not hold.
+    bool IsColorOwned(int scheme) const;
+    bool IsColorDisabled(int scheme) const;
 
     // ---- Scene drawing
     void UpdateCameraAndTumble();
@@ -367,6 +370,7 @@ public:
     std::int64_t m_meshFramesWithDrops = 0;
 
     // ---- Colour schemes
+    static const std::array<ColorData, 72>& m_colorData;  // the catalogue, drawing/ColorCatalogue.h
     std::vector<int> m_colorsOwned;
     std::vector<int> m_colorsDisabled;
     std::vector<int> m_listColorsOwned;
