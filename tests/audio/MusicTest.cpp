@@ -60,7 +60,8 @@ TEST_P(ThemeTest, OnsetsBeatTheStageTempo) {
 TEST_P(ThemeTest, EveryPhraseStartsWithABeatOnItsBoundary) {
     const double hopsPerBeat = 60.0 * kAudioSampleRate / info.bpm / listening::kHop;
     const auto window = static_cast<int>(hopsPerBeat / 8.0);  // within a 32nd note either side
-    const auto tolerance = static_cast<int>(0.003 * kAudioSampleRate / listening::kHop);
+    // The onset detector looks 5 ms ahead, so it can see a sound begin up to 5 ms early.
+    const auto tolerance = static_cast<int>(0.005 * kAudioSampleRate / listening::kHop);
     std::vector<float> beats;
     for (double b = 0.0; b + hopsPerBeat < static_cast<double>(theme.onsets.size()); b += hopsPerBeat)
         beats.push_back(listening::StrongestOnsetNear(theme.onsets, static_cast<int>(std::lround(b)), window).strength);

@@ -2,8 +2,6 @@
 // plays the bass and, on every beat, drops in pitch for the kick; the first pulse sings the
 // melody, the second echoes it or runs arpeggios; the noise channel ticks and snaps. Volumes move
 // in the chip's 16 steps and the output is softened at the top as the console's was.
-#include "engine/audio/synth/Drums.h"
-#include "engine/audio/synth/Instrument.h"
 #include "engine/audio/synth/ThemeKit.h"
 #include "engine/audio/synth/Themes.h"
 
@@ -45,12 +43,6 @@ const SnareStyle kNoiseSnare = {.toneHz = 220.0f, .toneDecay = 0.03f, .toneLevel
 const SnareStyle kNoiseCrash = {.toneLevel = 0.0f, .noiseDecay = 0.3f, .noiseLevel = 1.0f, .length = 0.9f, .chip = true};
 const HatStyle kNoiseHat = {.decay = 0.02f, .length = 0.05f, .chip = true};
 
-NoteRenderer Play(const Instrument& instrument) {
-    return [&instrument](const NoteEvent& n, double start, float held, StereoBuffer& out) {
-        RenderNote(instrument, n.pitch, n.velocity, start, held, out);
-    };
-}
-
 }  // namespace
 
 Song Theme8Bit() {
@@ -61,22 +53,10 @@ Song Theme8Bit() {
     song.outputLowPass = 12000.0f;
     song.outputHighPass = 30.0f;
 
-    Track kick{.render = [](const NoteEvent& n, double s, float, StereoBuffer& o) {
-                   RenderKick(kTriangleKick, n.velocity, s, o);
-               },
-               .gain = 1.0f};
-    Track snare{.render = [](const NoteEvent& n, double s, float, StereoBuffer& o) {
-                    RenderSnare(kNoiseSnare, n.velocity, s, o);
-                },
-                .gain = 0.35f};
-    Track hats{.render = [](const NoteEvent& n, double s, float, StereoBuffer& o) {
-                   RenderHat(kNoiseHat, n.velocity, s, o);
-               },
-               .gain = 0.16f};
-    Track crash{.render = [](const NoteEvent& n, double s, float, StereoBuffer& o) {
-                    RenderSnare(kNoiseCrash, n.velocity, s, o);
-                },
-                .gain = 0.22f};
+    Track kick{.render = Play(kTriangleKick), .gain = 1.0f};
+    Track snare{.render = Play(kNoiseSnare), .gain = 0.35f};
+    Track hats{.render = Play(kNoiseHat), .gain = 0.16f};
+    Track crash{.render = Play(kNoiseCrash), .gain = 0.22f};
     Track bass{.render = Play(kTriangleBass), .gain = 0.55f};
     Track lead{.render = Play(kLead), .gain = 0.3f};
     Track chorusLead{.render = Play(kChorusLead), .gain = 0.27f};

@@ -1,6 +1,8 @@
 #include "engine/audio/synth/ThemeKit.h"
 
 #include <cctype>
+
+#include "engine/audio/AudioFormat.h"
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +66,36 @@ std::vector<NoteEvent> PhraseHits(std::string_view measurePattern, int firstStep
 }
 
 std::vector<NoteEvent> PhraseBeats(int firstStep) { return PhraseHits("X...X...X...X...", firstStep); }
+
+NoteRenderer Play(const Instrument& instrument) {
+    return [instrument](const NoteEvent& n, double start, float held, StereoBuffer& out) {
+        RenderNote(instrument, n.pitch, n.velocity, start, held, out);
+    };
+}
+
+NoteRenderer Play(const KickStyle& kick) {
+    return [kick](const NoteEvent& n, double start, float, StereoBuffer& out) { RenderKick(kick, n.velocity, start, out); };
+}
+
+NoteRenderer Play(const SnareStyle& snare) {
+    return [snare](const NoteEvent& n, double start, float, StereoBuffer& out) { RenderSnare(snare, n.velocity, start, out); };
+}
+
+NoteRenderer Play(const HatStyle& hat) {
+    return [hat](const NoteEvent& n, double start, float, StereoBuffer& out) { RenderHat(hat, n.velocity, start, out); };
+}
+
+NoteRenderer PlayCrash(float seconds) {
+    return [seconds](const NoteEvent& n, double start, float, StereoBuffer& out) {
+        RenderCrash(seconds, n.velocity, start, out);
+    };
+}
+
+NoteRenderer PlayRiser() {
+    return [](const NoteEvent& n, double start, float held, StereoBuffer& out) {
+        RenderRiser(held, n.velocity, start + static_cast<double>(held) * kAudioSampleRate, out);
+    };
+}
 
 int PhraseStart(int phrase) { return phrase * kStepsPerPhrase; }
 

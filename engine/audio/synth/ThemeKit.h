@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/synth/Drums.h"
+#include "engine/audio/synth/Instrument.h"
 #include "engine/audio/synth/Notation.h"
 #include "engine/audio/synth/Song.h"
 
@@ -46,6 +48,16 @@ std::vector<NoteEvent> ChordPad(const Progression& chords, int firstStep, float 
 std::vector<NoteEvent> PhraseHits(std::string_view measurePattern, int firstStep);
 // A kick on each of a phrase's sixteen beats.
 std::vector<NoteEvent> PhraseBeats(int firstStep);
+
+// Renderers that play a track's notes on one instrument or drum.
+NoteRenderer Play(const Instrument& instrument);
+NoteRenderer Play(const KickStyle& kick);
+NoteRenderer Play(const SnareStyle& snare);
+NoteRenderer Play(const HatStyle& hat);
+// A crash cymbal of some seconds on each note.
+NoteRenderer PlayCrash(float seconds);
+// A rising swell that ends where each note ends.
+NoteRenderer PlayRiser();
 
 int PhraseStart(int phrase);
 bool HasMelody(Section s);
