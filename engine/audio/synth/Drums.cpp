@@ -20,6 +20,7 @@ void RenderKick(const KickStyle& s, float velocity, double startFrame, StereoBuf
     Noise noise;
     ChipNoise chipNoise;
     Svf clickFilter;
+    const Svf::Tuning clickTuning = Svf::Tune(6000.0f, 0.0f);
     const float gain = s.gain * velocity;
     const float driveNorm = 1.0f / std::tanh(s.drive);
     for (std::int64_t n = 0, count = FrameCount(s.length); n < count; ++n) {
@@ -37,7 +38,7 @@ void RenderKick(const KickStyle& s, float velocity, double startFrame, StereoBuf
         body.Advance(hz / kSampleRate);
         const float clickEnv = s.click * std::exp(-t / 0.004f) * attack;
         const float click = s.chip ? ChipVolume(clickEnv) * chipNoise.Next(14000.0f, false)
-                                   : clickFilter.LowPass(noise.Next(), 6000.0f, 0.0f) * clickEnv;
+                                   : clickFilter.LowPass(noise.Next(), clickTuning) * clickEnv;
         const float y = (x * env + click) * gain;
         out.Add(first + n, y, y);
     }
@@ -50,6 +51,7 @@ void RenderSnare(const SnareStyle& s, float velocity, double startFrame, StereoB
     Noise noise;
     ChipNoise chipNoise;
     Svf highPass;
+    const Svf::Tuning tuning = Svf::Tune(s.noiseHighPass, 0.1f);
     const float gain = s.gain * velocity;
     for (std::int64_t n = 0, count = FrameCount(s.length); n < count; ++n) {
         const float t = static_cast<float>(n) / kSampleRate;
@@ -67,7 +69,7 @@ void RenderSnare(const SnareStyle& s, float velocity, double startFrame, StereoB
             hiss = ChipVolume(s.noiseLevel * noiseEnv) * chipNoise.Next(9000.0f, false);
         } else {
             body = s.toneLevel * std::exp(-t / s.toneDecay) * tone.Sine();
-            hiss = s.noiseLevel * noiseEnv * highPass.HighPass(noise.Next(), s.noiseHighPass, 0.1f);
+            hiss = s.noiseLevel * noiseEnv * highPass.HighPass(noise.Next(), tuning);
         }
         tone.Advance(s.toneHz * (1.0f + 0.5f * std::exp(-t / 0.01f)) / kSampleRate);
         const float y = (body + hiss) * attack * gain;
@@ -81,6 +83,7 @@ void RenderHat(const HatStyle& s, float velocity, double startFrame, StereoBuffe
     Noise noise;
     ChipNoise chipNoise;
     Svf highPass;
+    const Svf::Tuning tuning = Svf::Tune(s.highPass, 0.2f);
     const float gain = s.gain * velocity;
     for (std::int64_t n = 0, count = FrameCount(s.length); n < count; ++n) {
         const float t = static_cast<float>(n) / kSampleRate;
@@ -89,7 +92,7 @@ void RenderHat(const HatStyle& s, float velocity, double startFrame, StereoBuffe
         if (s.chip) {
             y = ChipVolume(env) * chipNoise.Next(28000.0f, true);
         } else {
-            y = env * highPass.HighPass(noise.Next(), s.highPass, 0.2f);
+            y = env * highPass.HighPass(noise.Next(), tuning);
         }
         y *= gain;
         out.Add(first + n, y * pan.left, y * pan.right);
@@ -119,11 +122,11 @@ void RenderCrash(float seconds, float gain, double startFrame, StereoBuffer& out
     Noise noiseR{0x7654321u};
     Svf filterL;
     Svf filterR;
+    const Svf::Tuning tuning = Svf::Tune(5000.0f, 0.1f);
     for (std::int64_t n = 0, count = FrameCount(seconds); n < count; ++n) {
         const float t = static_cast<float>(n) / kSampleRate;
         const float env = std::exp(-t / (seconds * 0.3f)) * std::min(t / 0.001f, 1.0f) * EndFade(t, seconds) * gain;
-        out.Add(first + n, filterL.HighPass(noiseL.Next(), 5000.0f, 0.1f) * env,
-                filterR.HighPass(noiseR.Next(), 5000.0f, 0.1f) * env);
+        out.Add(first + n, filterL.HighPass(noiseL.Next(), tuning) * env, filterR.HighPass(noiseR.Next(), tuning) * env);
     }
 }
 

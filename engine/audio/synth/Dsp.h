@@ -117,24 +117,31 @@ struct Svf {
     float ic2 = 0.0f;
     float band = 0.0f;
 
-    float LowPass(float x, float cutoffHz, float resonance) {
+    // Coefficients for a cutoff and resonance; set them once, or whenever the cutoff moves.
+    struct Tuning {
+        float a1, a2, a3, k;
+    };
+    static Tuning Tune(float cutoffHz, float resonance) {
         const float g = std::tan(kPi * std::clamp(cutoffHz, 10.0f, 0.45f * kSampleRate) / kSampleRate);
         const float k = 2.0f - 2.0f * std::clamp(resonance, 0.0f, 0.98f);
         const float a1 = 1.0f / (1.0f + g * (g + k));
-        const float a2 = g * a1;
-        const float a3 = g * a2;
+        return {a1, g * a1, g * g * a1, k};
+    }
+    float LowPass(float x, const Tuning& c) {
         const float v3 = x - ic2;
-        const float v1 = a1 * ic1 + a2 * v3;
-        const float v2 = ic2 + a2 * ic1 + a3 * v3;
+        const float v1 = c.a1 * ic1 + c.a2 * v3;
+        const float v2 = ic2 + c.a2 * ic1 + c.a3 * v3;
         ic1 = 2.0f * v1 - ic1;
         ic2 = 2.0f * v2 - ic2;
         band = v1;
         return v2;
     }
-    float HighPass(float x, float cutoffHz, float resonance) {
-        const float low = LowPass(x, cutoffHz, resonance);
-        return x - (2.0f - 2.0f * std::clamp(resonance, 0.0f, 0.98f)) * band - low;
+    float LowPass(float x, float cutoffHz, float resonance) { return LowPass(x, Tune(cutoffHz, resonance)); }
+    float HighPass(float x, const Tuning& c) {
+        const float low = LowPass(x, c);
+        return x - c.k * band - low;
     }
+    float HighPass(float x, float cutoffHz, float resonance) { return HighPass(x, Tune(cutoffHz, resonance)); }
     float BandPass(float x, float cutoffHz, float resonance) {
         LowPass(x, cutoffHz, resonance);
         return band;

@@ -31,7 +31,7 @@ struct Track {
 struct Song {
     float bpm = 120.0f;
     int measures = 32;  // a whole number of 4-measure phrases
-    std::vector<Track> tracks;
+    std::vector<Track> tracks = {};
     float delaySteps = 3.0f;  // echo time in sixteenths
     float delayFeedback = 0.35f;
     float delayReturn = 0.5f;

@@ -51,13 +51,7 @@ const HatStyle kOpenHat = {.decay = 0.08f, .highPass = 8000.0f, .length = 0.16f,
 }  // namespace
 
 Song Theme128Bit() {
-    Song song;
-    song.bpm = 175.0f;
-    song.measures = kThemeMeasures;
-    song.delaySteps = 3.0f;
-    song.delayFeedback = 0.45f;
-    song.delayReturn = 0.55f;
-    song.pingPong = true;
+    Song song{.bpm = 175.0f, .measures = kThemeMeasures, .delaySteps = 3.0f, .delayFeedback = 0.45f, .delayReturn = 0.55f, .pingPong = true};
 
     Track kick{.render = Play(kKick), .gain = 1.0f};
     Track snare{.render = Play(kSnare), .gain = 0.28f};

@@ -46,13 +46,7 @@ const HatStyle kHat = {.decay = 0.022f, .highPass = 8000.0f, .length = 0.06f, .p
 }  // namespace
 
 Song Theme16Bit() {
-    Song song;
-    song.bpm = 135.0f;
-    song.measures = kThemeMeasures;
-    song.delaySteps = 3.0f;
-    song.delayFeedback = 0.25f;
-    song.delayReturn = 0.4f;
-    song.pingPong = false;
+    Song song{.bpm = 135.0f, .measures = kThemeMeasures, .delaySteps = 3.0f, .delayFeedback = 0.25f, .delayReturn = 0.4f, .pingPong = false};
 
     Track kick{.render = Play(kKick), .gain = 1.0f};
     Track snare{.render = Play(kSnare), .gain = 0.45f};

@@ -47,13 +47,7 @@ const HatStyle kOpenHat = {.decay = 0.1f, .highPass = 7000.0f, .length = 0.22f, 
 }  // namespace
 
 Song Theme32Bit() {
-    Song song;
-    song.bpm = 144.0f;
-    song.measures = kThemeMeasures;
-    song.delaySteps = 3.0f;
-    song.delayFeedback = 0.35f;
-    song.delayReturn = 0.5f;
-    song.pingPong = true;
+    Song song{.bpm = 144.0f, .measures = kThemeMeasures, .delaySteps = 3.0f, .delayFeedback = 0.35f, .delayReturn = 0.5f, .pingPong = true};
 
     Track kick{.render = Play(kKick), .gain = 1.0f};
     Track clap{.render = Play(kClap), .gain = 0.4f};

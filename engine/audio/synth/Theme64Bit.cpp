@@ -50,13 +50,7 @@ const HatStyle kOpenHat = {.decay = 0.09f, .highPass = 7500.0f, .length = 0.2f, 
 }  // namespace
 
 Song Theme64Bit() {
-    Song song;
-    song.bpm = 156.0f;
-    song.measures = kThemeMeasures;
-    song.delaySteps = 3.0f;
-    song.delayFeedback = 0.4f;
-    song.delayReturn = 0.5f;
-    song.pingPong = true;
+    Song song{.bpm = 156.0f, .measures = kThemeMeasures, .delaySteps = 3.0f, .delayFeedback = 0.4f, .delayReturn = 0.5f, .pingPong = true};
 
     Track kick{.render = Play(kKick), .gain = 1.0f};
     Track snare{.render = Play(kSnare), .gain = 0.3f};

@@ -46,12 +46,7 @@ const HatStyle kNoiseHat = {.decay = 0.02f, .length = 0.05f, .chip = true};
 }  // namespace
 
 Song Theme8Bit() {
-    Song song;
-    song.bpm = 120.0f;
-    song.measures = kThemeMeasures;
-    song.delayReturn = 0.0f;
-    song.outputLowPass = 12000.0f;
-    song.outputHighPass = 30.0f;
+    Song song{.bpm = 120.0f, .measures = kThemeMeasures, .delayReturn = 0.0f, .outputLowPass = 12000.0f, .outputHighPass = 30.0f};
 
     Track kick{.render = Play(kTriangleKick), .gain = 1.0f};
     Track snare{.render = Play(kNoiseSnare), .gain = 0.35f};

@@ -1,6 +1,8 @@
 #include "engine/audio/synth/Wav.h"
 
+#include <bit>
 #include <cstdint>
+#include <vector>
 #include <cstring>
 #include <fstream>
 
@@ -47,16 +49,11 @@ std::string WriteWav(const ClipData& clip, const std::string& path) {
     PutU32(f, static_cast<std::uint32_t>(clip.frames));
     f.write("data", 4);
     PutU32(f, dataBytes);
-    if (clip.samples.empty()) {
-        const std::vector<char> silence(dataBytes, 0);
-        f.write(silence.data(), static_cast<std::streamsize>(silence.size()));
-    } else {
-        for (const float s : clip.samples) {
-            std::uint32_t bits;
-            std::memcpy(&bits, &s, 4);
-            PutU32(f, bits);
-        }
-    }
+    // Little-endian machines store floats as the file does; write them in one go.
+    std::vector<float> data = clip.samples;
+    if (data.empty()) data.assign(static_cast<std::size_t>(clip.frames) * kAudioChannels, 0.0f);
+    static_assert(std::endian::native == std::endian::little);
+    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * sizeof(float)));
     f.close();
     if (!f) return "could not write '" + path + "'";
     return {};
