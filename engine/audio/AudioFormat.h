@@ -1,9 +1,10 @@
 // The one sample format of all our audio: clips and the mixer's output share it, so a voice at
 // pitch 1 copies samples one for one and only the pitch resamples.
 //
-// 44100 Hz is chosen over 48000 because every stage's phrase (64 sixteenth notes at 120, 135, 144,
-// 156 and 175 beats per minute) is then a whole number of frames: a loop of whole phrases ends
-// exactly on a frame, and a seek to a phrase boundary lands exactly on one.
+// 44100 Hz is chosen over 48000 because the beats of four of the five stage tempos (120, 135, 144
+// and 175 per minute) are then whole numbers of frames (at 48000 only two are): their loops end
+// exactly on a frame and seeks to phrase boundaries land exactly on one. No common rate divides
+// 156 per minute; that loop is rounded to the nearest frame, less than 0.1 frame per loop.
 #pragma once
 
 #include <cstdint>
