@@ -267,12 +267,13 @@ void Renderer::UploadAtlas() {
     m_atlas.MarkUploaded();
 }
 
-void Renderer::DrawInterface() {
+void Renderer::DrawInterface(int width, int height) {
     const auto vertices = m_batch.Vertices();
     UploadAtlas();
     if (vertices.empty()) return;
     glUseProgram(m_uiProgram);
     glUniform1i(m_uiAtlas, 0);
+    glUniform2f(m_uiScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform2f(m_uiAtlasSize, static_cast<float>(m_atlas.Width()), static_cast<float>(m_atlas.Height()));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
@@ -308,7 +309,7 @@ void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiP
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawMesh(scene, width, height);
     m_batch.Build(scene, canvas, pointer);
-    DrawInterface();
+    DrawInterface(width, height);
 }
 
 bool Renderer::Capture(RgbImage* out) const {

@@ -41,7 +41,7 @@ public:
 
 private:
     void DrawMesh(const Scene& scene, int width, int height);
-    void DrawInterface();
+    void DrawInterface(int width, int height);
     void UploadMesh();
     void UploadAtlas();
 
