@@ -116,7 +116,9 @@ void TextLayout::Place(const TextPart& part, const TextBox& box, float scale) {
     const float boxHeight = box.rectMax.y - box.rectMin.y;
     std::size_t shown = m_lines.size();
     if (part.verticalOverflow == VerticalOverflow::Truncate) {
-        while (shown > 0 && static_cast<float>(shown - 1) * lineHeight + fontLineHeight > boxHeight + kFitTolerance)
+        // Lines that do not fit are dropped, but never the first: a box a little shorter than the
+        // font's line height still shows its one line rather than nothing.
+        while (shown > 1 && static_cast<float>(shown - 1) * lineHeight + fontLineHeight > boxHeight + kFitTolerance)
             --shown;
         m_lines.resize(shown);
     }

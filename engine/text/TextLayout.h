@@ -1,5 +1,5 @@
 // Lays a text part out in its element's rectangle: colour tags, line feeds, word wrapping,
-// alignment, line spacing and vertical truncation. Positions are pen positions on the baseline in
+// alignment, line spacing and vertical truncation (which keeps at least the first line). Positions are pen positions on the baseline in
 // the rectangle's own coordinates (canvas units), so the renderer only maps them to the screen.
 // The advances are the font's design-size advances scaled to the font size, the same ones the
 // game fits texts with. Buffers are sized once, so laying out every text every frame allocates

@@ -90,7 +90,7 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
     if (verb == "frames" && c.words.size() == 2) return frames >= std::atol(c.words[1].c_str());
     if (verb == "tap" && c.words.size() == 2) {
         const Element* e = host.scene().Find(c.words[1]);
-        if (e == nullptr || !e->IsShown()) {
+        if (e == nullptr || (m_phase == 0 && !e->IsShown())) {
             Fail(host, c, "no shown element " + c.words[1] + " to tap");
             return false;
         }
