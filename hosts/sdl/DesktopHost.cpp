@@ -270,7 +270,7 @@ void DesktopHost::Run(HostHooks* hooks) {
             continue;
         }
         Frame();
-        m_pacer.EndFrame(m_time.TargetFrameRate());
+        if (m_pacing) m_pacer.EndFrame(m_time.TargetFrameRate());
     }
     if (!m_preferences.Flush()) std::fprintf(stderr, "zorblent: the saved progress could not be written\n");
     m_hooks = nullptr;

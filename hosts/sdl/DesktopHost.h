@@ -56,6 +56,8 @@ public:
     // Runs until the window closes or the game quits; then flushes the preferences.
     void Run(HostHooks* hooks = nullptr);
     void RequestQuit() { m_quit = true; }
+    // Off: frames follow each other without waiting for the frame-rate target (benchmarks).
+    void SetPacing(bool on) { m_pacing = on; }
 
     Game& game() { return *m_game; }
     Scene& scene() { return m_scene; }
@@ -111,6 +113,7 @@ private:
     std::uint64_t m_startCounter = 0, m_lastCounter = 0;
     bool m_focused = true, m_minimized = false, m_appPaused = false;
     bool m_quit = false;
+    bool m_pacing = true;
     long m_frames = 0;
     double m_tickSeconds = 0.0, m_renderSeconds = 0.0;
 };

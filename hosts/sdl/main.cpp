@@ -1,5 +1,5 @@
 // zorblent: the game in a desktop window.
-//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--drive SCRIPT] [--bench-frames N]
+//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--drive SCRIPT] [--bench-frames N [--paced]]
 #include <SDL.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "hosts/sdl/DesktopHost.h"
 #include "hosts/sdl/DriveScript.h"
+#include "hosts/sdl/FrameBench.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr const char* kNoDisplay =
     "zorblent-sim\n";
 
 void Usage() {
-    std::fprintf(stderr, "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--drive SCRIPT]\n");
+    std::fprintf(stderr, "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--drive SCRIPT] [--bench-frames N [--paced]]\n");
 }
 
 }  // namespace
@@ -25,6 +26,8 @@ void Usage() {
 int main(int argc, char** argv) {
     zorblent::DesktopOptions options;
     std::string drivePath;
+    int benchFrames = 0;
+    bool benchPaced = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
             drivePath = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             options.assetDir = argv[++i];
+        } else if (arg == "--paced") {
+            benchPaced = true;
+        } else if (arg == "--bench-frames" && hasValue) {
+            benchFrames = std::atoi(argv[++i]);
         } else if (arg == "--fullscreen") {
             options.window.fullscreen = true;
         } else if (arg == "--seed" && hasValue) {
@@ -60,6 +67,11 @@ int main(int argc, char** argv) {
         if (!host.Start(&error)) {
             std::fprintf(stderr, "zorblent: cannot start:\n%s", error.c_str());
             status = 1;
+        } else if (benchFrames > 0) {
+            zorblent::FrameBench bench(benchFrames);
+            host.SetPacing(benchPaced);
+            host.Run(&bench);
+            bench.Report(host);
         } else if (!drivePath.empty()) {
             zorblent::DriveScript script;
             if (!script.Load(drivePath, &error)) {
