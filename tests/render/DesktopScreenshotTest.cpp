@@ -62,7 +62,8 @@ protected:
     bool Drive(const std::string& script) {
         const fs::path scriptPath = shots / "drive.txt";
         std::ofstream(scriptPath) << script;
-        const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
+        // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
                                     " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                                     " --seed 7 --drive " + scriptPath.string() + " > " + (shots / "drive.log").string() +
                                     " 2>&1";
