@@ -1,8 +1,11 @@
 #include "hosts/sdl/DesktopHost.h"
 
+#include <cstdio>
 #include <ctime>
 
+#include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
+#include "hosts/sdl/SdlAudioDevice.h"
 
 namespace zorblent {
 
@@ -48,6 +51,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
     : m_options(std::move(options)),
       m_seed(m_options.seed != 0 ? m_options.seed : static_cast<int>(std::time(nullptr) & 0x7FFFFFFF)),
       m_random(m_seed),
+      m_preferences(DesktopDataFolder() + "/progress.txt"),
       m_textResources(m_options.assetDir),
       m_platform{m_time, m_random, m_preferences, m_audio, m_app, m_analytics, m_gameServices, m_textResources,
                  CanvasMetrics::For(1080, 1920)} {
@@ -55,12 +59,15 @@ DesktopHost::DesktopHost(DesktopOptions options)
 }
 
 DesktopHost::~DesktopHost() {
-    // GL objects go while the window's context still exists.
+    // GL objects go while the window's context still exists; the device stops before its mixer goes.
     m_renderer.reset();
+    m_audioDevice.reset();
 }
 
 bool DesktopHost::Start(std::string* error) {
     if (!m_window.Open(m_options.window, error)) return false;
+    // A damaged progress file is reported and read as far as it goes; the game starts regardless.
+    for (const std::string& p : m_preferences.Load()) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
     std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
     const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
     std::string text, readError;
@@ -75,6 +82,14 @@ bool DesktopHost::Start(std::string* error) {
     std::string glError;
     if (!m_renderer->Init(&glError)) problems.push_back(glError);
     if (problems.empty()) problems = m_renderer->CheckScene(m_scene);
+    if (problems.empty()) {
+        m_mixer = std::make_unique<Mixer>(m_scene.sounds, &SynthClipRecipe);
+        problems = m_mixer->Problems();
+        std::string note;
+        m_audioDevice = OpenDesktopAudio(*m_mixer, note);
+        m_app.Log(note);
+        m_audio.SetTarget(m_mixer.get());
+    }
     if (problems.empty()) {
         m_game = std::make_unique<Game>(m_platform, m_scene);
         problems = m_game->BindScene();
@@ -272,7 +287,8 @@ void DesktopHost::Run(HostHooks* hooks) {
         Frame();
         if (m_pacing) m_pacer.EndFrame(m_time.TargetFrameRate());
     }
-    if (!m_preferences.Flush()) std::fprintf(stderr, "zorblent: the saved progress could not be written\n");
+    if (!m_preferences.Flush())
+        std::fprintf(stderr, "zorblent: the saved progress could not be written: %s\n", m_preferences.LastError().c_str());
     m_hooks = nullptr;
 }
 

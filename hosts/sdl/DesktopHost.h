@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioRouter.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/PlaybackClock.h"
+#include "engine/prefs/FilePreferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
 #include "engine/text/FontLibrary.h"
@@ -64,7 +68,7 @@ public:
     SdlWindow& window() { return m_window; }
     Renderer& renderer() { return *m_renderer; }
     const CanvasMetrics& canvas() const { return m_platform.canvas; }
-    MemoryPreferences& preferences() { return m_preferences; }
+    FilePreferences& preferences() { return m_preferences; }
     int seed() const { return m_seed; }
     // CPU seconds of the last frame's game step and rendering.
     double LastTickSeconds() const { return m_tickSeconds; }
@@ -91,8 +95,8 @@ private:
 
     Time m_time;
     Random m_random;
-    MemoryPreferences m_preferences;
-    SilentAudio m_audio;
+    FilePreferences m_preferences;
+    AudioRouter m_audio;
     SdlApp m_app;
     NullAnalytics m_analytics;
     ScriptedGameServices m_gameServices;
@@ -101,6 +105,8 @@ private:
     FontLibrary m_fonts;
 
     Scene m_scene;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<PlaybackClock> m_audioDevice;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;

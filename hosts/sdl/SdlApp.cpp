@@ -4,21 +4,26 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "game/GameTypes.h"
 
 namespace zorblent {
 
-SdlApp::SdlApp() {
+std::string DesktopDataFolder() {
+    if (const char* overridden = std::getenv("ZORBLENT_DATA_DIR"); overridden != nullptr && *overridden != '\0')
+        return overridden;
+    std::string folder = ".";
     if (char* path = SDL_GetPrefPath("zorblent", "zorblent")) {
-        m_dataPath = path;
-        if (!m_dataPath.empty() && m_dataPath.back() == '/') m_dataPath.pop_back();
+        folder = path;
+        if (!folder.empty() && folder.back() == '/') folder.pop_back();
         SDL_free(path);
-    } else {
-        m_dataPath = ".";
     }
+    return folder;
 }
+
+SdlApp::SdlApp() : m_dataPath(DesktopDataFolder()) {}
 
 void SdlApp::OpenURL(std::string_view url) {
     const std::string text(url);

@@ -8,6 +8,9 @@
 
 namespace zorblent {
 
+// The player's data folder: $ZORBLENT_DATA_DIR when set (tests), else SDL's per-user folder.
+std::string DesktopDataFolder();
+
 class SdlApp : public App {
 public:
     SdlApp();

@@ -63,7 +63,8 @@ protected:
         const fs::path scriptPath = shots / "drive.txt";
         std::ofstream(scriptPath) << script;
         // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
-        const std::string command = "ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
+        // The player's data folder is the test's own, so a test run never touches real progress.
+        const std::string command = "ZORBLENT_DATA_DIR=" + shots.string() + " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
                                     " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                                     " --seed 7 --drive " + scriptPath.string() + " > " + (shots / "drive.log").string() +
                                     " 2>&1";
