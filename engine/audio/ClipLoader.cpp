@@ -33,6 +33,11 @@ void ClipLoader::WaitUntilIdle() {
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
 }
 
+bool ClipLoader::Idle() {
+    std::lock_guard lock(m_mutex);
+    return m_jobs.empty() && !m_busy;
+}
+
 void ClipLoader::Run(std::stop_token stop) {
     std::unique_lock lock(m_mutex);
     while (true) {

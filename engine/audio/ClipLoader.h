@@ -27,6 +27,8 @@ public:
     void Request(MixerClip& clip, std::uint64_t generation);
     // Returns once every request made so far has been made or dropped.
     void WaitUntilIdle();
+    // True when no request is waiting or being made.
+    bool Idle();
 
 private:
     struct Job {

@@ -47,6 +47,7 @@ public:
     // The device's report of what has been heard; null for none. Set before the device starts.
     void SetClock(const PlaybackClock* clock);
     void WaitForLoads() { m_loader.WaitUntilIdle(); }
+    bool LoadsIdle() { return m_loader.Idle(); }
 
     // For the sources and devices, with the lock held.
     std::mutex& MixLock() const { return m_mutex; }

@@ -265,11 +265,15 @@ void DesktopHost::Frame() {
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
     const double t2 = ThreadCpuSeconds();
-    m_tickSeconds = t1 - t0;
-    m_renderSeconds = t2 - t1;
     if (m_hooks != nullptr) m_hooks->AfterRender(*this);
+    const double t3 = ThreadCpuSeconds();
     m_window.Swap();
+    const double t4 = ThreadCpuSeconds();
+    m_tickSeconds = t1 - t0;
+    // The swap is the renderer's too: a software driver finishes drawing the frame in it.
+    m_renderSeconds = (t2 - t1) + (t4 - t3);
     ++m_frames;
+    if (m_hooks != nullptr) m_hooks->AfterFrame(*this);
 }
 
 void DesktopHost::Run(HostHooks* hooks) {

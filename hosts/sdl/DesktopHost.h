@@ -40,7 +40,8 @@ public:
     virtual ~HostHooks() = default;
     virtual void BeforeFrame(DesktopHost&) {}
     virtual void AfterTick(DesktopHost&, const FrameInput&) {}
-    virtual void AfterRender(DesktopHost&) {}
+    virtual void AfterRender(DesktopHost&) {}  // before the swap: the frame can still be read back
+    virtual void AfterFrame(DesktopHost&) {}   // after the swap
     virtual void OnHandler(std::string_view) {}
     virtual void OnAppPause(bool) {}
 };
@@ -70,7 +71,8 @@ public:
     const CanvasMetrics& canvas() const { return m_platform.canvas; }
     FilePreferences& preferences() { return m_preferences; }
     int seed() const { return m_seed; }
-    // CPU seconds of the last frame's game step and rendering.
+    Mixer& mixer() { return *m_mixer; }
+    // CPU seconds of the last frame's game step and rendering (drawing and the swap), main thread.
     double LastTickSeconds() const { return m_tickSeconds; }
     double LastRenderSeconds() const { return m_renderSeconds; }
     long FrameCount() const { return m_frames; }

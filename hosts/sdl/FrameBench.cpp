@@ -3,21 +3,36 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <numeric>
 #include <sstream>
+
 
 namespace zorblent {
 
 namespace {
+
+// Frames on a steady screen before measuring, so the glyphs in view are rasterised and the
+// driver's shader variants compiled.
+constexpr int kSettleFrames = 30;
+// The longest wait for the background loads; a bench on a slow machine still measures.
+constexpr long kMaxWarmUpFrames = 60 * 30;
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     const auto index = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
     return v[std::min(index, v.size() - 1)];
+}
+
+double Mean(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }
 
 double MonotonicSeconds() {
@@ -30,6 +45,10 @@ double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void PrintSpread(const char* what, const std::vector<double>& v) {
+    std::printf("%s: median %.3f ms, 99th percentile %.3f ms\n", what, Percentile(v, 0.5) * 1e3, Percentile(v, 0.99) * 1e3);
 }
 
 }  // namespace
@@ -51,39 +70,62 @@ double SecondsSinceProcessStart() {
 }
 
 FrameBench::FrameBench(int frames) : m_frames(frames) {
-    m_tick.reserve(static_cast<std::size_t>(frames));
-    m_render.reserve(static_cast<std::size_t>(frames));
-    m_wall.reserve(static_cast<std::size_t>(frames));
+    for (auto* v : {&m_tick, &m_render, &m_process, &m_wall}) v->reserve(static_cast<std::size_t>(frames));
+}
+
+bool FrameBench::Settled(DesktopHost& host) {
+    const GameState state = host.game().m_gameState;
+    const bool steady = state != GameState::Invalid && state != GameState::SplashScreen && host.mixer().LoadsIdle();
+    m_settleFrames = steady ? m_settleFrames + 1 : 0;
+    return m_settleFrames >= kSettleFrames || m_warmUpFrames >= kMaxWarmUpFrames;
 }
 
 void FrameBench::BeforeFrame(DesktopHost& host) {
-    if (static_cast<int>(m_tick.size()) >= m_frames) host.RequestQuit();
+    if (m_phase == Phase::Settling && Settled(host)) {
+        m_phase = Phase::Measuring;
+        m_processBefore = m_lastProcess = ProcessCpuSeconds();
+        m_wallBefore = SecondsSinceProcessStart();
+        m_lastWall = MonotonicSeconds();
+    }
+    if (m_phase == Phase::Measuring && static_cast<int>(m_tick.size()) >= m_frames) m_phase = Phase::Done;
+    if (m_phase == Phase::Done) host.RequestQuit();
 }
 
-void FrameBench::AfterRender(DesktopHost& host) {
-    if (m_firstFrameSeconds < 0.0) {
+void FrameBench::AfterFrame(DesktopHost& host) {
+    if (m_phase == Phase::Starting) {
         m_firstFrameSeconds = SecondsSinceProcessStart();
-        m_lastWall = MonotonicSeconds();
-        return;  // the first frame rasterises every glyph in view; it is start-up, not a frame
+        m_phase = Phase::Settling;
+    }
+    if (m_phase != Phase::Measuring) {
+        ++m_warmUpFrames;
+        return;
     }
     m_tick.push_back(host.LastTickSeconds());
     m_render.push_back(host.LastRenderSeconds());
-    const double now = MonotonicSeconds();
-    m_wall.push_back(now - m_lastWall);
-    m_lastWall = now;
+    const double process = ProcessCpuSeconds(), wall = MonotonicSeconds();
+    m_process.push_back(process - m_lastProcess);
+    m_wall.push_back(wall - m_lastWall);
+    m_lastProcess = process;
+    m_lastWall = wall;
 }
 
 void FrameBench::Report(DesktopHost& host) const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("frames: %zu at %dx%d pixels\n", m_tick.size(), host.window().PixelWidth(), host.window().PixelHeight());
-    std::printf("game step CPU per frame: median %.3f ms, 99th percentile %.3f ms\n", Percentile(m_tick, 0.5) * 1e3,
-                Percentile(m_tick, 0.99) * 1e3);
-    std::printf("rendering CPU per frame: median %.3f ms, 99th percentile %.3f ms\n", Percentile(m_render, 0.5) * 1e3,
-                Percentile(m_render, 0.99) * 1e3);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("renderer: %s (LP_NUM_THREADS %s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                threads != nullptr ? threads : "unset");
+    const std::string_view state = GameStateName(host.game().m_gameState);
+    std::printf("frames: %zu measured at %dx%d pixels in %.*s, after %ld frames of warm-up\n", m_tick.size(),
+                host.window().PixelWidth(), host.window().PixelHeight(), static_cast<int>(state.size()), state.data(),
+                m_warmUpFrames);
+    PrintSpread("game step CPU per frame", m_tick);
+    PrintSpread("rendering CPU per frame (main thread: drawing and swap)", m_render);
+    std::printf("whole process CPU per frame (all threads): mean %.3f ms, median %.3f ms, 99th percentile %.3f ms\n",
+                Mean(m_process) * 1e3, Percentile(m_process, 0.5) * 1e3, Percentile(m_process, 0.99) * 1e3);
     std::printf("wall time per frame: median %.3f ms\n", Percentile(m_wall, 0.5) * 1e3);
-    std::printf("whole process CPU: %.3f s over %.3f s since start\n", ProcessCpuSeconds(), SecondsSinceProcessStart());
     std::printf("start-up to first drawn frame: %.1f ms\n", m_firstFrameSeconds * 1e3);
+    std::printf("before the measured frames: %.3f s of CPU in %.3f s\n", m_processBefore, m_wallBefore);
     std::printf("peak resident memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
