@@ -54,8 +54,24 @@ void main() {
 }
 )";
 
-// A texel is coverage (glyphs, the solid block) or, with a sharpness, a distance field (sprites).
-constexpr const char* kUiFragmentShader = R"(
+// The vertex colour alone: plain rectangles and the insides of sprites.
+constexpr const char* kUiSolidFragmentShader = R"(
+precision mediump float;
+varying vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)";
+
+// The texel is coverage: glyphs.
+constexpr const char* kUiCoverageFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_atlas;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() { gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(u_atlas, v_uv).a); }
+)";
+
+// The texel is a distance field and the sharpness says how many pixels its edge spans: sprites.
+constexpr const char* kUiFieldFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_atlas;
 varying vec4 v_color;
@@ -64,8 +80,7 @@ varying float v_sharpness;
 void main() {
     float t = texture2D(u_atlas, v_uv).a;
     float edge = clamp((t - 0.5) * v_sharpness + 0.5, 0.0, 1.0);
-    float alpha = v_sharpness > 0.0 ? edge : t;
-    gl_FragColor = vec4(v_color.rgb, v_color.a * alpha);
+    gl_FragColor = vec4(v_color.rgb, v_color.a * edge);
 }
 )";
 
@@ -123,7 +138,7 @@ Renderer::Renderer(const FontLibrary& fonts) : m_fonts(fonts), m_batch(fonts, m_
 Renderer::~Renderer() {
     if (!m_ready) return;
     glDeleteProgram(m_meshProgram);
-    glDeleteProgram(m_uiProgram);
+    for (const UiProgram& p : m_uiPrograms) glDeleteProgram(p.program);
     const GLuint buffers[] = {m_meshVertexBuffer, m_meshIndexBuffer, m_uiVertexBuffer, m_uiIndexBuffer};
     glDeleteBuffers(4, buffers);
     glDeleteTextures(1, &m_atlasTexture);
@@ -135,12 +150,20 @@ bool Renderer::Init(std::string* error) {
         return false;
     }
     m_meshProgram = Link(kMeshVertexShader, kMeshFragmentShader, error);
-    m_uiProgram = m_meshProgram != 0 ? Link(kUiVertexShader, kUiFragmentShader, error) : 0;
-    if (m_uiProgram == 0) return false;
+    if (m_meshProgram == 0) return false;
     m_meshMvp = glGetUniformLocation(m_meshProgram, "u_mvp");
-    m_uiScreen = glGetUniformLocation(m_uiProgram, "u_screen");
-    m_uiAtlasSize = glGetUniformLocation(m_uiProgram, "u_atlasSize");
-    m_uiAtlas = glGetUniformLocation(m_uiProgram, "u_atlas");
+    // In the order of UiFill.
+    const char* const uiShaders[][2] = {{kUiVertexShader, kUiSolidFragmentShader},
+                                        {kUiVertexShader, kUiCoverageFragmentShader},
+                                        {kUiVertexShader, kUiFieldFragmentShader}};
+    for (std::size_t i = 0; i < m_uiPrograms.size(); ++i) {
+        UiProgram& p = m_uiPrograms[i];
+        p.program = Link(uiShaders[i][0], uiShaders[i][1], error);
+        if (p.program == 0) return false;
+        p.screen = glGetUniformLocation(p.program, "u_screen");
+        p.atlasSize = glGetUniformLocation(p.program, "u_atlasSize");
+        p.atlas = glGetUniformLocation(p.program, "u_atlas");
+    }
 
     GLuint buffers[4] = {};
     glGenBuffers(4, buffers);
@@ -271,10 +294,13 @@ void Renderer::DrawInterface(int width, int height) {
     const auto vertices = m_batch.Vertices();
     UploadAtlas();
     if (vertices.empty()) return;
-    glUseProgram(m_uiProgram);
-    glUniform1i(m_uiAtlas, 0);
-    glUniform2f(m_uiScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform2f(m_uiAtlasSize, static_cast<float>(m_atlas.Width()), static_cast<float>(m_atlas.Height()));
+    for (const UiProgram& p : m_uiPrograms) {
+        glUseProgram(p.program);
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        if (p.atlas >= 0) glUniform1i(p.atlas, 0);
+        if (p.atlasSize >= 0)
+            glUniform2f(p.atlasSize, static_cast<float>(m_atlas.Width()), static_cast<float>(m_atlas.Height()));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
     glBindBuffer(GL_ARRAY_BUFFER, m_uiVertexBuffer);
@@ -290,7 +316,14 @@ void Renderer::DrawInterface(int width, int height) {
                           reinterpret_cast<const void*>(offsetof(UiVertex, r)));
     glVertexAttribPointer(kSharpness, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, sharpness)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_batch.QuadCount() * 6), GL_UNSIGNED_SHORT, nullptr);
+    GLuint current = 0;
+    for (const UiRun& run : m_batch.Runs()) {
+        const GLuint program = m_uiPrograms[static_cast<std::size_t>(run.fill)].program;
+        if (program != current) glUseProgram(current = program);
+        const std::size_t firstIndex = static_cast<std::size_t>(run.firstQuad) * 6;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(firstIndex * sizeof(unsigned short)));
+    }
     glDisableVertexAttribArray(kPosition);
     glDisableVertexAttribArray(kColor);
     glDisableVertexAttribArray(kUv);

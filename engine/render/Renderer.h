@@ -2,11 +2,13 @@
 //   1. clear to the camera's background colour;
 //   2. the play field: the scene's mesh seen through a perspective camera at the camera's position,
 //      turned by the mesh holder's rotation, vertex colours unlit, triangles in the order emitted;
-//   3. the interface over it: one batch of quads from the shared sprite and glyph atlas.
+//   3. the interface over it: one batch of quads from the shared sprite and glyph atlas, drawn in
+//      runs by how their pixels take coverage (plain colour, glyph coverage, distance field).
 // Buffers and the atlas texture are made once; a frame only rewrites them in place, so drawing
 // allocates nothing once every glyph in use has been rasterised.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,12 +62,17 @@ private:
     unsigned m_meshUpload = ~0u;
     int m_meshIndexCount = 0;
 
-    unsigned m_meshProgram = 0, m_uiProgram = 0;
+    struct UiProgram {
+        unsigned program = 0;
+        int screen = -1, atlasSize = -1, atlas = -1;
+    };
+    unsigned m_meshProgram = 0;
+    std::array<UiProgram, 3> m_uiPrograms{};  // by UiFill
     unsigned m_meshVertexBuffer = 0, m_meshIndexBuffer = 0;
     unsigned m_uiVertexBuffer = 0, m_uiIndexBuffer = 0;
     unsigned m_atlasTexture = 0;
     unsigned m_atlasSizeGeneration = ~0u;
-    int m_meshMvp = -1, m_uiScreen = -1, m_uiAtlasSize = -1, m_uiAtlas = -1;
+    int m_meshMvp = -1;
     bool m_ready = false;
 };
 

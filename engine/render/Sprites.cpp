@@ -89,6 +89,23 @@ void DrawDistanceField(Shape shape, std::vector<unsigned char>* pixels) {
     }
 }
 
+// The pieces sample the texels the batch gives them (rows of the image run downwards, so a piece's
+// bottom samples its last rows).
+void FindCoverage(const TexelCoverage& texels, SpriteInfo* info) {
+    const auto size = static_cast<float>(kSpriteTexels);
+    if (info->slice == 0) {
+        info->pieces[0] = FindPieceCoverage(texels, 0.0f, size, size, 0.0f);
+        return;
+    }
+    const auto s = static_cast<float>(info->slice);
+    const float us[4] = {0.0f, s, size - s, size};
+    const float vs[4] = {size, size - s, s, 0.0f};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            info->pieces[static_cast<std::size_t>(row * 3 + column)] =
+                FindPieceCoverage(texels, us[column], us[column + 1], vs[row], vs[row + 1]);
+}
+
 }  // namespace
 
 bool SpriteSet::Build(GlyphAtlas& atlas) {
@@ -116,6 +133,7 @@ bool SpriteSet::Build(GlyphAtlas& atlas) {
         if (!atlas.Reserve(kSpriteTexels, kSpriteTexels, &info.region)) return false;
         DrawDistanceField(def.shape, &pixels);
         atlas.Write(info.region, pixels.data());
+        FindCoverage(TexelCoverage(pixels.data(), kSpriteTexels), &info);
         m_sprites.push_back(info);
     }
     return true;

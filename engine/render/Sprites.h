@@ -6,10 +6,12 @@
 // Names: rounded, circle, coin, crown, gift, pause, toggle, underline, arrowLeft, arrowRight.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/SpriteCoverage.h"
 #include "engine/text/GlyphAtlas.h"
 #include "platform/Scene.h"
 
@@ -22,6 +24,9 @@ struct SpriteInfo {
     float range = 0.0f;         // texels of distance from the edge to full coverage
     int slice = 0;              // texels of border kept unstretched; 0 for a stretched sprite
     float sliceUnits = 0.0f;    // canvas units the border is drawn at
+    // The coverage of each piece: the nine of a sliced sprite, row by row from the bottom left, or
+    // the whole of a stretched one in the first.
+    std::array<PieceCoverage, 9> pieces{};
 };
 
 class SpriteSet {

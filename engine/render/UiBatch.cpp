@@ -21,17 +21,47 @@ Vec2 PixelsPerUnit(const Affine2& m) { return {std::hypot(m.a, m.b), std::hypot(
 UiBatch::UiBatch(const FontLibrary& fonts, GlyphAtlas& atlas, const SpriteSet& sprites)
     : m_fonts(fonts), m_atlas(atlas), m_sprites(sprites) {
     m_vertices.reserve(kMaxQuads * 4);
+    m_runs.reserve(kMaxQuads);
 }
 
-void UiBatch::AddQuad(const Affine2& toScreen, const Corner (&corners)[4], Color color, float sharpness) {
+void UiBatch::AddQuad(const Affine2& toScreen, const Corner (&corners)[4], Color color, float sharpness, UiFill fill) {
     if (m_vertices.size() + 4 > kMaxQuads * 4) {
         ++m_dropped;
         return;
     }
+    const auto quad = static_cast<std::uint32_t>(QuadCount());
+    if (m_runs.empty() || m_runs.back().fill != fill) m_runs.push_back({fill, quad, 0});
+    ++m_runs.back().quadCount;
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
     for (const Corner& c : corners) {
         const Vec2 p = toScreen.Apply(c.local);
         m_vertices.push_back({p.x, p.y, c.u, c.v, r, g, b, a, sharpness});
+    }
+}
+
+void UiBatch::AddPiece(const Affine2& toScreen, const Piece& piece, Color color, float sharpness, UiFill fill) {
+    if (piece.lo.x == piece.hi.x || piece.lo.y == piece.hi.y) return;  // covers no pixel
+    const bool sharp = sharpness >= 1.0f;
+    const PieceRect drawn = sharp ? piece.coverage->drawn : PieceRect{0.0f, 1.0f, 0.0f, 1.0f};
+    // Splitting a rotated piece would leave vertices in the middle of its neighbours' edges, where
+    // rounding can leave a pixel uncovered or cover it twice; those keep their inside as field.
+    const PieceRect& in = piece.coverage->inside;
+    const bool split = sharp && toScreen.b == 0.0f && toScreen.c == 0.0f && !in.Empty();
+    const float fx[4] = {drawn.x0, split ? in.x0 : drawn.x1, split ? in.x1 : drawn.x1, drawn.x1};
+    const float fy[4] = {drawn.y0, split ? in.y0 : drawn.y1, split ? in.y1 : drawn.y1, drawn.y1};
+    // The ends are taken as they are, so the piece's outline stays exactly where it was.
+    const auto at = [](float a, float b, float f) { return f <= 0.0f ? a : (f >= 1.0f ? b : a + (b - a) * f); };
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const UiFill cellFill = split && row == 1 && column == 1 ? UiFill::Solid : UiFill::Field;
+            if (cellFill != fill || fx[column] >= fx[column + 1] || fy[row] >= fy[row + 1]) continue;
+            const float x0 = at(piece.lo.x, piece.hi.x, fx[column]), x1 = at(piece.lo.x, piece.hi.x, fx[column + 1]);
+            const float y0 = at(piece.lo.y, piece.hi.y, fy[row]), y1 = at(piece.lo.y, piece.hi.y, fy[row + 1]);
+            const float u0 = at(piece.u0, piece.u1, fx[column]), u1 = at(piece.u0, piece.u1, fx[column + 1]);
+            const float v0 = at(piece.v0, piece.v1, fy[row]), v1 = at(piece.v0, piece.v1, fy[row + 1]);
+            const Corner corners[4] = {{{x0, y0}, u0, v0}, {{x1, y0}, u1, v0}, {{x1, y1}, u1, v1}, {{x0, y1}, u0, v1}};
+            AddQuad(toScreen, corners, color, sharpness, fill);
+        }
     }
 }
 
@@ -47,13 +77,19 @@ void UiBatch::AddSliced(const SpriteInfo& sprite, const ElementGeometry& g, Vec2
     const float vs[4] = {static_cast<float>(r.y + r.height), r.y + r.height - s, r.y + s, static_cast<float>(r.y)};
     const Vec2 ppu = PixelsPerUnit(g.localToScreen);
     const float sharpness = 2.0f * sprite.range * std::min(ppu.x, ppu.y) * border / s;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            const Corner corners[4] = {{{xs[column], ys[row]}, us[column], vs[row]},
-                                       {{xs[column + 1], ys[row]}, us[column + 1], vs[row]},
-                                       {{xs[column + 1], ys[row + 1]}, us[column + 1], vs[row + 1]},
-                                       {{xs[column], ys[row + 1]}, us[column], vs[row + 1]}};
-            AddQuad(g.localToScreen, corners, color, sharpness);
+    // The pieces do not overlap, so the edges can all go first and the insides after them.
+    for (const UiFill fill : {UiFill::Field, UiFill::Solid}) {
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const Piece piece = {{xs[column], ys[row]},
+                                     {xs[column + 1], ys[row + 1]},
+                                     us[column],
+                                     us[column + 1],
+                                     vs[row],
+                                     vs[row + 1],
+                                     &sprite.pieces[static_cast<std::size_t>(row * 3 + column)]};
+                AddPiece(g.localToScreen, piece, color, sharpness, fill);
+            }
         }
     }
 }
@@ -77,24 +113,28 @@ void UiBatch::AddImage(const Element& e, const ElementGeometry& g, Color tint) {
         hi = {centre.x + side * 0.5f, centre.y + side * 0.5f};
     }
     const AtlasRegion& r = sprite.region;
-    float u0 = static_cast<float>(r.x), u1 = static_cast<float>(r.x + r.width);
-    float vTop = static_cast<float>(r.y), vBottom = static_cast<float>(r.y + r.height);
-    float sharpness = 0.0f;
-    if (sprite.distanceField) {
-        const Vec2 ppu = PixelsPerUnit(g.localToScreen);
-        const float pixelsPerTexel = std::min(ppu.x * (hi.x - lo.x) / static_cast<float>(r.width),
-                                              ppu.y * (hi.y - lo.y) / static_cast<float>(r.height));
-        sharpness = 2.0f * sprite.range * pixelsPerTexel;
-    } else {
-        // The solid block: sample its middle, where filtering sees only full texels.
-        u0 = u1 = static_cast<float>(r.x) + static_cast<float>(r.width) * 0.5f;
-        vTop = vBottom = static_cast<float>(r.y) + static_cast<float>(r.height) * 0.5f;
+    if (!sprite.distanceField) {
+        // The plain rectangle: the solid block's middle, where filtering sees only full texels.
+        const float u = static_cast<float>(r.x) + static_cast<float>(r.width) * 0.5f;
+        const float v = static_cast<float>(r.y) + static_cast<float>(r.height) * 0.5f;
+        const Corner corners[4] = {
+            {{lo.x, lo.y}, u, v}, {{hi.x, lo.y}, u, v}, {{hi.x, hi.y}, u, v}, {{lo.x, hi.y}, u, v}};
+        AddQuad(g.localToScreen, corners, color, 0.0f, UiFill::Solid);
+        return;
     }
-    const Corner corners[4] = {{{lo.x, lo.y}, u0, vBottom},
-                               {{hi.x, lo.y}, u1, vBottom},
-                               {{hi.x, hi.y}, u1, vTop},
-                               {{lo.x, hi.y}, u0, vTop}};
-    AddQuad(g.localToScreen, corners, color, sharpness);
+    const Vec2 ppu = PixelsPerUnit(g.localToScreen);
+    const float pixelsPerTexel = std::min(ppu.x * (hi.x - lo.x) / static_cast<float>(r.width),
+                                          ppu.y * (hi.y - lo.y) / static_cast<float>(r.height));
+    const float sharpness = 2.0f * sprite.range * pixelsPerTexel;
+    // Rows of the atlas run downwards, so the bottom of the element samples the region's last row.
+    const Piece piece = {lo,
+                         hi,
+                         static_cast<float>(r.x),
+                         static_cast<float>(r.x + r.width),
+                         static_cast<float>(r.y + r.height),
+                         static_cast<float>(r.y),
+                         &sprite.pieces[0]};
+    for (const UiFill fill : {UiFill::Field, UiFill::Solid}) AddPiece(g.localToScreen, piece, color, sharpness, fill);
 }
 
 void UiBatch::AddText(const Element& e, const ElementGeometry& g, Color tint, const CanvasMetrics& canvas) {
@@ -122,12 +162,13 @@ void UiBatch::AddText(const Element& e, const ElementGeometry& g, Color tint, co
         const float u0 = static_cast<float>(r.x), u1 = static_cast<float>(r.x + r.width);
         const float v0 = static_cast<float>(r.y), v1 = static_cast<float>(r.y + r.height);
         const Corner corners[4] = {{{x0, y1}, u0, v1}, {{x1, y1}, u1, v1}, {{x1, y0}, u1, v0}, {{x0, y0}, u0, v0}};
-        AddQuad(g.localToScreen, corners, color, 0.0f);
+        AddQuad(g.localToScreen, corners, color, 0.0f, UiFill::Coverage);
     }
 }
 
 void UiBatch::Build(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer) {
     m_vertices.clear();
+    m_runs.clear();
     m_dropped = 0;
     m_atlas.BeginFrame();
     ForEachShownElement(scene, canvas, [&](const Element& e, const ElementGeometry& g) {

@@ -26,6 +26,21 @@ struct UiVertex {
     float sharpness = 0.0f;
 };
 
+// How a quad's pixels take their coverage. Each has its own shader, so the common cases skip the
+// work the others need (a software renderer pays for every texture read).
+enum class UiFill : std::uint8_t {
+    Solid,     // the vertex colour alone: plain rectangles and the insides of sprites
+    Coverage,  // the colour's alpha times the atlas texel: glyphs
+    Field,     // the colour's alpha times the edge of a distance field: the edges of sprites
+};
+
+// Consecutive quads of one fill, drawn with one call.
+struct UiRun {
+    UiFill fill = UiFill::Solid;
+    std::uint32_t firstQuad = 0;
+    std::uint32_t quadCount = 0;
+};
+
 class UiBatch {
 public:
     static constexpr std::size_t kMaxQuads = 8192;
@@ -39,6 +54,7 @@ public:
 
     std::span<const UiVertex> Vertices() const { return {m_vertices.data(), m_vertices.size()}; }
     std::size_t QuadCount() const { return m_vertices.size() / 4; }
+    std::span<const UiRun> Runs() const { return {m_runs.data(), m_runs.size()}; }
     // Quads dropped this frame because the batch was full.
     std::size_t DroppedQuads() const { return m_dropped; }
 
@@ -47,7 +63,17 @@ private:
         Vec2 local;
         float u, v;
     };
-    void AddQuad(const Affine2& toScreen, const Corner (&corners)[4], Color color, float sharpness);
+    // A rectangle of an element drawn from a rectangle of atlas texels, (u0, v0) at `lo`.
+    struct Piece {
+        Vec2 lo, hi;
+        float u0, u1, v0, v1;
+        const PieceCoverage* coverage;
+    };
+    void AddQuad(const Affine2& toScreen, const Corner (&corners)[4], Color color, float sharpness, UiFill fill);
+    // The part of a piece of a sprite that has the fill. When the edge is sharp enough that full
+    // texels show the plain colour and empty ones nothing, the inside is drawn plain, the empty
+    // margin not at all and only the band between as distance field; else all of it as field.
+    void AddPiece(const Affine2& toScreen, const Piece& piece, Color color, float sharpness, UiFill fill);
     void AddImage(const Element& e, const ElementGeometry& g, Color tint);
     void AddSliced(const SpriteInfo& sprite, const ElementGeometry& g, Vec2 lo, Vec2 hi, Color color);
     void AddText(const Element& e, const ElementGeometry& g, Color tint, const CanvasMetrics& canvas);
@@ -57,6 +83,7 @@ private:
     const SpriteSet& m_sprites;
     TextLayout m_layout;
     std::vector<UiVertex> m_vertices;
+    std::vector<UiRun> m_runs;
     std::size_t m_dropped = 0;
 };
 

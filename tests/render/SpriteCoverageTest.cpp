@@ -1,0 +1,126 @@
+// The batch draws the insides of sprites with the plain-colour shader and leaves out their empty
+// margins; both are only right if the texels there really are full and empty, and if the pieces
+// still cover exactly what the whole sprite covered.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Sprites.h"
+#include "engine/render/UiBatch.h"
+#include "engine/text/FontLibrary.h"
+
+namespace zorblent {
+namespace {
+
+constexpr const char* kSpriteNames[] = {"rounded", "circle", "coin",      "crown",     "gift",
+                                        "pause",   "toggle", "underline", "arrowLeft", "arrowRight"};
+
+struct SpriteCoverageTest : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(sprites.Build(atlas)); }
+
+    // The four texels a bilinear sample at (u, v) reads, texel coordinates of the sprite's image.
+    void Reads(const SpriteInfo& s, float u, float v, unsigned char* lo, unsigned char* hi) const {
+        *lo = 255, *hi = 0;
+        const int i = static_cast<int>(std::floor(u - 0.5f)), j = static_cast<int>(std::floor(v - 0.5f));
+        for (int dj = 0; dj < 2; ++dj) {
+            for (int di = 0; di < 2; ++di) {
+                const int x = s.region.x + i + di, y = s.region.y + j + dj;
+                const unsigned char t = atlas.Pixels()[static_cast<std::size_t>(y * atlas.Width() + x)];
+                *lo = std::min(*lo, t), *hi = std::max(*hi, t);
+            }
+        }
+    }
+
+    FontLibrary fonts;
+    GlyphAtlas atlas;
+    SpriteSet sprites;
+};
+
+TEST_F(SpriteCoverageTest, InsidesReadOnlyFullTexelsAndWhatIsLeftOutReadsOnlyEmptyOnes) {
+    for (const char* name : kSpriteNames) {
+        const SpriteInfo& s = *sprites.Find(name);
+        const float size = static_cast<float>(s.region.width), slice = static_cast<float>(s.slice);
+        const float us[4] = {0.0f, slice, size - slice, size}, vs[4] = {size, size - slice, slice, 0.0f};
+        const int pieces = s.slice > 0 ? 3 : 1;
+        for (int row = 0; row < pieces; ++row) {
+            for (int column = 0; column < pieces; ++column) {
+                const PieceCoverage& c = s.pieces[static_cast<std::size_t>(row * 3 + column)];
+                const float u0 = s.slice > 0 ? us[column] : 0.0f, u1 = s.slice > 0 ? us[column + 1] : size;
+                const float v0 = s.slice > 0 ? vs[row] : size, v1 = s.slice > 0 ? vs[row + 1] : 0.0f;
+                for (float fy = 0.0f; fy <= 1.0f; fy += 1.0f / 256.0f) {
+                    for (float fx = 0.0f; fx <= 1.0f; fx += 1.0f / 256.0f) {
+                        unsigned char lo = 0, hi = 0;
+                        Reads(s, u0 + (u1 - u0) * fx, v0 + (v1 - v0) * fy, &lo, &hi);
+                        const bool inside = !c.inside.Empty() && fx >= c.inside.x0 && fx <= c.inside.x1 &&
+                                            fy >= c.inside.y0 && fy <= c.inside.y1;
+                        const bool drawn = !c.drawn.Empty() && fx >= c.drawn.x0 && fx <= c.drawn.x1 &&
+                                           fy >= c.drawn.y0 && fy <= c.drawn.y1;
+                        if ((inside && lo != 255) || (!drawn && hi != 0)) {
+                            FAIL() << name << " piece " << row * 3 + column << " at " << fx << "," << fy
+                                   << (inside ? ": inside reads a texel below full" : ": left out reads ink");
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // The parts are worth having: most of a button's corner is inside, most of an underline's box empty.
+    const PieceRect corner = sprites.Find("rounded")->pieces[0].inside;
+    EXPECT_GT((corner.x1 - corner.x0) * (corner.y1 - corner.y0), 0.35f);
+    const PieceRect underline = sprites.Find("underline")->pieces[0].drawn;
+    EXPECT_LT((underline.x1 - underline.x0) * (underline.y1 - underline.y0), 0.25f);
+}
+
+struct PieceArea {
+    float solid = 0.0f, field = 0.0f;
+};
+
+PieceArea Areas(const UiBatch& batch) {
+    PieceArea area;
+    const auto v = batch.Vertices();
+    for (const UiRun& run : batch.Runs()) {
+        for (std::uint32_t q = run.firstQuad; q < run.firstQuad + run.quadCount; ++q) {
+            const UiVertex &a = v[q * 4], &b = v[q * 4 + 1], &c = v[q * 4 + 2];
+            // Twice the area of each of the quad's two triangles, by the cross product.
+            const float doubled = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+            (run.fill == UiFill::Solid ? area.solid : area.field) += doubled;
+        }
+    }
+    return area;
+}
+
+TEST_F(SpriteCoverageTest, APieceIsSplitOnlyWhenItsEdgeIsSharpAndItIsNotTurned) {
+    FontLibrary none;
+    UiBatch batch(none, atlas, sprites);
+    Scene scene;
+    Element& e = scene.Add("Button", nullptr);
+    e.rect.sizeDelta = {400, 120};
+    e.image.emplace();
+    e.image->sprite = "rounded";
+    const CanvasMetrics canvas = CanvasMetrics::For(540, 960);  // half scale
+    const float pixels = 200.0f * 60.0f;
+
+    batch.Build(scene, canvas, nullptr);
+    PieceArea area = Areas(batch);
+    EXPECT_NEAR(area.solid + area.field, pixels, 0.01f * pixels) << "the pieces still tile the button";
+    EXPECT_GT(area.solid, 0.6f * pixels);
+    ASSERT_EQ(batch.Runs().size(), 2u);
+    EXPECT_EQ(batch.Runs()[0].fill, UiFill::Field);  // the edges first, then the inside
+    EXPECT_EQ(batch.Runs()[1].fill, UiFill::Solid);
+
+    e.localEulerDegrees = {0, 0, 10};
+    batch.Build(scene, canvas, nullptr);
+    area = Areas(batch);
+    EXPECT_EQ(area.solid, 0.0f);
+    EXPECT_NEAR(area.field, pixels, 0.01f * pixels);
+
+    e.localEulerDegrees = {};
+    e.localScale = {0.02f, 0.02f, 1.0f};  // an edge softer than a pixel: full texels do not show full
+    batch.Build(scene, canvas, nullptr);
+    area = Areas(batch);
+    EXPECT_EQ(area.solid, 0.0f);
+    EXPECT_NEAR(area.field, pixels * 0.02f * 0.02f, 0.01f * pixels * 0.02f * 0.02f);
+}
+
+}  // namespace
+}  // namespace zorblent
