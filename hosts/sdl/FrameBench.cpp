@@ -3,11 +3,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <numeric>
@@ -112,9 +109,8 @@ void FrameBench::AfterFrame(DesktopHost& host) {
 void FrameBench::Report(DesktopHost& host) const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("renderer: %s (LP_NUM_THREADS %s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                threads != nullptr ? threads : "unset");
+    std::printf("renderer: %s; software rasteriser threads: %s\n", host.window().RendererName().c_str(),
+                host.window().RasteriserThreads().c_str());
     const std::string_view state = GameStateName(host.game().m_gameState);
     std::printf("frames: %zu measured at %dx%d pixels in %.*s, after %ld frames of warm-up\n", m_tick.size(),
                 host.window().PixelWidth(), host.window().PixelHeight(), static_cast<int>(state.size()), state.data(),

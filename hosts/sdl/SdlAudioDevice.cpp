@@ -83,6 +83,25 @@ std::int64_t SdlAudioDevice::HeardFrames(std::int64_t renderedFrames) const {
     return std::clamp<std::int64_t>(heard, 0, renderedFrames);
 }
 
+namespace {
+
+// The wall clock, with the device that did not open kept until the end: closing SDL's audio waits
+// for its thread that watches for devices, a tenth of a second that start-up need not pay.
+class SilentDesktopAudio final : public PlaybackClock {
+public:
+    SilentDesktopAudio(Mixer& mixer, std::unique_ptr<SdlAudioDevice> unopened)
+        : m_unopened(std::move(unopened)), m_clock(mixer) {}
+    std::int64_t HeardFrames(std::int64_t renderedFrames) const override {
+        return m_clock.HeardFrames(renderedFrames);
+    }
+
+private:
+    std::unique_ptr<SdlAudioDevice> m_unopened;
+    WallClockAudioDevice m_clock;
+};
+
+}  // namespace
+
 std::unique_ptr<PlaybackClock> OpenDesktopAudio(Mixer& mixer, std::string& note) {
     auto device = std::make_unique<SdlAudioDevice>(mixer);
     if (device->Open()) {
@@ -90,8 +109,7 @@ std::unique_ptr<PlaybackClock> OpenDesktopAudio(Mixer& mixer, std::string& note)
         return device;
     }
     note = device->Error() + "; playing silently on the wall clock";
-    device.reset();
-    return std::make_unique<WallClockAudioDevice>(mixer);
+    return std::make_unique<SilentDesktopAudio>(mixer, std::move(device));
 }
 
 }  // namespace zorblent

@@ -1,5 +1,7 @@
 #include "hosts/sdl/SdlWindow.h"
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 
 namespace zorblent {
@@ -24,6 +26,10 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
+    // On X11, SDL makes the GL ES context through GLX when the driver offers it there (Mesa does)
+    // and through EGL otherwise. Under a software renderer GLX is the cheaper: it hands each frame to
+    // the X server in shared memory, where Mesa's EGL writes it down the socket (about 1 ms more CPU
+    // a frame at 720x1280).
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -36,18 +42,24 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     int width = options.width, height = options.height;
     FitToDisplay(&width, &height);
+    SDL_Rect display{0, 0, width, height};
+    SDL_GetDisplayBounds(0, &display);
+    m_rasteriser.Choose(static_cast<long>(std::max(display.w, width)) * std::max(display.h, height), SDL_GetCPUCount());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow("Zorblent", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    m_context = m_window != nullptr ? SDL_GL_CreateContext(m_window) : nullptr;
+    m_rasteriser.Release();
     if (m_window == nullptr) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    m_context = SDL_GL_CreateContext(m_window);
     if (m_context == nullptr) {
         *error = std::string("cannot create an OpenGL ES 2 context: ") + SDL_GetError();
         return false;
     }
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_renderer = name != nullptr ? name : "";
     m_vsync = SDL_GL_SetSwapInterval(1) == 0;
     UpdateSize();
     return true;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "hosts/sdl/SoftwareRasteriser.h"
 #include "platform/Math.h"
 
 namespace zorblent {
@@ -39,6 +40,9 @@ public:
     Vec2 NormalisedToPixels(float x, float y) const;
 
     bool VsyncOn() const { return m_vsync; }
+    // The GL driver's name, and the rasteriser threads a software driver was given.
+    const std::string& RendererName() const { return m_renderer; }
+    const std::string& RasteriserThreads() const { return m_rasteriser.Note(); }
     int RefreshRate() const;
     std::uint32_t Id() const { return SDL_GetWindowID(m_window); }
 
@@ -48,6 +52,8 @@ private:
     int m_pixelWidth = 0, m_pixelHeight = 0;
     int m_pointWidth = 0, m_pointHeight = 0;
     bool m_vsync = false;
+    SoftwareRasteriserThreads m_rasteriser;
+    std::string m_renderer;
 };
 
 }  // namespace zorblent
