@@ -36,9 +36,26 @@ bool HeadlessHost::Start(std::string* error) {
         m_game.reset();
         return false;
     }
+    m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
+    RecordSetUp();
     m_game->Initialize();
     m_game->OnFirstFrame();
+    if (m_recorder != nullptr) m_recorder->Start();
     return true;
+}
+
+void HeadlessHost::RecordSetUp() {
+    if (m_recorder == nullptr) return;
+    m_recorder->Seed(m_options.seed);
+    m_recorder->SystemLanguage(m_world.textResources.systemLanguage);
+    m_recorder->Screen(m_options.screenWidth, m_options.screenHeight);
+    for (const auto& [key, value] : m_world.preferences.Values()) {
+        if (const int* i = std::get_if<int>(&value)) {
+            m_recorder->Pref(key, *i);
+        } else {
+            m_recorder->Pref(key, std::get<float>(value));
+        }
+    }
 }
 
 FrameInput HeadlessHost::BuildInput(float unscaledDelta) {
@@ -70,8 +87,34 @@ FrameInput HeadlessHost::BuildInput(float unscaledDelta) {
 }
 
 void HeadlessHost::Frame(float unscaledDelta) {
-    const FrameInput input = BuildInput(unscaledDelta);
+    if (beforeFrame) beforeFrame();
+    Feed(BuildInput(unscaledDelta));
+}
+
+void HeadlessHost::Frame(const FrameInput& input) {
+    m_realTime = input.realTimeSinceStartup;
+    m_options.screenWidth = input.screenWidth;
+    m_options.screenHeight = input.screenHeight;
+    m_keysHeld = input.keysHeld;
+    m_keysDown = 0;
+    m_touches.clear();
+    for (int i = 0; i < input.touchCount; ++i) {
+        const Touch& t = input.touches[static_cast<std::size_t>(i)];
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) m_touches.push_back({t});
+    }
+    Feed(input);
+}
+
+void HeadlessHost::Feed(const FrameInput& input) {
     if (onFrameInput) onFrameInput(input);
+    if (m_recorder != nullptr) m_recorder->Frame(input);
+    CanvasMetrics& canvas = m_world.platform.canvas;
+    const SafeArea safe{input.safeLeft, input.safeRight, input.safeTop, input.safeBottom};
+    if (canvas.screenWidth != input.screenWidth || canvas.screenHeight != input.screenHeight ||
+        canvas.safeArea.left != safe.left || canvas.safeArea.right != safe.right || canvas.safeArea.top != safe.top ||
+        canvas.safeArea.bottom != safe.bottom) {
+        canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight, safe);
+    }
     m_world.time.BeginFrame(input);
     m_game->Tick();
     ++m_frameCount;
@@ -94,7 +137,11 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& predicate, int maxFrame
     return predicate();
 }
 
-bool HeadlessHost::Press(std::string_view handler) { return m_game->CallHandler(handler); }
+bool HeadlessHost::Press(std::string_view handler) {
+    if (!Game::IsHandlerName(handler)) return false;
+    if (m_recorder != nullptr) m_recorder->Press(handler);
+    return m_game->CallHandler(handler);
+}
 
 void HeadlessHost::KeyDown(Key key) {
     const std::uint32_t bit = 1u << static_cast<unsigned>(key);
@@ -125,7 +172,21 @@ void HeadlessHost::TouchEnd(int finger) {
         if (h.touch.fingerId == finger) h.ended = true;
 }
 
-void HeadlessHost::AppPause(bool paused) { m_game->OnAppPause(paused); }
+void HeadlessHost::AppPause(bool paused) {
+    if (m_recorder != nullptr) m_recorder->AppPause(paused);
+    m_game->OnAppPause(paused);
+}
+
+bool HeadlessHost::AnswerSignIn(bool success) {
+    if (m_world.gameServices.pendingSignIns.empty()) return false;
+    if (m_recorder != nullptr) m_recorder->SignIn(success);
+    return m_world.gameServices.AnswerSignIn(success);
+}
+
+void HeadlessHost::SetScreen(int width, int height) {
+    m_options.screenWidth = width;
+    m_options.screenHeight = height;
+}
 
 bool HeadlessHost::Shown(std::string_view name) const {
     const Element* e = m_scene.Find(name);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/replay/Recorder.h"
 #include "game/Game.h"
 #include "hosts/headless/HeadlessPlatform.h"
 
@@ -30,6 +31,9 @@ public:
 
     static constexpr float kDefaultDelta = 1.0f / 60.0f;
     void Frame(float unscaledDelta = kDefaultDelta);
+    // One frame with exactly this snapshot (a recorded frame). It replaces the scripted input of
+    // the frame; keys and touches still held in it stay held for the frames after.
+    void Frame(const FrameInput& input);
     void Frames(int count, float unscaledDelta = kDefaultDelta);
     // Advances whole frames until `seconds` of unscaled time have passed.
     void Run(float seconds, float unscaledDelta = kDefaultDelta);
@@ -45,9 +49,20 @@ public:
     void TouchMove(int finger, float x, float y);
     void TouchEnd(int finger);
     void AppPause(bool paused);
+    // Answers the oldest sign-in the game is waiting for; false when none is waiting.
+    bool AnswerSignIn(bool success);
+    // The screen size of the frames from now on (a window resized, a phone turned).
+    void SetScreen(int width, int height);
+
+    // Records the run from Start on: set-up, every frame's snapshot and every event. Null stops.
+    // Set it before Start so the recording holds the set-up.
+    void SetRecorder(Recorder* recorder) { m_recorder = recorder; }
 
     // Called with every frame's input snapshot just before the game sees it (recording hooks here).
     std::function<void(const FrameInput&)> onFrameInput;
+    // Called before a scripted frame builds its snapshot, so a player stand-in (the autoplay bot)
+    // can add its touches and keys; not called for recorded frames, which already hold them.
+    std::function<void()> beforeFrame;
 
     Game& game() { return *m_game; }
     Scene& scene() { return m_scene; }
@@ -65,6 +80,8 @@ private:
         bool ended = false;
     };
     FrameInput BuildInput(float unscaledDelta);
+    void Feed(const FrameInput& input);
+    void RecordSetUp();
 
     HeadlessOptions m_options;
     HeadlessPlatform m_world;
@@ -75,6 +92,7 @@ private:
     std::uint32_t m_keysDown = 0;
     double m_realTime = 0.0;
     int m_frameCount = 0;
+    Recorder* m_recorder = nullptr;
 };
 
 }  // namespace zorblent

@@ -48,7 +48,7 @@ std::optional<std::string> FolderTextResources::Load(std::string_view name) cons
 HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed)
     : random(seed),
       textResources(assetDir),
-      platform{time, random, preferences, silentAudio, app, analytics, gameServices, textResources,
+      platform{time, random, preferences, sounds, app, analytics, gameServices, textResources,
                CanvasMetrics::For(1080, 1920)} {}
 
 }  // namespace zorblent

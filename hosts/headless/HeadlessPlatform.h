@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/prefs/MemoryPreferences.h"
+#include "hosts/headless/SoundLog.h"
 #include "platform/Platform.h"
 
 namespace zorblent {
@@ -81,6 +82,8 @@ struct HeadlessPlatform {
     Random random;
     MemoryPreferences preferences;
     SilentAudio silentAudio;
+    // What the game is given as its audio: the silent stand-in behind a log of the sounds played.
+    SoundLog sounds{silentAudio};
     RecordingApp app;
     RecordingAnalytics analytics;
     ScriptedGameServices gameServices;
