@@ -172,6 +172,11 @@ void HeadlessHost::TouchEnd(int finger) {
         if (h.touch.fingerId == finger) h.ended = true;
 }
 
+bool HeadlessHost::TouchHeld(int finger) const {
+    return std::any_of(m_touches.begin(), m_touches.end(),
+                       [&](const HeldTouch& h) { return h.touch.fingerId == finger && !h.ended; });
+}
+
 void HeadlessHost::AppPause(bool paused) {
     if (m_recorder != nullptr) m_recorder->AppPause(paused);
     m_game->OnAppPause(paused);

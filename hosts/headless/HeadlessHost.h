@@ -48,6 +48,8 @@ public:
     void TouchBegin(int finger, float x, float y);
     void TouchMove(int finger, float x, float y);
     void TouchEnd(int finger);
+    // The finger is down (begun and not yet ended).
+    bool TouchHeld(int finger) const;
     void AppPause(bool paused);
     // Answers the oldest sign-in the game is waiting for; false when none is waiting.
     bool AnswerSignIn(bool success);
