@@ -10,76 +10,81 @@ Recorder::Recorder(std::ostream& out) : m_out(out) {
     m_out << "# zorblent recording 1\n";
 }
 
-void Recorder::Write() {
+Recorder::~Recorder() { Finish(); }
+
+void Recorder::SetAudioJournal(AudioJournal* journal) {
+    m_journal = journal;
+    if (m_journal != nullptr) m_journal->SetRecording(true);
+}
+
+void Recorder::WritePending() {
+    if (!m_pending) return;
+    if (m_journal != nullptr) m_journal->TakeAnswers(m_line);
     m_line += '\n';
     m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
-    m_line.clear();
+    m_pending = false;
+}
+
+void Recorder::Begin(std::string_view words) {
+    WritePending();
+    m_line.assign(words.data(), words.size());
+    m_pending = true;
+}
+
+void Recorder::Finish() {
+    WritePending();
+    m_out.flush();
 }
 
 void Recorder::Seed(int seed) {
-    m_line = "seed ";
+    Begin("seed ");
     AppendNumber(m_line, static_cast<std::int64_t>(seed));
-    Write();
 }
 
 void Recorder::SystemLanguage(int platformLanguage) {
-    m_line = "system-language ";
+    Begin("system-language ");
     AppendNumber(m_line, static_cast<std::int64_t>(platformLanguage));
-    Write();
 }
 
 void Recorder::Screen(int width, int height) {
-    m_line = "screen ";
+    Begin("screen ");
     AppendNumber(m_line, static_cast<std::int64_t>(width));
     m_line += ' ';
     AppendNumber(m_line, static_cast<std::int64_t>(height));
-    Write();
 }
 
 void Recorder::Pref(std::string_view key, int value) {
-    m_line = "pref int ";
+    Begin("pref int ");
     m_line += key;
     m_line += ' ';
     AppendNumber(m_line, static_cast<std::int64_t>(value));
-    Write();
 }
 
 void Recorder::Pref(std::string_view key, float value) {
-    m_line = "pref float ";
+    Begin("pref float ");
     m_line += key;
     m_line += ' ';
     AppendNumber(m_line, value);
-    Write();
 }
 
-void Recorder::Start() {
-    m_line = "start";
-    Write();
-    m_out.flush();
-}
+void Recorder::Start() { Begin("start"); }
 
 void Recorder::Frame(const FrameInput& input) {
-    m_line = "frame ";
+    Begin("frame ");
     AppendFrameInput(m_line, input);
-    Write();
 }
 
 void Recorder::Press(std::string_view handlerName) {
-    m_line = "press ";
+    Begin("press ");
     m_line += handlerName;
-    Write();
 }
 
 void Recorder::AppPause(bool paused) {
-    m_line = paused ? "app pause" : "app resume";
-    Write();
-    // A pause is when a phone may end the app: keep what was recorded so far.
+    Begin(paused ? "app pause" : "app resume");
+    // A pause is when a phone may end the app: keep what was recorded up to here.
     m_out.flush();
 }
 
-void Recorder::SignIn(bool success) {
-    m_line = success ? "signin ok" : "signin fail";
-    Write();
-}
+void Recorder::SignIn(bool success) { Begin(success ? "signin ok" : "signin fail"); }
 
 }  // namespace zorblent

@@ -15,15 +15,21 @@
 //   frame dt=0.016666668 real=0.016666668 tick=17 w=1080 h=1920
 //   press OnWelcomeStartPromptPressed
 //
+// With an AudioJournal between the game and its audio, each line also carries the audio's answers
+// to the questions the game asked during that step ("frame ... audio=p1,t0.51234"), so the replay
+// hears what the run heard. A line is therefore written when the next one begins (or at Finish).
+//
 // Every host records through this class (the headless host and the desktop host alike), calling
-// it where it hands the game something; it needs nothing but the standard library. Lines are built
-// in one reused buffer, so recording adds no allocation per frame once the buffer has grown.
+// it where it hands the game something, before the game acts on it; it needs nothing but the
+// standard library. Lines are built in one reused buffer, so recording adds no allocation per
+// frame once the buffer has grown.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "engine/replay/AudioJournal.h"
 #include "platform/FrameInput.h"
 
 namespace zorblent {
@@ -31,6 +37,12 @@ namespace zorblent {
 class Recorder {
 public:
     explicit Recorder(std::ostream& out);
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // The journal whose answers go with each line; null for none. Set before Start.
+    void SetAudioJournal(AudioJournal* journal);
 
     // Set-up, before Start.
     void Seed(int seed);
@@ -38,7 +50,8 @@ public:
     void Screen(int width, int height);
     void Pref(std::string_view key, int value);
     void Pref(std::string_view key, float value);
-    // The game's Initialize and first-frame set-up ran.
+    // Called before the game binds its scene and sources, and runs its creation and first-frame
+    // set-up: the answers of the audio during all that belong to this line.
     void Start();
 
     void Frame(const FrameInput& input);
@@ -46,14 +59,20 @@ public:
     void AppPause(bool paused);
     void SignIn(bool success);
 
+    // Writes the last line and flushes the stream.
+    void Finish();
     // False once a write has failed (disk full, closed pipe).
     bool Good() const { return static_cast<bool>(m_out); }
 
 private:
-    void Write();
+    // Writes the line begun before, then starts this one with `words`.
+    void Begin(std::string_view words);
+    void WritePending();
 
     std::ostream& m_out;
+    AudioJournal* m_journal = nullptr;
     std::string m_line;
+    bool m_pending = false;
 };
 
 }  // namespace zorblent

@@ -25,6 +25,8 @@ bool HeadlessHost::Start(std::string* error) {
         problems = LoadScene(text, path, loadOptions, m_scene);
     }
     if (problems.empty()) {
+        m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
+        RecordSetUp();
         m_game = std::make_unique<Game>(m_world.platform, m_scene);
         problems = m_game->BindScene();
     }
@@ -36,12 +38,14 @@ bool HeadlessHost::Start(std::string* error) {
         m_game.reset();
         return false;
     }
-    m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
-    RecordSetUp();
     m_game->Initialize();
     m_game->OnFirstFrame();
-    if (m_recorder != nullptr) m_recorder->Start();
     return true;
+}
+
+void HeadlessHost::SetRecorder(Recorder* recorder) {
+    m_recorder = recorder;
+    if (m_recorder != nullptr) m_recorder->SetAudioJournal(&m_world.journal);
 }
 
 void HeadlessHost::RecordSetUp() {
@@ -56,6 +60,7 @@ void HeadlessHost::RecordSetUp() {
             m_recorder->Pref(key, std::get<float>(value));
         }
     }
+    m_recorder->Start();
 }
 
 FrameInput HeadlessHost::BuildInput(float unscaledDelta) {

@@ -56,9 +56,9 @@ public:
     // The screen size of the frames from now on (a window resized, a phone turned).
     void SetScreen(int width, int height);
 
-    // Records the run from Start on: set-up, every frame's snapshot and every event. Null stops.
-    // Set it before Start so the recording holds the set-up.
-    void SetRecorder(Recorder* recorder) { m_recorder = recorder; }
+    // Records the run from Start on: set-up, every frame's snapshot and every event, with the
+    // audio's answers. Set it before Start so the recording holds the set-up.
+    void SetRecorder(Recorder* recorder);
 
     // Called with every frame's input snapshot just before the game sees it (recording hooks here).
     std::function<void(const FrameInput&)> onFrameInput;

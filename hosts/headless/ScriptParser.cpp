@@ -74,8 +74,8 @@ bool ReadChoice(std::string_view text, std::string_view yes, std::string_view no
         *value = text == yes;
         return true;
     }
-    return Fail(error, "expected '" + std::string(yes) + "' or '" + std::string(no) + "', got '" + std::string(text) +
-                           "'");
+    return Fail(error,
+                "expected '" + std::string(yes) + "' or '" + std::string(no) + "', got '" + std::string(text) + "'");
 }
 
 bool ReadLanguage(std::string_view text, int* language, std::string* error) {
@@ -188,7 +188,8 @@ bool ParseKey(const Words& w, Command* out, std::string* error) {
     c.action = action->second;
     const std::optional<Key> key = KeyFromName(w[2]);
     if (!key) {
-        return Fail(error, "unknown key '" + std::string(w[2]) + "' (Space, Return, Escape, A, D, G, U, F, C, Left, Right)");
+        return Fail(error,
+                    "unknown key '" + std::string(w[2]) + "' (Space, Return, Escape, A, D, G, U, F, C, Left, Right)");
     }
     c.key = *key;
     *out = c;
@@ -355,9 +356,18 @@ constexpr std::array<CommandSyntax, 18> kCommands = {{
     {"until", "until QUERY == VALUE", 4, 0, &ParseUntil},
 }};
 
-}  // namespace
+// The recorded audio answers at the end of a step's line, taken off the line.
+std::string_view TakeAudioAnswers(std::string_view& line) {
+    const Words w(line);
+    if (w.size() < 2 || w[0] == "echo" || w[0] == "expect" || w[0] == "until") return {};
+    const std::string_view last = w[w.size() - 1];
+    constexpr std::string_view kAudio = "audio=";
+    if (!last.starts_with(kAudio)) return {};
+    line = line.substr(0, static_cast<std::size_t>(last.data() - line.data()));
+    return last.substr(kAudio.size());
+}
 
-bool ParseScriptLine(std::string_view line, Command* command, std::string* error) {
+bool ParseCommand(std::string_view line, Command* command, std::string* error) {
     *command = std::monostate{};
     const Words w(line);
     if (w.size() == 0 || w[0].front() == '#') return true;
@@ -375,6 +385,13 @@ bool ParseScriptLine(std::string_view line, Command* command, std::string* error
         return syntax.parse(w, command, error);
     }
     return Fail(error, "unknown command '" + std::string(w[0]) + "'");
+}
+
+}  // namespace
+
+bool ParseScriptLine(std::string_view line, ScriptLine* parsed, std::string* error) {
+    parsed->audioAnswers = std::string(TakeAudioAnswers(line));
+    return ParseCommand(line, &parsed->command, error);
 }
 
 }  // namespace zorblent

@@ -1,6 +1,7 @@
-// Reads one line of a sim script into a Command. Blank lines and lines starting with '#' give
-// std::monostate. False with a message (without the line number, which the runner adds) for an
-// unknown command, a missing or extra argument, a bad number, key, handler or field name.
+// Reads one line of a sim script. Blank lines and lines starting with '#' give std::monostate. A
+// last word "audio=..." (the audio's answers on the lines of a recording) is taken apart. False with a
+// message (without the line number, which the runner adds) for an unknown command, a missing or extra
+// argument, a bad number, key, handler or field name.
 #pragma once
 
 #include <string>
@@ -10,6 +11,6 @@
 
 namespace zorblent {
 
-bool ParseScriptLine(std::string_view line, Command* command, std::string* error);
+bool ParseScriptLine(std::string_view line, ScriptLine* parsed, std::string* error);
 
 }  // namespace zorblent

@@ -56,28 +56,46 @@ bool ScriptRunner::RunStream(std::istream& in, std::string_view fileName) {
 }
 
 bool ScriptRunner::RunLine(std::string_view line, int lineNumber, std::string_view fileName) {
-    Command command;
+    ScriptLine parsed;
     std::string error;
-    if (ParseScriptLine(line, &command, &error) && (IsSetUp(command) || EnsureStarted(&error)) &&
-        Execute(command, &error)) {
-        return true;
-    }
+    if (ParseScriptLine(line, &parsed, &error) && RunParsed(parsed, &error)) return true;
     m_err << fileName << ':' << lineNumber << ": " << error << '\n';
     return false;
 }
 
 bool ScriptRunner::Finish(std::string_view fileName) {
     std::string error;
-    if (EnsureStarted(&error)) return true;
+    if (EnsureStarted({}, &error)) return true;
     m_err << fileName << ": " << error << '\n';
     return false;
+}
+
+bool ScriptRunner::RunParsed(const ScriptLine& line, std::string* error) {
+    const bool pinned = !line.audioAnswers.empty();
+    if (IsSetUp(line.command)) {
+        if (pinned) return Fail(error, "a set-up line carries no audio answers");
+        return Execute(line.command, error);
+    }
+    if (!m_host) {
+        const bool start = std::holds_alternative<StartCommand>(line.command);
+        if (!EnsureStarted(start ? std::string_view(line.audioAnswers) : std::string_view(), error)) return false;
+        if (start) return true;
+    }
+    if (!pinned) return Execute(line.command, error);
+    AudioJournal& journal = m_host->world().journal;
+    if (!journal.Pin(line.audioAnswers, error)) return false;
+    const bool ran = Execute(line.command, error);
+    std::string replayError;
+    const bool same = journal.Unpin(&replayError);
+    if (ran && !same) *error = replayError;
+    return ran && same;
 }
 
 bool ScriptRunner::Execute(const Command& command, std::string* error) {
     return std::visit([&](const auto& c) { return Run(c, error); }, command);
 }
 
-bool ScriptRunner::EnsureStarted(std::string* error) {
+bool ScriptRunner::EnsureStarted(std::string_view audioAnswers, std::string* error) {
     if (m_host) return true;
     m_host = std::make_unique<HeadlessHost>(m_options);
     m_host->world().textResources.systemLanguage = m_systemLanguage;
@@ -89,12 +107,19 @@ bool ScriptRunner::EnsureStarted(std::string* error) {
         }
     }
     m_host->SetRecorder(m_recorder);
+    if (m_hostSetUp) m_hostSetUp(*m_host);
+    AudioJournal& journal = m_host->world().journal;
+    if (!audioAnswers.empty() && !journal.Pin(audioAnswers, error)) return false;
     std::string problems;
-    if (!m_host->Start(&problems)) {
+    const bool started = m_host->Start(&problems);
+    std::string replayError;
+    const bool same = audioAnswers.empty() || journal.Unpin(&replayError);
+    if (!started) {
         m_host.reset();
         if (!problems.empty() && problems.back() == '\n') problems.pop_back();
         return Fail(error, "the game could not start:\n" + problems);
     }
+    if (!same) return Fail(error, replayError);
     if (m_autoplay != nullptr) m_autoplay->Attach(*m_host);
     return true;
 }

@@ -8,6 +8,7 @@
 // Tests run scripts in-process through this class; zorblent-sim is a thin main around it.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ public:
     void SetRecorder(Recorder* recorder) { m_recorder = recorder; }
     void SetAutoplay(AutoplayControl* autoplay) { m_autoplay = autoplay; }
     void SetUntilFrameLimit(int frames) { m_untilFrameLimit = frames; }
+    // Called with the host once it exists, before the game starts (to give its world another audio).
+    void SetHostSetUp(std::function<void(HeadlessHost&)> setUp) { m_hostSetUp = std::move(setUp); }
 
     // Each false after the first error, which has been reported.
     bool RunText(std::string_view text, std::string_view fileName);
@@ -47,8 +50,10 @@ public:
     HeadlessHost* Host() { return m_host.get(); }
 
 private:
+    bool RunParsed(const ScriptLine& line, std::string* error);
     bool Execute(const Command& command, std::string* error);
-    bool EnsureStarted(std::string* error);
+    // Starts the game unless it runs; `audioAnswers` are the recorded answers of the start.
+    bool EnsureStarted(std::string_view audioAnswers, std::string* error);
     bool SetUpOnly(std::string_view what, std::string* error) const;
     bool Evaluate(const Query& query, Json* result, std::string* error);
     void Print(const Json& result);
@@ -80,6 +85,7 @@ private:
     Recorder* m_recorder = nullptr;
     AutoplayControl* m_autoplay = nullptr;
     int m_untilFrameLimit = kDefaultUntilFrameLimit;
+    std::function<void(HeadlessHost&)> m_hostSetUp;
 
     // The set-up, applied when the game starts.
     int m_systemLanguage = static_cast<int>(PlatformLanguage::English);

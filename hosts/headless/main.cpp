@@ -70,8 +70,8 @@ int Run(const Arguments& args) {
     if (!args.recordPath.empty()) {
         recording.open(args.recordPath, std::ios::out | std::ios::trunc);
         if (!recording) {
-            std::cerr << "zorblent-sim: cannot write the recording '" << args.recordPath << "': "
-                      << std::strerror(errno) << '\n';
+            std::cerr << "zorblent-sim: cannot write the recording '" << args.recordPath
+                      << "': " << std::strerror(errno) << '\n';
             return 1;
         }
         recorder.emplace(recording);
@@ -92,8 +92,8 @@ int Run(const Arguments& args) {
         ok = runner.RunStream(file, args.script) && runner.Finish(args.script);
     }
     if (recorder) {
-        recording.flush();
-        if (!recorder->Good() || !recording) {
+        recorder->Finish();
+        if (!recorder->Good()) {
             std::cerr << "zorblent-sim: writing the recording '" << args.recordPath << "' failed\n";
             return 1;
         }

@@ -4,6 +4,7 @@
 
 #include "hosts/headless/ScriptRunner.h"
 #include "hosts/headless/SoundLog.h"
+#include "tests/sim/FakeAudio.h"
 
 namespace zorblent {
 namespace {
@@ -87,35 +88,10 @@ TEST_F(Queries, UntilAdvancesFramesUntilTheValueHolds) {
               std::string::npos)
         << err.str();
     EXPECT_EQ(Host().FrameCount(), 100);
-    EXPECT_TRUE(runner.RunLine("until field m_gameState == " + Json(GameStateName(Host().game().m_gameState)).dump(),
-                               2, "test.sim"));
+    EXPECT_TRUE(runner.RunLine("until field m_gameState == " + Json(GameStateName(Host().game().m_gameState)).dump(), 2,
+                               "test.sim"));
     EXPECT_EQ(Host().FrameCount(), 100) << "a value that already holds needs no frame";
 }
-
-// An audio with sources that do nothing, to watch the log without the mixer.
-class FakeAudio : public Audio {
-public:
-    class Source : public AudioSource {
-    public:
-        AudioClip* Clip() override { return nullptr; }
-        void Play() override { ++plays; }
-        void Stop() override {}
-        void Pause() override {}
-        void UnPause() override {}
-        bool IsPlaying() const override { return false; }
-        float Time() const override { return 0.0f; }
-        void SetTime(float) override {}
-        float Pitch() const override { return 1.0f; }
-        void SetPitch(float) override {}
-        int plays = 0;
-    };
-    AudioSource* FindSource(std::string_view name) override {
-        if (name == "soundCoin") return &coin;
-        if (name == "soundUIAccept") return &accept;
-        return nullptr;
-    }
-    Source coin, accept;
-};
 
 TEST(SoundLog, NotesEveryPlayAndPassesItOn) {
     FakeAudio fake;
@@ -123,7 +99,7 @@ TEST(SoundLog, NotesEveryPlayAndPassesItOn) {
     SoundLog log(silent);
     EXPECT_EQ(log.FindSource("soundCoin"), nullptr);
     log.SetInner(fake);
-    EXPECT_EQ(log.FindSource("musicEasy"), nullptr);
+    EXPECT_EQ(log.FindSource("musicHard"), nullptr);
     AudioSource* coin = log.FindSource("soundCoin");
     AudioSource* accept = log.FindSource("soundUIAccept");
     ASSERT_NE(coin, nullptr);
@@ -131,8 +107,8 @@ TEST(SoundLog, NotesEveryPlayAndPassesItOn) {
 
     accept->Play();
     for (int i = 0; i < SoundLog::kKept; ++i) coin->Play();
-    EXPECT_EQ(fake.coin.plays, SoundLog::kKept);
-    EXPECT_EQ(fake.accept.plays, 1);
+    EXPECT_EQ(fake.source("soundCoin").plays, SoundLog::kKept);
+    EXPECT_EQ(fake.source("soundUIAccept").plays, 1);
     EXPECT_EQ(log.PlayCount(), static_cast<std::uint64_t>(SoundLog::kKept + 1));
     EXPECT_EQ(log.PlayedName(0), "") << "the oldest play has left the ring";
     EXPECT_EQ(log.PlayedName(1), "soundCoin");

@@ -4,6 +4,7 @@
 
 #include "hosts/headless/FieldTable.h"
 #include "hosts/headless/ScriptRunner.h"
+#include "tests/sim/FakeAudio.h"
 
 namespace zorblent {
 namespace {
@@ -11,8 +12,10 @@ namespace {
 // A run's end state: every field, every element, the clocks.
 std::string StateOf(ScriptRunner& runner) {
     HeadlessHost& host = *runner.Host();
-    Json state = {{"fields", ReadAllFields(host.game())}, {"frames", host.FrameCount()},
-                  {"realTime", host.RealTime()}, {"frameClock", host.world().time.FrameClockPrecise()},
+    Json state = {{"fields", ReadAllFields(host.game())},
+                  {"frames", host.FrameCount()},
+                  {"realTime", host.RealTime()},
+                  {"frameClock", host.world().time.FrameClockPrecise()},
                   {"random", host.world().random.Value()}};
     Json elements = Json::object();
     for (const auto& e : host.scene().Elements()) {
@@ -31,17 +34,20 @@ struct Recorded {
     std::string state;
 };
 
-// Runs the lines, answering a sign-in if the game asks for one, and records the run.
-Recorded RecordRun(std::string_view script) {
+// Runs the lines, answering a sign-in if the game asks for one, and records the run; with a device
+// whose answers drift like a sound card's when one is given.
+Recorded RecordRun(std::string_view script, FakeAudio* device = nullptr) {
     std::ostringstream out, err, recording;
     Recorder recorder(recording);
     ScriptRunner runner({}, out, err);
     runner.SetRecorder(&recorder);
+    if (device != nullptr) runner.SetHostSetUp([device](HeadlessHost& host) { host.world().UseAudio(*device); });
     EXPECT_TRUE(runner.RunText(script, "play.sim")) << err.str();
     if (!runner.Host()->world().gameServices.pendingSignIns.empty()) {
         EXPECT_TRUE(runner.RunLine("signin ok", 1, "play.sim"));
     }
     EXPECT_TRUE(runner.RunText("advance 30\nkey tap Escape\nadvance 2\n", "play.sim")) << err.str();
+    recorder.Finish();
     return {recording.str(), StateOf(runner)};
 }
 
@@ -51,6 +57,7 @@ Recorded Replay(const std::string& recordingText) {
     ScriptRunner runner({}, out, err);
     runner.SetRecorder(&recorder);
     EXPECT_TRUE(runner.RunText(recordingText, "play.rec") && runner.Finish("play.rec")) << err.str();
+    recorder.Finish();
     return {recording.str(), StateOf(runner)};
 }
 
@@ -84,10 +91,20 @@ wait 1.5
 
 TEST(RecordReplay, AReplayReachesTheSameStateAndRecordsTheSameRun) {
     const Recorded original = RecordRun(kPlay);
-    ASSERT_NE(original.recording.find("\nstart\n"), std::string::npos) << original.recording;
+    ASSERT_NE(original.recording.find("\nstart audio="), std::string::npos) << original.recording;
     ASSERT_NE(original.recording.find("pref float BestTime0 61.5\n"), std::string::npos);
     ASSERT_NE(original.recording.find("touch=1,500,500,began"), std::string::npos);
 
+    const Recorded replay = Replay(original.recording);
+    EXPECT_EQ(replay.state, original.state);
+    EXPECT_EQ(replay.recording, original.recording);
+}
+
+TEST(RecordReplay, AReplayHearsTheRecordedAudioNotItsOwn) {
+    FakeAudio device;
+    const Recorded original = RecordRun(kPlay, &device);
+    ASSERT_NE(original.recording.find("\nstart audio=f1,"), std::string::npos) << original.recording;
+    // The replay's world is silent: every answer it gets comes from the recording.
     const Recorded replay = Replay(original.recording);
     EXPECT_EQ(replay.state, original.state);
     EXPECT_EQ(replay.recording, original.recording);
