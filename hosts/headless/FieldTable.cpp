@@ -233,7 +233,9 @@ bool ReadField(const Game& game, const FieldSelector& selector, Json* value, std
         return true;
     }
     *value = Json::array();
-    for (int i = selector.first; i <= selector.last; ++i) value->push_back(std::move(whole[static_cast<std::size_t>(i)]));
+    for (int i = selector.first; i <= selector.last; ++i) {
+        value->push_back(std::move(whole[static_cast<std::size_t>(i)]));
+    }
     return true;
 }
 
