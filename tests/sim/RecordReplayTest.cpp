@@ -104,17 +104,30 @@ TEST(RecordReplay, AReplayHearsTheRecordedAudioNotItsOwn) {
     FakeAudio device;
     const Recorded original = RecordRun(kPlay, &device);
     ASSERT_NE(original.recording.find("\nstart audio=f1,"), std::string::npos) << original.recording;
+    int framesAskingTheMusicPosition = 0;
+    std::istringstream lines(original.recording);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t answers = line.find(" audio=");
+        if (line.starts_with("frame ") && answers != std::string::npos &&
+            line.find('t', answers + 7) != std::string::npos) {
+            ++framesAskingTheMusicPosition;
+        }
+    }
+    EXPECT_GT(framesAskingTheMusicPosition, 20) << original.recording;
     // The replay's world is silent: every answer it gets comes from the recording.
     const Recorded replay = Replay(original.recording);
     EXPECT_EQ(replay.state, original.state);
     EXPECT_EQ(replay.recording, original.recording);
 }
 
-TEST(RecordReplay, ARunWithAnotherSeedEndsElsewhere) {
-    // The comparison above is only worth something if the state it compares can differ.
-    std::string other(kPlay);
-    other.replace(other.find("seed 7"), 6, "seed 8");
-    EXPECT_NE(RecordRun(other).state, RecordRun(kPlay).state);
+TEST(RecordReplay, ARecordingThatLosesAStepEndsElsewhere) {
+    // The comparisons above are only worth something if the state they compare can differ.
+    const Recorded original = RecordRun(kPlay);
+    std::string damaged = original.recording;
+    const std::size_t press = damaged.find("press OnWelcomeStartPromptPressed\n");
+    ASSERT_NE(press, std::string::npos);
+    damaged.erase(press, damaged.find('\n', press) + 1 - press);
+    EXPECT_NE(Replay(damaged).state, original.state);
 }
 
 }  // namespace
