@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "drawing/ColorCatalogue.h"
 #include "engine/replay/NumberText.h"
 
 namespace zorblent {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kSignedInStatusNames = {"Unknown", "AttemptingSignIn", "SignedIn",
                                                                   "SignedOut"};
+constexpr std::array<std::string_view, 8> kColorModeNames = {"Duo",        "DuoCycle", "DuoFadeUp", "DuoFadeDown",
+                                                             "DuoFadeAlt", "HueShift", "Quad",      "QuadPsychedelic"};
 constexpr std::array<std::string_view, 4> kReviewStatusNames = {"Undecided", "UndecidedLater", "AlreadyReviewed",
                                                                 "DoesntWantToReview"};
 
@@ -38,6 +41,12 @@ Json ToJson(GameState s) { return std::string(GameStateName(s)); }
 Json ToJson(Difficulty d) { return std::string(DifficultyName(d)); }
 Json ToJson(SignedInStatus s) { return EnumJson(kSignedInStatusNames, s); }
 Json ToJson(ReviewStatus s) { return EnumJson(kReviewStatusNames, s); }
+Json ToJson(ColorMode m) { return EnumJson(kColorModeNames, m); }
+Json ToJson(const ColorData& d) {
+    return {{"c1", ColorJson(d.c1)}, {"c2", ColorJson(d.c2)},   {"c3", ColorJson(d.c3)},
+            {"c4", ColorJson(d.c4)}, {"mode", ToJson(d.mode)}, {"cost", d.cost},
+            {"name", std::string(d.name)}};
+}
 Json ToJson(PlatformLanguage language) {
     const std::string_view name = PlatformLanguageName(language);
     if (name.empty()) return static_cast<int>(language);
@@ -147,7 +156,7 @@ constexpr std::array kFields = {
     ZF(m_meshFull), ZF(m_meshPolygonsDroppedThisFrame), ZF(m_meshFramesWithDrops),
 
     // Colour schemes
-    ZF(m_colorsOwned), ZF(m_colorsDisabled), ZF(m_listColorsOwned), ZF(m_listColorsOwnedAndEnabled),
+    ZF(m_colorData), ZF(m_colorsOwned), ZF(m_colorsDisabled), ZF(m_listColorsOwned), ZF(m_listColorsOwnedAndEnabled),
     ZF(m_colorShopActiveColor),
 
     // Scene drawing
