@@ -41,7 +41,8 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // The journal whose answers go with each line; null for none. Set before Start.
+    // The journal whose answers go with each line; null for none. Set before Start; the journal
+    // must live until Finish has written the last line.
     void SetAudioJournal(AudioJournal* journal);
 
     // Set-up, before Start.

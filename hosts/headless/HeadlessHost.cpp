@@ -43,7 +43,14 @@ bool HeadlessHost::Start(std::string* error) {
     return true;
 }
 
+HeadlessHost::~HeadlessHost() { SetRecorder(nullptr); }
+
 void HeadlessHost::SetRecorder(Recorder* recorder) {
+    if (m_recorder != nullptr) {
+        m_recorder->Finish();
+        m_recorder->SetAudioJournal(nullptr);
+        m_world.journal.SetRecording(false);
+    }
     m_recorder = recorder;
     if (m_recorder != nullptr) m_recorder->SetAudioJournal(&m_world.journal);
 }

@@ -26,6 +26,10 @@ struct HeadlessOptions {
 class HeadlessHost {
 public:
     explicit HeadlessHost(HeadlessOptions options = {});
+    // Finishes the recording, if any: its last line needs the world's audio journal.
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     // Loads and binds the scene, then Initialize and OnFirstFrame. False with the problems on failure.
     bool Start(std::string* error = nullptr);
@@ -58,7 +62,7 @@ public:
     void SetScreen(int width, int height);
 
     // Records the run from Start on: set-up, every frame's snapshot and every event, with the
-    // audio's answers. Set it before Start so the recording holds the set-up.
+    // audio's answers. Set it before Start so the recording holds the set-up; null finishes it.
     void SetRecorder(Recorder* recorder);
 
     // Called with every frame's input snapshot just before the game sees it (recording hooks here).

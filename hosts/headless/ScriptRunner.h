@@ -32,7 +32,8 @@ public:
     ScriptRunner(HeadlessOptions options, std::ostream& out, std::ostream& err);
     ~ScriptRunner();
 
-    // Both before the game starts: the run is recorded from its set-up on; the bot is attached at start.
+    // Both before the game starts: the run is recorded from its set-up on (the recorder must outlive
+    // the runner, which finishes it); the bot is attached at start.
     void SetRecorder(Recorder* recorder) { m_recorder = recorder; }
     void SetAutoplay(AutoplayControl* autoplay) { m_autoplay = autoplay; }
     void SetUntilFrameLimit(int frames) { m_untilFrameLimit = frames; }

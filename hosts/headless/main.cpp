@@ -46,7 +46,12 @@ Arguments ParseArguments(int argc, char** argv) {
             args.exitNow = 0;
             return args;
         }
-        if (arg == "--seed" && hasValue && ParseNumber(argv[i + 1], &args.options.seed)) {
+        if (arg == "--seed") {
+            if (!hasValue || !ParseNumber(argv[i + 1], &args.options.seed)) {
+                std::cerr << "zorblent-sim: --seed takes a whole number\n";
+                args.exitNow = 2;
+                return args;
+            }
             ++i;
         } else if (arg == "--record" && hasValue) {
             args.recordPath = argv[++i];
