@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SimulatedAudioDevice.h"
+#include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace zorblent {
@@ -24,6 +27,7 @@ bool HeadlessHost::Start(std::string* error) {
         loadOptions.isHandlerName = &Game::IsHandlerName;
         problems = LoadScene(text, path, loadOptions, m_scene);
     }
+    if (problems.empty()) problems = StartSound();
     if (problems.empty()) {
         m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
         RecordSetUp();
@@ -43,7 +47,22 @@ bool HeadlessHost::Start(std::string* error) {
     return true;
 }
 
-HeadlessHost::~HeadlessHost() { SetRecorder(nullptr); }
+HeadlessHost::~HeadlessHost() {
+    SetRecorder(nullptr);
+    m_game.reset();  // before the sources it holds
+}
+
+std::vector<std::string> HeadlessHost::StartSound() {
+    if (m_options.audio != nullptr || m_options.sound == HeadlessSound::None) return {};
+    const ClipRecipeLookup recipes =
+        m_options.sound == HeadlessSound::Synthesised ? ClipRecipeLookup(&SynthClipRecipe) : &SilentClipRecipe;
+    // Clips are made when asked, not in the background, so every run loads them at the same frame.
+    m_mixer = std::make_unique<Mixer>(m_scene.sounds, recipes, LoadMode::Immediate);
+    if (!m_mixer->Problems().empty()) return m_mixer->Problems();
+    m_audioDevice = std::make_unique<SimulatedAudioDevice>(*m_mixer);
+    m_world.UseAudio(*m_mixer);
+    return {};
+}
 
 void HeadlessHost::SetRecorder(Recorder* recorder) {
     if (m_recorder != nullptr) {
@@ -127,6 +146,7 @@ void HeadlessHost::Feed(const FrameInput& input) {
         canvas.safeArea.bottom != safe.bottom) {
         canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight, safe);
     }
+    if (m_audioDevice) m_audioDevice->AdvanceSeconds(static_cast<double>(input.unscaledDeltaTime));
     m_world.time.BeginFrame(input);
     m_game->Tick();
     ++m_frameCount;

@@ -14,6 +14,16 @@
 
 namespace zorblent {
 
+class Mixer;
+class SimulatedAudioDevice;
+
+// What the headless world hears with.
+enum class HeadlessSound {
+    None,         // no sources at all: the game skips every sound and the music clock runs free
+    Timing,       // the engine's mixer on a simulated device, with silent clips of the real lengths
+    Synthesised,  // the same with the real clips (slow to start: the music is synthesised)
+};
+
 struct HeadlessOptions {
     int seed = 1;
     std::string assetDir = ZORBLENT_SOURCE_ASSET_DIR;
@@ -21,6 +31,8 @@ struct HeadlessOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     Audio* audio = nullptr;  // the scene's sound sources; silent when null
+    // Used when `audio` is null. The device hears each frame's unscaled delta before the frame.
+    HeadlessSound sound = HeadlessSound::None;
 };
 
 class HeadlessHost {
@@ -87,6 +99,8 @@ private:
         bool ended = false;
     };
     FrameInput BuildInput(float unscaledDelta);
+    // The mixer and its device when the options ask for sound; the mixer's problems otherwise.
+    std::vector<std::string> StartSound();
     void Feed(const FrameInput& input);
     void RecordSetUp();
 
@@ -100,6 +114,8 @@ private:
     double m_realTime = 0.0;
     int m_frameCount = 0;
     Recorder* m_recorder = nullptr;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<SimulatedAudioDevice> m_audioDevice;
 };
 
 }  // namespace zorblent

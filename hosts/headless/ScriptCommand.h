@@ -10,6 +10,7 @@
 
 #include "hosts/headless/AutoplayControl.h"
 #include "hosts/headless/FieldTable.h"
+#include "hosts/headless/HeadlessHost.h"
 #include "platform/FrameInput.h"
 
 namespace zorblent {
@@ -24,6 +25,9 @@ struct SystemLanguageCommand {
 struct PrefCommand {
     std::string key;
     std::variant<int, float> value;
+};
+struct SoundCommand {
+    HeadlessSound sound = HeadlessSound::None;
 };
 struct StartCommand {};
 
@@ -109,10 +113,10 @@ struct UntilCommand {
     std::string expectedText;
 };
 
-using Command =
-    std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, StartCommand, ScreenCommand,
-                 AdvanceCommand, WaitCommand, FrameCommand, PressCommand, ClickCommand, KeyCommand, TouchCommand,
-                 AppCommand, SignInCommand, AutoplayCommand, EchoCommand, Query, ExpectCommand, UntilCommand>;
+using Command = std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand,
+                             StartCommand, ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand,
+                             ClickCommand, KeyCommand, TouchCommand, AppCommand, SignInCommand, AutoplayCommand,
+                             EchoCommand, Query, ExpectCommand, UntilCommand>;
 
 }  // namespace zorblent
 

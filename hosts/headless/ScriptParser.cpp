@@ -131,6 +131,18 @@ bool ParsePref(const Words& w, Command* out, std::string* error) {
     return true;
 }
 
+bool ParseSound(const Words& w, Command* out, std::string* error) {
+    constexpr std::array<std::pair<std::string_view, HeadlessSound>, 3> kSounds = {
+        {{"none", HeadlessSound::None}, {"timing", HeadlessSound::Timing}, {"synth", HeadlessSound::Synthesised}}};
+    for (const auto& [word, sound] : kSounds) {
+        if (word == w[1]) {
+            *out = SoundCommand{sound};
+            return true;
+        }
+    }
+    return Fail(error, "expected 'none', 'timing' or 'synth', got '" + std::string(w[1]) + "'");
+}
+
 bool ParseStart(const Words&, Command* out, std::string*) {
     *out = StartCommand{};
     return true;
@@ -335,10 +347,11 @@ bool ParseUntil(const Words& w, Command* out, std::string* error) {
     return true;
 }
 
-constexpr std::array<CommandSyntax, 18> kCommands = {{
+constexpr std::array<CommandSyntax, 19> kCommands = {{
     {"seed", "seed N", 2, 2, &ParseSeed},
     {"system-language", "system-language NUMBER|NAME", 2, 2, &ParseSystemLanguage},
     {"pref", "pref int|float KEY VALUE", 4, 4, &ParsePref},
+    {"sound", "sound none|timing|synth", 2, 2, &ParseSound},
     {"start", "start", 1, 1, &ParseStart},
     {"screen", "screen WIDTH HEIGHT", 3, 3, &ParseScreen},
     {"advance", "advance FRAMES [DELTA]", 2, 3, &ParseAdvance},

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "hosts/headless/ElementView.h"
+#include "hosts/headless/JsonLine.h"
 #include "hosts/headless/ScriptParser.h"
 
 namespace zorblent {
@@ -17,7 +18,7 @@ bool Fail(std::string* error, std::string message) {
 
 // A value for a message, cut short when it is long (a whole track array).
 std::string Shown(const Json& value) {
-    std::string text = value.dump();
+    std::string text = JsonLine(value);
     constexpr std::size_t kLongest = 200;
     if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
     return text;
@@ -26,7 +27,8 @@ std::string Shown(const Json& value) {
 bool IsSetUp(const Command& command) {
     return std::holds_alternative<std::monostate>(command) || std::holds_alternative<SeedCommand>(command) ||
            std::holds_alternative<SystemLanguageCommand>(command) || std::holds_alternative<PrefCommand>(command) ||
-           std::holds_alternative<ScreenCommand>(command) || std::holds_alternative<EchoCommand>(command);
+           std::holds_alternative<SoundCommand>(command) || std::holds_alternative<ScreenCommand>(command) ||
+           std::holds_alternative<EchoCommand>(command);
 }
 
 }  // namespace
@@ -136,7 +138,7 @@ bool ScriptRunner::Evaluate(const Query& query, Json* result, std::string* error
 void ScriptRunner::Print(const Json& result) {
     Json line = {{"frame", m_host ? m_host->FrameCount() : 0}};
     line.update(result);
-    m_out << line.dump() << '\n' << std::flush;
+    m_out << JsonLine(line) << '\n' << std::flush;
 }
 
 bool ScriptRunner::Run(const SeedCommand& c, std::string* error) {
@@ -154,6 +156,12 @@ bool ScriptRunner::Run(const SystemLanguageCommand& c, std::string* error) {
 bool ScriptRunner::Run(const PrefCommand& c, std::string* error) {
     if (!SetUpOnly("pref", error)) return false;
     m_prefs.push_back(c);
+    return true;
+}
+
+bool ScriptRunner::Run(const SoundCommand& c, std::string* error) {
+    if (!SetUpOnly("sound", error)) return false;
+    m_options.sound = c.sound;
     return true;
 }
 

@@ -63,6 +63,7 @@ private:
     bool Run(const SeedCommand& c, std::string* error);
     bool Run(const SystemLanguageCommand& c, std::string* error);
     bool Run(const PrefCommand& c, std::string* error);
+    bool Run(const SoundCommand& c, std::string* error);
     bool Run(const StartCommand& c, std::string* error);
     bool Run(const ScreenCommand& c, std::string* error);
     bool Run(const AdvanceCommand& c, std::string* error);

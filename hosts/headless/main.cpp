@@ -21,10 +21,13 @@ namespace zorblent {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zorblent-sim [--seed N] [--record FILE] [--assets DIR] [SCRIPT | -]\n"
+    "usage: zorblent-sim [--seed N] [--sound none|timing|synth] [--record FILE] [--assets DIR] [SCRIPT | -]\n"
     "  Runs the game headless from a script (standard input when SCRIPT is '-' or absent) and\n"
     "  prints the answers of its queries as JSON lines.\n"
     "  --seed N        the random generator's seed (default 1; a script's 'seed' line overrides it)\n"
+    "  --sound MODE    what the game hears with: no sources (none), the mixer on a simulated device\n"
+    "                  with silent clips of the real lengths (timing, the default) or the real clips\n"
+    "                  (synth, slow to start); a script's 'sound' line overrides it\n"
     "  --record FILE   writes the run as a recording: a script that replays it exactly\n"
     "  --assets DIR    the folder of the scene and language files\n";
 
@@ -35,8 +38,19 @@ struct Arguments {
     int exitNow = -1;  // 0 after --help, 2 after a bad argument
 };
 
+// The sim plays as the game does: sources that play and a music clock that follows them.
+constexpr HeadlessSound kDefaultSound = HeadlessSound::Timing;
+
+std::optional<HeadlessSound> SoundFromName(std::string_view name) {
+    if (name == "none") return HeadlessSound::None;
+    if (name == "timing") return HeadlessSound::Timing;
+    if (name == "synth") return HeadlessSound::Synthesised;
+    return std::nullopt;
+}
+
 Arguments ParseArguments(int argc, char** argv) {
     Arguments args;
+    args.options.sound = kDefaultSound;
     bool haveScript = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -53,6 +67,8 @@ Arguments ParseArguments(int argc, char** argv) {
                 return args;
             }
             ++i;
+        } else if (arg == "--sound" && hasValue && SoundFromName(argv[i + 1])) {
+            args.options.sound = *SoundFromName(argv[++i]);
         } else if (arg == "--record" && hasValue) {
             args.recordPath = argv[++i];
         } else if (arg == "--assets" && hasValue) {

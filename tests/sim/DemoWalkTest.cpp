@@ -13,12 +13,10 @@ TEST(DemoWalk, WalksFromTheSplashScreenToTheStageSelect) {
     ASSERT_TRUE(file) << "run from the source folder: docs/demo.sim not found";
     std::ostringstream out, err;
     ScriptRunner runner({}, out, err);
-    ASSERT_TRUE(runner.Finish("docs/demo.sim")) << err.str();
-    if (runner.Host()->game().m_gameState == GameState::Invalid) {
-        GTEST_SKIP() << "the controller does not enter the splash screen yet";
-    }
     EXPECT_TRUE(runner.RunStream(file, "docs/demo.sim")) << err.str() << "\noutput so far:\n" << out.str();
     EXPECT_NE(out.str().find("\"state\":\"StageSelect\"}"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"sounds\":[\"soundUIWelcome\"]}"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"sounds\":[\"soundUICycle\"]}"), std::string::npos) << out.str();
 }
 
 }  // namespace

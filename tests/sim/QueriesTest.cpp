@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "hosts/headless/ScriptRunner.h"
@@ -42,6 +43,12 @@ TEST_F(Queries, FieldsPrintExactlyWithArraysWholeOrSliced) {
     EXPECT_EQ(whole["m_track"][8191], 7);
     EXPECT_EQ(Ask("field m_track[8190..8191] m_musicCurrent"),
               "{\"frame\":0,\"m_track[8190..8191]\":[0,7],\"m_musicCurrent\":null}\n");
+
+    // Floats print shortest (the JSON library alone would print 2.0166655000000002), and what
+    // JSON cannot hold prints as null.
+    game.m_stateTimer = 2.0166655f;
+    game.m_lastTime = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Ask("field m_stateTimer m_lastTime"), "{\"frame\":0,\"m_stateTimer\":2.0166655,\"m_lastTime\":null}\n");
 }
 
 TEST_F(Queries, ElementsByTheNamesTheGameUses) {

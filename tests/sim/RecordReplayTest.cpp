@@ -120,6 +120,14 @@ TEST(RecordReplay, AReplayHearsTheRecordedAudioNotItsOwn) {
     EXPECT_EQ(replay.recording, original.recording);
 }
 
+TEST(RecordReplay, ARunWithTheMixerReplaysInASilentWorld) {
+    const Recorded original = RecordRun("sound timing\n" + std::string(kPlay));
+    EXPECT_EQ(original.recording.find("sound "), std::string::npos) << "the answers make the sound set-up moot";
+    const Recorded replay = Replay(original.recording);
+    EXPECT_EQ(replay.state, original.state);
+    EXPECT_EQ(replay.recording, original.recording);
+}
+
 TEST(RecordReplay, ARecordingThatLosesAStepEndsElsewhere) {
     // The comparisons above are only worth something if the state they compare can differ.
     const Recorded original = RecordRun(kPlay);
