@@ -60,15 +60,20 @@ protected:
     }
     // Runs the host with a drive script; true when it finished the script.
     bool Drive(const std::string& script, const std::string& extraArguments = "") {
-        const fs::path scriptPath = shots / "drive.txt";
+        // Each test drives with files of its own: ctest runs the tests side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const fs::path scriptPath = shots / (test + ".drive.txt");
         std::ofstream(scriptPath) << script;
         // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
         // The player's data folder is the test's own, so a test run never touches real progress.
         const std::string command = "ZORBLENT_DATA_DIR=" + shots.string() + " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
                                     " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                    " --seed 7 " + extraArguments + " --drive " + scriptPath.string() + " > " + (shots / "drive.log").string() +
+                                    " --seed 7 " + extraArguments + " --drive " + scriptPath.string() + " > " + DriveLog().string() +
                                     " 2>&1";
         return std::system(command.c_str()) == 0;
+    }
+    fs::path DriveLog() const {
+        return shots / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".drive.log");
     }
     RgbImage Shot(const std::string& name) {
         RgbImage image;
@@ -106,7 +111,7 @@ TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayo
                       "frames 45\n"
                       "capture " + (shots / "stage-select.png").string() + "\n"
                       "quit\n"))
-        << "see " << (shots / "drive.log");
+        << "see " << DriveLog();
 
     const RgbImage welcome = Shot("welcome.png");
     EXPECT_GT(TextInk(welcome, "welcomeTitleText"), 0.03f) << "the title";
@@ -135,7 +140,7 @@ TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
                       "frames 10\n"
                       "quit\n",
                       "--record " + recording.string()))
-        << "see " << (shots / "drive.log");
+        << "see " << DriveLog();
     const fs::path sim = BuildDir() / "hosts/headless/zorblent-sim";
     const fs::path replayed = shots / "replayed.jsonl";
     const std::string command = "(cat " + recording.string() + "; echo state; echo field m_difficulty) | " +
