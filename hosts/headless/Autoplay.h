@@ -12,7 +12,8 @@
 // With `missAfterSeconds` set it steers away from the first shape judged at or after that round
 // time, so a round ends there on purpose.
 //
-// Use: call Step(host, delta) before each host.Frame(delta), with the same delta. Nothing is
+// Use: call Step(host, delta) before each host.Frame(delta), with the same delta. Outside a round
+// it lets go of the screen, so one more Step after a round ends leaves no finger down. Nothing is
 // allocated after construction.
 #pragma once
 

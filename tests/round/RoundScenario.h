@@ -1,0 +1,71 @@
+// A game booted on the headless host and taken to a round the way a player gets there: the welcome
+// screen, the stage select, the stage's arrows and the start button. Progress is set so that every
+// stage is open and no tutorial or tip stands in the way.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "hosts/headless/Autoplay.h"
+#include "hosts/headless/HeadlessHost.h"
+
+namespace zorblent {
+
+class RoundScenario : public ::testing::Test {
+protected:
+    static constexpr float kDelta = HeadlessHost::kDefaultDelta;
+
+    void Boot(int seed = 1, Audio* audio = nullptr) {
+        HeadlessOptions options;
+        options.seed = seed;
+        options.audio = audio;
+        host = std::make_unique<HeadlessHost>(options);
+        std::string error;
+        ASSERT_TRUE(host->Start(&error)) << error;
+        ASSERT_TRUE(host->RunUntil([&] { return game().m_gameState == GameState::Welcome; }, 600));
+        host->Run(0.25f);
+        host->Press("OnWelcomeStartPromptPressed");
+        ASSERT_EQ(game().m_gameState, GameState::StageSelect);
+    }
+
+    // Every stage open, records of `bestTime` everywhere, all tips seen, the review answered.
+    void SetProgress(float bestTime) {
+        Game& g = game();
+        g.m_bestTime.fill(bestTime);
+        g.m_gameOverTipCounter = static_cast<int>(Game::m_gameOverTips.size());
+        g.m_reviewStatus = ReviewStatus::AlreadyReviewed;
+    }
+
+    void StartRound(Difficulty stage) {
+        while (game().m_difficulty != stage) {
+            host->Press("OnStageSelectRightPressed");
+            host->Frame();
+        }
+        host->Run(0.25f);
+        host->Press("OnStageSelectStartPromptPressed");
+        ASSERT_EQ(game().m_gameState, GameState::Playing);
+    }
+
+    // Frames with the autoplayer at the controls, until `done` holds or the round ends.
+    void Autoplayed(Autoplay& bot, const std::function<bool()>& done, float delta = kDelta) {
+        while (game().m_gameState == GameState::Playing && !done()) {
+            bot.Step(*host, delta);
+            host->Frame(delta);
+        }
+        bot.Step(*host, delta);  // lets go of the screen once the round is over
+    }
+
+    // The whole step of the track the round clock is in, counted from the round start.
+    int RoundStep() const {
+        const Game& g = host->game();
+        return static_cast<int>(g.m_timer / g.m_musicSixteenthTime);
+    }
+
+    Game& game() { return host->game(); }
+
+    std::unique_ptr<HeadlessHost> host;
+};
+
+}  // namespace zorblent
