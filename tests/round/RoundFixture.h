@@ -7,55 +7,9 @@
 #include <string>
 
 #include "hosts/headless/HeadlessHost.h"
+#include "tests/round/ScriptedAudio.h"
 
 namespace zorblent {
-
-// A music or sound source that only keeps its state, for the rules that steer the music.
-class FakeClip : public AudioClip {
-public:
-    explicit FakeClip(float length) : m_length(length) {}
-    float Length() const override { return m_length; }
-    AudioDataLoadState LoadState() const override { return AudioDataLoadState::Loaded; }
-    void LoadAudioData() override {}
-    void UnloadAudioData() override {}
-
-private:
-    float m_length;
-};
-
-class FakeSource : public AudioSource {
-public:
-    explicit FakeSource(AudioClip* audioClip = nullptr) : clip(audioClip) {}
-    AudioClip* Clip() override { return clip; }
-    void Play() override {
-        playing = true;
-        ++plays;
-    }
-    void Stop() override {
-        playing = false;
-        time = 0.0f;
-    }
-    void Pause() override {
-        if (playing) paused = true;
-        playing = false;
-    }
-    void UnPause() override {
-        if (paused) playing = true;
-        paused = false;
-    }
-    bool IsPlaying() const override { return playing; }
-    float Time() const override { return time; }
-    void SetTime(float seconds) override { time = seconds; }
-    float Pitch() const override { return pitch; }
-    void SetPitch(float p) override { pitch = p; }
-
-    AudioClip* clip;
-    bool playing = false;
-    bool paused = false;
-    int plays = 0;
-    float time = 0.0f;
-    float pitch = 1.0f;
-};
 
 class RoundFixture : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 
 #include "hosts/headless/Autoplay.h"
 #include "hosts/headless/HeadlessHost.h"
+#include "tests/round/ScriptedAudio.h"
 
 namespace zorblent {
 
@@ -17,10 +18,10 @@ class RoundScenario : public ::testing::Test {
 protected:
     static constexpr float kDelta = HeadlessHost::kDefaultDelta;
 
-    void Boot(int seed = 1, Audio* audio = nullptr) {
+    void Boot(int seed = 1, Audio* sources = nullptr) {
         HeadlessOptions options;
         options.seed = seed;
-        options.audio = audio;
+        options.audio = sources;
         host = std::make_unique<HeadlessHost>(options);
         std::string error;
         ASSERT_TRUE(host->Start(&error)) << error;
@@ -28,6 +29,12 @@ protected:
         host->Run(0.25f);
         host->Press("OnWelcomeStartPromptPressed");
         ASSERT_EQ(game().m_gameState, GameState::StageSelect);
+    }
+
+    // With every sound and music source present; the music plays on with the frames.
+    void BootWithAudio(int seed = 1) {
+        Boot(seed, &audio);
+        host->onFrameInput = [this](const FrameInput& input) { audio.Advance(input.unscaledDeltaTime); };
     }
 
     // Every stage open, records of `bestTime` everywhere, all tips seen, the review answered.
@@ -65,6 +72,7 @@ protected:
 
     Game& game() { return host->game(); }
 
+    ScriptedAudio audio;
     std::unique_ptr<HeadlessHost> host;
 };
 
