@@ -258,6 +258,30 @@ void Autoplay::Apply(HeadlessHost& host, Choice choice) {
     host.TouchBegin(++m_finger, x, y);
 }
 
+bool WalkToRound(HeadlessHost& host, Difficulty stage, int trackSeed, std::string* stoppedAt) {
+    Game& game = host.game();
+    const auto stop = [&]() {
+        if (stoppedAt != nullptr) *stoppedAt = std::string(GameStateName(game.m_gameState));
+        return false;
+    };
+    constexpr float kPastTheButtonGuards = 0.25f;
+    if (!host.RunUntil([&] { return game.m_gameState == GameState::Welcome || game.m_gameState == GameState::StageSelect; }))
+        return stop();
+    if (game.m_gameState == GameState::Welcome) {
+        host.Run(kPastTheButtonGuards);
+        host.Press("OnWelcomeStartPromptPressed");
+    }
+    for (int presses = 0; game.m_gameState == GameState::StageSelect && game.m_difficulty != stage; ++presses) {
+        if (presses == kDifficultyCount) return stop();
+        host.Press("OnStageSelectRightPressed");
+        host.Frame();
+    }
+    host.Run(kPastTheButtonGuards);
+    host.world().random.InitState(trackSeed);
+    host.Press("OnStageSelectStartPromptPressed");
+    return game.m_gameState == GameState::Playing || stop();
+}
+
 void Autoplay::NoteFinding(const Game& game, int frame, int frames) {
     int index = -1;
     for (int f = frame + 1; f <= frames && index < 0; ++f) {

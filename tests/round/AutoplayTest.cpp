@@ -46,6 +46,7 @@ protected:
         EXPECT_EQ(g.m_totalPlayerPolygonCount, ShapesInSteps(g, 1, RoundStep())) << "every shape judged once";
         EXPECT_EQ(raises, ExpectedRaises(stage));
         EXPECT_EQ(g.m_playerSidesMax, 7.0f);
+        RecordProperty("shapes", g.m_totalPlayerPolygonCount);
     }
 };
 

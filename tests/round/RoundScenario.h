@@ -19,6 +19,7 @@ protected:
     static constexpr float kDelta = HeadlessHost::kDefaultDelta;
 
     void Boot(int seed = 1, Audio* sources = nullptr) {
+        nextTrackSeed = seed;
         HeadlessOptions options;
         options.seed = seed;
         options.audio = sources;
@@ -46,13 +47,8 @@ protected:
     }
 
     void StartRound(Difficulty stage) {
-        while (game().m_difficulty != stage) {
-            host->Press("OnStageSelectRightPressed");
-            host->Frame();
-        }
-        host->Run(0.25f);
-        host->Press("OnStageSelectStartPromptPressed");
-        ASSERT_EQ(game().m_gameState, GameState::Playing);
+        std::string stoppedAt;
+        ASSERT_TRUE(WalkToRound(*host, stage, nextTrackSeed++, &stoppedAt)) << "stopped at " << stoppedAt;
     }
 
     // Frames with the autoplayer at the controls, until `done` holds or the round ends.
@@ -74,6 +70,7 @@ protected:
 
     ScriptedAudio audio;
     std::unique_ptr<HeadlessHost> host;
+    int nextTrackSeed = 1;  // seeds the next round's track
 };
 
 }  // namespace zorblent
