@@ -36,7 +36,9 @@ struct LudicrousRound {
 };
 
 // Corners drawn for a shape of n sides (seven reads as a circle of 38).
-int Corners(int sides) { return sides > 6 ? (sides - 6) * 32 + 6 : sides; }
+int Corners(int sides) {
+    return sides > 6 ? (sides - 6) * 32 + 6 : sides;
+}
 
 // Indices that the shapes in view need when the current step is `step`.
 int TrackIndicesInView(const Game& g, int step) {
@@ -129,7 +131,8 @@ void BM_Level5FramesDroppingPolygons(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["dropping"] = static_cast<double>(dropping);
-    state.counters["per_million"] = frames > 0 ? 1e6 * static_cast<double>(dropping) / static_cast<double>(frames) : 0.0;
+    state.counters["per_million"] =
+        frames > 0 ? 1e6 * static_cast<double>(dropping) / static_cast<double>(frames) : 0.0;
 }
 BENCHMARK(BM_Level5FramesDroppingPolygons)->Iterations(1)->Unit(benchmark::kSecond);
 

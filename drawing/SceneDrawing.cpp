@@ -45,7 +45,9 @@ bool ShowsPlayer(GameState state) {
            state == GameState::GameOver || state == GameState::Congratulations;
 }
 
-float Fraction(float x) { return x - std::floor(x); }
+float Fraction(float x) {
+    return x - std::floor(x);
+}
 
 void MoveCamera(Game& game, float beats, float delta) {
     const GameState state = game.m_gameState;
@@ -98,14 +100,16 @@ void Game::DrawTrackShape(int slot, int trackIndex, int sides, float trackPositi
     float radius = distance;
     float rotation = 0.0f;
     if (distance > kPlayerRimDistance) {
-        const float exponent = m_difficulty == Difficulty::Ludicrous ? kDistanceExponentLudicrous : kDistanceExponent;
+        const float exponent =
+            m_difficulty == Difficulty::Ludicrous ? kDistanceExponentLudicrous : kDistanceExponent;
         radius = std::pow(distance - 1.0f, exponent) + 1.0f;
         if (m_difficulty >= Difficulty::Hard) {
             const float swing = std::sin(kPi * m_timer / m_musicMeasureTime);
             rotation = std::pow(distance - kPlayerRimDistance, kTwistExponent) * swing * kTwistRadians;
         }
     }
-    const Color color = GetPolygonColor(trackPosition, trackIndex, m_trackShapeIndex[static_cast<std::size_t>(trackIndex)]);
+    const Color color =
+        GetPolygonColor(trackPosition, trackIndex, m_trackShapeIndex[static_cast<std::size_t>(trackIndex)]);
     DrawPolygon(static_cast<float>(sides), radius, rotation, 0.0f, color);
 }
 
@@ -124,8 +128,10 @@ void Game::DrawPlayer() {
     const float sinceMatch = m_timer - m_lastPlayerPolgyonTime;
     if (m_gameState == GameState::Playing && sinceMatch < m_musicBeatTime) {
         const float tolerance = m_playerPolygonDeltaTolerance;
-        const float radius = m_playerRadiusInnerLastPolygon * (tolerance - m_lastPlayerPolygonDelta) / tolerance;
-        const Color core = Lerp(m_playerRadiusOuterColor, m_playerRadiusInnerColor, sinceMatch / m_musicBeatTime);
+        const float radius =
+            m_playerRadiusInnerLastPolygon * (tolerance - m_lastPlayerPolygonDelta) / tolerance;
+        const Color core =
+            Lerp(m_playerRadiusOuterColor, m_playerRadiusInnerColor, sinceMatch / m_musicBeatTime);
         DrawPolygon(sides, radius, rotation, 0.0f, core);
     }
 }

@@ -28,10 +28,12 @@ constexpr int kMusicPhraseSteps = 64;
 constexpr float kReferenceTempo = 120.0f;
 constexpr float kLeaderboardRefreshDelay = 1.0f;
 
-constexpr std::array<std::string_view, kDifficultyCount> kBestTimeKeys = {"BestTime0", "BestTime1", "BestTime2",
-                                                                          "BestTime3", "BestTime4"};
+constexpr std::array<std::string_view, kDifficultyCount> kBestTimeKeys = {
+    "BestTime0", "BestTime1", "BestTime2", "BestTime3", "BestTime4"};
 
-std::size_t StageIndex(Difficulty d) { return static_cast<std::size_t>(d); }
+std::size_t StageIndex(Difficulty d) {
+    return static_cast<std::size_t>(d);
+}
 
 // The track position in steps. The tutorial holds the track still until its round begins; the
 // offset of a whole track keeps every index of the look-ahead positive.
@@ -47,7 +49,8 @@ void ShowCoinChange(Game& game, int change, Color color) {
     char* end = buffer.data();
     if (change > 0) *end++ = '+';
     end = std::to_chars(end, buffer.data() + buffer.size(), change).ptr;
-    game.SetText(game.playingCoinRewardText, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+    game.SetText(game.playingCoinRewardText,
+                 std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
     game.playingCoinRewardText->text->color = color;
     game.m_playingCoinRewardAnimationStartTime = game.m_timer;
 }
@@ -57,7 +60,8 @@ void RaiseSideLimit(Game& game, int sides) {
     game.m_playerSidesMax = static_cast<float>(sides);
     game.m_forcePlayerMaxSidesTime = game.m_timer;
     game.m_forcePlayerMaxSidesStart = game.m_playerSides;
-    if (game.soundPlayerExpand != nullptr) game.soundPlayerExpand->SetPitch(game.m_musicBPM / kReferenceTempo);
+    if (game.soundPlayerExpand != nullptr)
+        game.soundPlayerExpand->SetPitch(game.m_musicBPM / kReferenceTempo);
     game.PlaySound(game.soundPlayerExpand);
 }
 
@@ -72,7 +76,9 @@ void UpdateTimerText(Game& game, float roundDelta) {
 void UpdateHoldTip(Game& game) {
     const float step = game.m_musicSixteenthTime;
     const float t = game.m_timer;
-    const auto between = [t, step](float fromSteps, float toSteps) { return t > fromSteps * step && t < toSteps * step; };
+    const auto between = [t, step](float fromSteps, float toSteps) {
+        return t > fromSteps * step && t < toSteps * step;
+    };
     const std::size_t hard = StageIndex(Difficulty::Hard);
     const bool shown = game.m_difficulty == Difficulty::Hard && game.m_attempts[hard] >= 2 &&
                        game.m_bestTime[hard] < kHoldTipMaxBestSteps * step &&
@@ -256,7 +262,8 @@ void Game::EndRound() {
 void Game::TickPreGameOver() {
     m_timer -= m_platform.time.DeltaTime();
     if (m_stateTimer <= m_musicBeatTime) return;
-    if (m_timer >= m_achievementTime && m_difficulty == Difficulty::Ludicrous && m_shownCongratulations == 0) {
+    if (m_timer >= m_achievementTime && m_difficulty == Difficulty::Ludicrous &&
+        m_shownCongratulations == 0) {
         m_shownCongratulations = 1;
         m_platform.preferences.SetInt("CompletedGame", 1);
         SetGameState(GameState::Congratulations);

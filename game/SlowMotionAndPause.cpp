@@ -41,7 +41,8 @@ void ShowCountdown(Game& game, float elapsed) {
     const int remaining = static_cast<int>(kCountdownSeconds) - static_cast<int>(elapsed);
     std::array<char, 8> buffer{};
     const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), remaining).ptr;
-    game.SetText(game.playingPausedTextText, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+    game.SetText(game.playingPausedTextText,
+                 std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
     game.playingPausedTextText->text->fontSize = kCountdownFontSize;
     game.playingPausedText->SetActive(true);
 }

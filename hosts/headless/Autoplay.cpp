@@ -36,7 +36,9 @@ float Settle(const Game& game, float travel) {
     return Clamp(moved, kMinSides, game.m_playerSidesMax);
 }
 
-float Distance(float x, float lo, float hi) { return x < lo ? lo - x : (x > hi ? x - hi : 0.0f); }
+float Distance(float x, float lo, float hi) {
+    return x < lo ? lo - x : (x > hi ? x - hi : 0.0f);
+}
 
 }  // namespace
 
@@ -80,7 +82,8 @@ void Autoplay::PlayTutorial(HeadlessHost& host) {
 
 void Autoplay::PlayRound(HeadlessHost& host, float frameDelta) {
     const Game& game = host.game();
-    const float roundDelta = frameDelta * game.m_platform.time.TimeScale() * (game.m_slowMotion ? 0.5f : 1.0f);
+    const float roundDelta =
+        frameDelta * game.m_platform.time.TimeScale() * (game.m_slowMotion ? 0.5f : 1.0f);
     if (roundDelta <= 0.0f) return;
     // At four sides per beat the polygon travels one side per step.
     const float travel = roundDelta / game.m_musicSixteenthTime;
@@ -96,7 +99,8 @@ void Autoplay::PlayRound(HeadlessHost& host, float frameDelta) {
 // The bands do not depend on where the polygon is, only on the shapes and the frames to come, so
 // a plan serves until half its look-ahead is used up, unless the clock or the limit surprise it.
 bool Autoplay::PlanStillHolds(const Game& game, float roundDelta) const {
-    if (m_planNext > m_planFrames || m_planNext > m_planFrames / 2 + 1 || roundDelta != m_planDelta) return false;
+    if (m_planNext > m_planFrames || m_planNext > m_planFrames / 2 + 1 || roundDelta != m_planDelta)
+        return false;
     const PlanFrame& next = m_plan[static_cast<std::size_t>(m_planNext)];
     return next.time == game.m_timer + roundDelta && next.inputMax == game.m_playerSidesMax;
 }
@@ -123,7 +127,9 @@ int Autoplay::BuildPlan(const Game& game, float roundDelta) {
     const float step = game.m_musicSixteenthTime;
     const float forcedSpan = 2.0f * game.m_musicMeasureTime;
     const float progressPerFrame = roundDelta / step / kForcedSteps;
-    const int frames = std::min(kMaxPlanFrames, static_cast<int>(std::ceil(static_cast<float>(m_settings.lookAheadSteps) * step / roundDelta)));
+    const int frames = std::min(
+        kMaxPlanFrames,
+        static_cast<int>(std::ceil(static_cast<float>(m_settings.lookAheadSteps) * step / roundDelta)));
 
     float t = game.m_timer;
     int previousStep = TrackStep(game, t);
@@ -134,7 +140,9 @@ int Autoplay::BuildPlan(const Game& game, float roundDelta) {
     float progress = 1.0f;
     if (game.IsPlayerForcedToMaxSides()) {
         const float span = max - game.m_forcePlayerMaxSidesStart;
-        progress = span > 0.0f ? Clamp((game.m_playerSides - game.m_forcePlayerMaxSidesStart) / span, 0.0f, 1.0f) : 1.0f;
+        progress = span > 0.0f
+                       ? Clamp((game.m_playerSides - game.m_forcePlayerMaxSidesStart) / span, 0.0f, 1.0f)
+                       : 1.0f;
     }
 
     for (int f = 1; f <= frames; ++f) {
@@ -265,13 +273,16 @@ bool WalkToRound(HeadlessHost& host, Difficulty stage, int trackSeed, std::strin
         return false;
     };
     constexpr float kPastTheButtonGuards = 0.25f;
-    if (!host.RunUntil([&] { return game.m_gameState == GameState::Welcome || game.m_gameState == GameState::StageSelect; }))
+    if (!host.RunUntil([&] {
+            return game.m_gameState == GameState::Welcome || game.m_gameState == GameState::StageSelect;
+        }))
         return stop();
     if (game.m_gameState == GameState::Welcome) {
         host.Run(kPastTheButtonGuards);
         host.Press("OnWelcomeStartPromptPressed");
     }
-    for (int presses = 0; game.m_gameState == GameState::StageSelect && game.m_difficulty != stage; ++presses) {
+    for (int presses = 0; game.m_gameState == GameState::StageSelect && game.m_difficulty != stage;
+         ++presses) {
         if (presses == kDifficultyCount) return stop();
         host.Press("OnStageSelectRightPressed");
         host.Frame();

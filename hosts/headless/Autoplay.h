@@ -38,7 +38,7 @@ struct AutoplayFinding {
 };
 
 class Autoplay {
-public:
+  public:
     explicit Autoplay(AutoplaySettings settings = {});
 
     // Decides and applies this frame's touches.
@@ -49,18 +49,18 @@ public:
     int Slips() const { return m_slips; }
     void Reset();
 
-private:
+  private:
     enum class Choice { None, Left, Right };
 
     // One coming frame of the plan.
     struct PlanFrame {
-        float time = 0.0f;         // round clock in this frame
-        float inputMax = 0.0f;     // side limit while this frame's input is applied
-        bool judged = false;       // a shape is judged in this frame
+        float time = 0.0f;      // round clock in this frame
+        float inputMax = 0.0f;  // side limit while this frame's input is applied
+        bool judged = false;    // a shape is judged in this frame
         bool missOnPurpose = false;
         int shape = 0;
         int trackIndex = -1;
-        bool forced = false;       // the polygon is driven, not steered, in this frame
+        bool forced = false;  // the polygon is driven, not steered, in this frame
         float forcedMax = 0.0f;
         float forcedRatio = 0.0f;  // remaining distance to forcedMax kept by this frame
         float lo = 0.0f;           // band of side counts after this frame's input

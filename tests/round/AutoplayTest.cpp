@@ -21,8 +21,9 @@ int ExpectedRaises(Difficulty stage) {
     return stage == Difficulty::Ludicrous ? 0 : 1;
 }
 
-class AutoplaySurvival : public RoundScenario, public ::testing::WithParamInterface<std::tuple<Difficulty, int>> {
-protected:
+class AutoplaySurvival : public RoundScenario,
+                         public ::testing::WithParamInterface<std::tuple<Difficulty, int>> {
+  protected:
     // A whole track and then its opening again: every transition pattern, every forced expansion
     // and the wrap of the ring.
     void SurviveAWholeTrack(Difficulty stage, int seed, float delta) {
@@ -34,11 +35,14 @@ protected:
         constexpr int kPastTheWrap = Game::m_trackLength + 96;
         int raises = 0;
         float lastRaise = g.m_forcePlayerMaxSidesTime;
-        Autoplayed(bot, [&] {
-            if (g.m_forcePlayerMaxSidesTime != lastRaise) ++raises;
-            lastRaise = g.m_forcePlayerMaxSidesTime;
-            return RoundStep() >= kPastTheWrap;
-        }, delta);
+        Autoplayed(
+            bot,
+            [&] {
+                if (g.m_forcePlayerMaxSidesTime != lastRaise) ++raises;
+                lastRaise = g.m_forcePlayerMaxSidesTime;
+                return RoundStep() >= kPastTheWrap;
+            },
+            delta);
 
         EXPECT_EQ(g.m_gameState, GameState::Playing) << "missed track step " << g.m_lastTrackIndex;
         ASSERT_TRUE(bot.Findings().empty()) << bot.Findings().front().steps;
@@ -61,8 +65,9 @@ TEST_F(AutoplaySurvival, SurvivesTheFastestStageAtSixtyFramesASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStageThreeSeeds, AutoplaySurvival,
-                         ::testing::Combine(::testing::Values(Difficulty::Easy, Difficulty::Medium, Difficulty::Hard,
-                                                              Difficulty::Insane, Difficulty::Ludicrous),
+                         ::testing::Combine(::testing::Values(Difficulty::Easy, Difficulty::Medium,
+                                                              Difficulty::Hard, Difficulty::Insane,
+                                                              Difficulty::Ludicrous),
                                             ::testing::Values(1, 2, 3)),
                          [](const auto& test) {
                              return std::string(DifficultyName(std::get<0>(test.param))) + "Seed" +

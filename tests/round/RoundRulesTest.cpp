@@ -7,13 +7,16 @@ namespace zorblent {
 namespace {
 
 class RoundRules : public RoundFixture {
-protected:
+  protected:
     // Puts the round clock in the middle of track step `index`, so that it is the current step.
-    void AtStep(int index) { game().m_timer = (static_cast<float>(index) + 0.5f) * game().m_musicSixteenthTime; }
+    void AtStep(int index) {
+        game().m_timer = (static_cast<float>(index) + 0.5f) * game().m_musicSixteenthTime;
+    }
 
     int EventCount(std::string_view name) {
         const auto& events = host.world().analytics.events;
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const RecordedEvent& e) { return e.name == name; }));
+        return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                              [&](const RecordedEvent& e) { return e.name == name; }));
     }
 
     // One round frame's per-state step with nothing pressed.
@@ -30,8 +33,8 @@ TEST_F(RoundRules, AShapeMatchesWithinPointNineNineSidesUnrounded) {
         bool matches;
     };
     const Case cases[] = {
-        {4.0f, 4, true},   {4.99f, 4, true},  {3.01f, 4, true},  {4.991f, 4, false}, {3.009f, 4, false},
-        {5.0f, 4, false},  {6.99f, 6, true},  {6.991f, 6, false}, {5.5f, 6, true},   {3.0f, 7, false},
+        {4.0f, 4, true},  {4.99f, 4, true}, {3.01f, 4, true},   {4.991f, 4, false}, {3.009f, 4, false},
+        {5.0f, 4, false}, {6.99f, 6, true}, {6.991f, 6, false}, {5.5f, 6, true},    {3.0f, 7, false},
     };
     for (const Case& c : cases) {
         Game& g = game();
@@ -171,7 +174,8 @@ TEST_F(RoundRules, TheNextStageIsAnnouncedAtFiftyNineNinetyNineUnlessItsRecordRe
         TickPlayingFrame(1.0f / 60.0f);
         EXPECT_EQ(g.m_unlockedNewLevelLastRound, c.announced) << c.name;
         EXPECT_EQ(g.playingNewUnlock->ActiveSelf(), c.announced) << c.name;
-        EXPECT_EQ(EventCount("unlockedNextStage") - before, c.announced ? 1 : 0) << c.name << ": once per round";
+        EXPECT_EQ(EventCount("unlockedNextStage") - before, c.announced ? 1 : 0)
+            << c.name << ": once per round";
     }
 }
 
@@ -228,7 +232,7 @@ TEST_F(RoundRules, TheHoldTipShowsInTheThirdStagesLongHoldsUntilTheyAreMastered)
 }
 
 class RoundEnd : public RoundRules {
-protected:
+  protected:
     // A miss at `missTime`, then the beat of PreGameOver with frames of `delta`.
     GameState MissAndWait(Difficulty stage, float missTime, float delta) {
         Game& g = game();

@@ -9,7 +9,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 class SceneDrawing : public RoundFixture {
-protected:
+  protected:
     float Radius(int vertex) const {
         const Vec3 v = game().m_meshVertices[static_cast<std::size_t>(vertex)];
         return std::hypot(v.x, v.y);
@@ -80,7 +80,7 @@ TEST_F(SceneDrawing, ThePlayerIsAWhiteRimAroundABlackBodyWithRingAndCoreOnTop) {
     Game& g = game();
     g.m_timer = 10.0f;
     g.m_playerSides = 5.0f;
-    g.m_forcePlayerMaxSidesTime = 9.0f;  // being widened
+    g.m_forcePlayerMaxSidesTime = 9.0f;          // being widened
     g.m_lastPlayerPolgyonTime = 10.0f - 0.125f;  // matched a quarter beat ago
     g.m_lastPlayerPolygonDelta = 0.33f;
     g.BeginUpdateMesh();
