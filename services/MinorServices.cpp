@@ -20,28 +20,22 @@ void Game::OnGameOverFreeGiftPressed() {
 void Game::OnGameOverSharePressed() {}
 void Game::OnStageSelectSharePressed() {}
 
-void Game::OnReviewYes() {
-    if (m_gameState != GameState::ReviewPrompt) return;
-    m_reviewStatus = ReviewStatus::AlreadyReviewed;
-    m_platform.preferences.SetInt("ReviewStatus", static_cast<int>(m_reviewStatus));
-    SetGameState(GameState::StageSelect);
-    PlaySound(soundUICycle);
+namespace {
+
+// The three answers of the review prompt save the answer and lead on to the stage select. The later
+// and no buttons wait a fifth of a second, so a press meant for the screen before does not answer.
+void AnswerReview(Game& g, ReviewStatus answer, bool guarded) {
+    if (g.m_gameState != GameState::ReviewPrompt || (guarded && g.m_stateTimer < 0.2f)) return;
+    g.m_reviewStatus = answer;
+    g.m_platform.preferences.SetInt("ReviewStatus", static_cast<int>(answer));
+    g.SetGameState(GameState::StageSelect);
+    g.PlaySound(g.soundUICycle);
 }
 
-void Game::OnReviewLater() {
-    if (m_gameState != GameState::ReviewPrompt || m_stateTimer < 0.2f) return;
-    m_reviewStatus = ReviewStatus::UndecidedLater;
-    m_platform.preferences.SetInt("ReviewStatus", static_cast<int>(m_reviewStatus));
-    SetGameState(GameState::StageSelect);
-    PlaySound(soundUICycle);
-}
+}  // namespace
 
-void Game::OnReviewNo() {
-    if (m_gameState != GameState::ReviewPrompt || m_stateTimer < 0.2f) return;
-    m_reviewStatus = ReviewStatus::DoesntWantToReview;
-    m_platform.preferences.SetInt("ReviewStatus", static_cast<int>(m_reviewStatus));
-    SetGameState(GameState::StageSelect);
-    PlaySound(soundUICycle);
-}
+void Game::OnReviewYes() { AnswerReview(*this, ReviewStatus::AlreadyReviewed, false); }
+void Game::OnReviewLater() { AnswerReview(*this, ReviewStatus::UndecidedLater, true); }
+void Game::OnReviewNo() { AnswerReview(*this, ReviewStatus::DoesntWantToReview, true); }
 
 }  // namespace zorblent
