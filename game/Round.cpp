@@ -104,16 +104,10 @@ void UpdateBestTimeAndRecord(Game& game) {
 }
 
 void SendUnlockedNextStage(Game& game) {
-    const std::array params = {
-        AnalyticsParam{"difficulty", DifficultyName(game.m_difficulty)},
-        AnalyticsParam{"coins", game.m_coins},
-        AnalyticsParam{"coinsTotal", game.m_coinsTotal},
-        AnalyticsParam{"coinsTotalGameplay", game.m_coinsTotalGameplay},
-        AnalyticsParam{"coinsTotalReward", game.m_coinsTotalReward},
-        AnalyticsParam{"colorsOwned", static_cast<int>(game.m_listColorsOwned.size())},
-        AnalyticsParam{"time", game.m_timer},
-        AnalyticsParam{"attempts", game.m_attempts[StageIndex(game.m_difficulty)]},
-    };
+    EventParams params;
+    game.AddStageProgress(params)
+        .Add("time", game.m_timer)
+        .Add("attempts", game.m_attempts[StageIndex(game.m_difficulty)]);
     game.SendEvent("unlockedNextStage", params);
 }
 

@@ -21,18 +21,18 @@ constexpr float kPauseSignBlinksPerSecond = 3.0f;
 constexpr int kCountdownFontSize = 90;
 constexpr std::string_view kPauseSign = "\u2590\u2590 ";
 
+// Describes the state after the press, also after a refusal.
 void SendSlowMotionPressed(Game& game) {
     const auto stage = static_cast<std::size_t>(game.m_difficulty);
-    const std::array params = {
-        AnalyticsParam{"newSlowMotionState", game.m_slowMotion},
-        AnalyticsParam{"time", game.m_timer},
-        AnalyticsParam{"difficulty", DifficultyName(game.m_difficulty)},
-        AnalyticsParam{"bestTime", game.m_bestTime[stage]},
-        AnalyticsParam{"attempts", game.m_attempts[stage]},
-        AnalyticsParam{"coins", game.m_coins},
-        AnalyticsParam{"coinsTotal", game.m_coinsTotal},
-        AnalyticsParam{"colorsOwned", static_cast<int>(game.m_listColorsOwned.size())},
-    };
+    EventParams params;
+    params.Add("newSlowMotionState", game.m_slowMotion)
+        .Add("time", game.m_timer)
+        .Add("difficulty", DifficultyName(game.m_difficulty))
+        .Add("bestTime", game.m_bestTime[stage])
+        .Add("attempts", game.m_attempts[stage])
+        .Add("coins", game.m_coins)
+        .Add("coinsTotal", game.m_coinsTotal)
+        .Add("colorsOwned", static_cast<int>(game.m_listColorsOwned.size()));
     game.SendEvent("playingSlowMotion", params);
 }
 
