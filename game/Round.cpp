@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "game/Game.h"
+#include "track/PatternTable.h"
 
 namespace zorblent {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr int kCurrentSlot = 2;
 // A shape one pattern length beyond the current step widens the side limit, so that the
 // two-measure expansion ends as it arrives.
-constexpr int kSideLimitRaiseSlots = 32 + kCurrentSlot;
+constexpr int kSideLimitRaiseSlots = kPatternLength + kCurrentSlot;
 constexpr int kStepsPerBeat = 4;
 constexpr float kRecordMargin = 0.1f;
 constexpr float kHoldTipMaxBestSteps = 56.0f;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "track/PatternTable.h"
+
 namespace zorblent {
 
 namespace {
@@ -13,10 +15,9 @@ constexpr int kMaxPlanFrames = 4096;
 constexpr std::array<float, 3> kTolerances = {0.7f, 0.9f, 0.985f};
 constexpr float kMissMargin = 0.995f;
 constexpr float kMinSides = 3.0f;
-constexpr int kRaiseReachSteps = 32;  // a larger shape this far ahead widens the limit
+constexpr int kRaiseReachSteps = kPatternLength;  // a larger shape this far ahead widens the limit
 constexpr int kPassedSlots = 2;
-constexpr float kForcedSteps = 32.0f;
-constexpr int kPatternSteps = 32;
+constexpr float kForcedSteps = 32.0f;  // the forced expansion spreads its rise over two measures
 
 int TrackStep(const Game& game, float roundTime) {
     return static_cast<int>(roundTime / game.m_musicSixteenthTime + static_cast<float>(Game::m_trackLength));
@@ -305,8 +306,8 @@ void Autoplay::NoteFinding(const Game& game, int frame, int frames) {
     finding.stage = game.m_difficulty;
     finding.trackIndex = index;
     finding.roundTime = game.m_timer;
-    const int start = index / kPatternSteps * kPatternSteps;
-    for (int s = start; s < start + kPatternSteps; ++s) {
+    const int start = index / kPatternLength * kPatternLength;
+    for (int s = start; s < start + kPatternLength; ++s) {
         const int sides = ShapeAt(game, s);
         finding.steps.push_back(sides >= 3 ? static_cast<char>('0' + sides) : '.');
     }
