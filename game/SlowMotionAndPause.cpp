@@ -71,7 +71,9 @@ void Game::SetSlowMotion(bool slowMotion) {
     if (soundPlayerExpand != nullptr && soundPlayerExpand->IsPlaying()) soundPlayerExpand->SetPitch(pitch);
 }
 
+// Like every handler it belongs to its screen: outside a round it does nothing.
 void Game::OnPlayingSlowMotionPressed() {
+    if (m_gameState != GameState::Playing) return;
     SetSlowMotion(!m_slowMotion);
     SendSlowMotionPressed(*this);
 }

@@ -179,6 +179,14 @@ TEST_F(TimeAids, TheBackKeyPausesARound) {
     EXPECT_TRUE(game().playingPaused->ActiveSelf());
 }
 
+TEST_F(TimeAids, TheSlowMotionButtonBelongsToTheRound) {
+    BootWithAudio();
+    game().m_coins = 10;
+    host->Press("OnPlayingSlowMotionPressed");
+    EXPECT_FALSE(game().m_slowMotion);
+    EXPECT_EQ(LastEvent("playingSlowMotion"), nullptr);
+}
+
 TEST_F(TimeAids, OnAMenuThePauseFreezesEverythingWithoutAnOverlay) {
     BootWithAudio();
     Game& g = game();
