@@ -59,14 +59,14 @@ protected:
         ASSERT_TRUE(LoadScene(text, "scene.json", options, scene).empty());
     }
     // Runs the host with a drive script; true when it finished the script.
-    bool Drive(const std::string& script) {
+    bool Drive(const std::string& script, const std::string& extraArguments = "") {
         const fs::path scriptPath = shots / "drive.txt";
         std::ofstream(scriptPath) << script;
         // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
         // The player's data folder is the test's own, so a test run never touches real progress.
         const std::string command = "ZORBLENT_DATA_DIR=" + shots.string() + " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
                                     " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                    " --seed 7 --drive " + scriptPath.string() + " > " + (shots / "drive.log").string() +
+                                    " --seed 7 " + extraArguments + " --drive " + scriptPath.string() + " > " + (shots / "drive.log").string() +
                                     " 2>&1";
         return std::system(command.c_str()) == 0;
     }
@@ -119,6 +119,32 @@ TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayo
     EXPECT_GT(TextInk(stages, "stageSelectLeft"), 0.01f) << "the left arrow";
     EXPECT_GT(TextInk(stages, "stageSelectRight"), 0.01f) << "the right arrow";
     EXPECT_LT(TextInk(stages, "welcomeCredits"), 0.005f) << "the welcome screen's buttons are gone";
+}
+
+// A run recorded by the desktop host replays in zorblent-sim to the state the run reached.
+TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
+    const fs::path recording = shots / "run.sim";
+    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
+                      "frames 20\n"
+                      "tap welcomeStartPrompt\n"
+                      "wait-state StageSelect 5\n"
+                      "frames 10\n"
+                      "key right\n"
+                      "frames 10\n"
+                      "key right\n"
+                      "frames 10\n"
+                      "quit\n",
+                      "--record " + recording.string()))
+        << "see " << (shots / "drive.log");
+    const fs::path sim = BuildDir() / "hosts/headless/zorblent-sim";
+    const fs::path replayed = shots / "replayed.jsonl";
+    const std::string command = "(cat " + recording.string() + "; echo state; echo field m_difficulty) | " +
+                                sim.string() + " > " + replayed.string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << replayed;
+    std::ifstream in(replayed);
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(out.find("\"state\":\"StageSelect\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"m_difficulty\":\"Hard\""), std::string::npos) << out;
 }
 
 }  // namespace
