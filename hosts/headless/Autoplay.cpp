@@ -83,8 +83,7 @@ void Autoplay::PlayTutorial(HeadlessHost& host) {
 
 void Autoplay::PlayRound(HeadlessHost& host, float frameDelta) {
     const Game& game = host.game();
-    const float roundDelta =
-        frameDelta * game.m_platform.time.TimeScale() * (game.m_slowMotion ? 0.5f : 1.0f);
+    const float roundDelta = frameDelta * game.m_platform.time.TimeScale() * (game.m_slowMotion ? 0.5f : 1.0f);
     if (roundDelta <= 0.0f) return;
     // At four sides per beat the polygon travels one side per step.
     const float travel = roundDelta / game.m_musicSixteenthTime;
@@ -100,8 +99,7 @@ void Autoplay::PlayRound(HeadlessHost& host, float frameDelta) {
 // The bands do not depend on where the polygon is, only on the shapes and the frames to come, so
 // a plan serves until half its look-ahead is used up, unless the clock or the limit surprise it.
 bool Autoplay::PlanStillHolds(const Game& game, float roundDelta) const {
-    if (m_planNext > m_planFrames || m_planNext > m_planFrames / 2 + 1 || roundDelta != m_planDelta)
-        return false;
+    if (m_planNext > m_planFrames || m_planNext > m_planFrames / 2 + 1 || roundDelta != m_planDelta) return false;
     const PlanFrame& next = m_plan[static_cast<std::size_t>(m_planNext)];
     return next.time == game.m_timer + roundDelta && next.inputMax == game.m_playerSidesMax;
 }
@@ -129,8 +127,7 @@ int Autoplay::BuildPlan(const Game& game, float roundDelta) {
     const float forcedSpan = 2.0f * game.m_musicMeasureTime;
     const float progressPerFrame = roundDelta / step / kForcedSteps;
     const int frames = std::min(
-        kMaxPlanFrames,
-        static_cast<int>(std::ceil(static_cast<float>(m_settings.lookAheadSteps) * step / roundDelta)));
+        kMaxPlanFrames, static_cast<int>(std::ceil(static_cast<float>(m_settings.lookAheadSteps) * step / roundDelta)));
 
     float t = game.m_timer;
     int previousStep = TrackStep(game, t);
@@ -141,9 +138,8 @@ int Autoplay::BuildPlan(const Game& game, float roundDelta) {
     float progress = 1.0f;
     if (game.IsPlayerForcedToMaxSides()) {
         const float span = max - game.m_forcePlayerMaxSidesStart;
-        progress = span > 0.0f
-                       ? Clamp((game.m_playerSides - game.m_forcePlayerMaxSidesStart) / span, 0.0f, 1.0f)
-                       : 1.0f;
+        progress =
+            span > 0.0f ? Clamp((game.m_playerSides - game.m_forcePlayerMaxSidesStart) / span, 0.0f, 1.0f) : 1.0f;
     }
 
     for (int f = 1; f <= frames; ++f) {
@@ -267,6 +263,29 @@ void Autoplay::Apply(HeadlessHost& host, Choice choice) {
     host.TouchBegin(++m_finger, x, y);
 }
 
+void Autoplay::SetMissAfter(float seconds) {
+    m_settings.missAfterSeconds = seconds;
+    m_planFrames = 0;
+}
+
+void AutoplayBot::Attach(HeadlessHost& host) {
+    host.beforeFrame = [this, &host] { BeforeFrame(host); };
+}
+
+void AutoplayBot::SetMode(AutoplayMode mode, float missAfterSeconds) {
+    m_mode = mode;
+    m_player.SetMissAfter(mode == AutoplayMode::MissAfter ? missAfterSeconds : -1.0f);
+}
+
+void AutoplayBot::BeforeFrame(HeadlessHost& host) {
+    if (m_mode == AutoplayMode::Off) {
+        m_player.LetGo(host);
+        return;
+    }
+    const float lastDelta = host.game().m_platform.time.Input().unscaledDeltaTime;
+    m_player.Step(host, lastDelta > 0.0f ? lastDelta : HeadlessHost::kDefaultDelta);
+}
+
 bool WalkToRound(HeadlessHost& host, Difficulty stage, int trackSeed, std::string* stoppedAt) {
     Game& game = host.game();
     const auto stop = [&]() {
@@ -274,16 +293,14 @@ bool WalkToRound(HeadlessHost& host, Difficulty stage, int trackSeed, std::strin
         return false;
     };
     constexpr float kPastTheButtonGuards = 0.25f;
-    if (!host.RunUntil([&] {
-            return game.m_gameState == GameState::Welcome || game.m_gameState == GameState::StageSelect;
-        }))
+    if (!host.RunUntil(
+            [&] { return game.m_gameState == GameState::Welcome || game.m_gameState == GameState::StageSelect; }))
         return stop();
     if (game.m_gameState == GameState::Welcome) {
         host.Run(kPastTheButtonGuards);
         host.Press("OnWelcomeStartPromptPressed");
     }
-    for (int presses = 0; game.m_gameState == GameState::StageSelect && game.m_difficulty != stage;
-         ++presses) {
+    for (int presses = 0; game.m_gameState == GameState::StageSelect && game.m_difficulty != stage; ++presses) {
         if (presses == kDifficultyCount) return stop();
         host.Press("OnStageSelectRightPressed");
         host.Frame();

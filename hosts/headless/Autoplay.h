@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/AutoplayControl.h"
 #include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent {
@@ -38,18 +39,23 @@ struct AutoplayFinding {
 };
 
 class Autoplay {
-  public:
+public:
     explicit Autoplay(AutoplaySettings settings = {});
 
     // Decides and applies this frame's touches.
     void Step(HeadlessHost& host, float frameDelta = HeadlessHost::kDefaultDelta);
+
+    // Lets go of the screen at once.
+    void LetGo(HeadlessHost& host) { Apply(host, Choice::None); }
+    // From the next frame on, misses on purpose from this round time (below 0: never).
+    void SetMissAfter(float seconds);
 
     const std::vector<AutoplayFinding>& Findings() const { return m_findings; }
     // Frames in which none of the three choices stayed inside the next band (the plan slipped).
     int Slips() const { return m_slips; }
     void Reset();
 
-  private:
+private:
     enum class Choice { None, Left, Right };
 
     // One coming frame of the plan.
@@ -98,6 +104,22 @@ class Autoplay {
 // generator from the clock every frame, so the round's track is chosen by `trackSeed`, given to
 // the generator just before the start button. False, with the state it stopped in, when the round
 // did not begin.
+// The autoplayer as zorblent-sim's script switches it ("autoplay on", "autoplay off", "autoplay
+// miss-after SECONDS"): attached to the host, it decides before every scripted frame, so its
+// touches are recorded like a player's. It assumes each frame lasts as long as the last one.
+class AutoplayBot : public AutoplayControl {
+public:
+    void Attach(HeadlessHost& host) override;
+    void SetMode(AutoplayMode mode, float missAfterSeconds) override;
+    const Autoplay& Player() const { return m_player; }
+
+private:
+    void BeforeFrame(HeadlessHost& host);
+
+    Autoplay m_player;
+    AutoplayMode m_mode = AutoplayMode::Off;
+};
+
 bool WalkToRound(HeadlessHost& host, Difficulty stage, int trackSeed, std::string* stoppedAt = nullptr);
 
 }  // namespace zorblent
