@@ -100,8 +100,7 @@ void Game::DrawTrackShape(int slot, int trackIndex, int sides, float trackPositi
     float radius = distance;
     float rotation = 0.0f;
     if (distance > kPlayerRimDistance) {
-        const float exponent =
-            m_difficulty == Difficulty::Ludicrous ? kDistanceExponentLudicrous : kDistanceExponent;
+        const float exponent = m_difficulty == Difficulty::Ludicrous ? kDistanceExponentLudicrous : kDistanceExponent;
         radius = std::pow(distance - 1.0f, exponent) + 1.0f;
         if (m_difficulty >= Difficulty::Hard) {
             const float swing = std::sin(kPi * m_timer / m_musicMeasureTime);
@@ -128,10 +127,8 @@ void Game::DrawPlayer() {
     const float sinceMatch = m_timer - m_lastPlayerPolgyonTime;
     if (m_gameState == GameState::Playing && sinceMatch < m_musicBeatTime) {
         const float tolerance = m_playerPolygonDeltaTolerance;
-        const float radius =
-            m_playerRadiusInnerLastPolygon * (tolerance - m_lastPlayerPolygonDelta) / tolerance;
-        const Color core =
-            Lerp(m_playerRadiusOuterColor, m_playerRadiusInnerColor, sinceMatch / m_musicBeatTime);
+        const float radius = m_playerRadiusInnerLastPolygon * (tolerance - m_lastPlayerPolygonDelta) / tolerance;
+        const Color core = Lerp(m_playerRadiusOuterColor, m_playerRadiusInnerColor, sinceMatch / m_musicBeatTime);
         DrawPolygon(sides, radius, rotation, 0.0f, core);
     }
 }

@@ -79,8 +79,7 @@ bool Game::IsPlayerForcedToMaxSides() const {
 
 void Game::HandlePlayerInput(float timerDeltaTime) {
     float h = ReadSteering(*this);
-    if (IsPlayerForcedToMaxSides())
-        h = (m_playerSidesMax - m_forcePlayerMaxSidesStart) * kForcedExpansionPerSide;
+    if (IsPlayerForcedToMaxSides()) h = (m_playerSidesMax - m_forcePlayerMaxSidesStart) * kForcedExpansionPerSide;
     h = Clamp(h, -1.0f, 1.0f);
     if (m_horizontalInput == 0.0f && h != 0.0f) m_oldPlayerSides = m_playerSides;
     m_horizontalInput = h;
@@ -93,8 +92,7 @@ void Game::HandlePlayerInput(float timerDeltaTime) {
     }
     // A press that travelled more than one side settles on the nearest whole count (halves to the
     // even one); a shorter one keeps the neighbour it was heading for.
-    if (std::fabs(m_oldPlayerSides - m_playerSides) > 1.0f)
-        m_desiredPlayerSides = std::nearbyint(m_playerSides);
+    if (std::fabs(m_oldPlayerSides - m_playerSides) > 1.0f) m_desiredPlayerSides = std::nearbyint(m_playerSides);
     if (m_playerSides != m_desiredPlayerSides) {
         const float glided = MoveTowards(m_playerSides, m_desiredPlayerSides, travel);
         m_playerSides = Clamp(glided, m_playerSidesMin, m_playerSidesMax);

@@ -29,8 +29,8 @@ constexpr int kMusicPhraseSteps = 64;
 constexpr float kReferenceTempo = 120.0f;
 constexpr float kLeaderboardRefreshDelay = 1.0f;
 
-constexpr std::array<std::string_view, kDifficultyCount> kBestTimeKeys = {
-    "BestTime0", "BestTime1", "BestTime2", "BestTime3", "BestTime4"};
+constexpr std::array<std::string_view, kDifficultyCount> kBestTimeKeys = {"BestTime0", "BestTime1", "BestTime2",
+                                                                          "BestTime3", "BestTime4"};
 
 std::size_t StageIndex(Difficulty d) {
     return static_cast<std::size_t>(d);
@@ -61,8 +61,7 @@ void RaiseSideLimit(Game& game, int sides) {
     game.m_playerSidesMax = static_cast<float>(sides);
     game.m_forcePlayerMaxSidesTime = game.m_timer;
     game.m_forcePlayerMaxSidesStart = game.m_playerSides;
-    if (game.soundPlayerExpand != nullptr)
-        game.soundPlayerExpand->SetPitch(game.m_musicBPM / kReferenceTempo);
+    if (game.soundPlayerExpand != nullptr) game.soundPlayerExpand->SetPitch(game.m_musicBPM / kReferenceTempo);
     game.PlaySound(game.soundPlayerExpand);
 }
 
@@ -257,8 +256,7 @@ void Game::EndRound() {
 void Game::TickPreGameOver() {
     m_timer -= m_platform.time.DeltaTime();
     if (m_stateTimer <= m_musicBeatTime) return;
-    if (m_timer >= m_achievementTime && m_difficulty == Difficulty::Ludicrous &&
-        m_shownCongratulations == 0) {
+    if (m_timer >= m_achievementTime && m_difficulty == Difficulty::Ludicrous && m_shownCongratulations == 0) {
         m_shownCongratulations = 1;
         m_platform.preferences.SetInt("CompletedGame", 1);
         SetGameState(GameState::Congratulations);

@@ -12,7 +12,7 @@ namespace zorblent {
 namespace {
 
 class SteadyState : public RoundScenario {
-  protected:
+protected:
     // Heap allocations made by `frames` frames, each preceded by the autoplayer's decision.
     std::int64_t CountFrames(int frames, Autoplay* bot = nullptr) {
         const std::int64_t before = alloc::Allocations();
@@ -93,8 +93,7 @@ TEST_F(SteadyState, ANewTrackAllocatesNothingAfterTheFirst) {
         for (bool forMenu : {true, false}) {
             const std::int64_t before = alloc::Allocations();
             g.GenerateNewTrack(static_cast<Difficulty>(stage), forMenu);
-            EXPECT_EQ(alloc::Allocations() - before, 0)
-                << "stage " << stage << (forMenu ? " menu" : " round");
+            EXPECT_EQ(alloc::Allocations() - before, 0) << "stage " << stage << (forMenu ? " menu" : " round");
         }
     }
 }

@@ -21,9 +21,8 @@ int ExpectedRaises(Difficulty stage) {
     return stage == Difficulty::Ludicrous ? 0 : 1;
 }
 
-class AutoplaySurvival : public RoundScenario,
-                         public ::testing::WithParamInterface<std::tuple<Difficulty, int>> {
-  protected:
+class AutoplaySurvival : public RoundScenario, public ::testing::WithParamInterface<std::tuple<Difficulty, int>> {
+protected:
     // A whole track and then its opening again: every transition pattern, every forced expansion
     // and the wrap of the ring.
     void SurviveAWholeTrack(Difficulty stage, int seed, float delta) {
@@ -65,9 +64,8 @@ TEST_F(AutoplaySurvival, SurvivesTheFastestStageAtSixtyFramesASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStageThreeSeeds, AutoplaySurvival,
-                         ::testing::Combine(::testing::Values(Difficulty::Easy, Difficulty::Medium,
-                                                              Difficulty::Hard, Difficulty::Insane,
-                                                              Difficulty::Ludicrous),
+                         ::testing::Combine(::testing::Values(Difficulty::Easy, Difficulty::Medium, Difficulty::Hard,
+                                                              Difficulty::Insane, Difficulty::Ludicrous),
                                             ::testing::Values(1, 2, 3)),
                          [](const auto& test) {
                              return std::string(DifficultyName(std::get<0>(test.param))) + "Seed" +

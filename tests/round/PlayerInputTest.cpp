@@ -20,7 +20,7 @@ struct Segment {
 };
 
 class PlayerInput : public RoundFixture {
-  protected:
+protected:
     // Plays the segments as a person would: a hold that starts is a new touch or a key going down
     // in its first frame, and stays held (stationary) while the next segment keeps it.
     void Play(const std::vector<Segment>& segments, Device device) {
@@ -28,18 +28,14 @@ class PlayerInput : public RoundFixture {
         bool rightHeld = false;
         for (const Segment& s : segments) {
             const bool left = s.hold == Hold::Left || s.hold == Hold::Both;
-            const bool right =
-                s.hold == Hold::Right || s.hold == Hold::Both || s.hold == Hold::CarriedOverRight;
+            const bool right = s.hold == Hold::Right || s.hold == Hold::Both || s.hold == Hold::CarriedOverRight;
             for (int f = 0; f < s.frames; ++f) {
                 FrameInput input;
                 const bool newLeft = left && !leftHeld;
                 const bool newRight = right && !rightHeld && s.hold != Hold::CarriedOverRight;
                 if (device == Device::Touch) {
-                    if (left)
-                        input.AddTouch({0, kLeftHalf, newLeft ? TouchPhase::Began : TouchPhase::Stationary});
-                    if (right)
-                        input.AddTouch(
-                            {1, kRightHalf, newRight ? TouchPhase::Began : TouchPhase::Stationary});
+                    if (left) input.AddTouch({0, kLeftHalf, newLeft ? TouchPhase::Began : TouchPhase::Stationary});
+                    if (right) input.AddTouch({1, kRightHalf, newRight ? TouchPhase::Began : TouchPhase::Stationary});
                 } else {
                     input.SetKey(device == Device::Letters ? Key::A : Key::LeftArrow, left, newLeft);
                     input.SetKey(device == Device::Letters ? Key::D : Key::RightArrow, right, newRight);
@@ -94,8 +90,7 @@ TEST_F(PlayerInput, HoldsAndReleasesMoveFourSidesPerBeatAndSettleOnWholeCounts) 
             if (c.segments.front().hold == Hold::CarriedOverRight && device != Device::Touch) continue;
             StartAt(c.start, c.max);
             Play(c.segments, device);
-            EXPECT_EQ(game().m_playerSides, c.expected)
-                << c.name << " (device " << static_cast<int>(device) << ")";
+            EXPECT_EQ(game().m_playerSides, c.expected) << c.name << " (device " << static_cast<int>(device) << ")";
         }
     }
 }

@@ -12,7 +12,7 @@
 namespace zorblent {
 
 class RoundFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(host.Start(&error)) << error;

@@ -7,16 +7,14 @@ namespace zorblent {
 namespace {
 
 class RoundRules : public RoundFixture {
-  protected:
+protected:
     // Puts the round clock in the middle of track step `index`, so that it is the current step.
-    void AtStep(int index) {
-        game().m_timer = (static_cast<float>(index) + 0.5f) * game().m_musicSixteenthTime;
-    }
+    void AtStep(int index) { game().m_timer = (static_cast<float>(index) + 0.5f) * game().m_musicSixteenthTime; }
 
     int EventCount(std::string_view name) {
         const auto& events = host.world().analytics.events;
-        return static_cast<int>(std::count_if(events.begin(), events.end(),
-                                              [&](const RecordedEvent& e) { return e.name == name; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const RecordedEvent& e) { return e.name == name; }));
     }
 
     // One round frame's per-state step with nothing pressed.
@@ -174,8 +172,7 @@ TEST_F(RoundRules, TheNextStageIsAnnouncedAtFiftyNineNinetyNineUnlessItsRecordRe
         TickPlayingFrame(1.0f / 60.0f);
         EXPECT_EQ(g.m_unlockedNewLevelLastRound, c.announced) << c.name;
         EXPECT_EQ(g.playingNewUnlock->ActiveSelf(), c.announced) << c.name;
-        EXPECT_EQ(EventCount("unlockedNextStage") - before, c.announced ? 1 : 0)
-            << c.name << ": once per round";
+        EXPECT_EQ(EventCount("unlockedNextStage") - before, c.announced ? 1 : 0) << c.name << ": once per round";
     }
 }
 
@@ -232,7 +229,7 @@ TEST_F(RoundRules, TheHoldTipShowsInTheThirdStagesLongHoldsUntilTheyAreMastered)
 }
 
 class RoundEnd : public RoundRules {
-  protected:
+protected:
     // A miss at `missTime`, then the beat of PreGameOver with frames of `delta`.
     GameState MissAndWait(Difficulty stage, float missTime, float delta) {
         Game& g = game();
@@ -287,8 +284,8 @@ TEST_F(RoundEnd, OnlyARoundLongerThanTheBestTimeIsARecord) {
         float missTime;
         bool record;
     };
-    for (const Case& c : {Case{30.0f, 30.0f, false}, Case{30.0f, 30.5f, true}, Case{0.0f, 2.0f, true},
-                          Case{30.0f, 12.0f, false}}) {
+    for (const Case& c :
+         {Case{30.0f, 30.0f, false}, Case{30.0f, 30.5f, true}, Case{0.0f, 2.0f, true}, Case{30.0f, 12.0f, false}}) {
         Game& g = game();
         g.m_bestTime[2] = c.best;
         host.world().preferences.DeleteKey("BestTime2");

@@ -15,7 +15,7 @@
 namespace zorblent {
 
 class RoundScenario : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kDelta = HeadlessHost::kDefaultDelta;
 
     void Boot(int seed = 1, Audio* sources = nullptr) {

@@ -9,7 +9,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 class SceneDrawing : public RoundFixture {
-  protected:
+protected:
     float Radius(int vertex) const {
         const Vec3 v = game().m_meshVertices[static_cast<std::size_t>(vertex)];
         return std::hypot(v.x, v.y);

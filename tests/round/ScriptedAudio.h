@@ -12,7 +12,7 @@
 namespace zorblent {
 
 class ScriptedClip : public AudioClip {
-  public:
+public:
     float Length() const override { return length; }
     AudioDataLoadState LoadState() const override { return AudioDataLoadState::Loaded; }
     void LoadAudioData() override {}
@@ -21,7 +21,7 @@ class ScriptedClip : public AudioClip {
 };
 
 class ScriptedSource : public AudioSource {
-  public:
+public:
     explicit ScriptedSource(AudioClip* audioClip = nullptr) : clip(audioClip) {}
     AudioClip* Clip() override { return clip; }
     void Play() override {
@@ -62,15 +62,13 @@ class ScriptedSource : public AudioSource {
 
 // Every source the scene asks for exists; the music sources share one loaded clip.
 class ScriptedAudio : public Audio {
-  public:
+public:
     AudioSource* FindSource(std::string_view name) override { return &Source(name); }
 
     ScriptedSource& Source(std::string_view name) {
         auto it = sources.find(name);
         if (it == sources.end()) {
-            it = sources
-                     .emplace(std::string(name),
-                              ScriptedSource(name.starts_with("music") ? &musicClip : nullptr))
+            it = sources.emplace(std::string(name), ScriptedSource(name.starts_with("music") ? &musicClip : nullptr))
                      .first;
         }
         return it->second;

@@ -8,7 +8,7 @@ namespace zorblent {
 namespace {
 
 class TimeAids : public RoundScenario {
-  protected:
+protected:
     // A round on the first stage whose track holds nothing to match, so it lasts.
     void StartQuietRound() {
         BootWithAudio();
