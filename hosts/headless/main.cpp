@@ -9,6 +9,7 @@
 
 #include "engine/replay/NumberText.h"
 #include "engine/replay/Recorder.h"
+#include "hosts/headless/Autoplay.h"
 #include "hosts/headless/ScriptRunner.h"
 
 // The audio tools (--render-music, --render-sound) join the runner when their file is in the tree.
@@ -99,6 +100,8 @@ int Run(const Arguments& args) {
     }
     ScriptRunner runner(args.options, std::cout, std::cerr);
     if (recorder) runner.SetRecorder(&*recorder);
+    AutoplayBot autoplay;
+    runner.SetAutoplay(&autoplay);
 
     bool ok = false;
     if (args.script == "-") {
