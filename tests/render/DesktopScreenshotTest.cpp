@@ -117,7 +117,7 @@ TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayo
     EXPECT_GT(TextInk(welcome, "welcomeTitleText"), 0.03f) << "the title";
     EXPECT_GT(TextInk(welcome, "welcomeStartPrompt"), 0.03f) << "the start button's label";
     EXPECT_GT(TextInk(welcome, "welcomeCredits"), 0.02f);
-    EXPECT_LT(BrightShare(welcome, {0, 380}, {kWidth, 560}, 160), 0.01f) << "between title and button stays dark";
+    EXPECT_GT(BrightShare(welcome, {0, 0}, {kWidth, kHeight}, 24), 0.3f) << "the menu track fills the play field behind";
 
     const RgbImage stages = Shot("stage-select.png");
     EXPECT_GT(TextInk(stages, "stageSelectDifficultyText"), 0.05f) << "the stage name";
