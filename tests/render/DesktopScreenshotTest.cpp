@@ -32,12 +32,15 @@ bool HaveCommand(const char* name) { return std::system((std::string("command -v
 
 // Share of the pixels inside a screen rectangle (pixels from the bottom left) whose brightest
 // channel is above a level (the beat colours are saturated, so their average stays low).
-float BrightShare(const RgbImage& image, Vec2 lo, Vec2 hi, int level = 128) {
+// With `white`, only near-white pixels count (the interface's texts), not the saturated colours of
+// the track behind them.
+float BrightShare(const RgbImage& image, Vec2 lo, Vec2 hi, int level = 128, bool white = false) {
     int bright = 0, total = 0;
     for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(image.height, static_cast<int>(hi.y)); ++y) {
         for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(image.width, static_cast<int>(hi.x)); ++x) {
             const std::uint8_t* p = image.At(x, image.height - 1 - y);
-            bright += std::max({p[0], p[1], p[2]}) > level ? 1 : 0;
+            const int channel = white ? std::min({p[0], p[1], p[2]}) : std::max({p[0], p[1], p[2]});
+            bright += channel > level ? 1 : 0;
             ++total;
         }
     }
@@ -95,7 +98,7 @@ protected:
     float TextInk(const RgbImage& image, const std::string& element) {
         Vec2 lo, hi;
         RectOf(element, &lo, &hi);
-        return BrightShare(image, lo, hi, 160);
+        return BrightShare(image, lo, hi, 170, true);
     }
 
     fs::path zorblent, shots;
@@ -114,7 +117,9 @@ TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayo
         << "see " << DriveLog();
 
     const RgbImage welcome = Shot("welcome.png");
-    EXPECT_GT(TextInk(welcome, "welcomeTitleText"), 0.03f) << "the title";
+    Vec2 lo, hi;
+    RectOf("welcomeTitleText", &lo, &hi);
+    EXPECT_GT(BrightShare(welcome, lo, hi, 160), 0.03f) << "the title, in the beat's colour";
     EXPECT_GT(TextInk(welcome, "welcomeStartPrompt"), 0.03f) << "the start button's label";
     EXPECT_GT(TextInk(welcome, "welcomeCredits"), 0.02f);
     EXPECT_GT(BrightShare(welcome, {0, 0}, {kWidth, kHeight}, 24), 0.3f) << "the menu track fills the play field behind";
