@@ -92,7 +92,8 @@ enum class QueryKind {
     Color,
     Sounds,
     Events,
-    Mesh
+    Mesh,
+    Round
 };
 struct Query {
     QueryKind kind = QueryKind::State;

@@ -269,7 +269,7 @@ struct QuerySyntax {
     QueryKind kind;
     bool takesElement;
 };
-constexpr std::array<QuerySyntax, 14> kQueries = {{
+constexpr std::array<QuerySyntax, 15> kQueries = {{
     {"state", QueryKind::State, false},
     {"timers", QueryKind::Timers, false},
     {"field", QueryKind::Field, false},
@@ -284,6 +284,7 @@ constexpr std::array<QuerySyntax, 14> kQueries = {{
     {"sounds", QueryKind::Sounds, false},
     {"events", QueryKind::Events, false},
     {"mesh", QueryKind::Mesh, false},
+    {"round", QueryKind::Round, false},
 }};
 
 const QuerySyntax* FindQuery(std::string_view word) {

@@ -25,6 +25,18 @@ Json MeshJson(HeadlessHost& host) {
             {"uploads", host.scene().meshHolder.mesh.uploadCount}};
 }
 
+// The figures of the round in progress, or of the last one once it has ended.
+Json RoundJson(Game& g) {
+    const bool inRound = g.m_gameState == GameState::Playing || g.m_gameState == GameState::Tutorial;
+    return {{"stage", DifficultyName(g.m_difficulty)},
+            {"time", inRound ? g.m_timer : g.m_lastTime},
+            {"best", g.m_bestTime[static_cast<std::size_t>(g.m_difficulty)]},
+            {"accuracy", g.RoundAccuracy()},
+            {"shapesJudged", g.m_totalPlayerPolygonCount},
+            {"coins", g.m_coins},
+            {"coinsEarnedInRounds", g.m_coinsTotalGameplay}};
+}
+
 Json SoundsSince(const SoundLog& log, std::uint64_t& cursor) {
     Json names = Json::array();
     int lost = 0;
@@ -91,6 +103,7 @@ bool EvaluateQuery(HeadlessHost& host, const Query& query, LogCursors& cursors, 
         case QueryKind::Sounds: *result = SoundsSince(host.world().sounds, cursors.sounds); return true;
         case QueryKind::Events: *result = EventsSince(host.world().analytics, cursors.events); return true;
         case QueryKind::Mesh: *result = {{"mesh", MeshJson(host)}}; return true;
+        case QueryKind::Round: *result = {{"round", RoundJson(host.game())}}; return true;
         default: break;
     }
     const ElementView view = FindElementView(host.scene(), query.element);

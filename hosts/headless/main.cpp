@@ -12,11 +12,7 @@
 #include "hosts/headless/Autoplay.h"
 #include "hosts/headless/ScriptRunner.h"
 
-// The audio tools (--render-music, --render-sound) join the runner when their file is in the tree.
-#if __has_include("hosts/headless/RenderCommands.h")
 #include "hosts/headless/RenderCommands.h"
-#define ZORBLENT_HAS_RENDER_COMMANDS 1
-#endif
 
 namespace zorblent {
 namespace {
@@ -30,14 +26,45 @@ constexpr const char* kUsage =
     "                  with silent clips of the real lengths (timing, the default) or the real clips\n"
     "                  (synth, slow to start); a script's 'sound' line overrides it\n"
     "  --record FILE   writes the run as a recording: a script that replays it exactly\n"
-    "  --assets DIR    the folder of the scene and language files\n";
+    "  --assets DIR    the folder of the scene and language files\n"
+    "  --autoplay STAGE [--miss-after SECONDS]\n"
+    "                  instead of a script: the autoplay bot plays a round of STAGE (0-4 or 8-BIT ..\n"
+    "                  128-BIT) as a player who has reached it, misses on purpose after SECONDS\n"
+    "                  (default 60), and the round's figures and its last frame's mesh are printed\n"
+    "  --render-music STAGE FILE.wav, --render-sound NAME FILE.wav\n"
+    "                  write what the game plays\n";
 
 struct Arguments {
     HeadlessOptions options;
     std::string script = "-";
     std::string recordPath;
+    int autoplayStage = -1;  // a stage index with --autoplay
+    float missAfterSeconds = 60.0f;
     int exitNow = -1;  // 0 after --help, 2 after a bad argument
 };
+
+std::optional<int> StageFromName(std::string_view name) {
+    constexpr std::string_view kNames[] = {"8-BIT", "16-BIT", "32-BIT", "64-BIT", "128-BIT"};
+    for (int i = 0; i < 5; ++i)
+        if (name == kNames[i] || name == std::string_view("01234").substr(static_cast<std::size_t>(i), 1)) return i;
+    return std::nullopt;
+}
+
+// The script of --autoplay: a player who has reached the stage (and seen the tutorial and the
+// tips) starts a round of it and hands it to the bot until the round is over.
+std::string AutoplayRoundScript(int stage, float missAfterSeconds) {
+    std::string script;
+    script += stage == 0 ? "pref float BestTime0 0.1\n" : "pref float BestTime" + std::to_string(stage - 1) + " 60\n";
+    script += "pref int TipCounter 7\nstart\nuntil state == Welcome\nwait 0.3\n";
+    script += "press OnWelcomeStartPromptPressed\n";
+    for (int i = 0; i < stage; ++i) script += "press OnStageSelectRightPressed\n";
+    script += "wait 0.3\npress OnStageSelectStartPromptPressed\nexpect state == Playing\n";
+    script += "autoplay miss-after ";
+    AppendNumber(script, missAfterSeconds);
+    script += "\n";
+    script += "until state == GameOver\nround\nmesh\n";
+    return script;
+}
 
 // The sim plays as the game does: sources that play and a music clock that follows them.
 constexpr HeadlessSound kDefaultSound = HeadlessSound::Timing;
@@ -72,6 +99,14 @@ Arguments ParseArguments(int argc, char** argv) {
             args.options.sound = *SoundFromName(argv[++i]);
         } else if (arg == "--record" && hasValue) {
             args.recordPath = argv[++i];
+        } else if (arg == "--autoplay" && hasValue && StageFromName(argv[i + 1])) {
+            args.autoplayStage = *StageFromName(argv[++i]);
+        } else if (arg == "--miss-after" && hasValue) {
+            if (!ParseNumber(argv[++i], &args.missAfterSeconds)) {
+                std::cerr << "zorblent-sim: --miss-after takes a number of seconds\n";
+                args.exitNow = 2;
+                return args;
+            }
         } else if (arg == "--assets" && hasValue) {
             args.options.assetDir = argv[++i];
         } else if ((arg == "-" || arg.rfind("--", 0) != 0) && !haveScript) {
@@ -104,7 +139,10 @@ int Run(const Arguments& args) {
     runner.SetAutoplay(&autoplay);
 
     bool ok = false;
-    if (args.script == "-") {
+    if (args.autoplayStage >= 0) {
+        ok = runner.RunText(AutoplayRoundScript(args.autoplayStage, args.missAfterSeconds), "--autoplay") &&
+             runner.Finish("--autoplay");
+    } else if (args.script == "-") {
         ok = runner.RunStream(std::cin, "<stdin>") && runner.Finish("<stdin>");
     } else {
         std::ifstream file(args.script);
@@ -129,9 +167,7 @@ int Run(const Arguments& args) {
 }  // namespace zorblent
 
 int main(int argc, char** argv) {
-#ifdef ZORBLENT_HAS_RENDER_COMMANDS
     if (zorblent::IsRenderCommand(argc, argv)) return zorblent::RunRenderCommand(argc, argv);
-#endif
     const zorblent::Arguments args = zorblent::ParseArguments(argc, argv);
     if (args.exitNow >= 0) return args.exitNow;
     return zorblent::Run(args);

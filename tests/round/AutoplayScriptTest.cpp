@@ -59,6 +59,15 @@ TEST_F(AutoplayScript, PlaysARoundAndMissesWhenTheScriptSays) {
 
     ASSERT_TRUE(runner.RunText("mesh\n", "test.sim")) << err.str();
     EXPECT_GT(LastLine()["mesh"]["vertices"].get<int>(), 0);
+
+    ASSERT_TRUE(runner.RunText("round\n", "test.sim")) << err.str();
+    const Json round = LastLine()["round"];
+    EXPECT_EQ(round["stage"], "Hard");
+    EXPECT_FLOAT_EQ(round["time"].get<float>(), figures["m_lastTime"].get<float>());
+    EXPECT_EQ(round["shapesJudged"], figures["m_totalPlayerPolygonCount"]);
+    EXPECT_EQ(round["coins"], figures["m_coins"]);
+    EXPECT_GE(round["accuracy"].get<int>(), 0);
+    EXPECT_LE(round["accuracy"].get<int>(), 100);
 }
 
 TEST_F(AutoplayScript, LetsGoWhenSwitchedOff) {
