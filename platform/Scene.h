@@ -32,7 +32,7 @@ struct TextPart {
     std::string text;        // may hold <color="#rrggbb">..</color> tags when richText is set, and '\n'
     std::string font;        // a font name of the scene's font list
     int fontSize = 48;       // canvas units
-    bool bestFit = false;    // ApplyTextBestFit sizes fontSize between the two bounds
+    bool bestFit = false;    // drawn at the largest size from the max down to the min that fits the box
     int bestFitMinSize = 10;
     int bestFitMaxSize = 48;
     bool richText = true;

@@ -313,15 +313,17 @@ def service_buttons():
 
 def logo(name, w, h, size, *, frame_name, text_name, **kw):
     """The game's name in a frame on a plate."""
-    return plate(name, at(0, 0, w, h), el(frame_name, stretch(PAD // 2), image=img("frame")),
-                 el(text_name, stretch(PAD), text=txt("ZORBLENT", size, HEADING_FONT, shrink_to=size * 3 // 4)), **kw)
+    frame_inset = GAP
+    return plate(name, at(0, 0, w, h), el(frame_name, stretch(frame_inset), image=img("frame")),
+                 el(text_name, at(0, 0, w - 2 * (frame_inset + PAD), line_box(size)),
+                    text=txt("ZORBLENT", size, HEADING_FONT, shrink_to=size * 3 // 4)), **kw)
 
 
 def share_title():
-    w, h = 560, TOP_BUTTON
+    w, h = 600, 160
     e = logo("shareTitle", w, h, SUBHEAD, frame_name="shareTitleFrame", text_name="shareTitleText",
              active=False, comment="Shown only in a shared screenshot, where the top row's buttons were.")
-    e["rect"] = at(0, TOP_ROW_Y, w, h, TOP)
+    e["rect"] = at(0, -MARGIN, w, h, TOP, PIVOT_TOP)
     return e
 
 
@@ -455,7 +457,7 @@ def colors_shop():
                      el("colorsShopNumber", at(0, number_y, 240, line_box(BODY), TOP),
                         text=txt("1/72", BODY, HEADING_FONT), comment="Pops in whenever the scheme changes."),
                      el("colorsShopName", at(0, name_y, inner_w, line_box(TITLE), TOP),
-                        text=txt("AZURE", TITLE, BODY_FONT, shrink_to=SUBHEAD)))
+                        text=txt("AZURE", TITLE, BODY_FONT, shrink_to=BODY)))
     cost_w, cost_h, coin = 280, 96, 60
     cost = el("colorsShopCost", at(0, PRIMARY_Y + PRIMARY_H / 2 + GAP + cost_h / 2, cost_w, cost_h, BOTTOM),
               el("colorsShopCostCoin", at(GAP + coin / 2, 0, coin, coin, LEFT), image=img("coin", GOLD)),
@@ -614,10 +616,10 @@ def playing():
                                comment="Pauses the round. Inside the timer's strip and the top fifth of the "
                                        "screen, so touching it never steers."),
                comment="The round's top strip; touches inside it never steer.")
-    label_w, label_h = 280, 120     # shown at half size
+    label_w, label_h = 280, 140     # shown at half size
     coin_label = el("playingCoinReward", at(-MARGIN - 16, -MARGIN - 96 * 1.2 - 16, label_w, label_h, TOP_RIGHT,
                                             PIVOT_TOP_RIGHT),
-                    el("playingCoinRewardText", stretch(16), text=txt("+2", 2 * BODY, HEADING_FONT)),
+                    el("playingCoinRewardText", stretch(16), text=txt("+2", 2 * CAPTION, HEADING_FONT)),
                     image=img("pill", PLATE), active=False,
                     comment="Coins won or paid; the game pops it in at half its size for one beat.")
     hold = centred_card("playingHoldTip", 560, line_box(TITLE) + 2 * GAP, 0.2,
