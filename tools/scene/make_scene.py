@@ -425,7 +425,7 @@ def stage_select():
                                            "transitionRate": 10}],
                 comment="The stage's three best players, shown once their names have arrived.")
     locked = el("stageSelectLocked", primary_rect(CARD_W),
-                el("stageSelectLockedText", stretch(PAD // 2), text=fitted("(LOCKED)", BODY)),
+                el("stageSelectLockedText", at(0, 0, CARD_W - 2 * PAD, line_box(BODY)), text=fitted("(LOCKED)", BODY)),
                 image=img("pill"), button=btn("OnStageSelectLockedPressed", DARK_BUTTON),
                 comment="Says what unlocks the stage; its text bounces when pressed.")
     return [
