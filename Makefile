@@ -27,7 +27,7 @@ bench: build
 
 # The address and undefined-behaviour sanitizer build, as CI runs it.
 sanitize:
-	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS="-DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
+	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
 
 # Regenerates assets/scene.json from its source, tools/scene/make_scene.py.
 scene:

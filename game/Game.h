@@ -24,6 +24,18 @@ namespace zorblent {
 
 struct ColorData;
 
+// An analytics event's parameters, gathered in a fixed buffer so sending allocates nothing.
+struct EventParams {
+    std::array<AnalyticsParam, 12> items{};
+    std::size_t count = 0;
+
+    EventParams& Add(std::string_view name, AnalyticsValue value) {
+        if (count < items.size()) items[count++] = {name, value};
+        return *this;
+    }
+    std::span<const AnalyticsParam> Span() const { return {items.data(), count}; }
+};
+
 class Game {
 public:
     Game(Platform& platform, Scene& scene);
@@ -58,6 +70,16 @@ public:
     void OnPreCoinRewardPressed();
     void OnContinuePressed();
     void OnBackButton();
+    void EnterSplashScreen();
+    void EnterStageSelect();
+    void EnterColorsShop();
+    void EnterTutorial();
+    void EnterPlaying();
+    void EnterGameOver();
+    void EnterTip();
+    void EnterPreCoinReward();
+    int RoundAccuracy() const;
+    void StoreCoinCounts();
 
     // ---- Frame loop pieces
     void TickSplashScreen();
@@ -106,9 +128,13 @@ public:
     void BeginUpdateMesh();
     void DrawPolygon(float sides, float radius, float rotation, float depth, Color color);
     void EndUpdateMesh();
+    void CreateMeshBuffers();
 
     // ---- Colour schemes
     Color GetPolygonColor(float trackStartOffset, int trackIndex, int shapeIndex) const;
+    // Entries of m_colorsOwned and m_colorsDisabled; false for an index they do not hold.
+    bool IsColorOwned(int scheme) const;
+    bool IsColorDisabled(int scheme) const;
 
     // ---- Scene drawing
     void UpdateCameraAndTumble();
@@ -177,6 +203,11 @@ public:
 
     // ---- Analytics
     void SendEvent(std::string_view name, std::span<const AnalyticsParam> params = {});
+    void SendEvent(std::string_view name, const EventParams& params) { SendEvent(name, params.Span()); }
+    // "difficulty", "coins", "coinsTotal", "coinsTotalGameplay", "coinsTotalReward", "colorsOwned".
+    EventParams& AddStageProgress(EventParams& params) const;
+    // The summary set: "difficulty", "time", "bestTime", "attempts", then the four coin counts and "colorsOwned".
+    EventParams& AddSummary(EventParams& params) const;
 
     // ---- Text and language
     std::string_view GetText(std::string_view key) const;
@@ -339,6 +370,7 @@ public:
     std::int64_t m_meshFramesWithDrops = 0;
 
     // ---- Colour schemes
+    static const std::array<ColorData, 72>& m_colorData;  // the catalogue, drawing/ColorCatalogue.h
     std::vector<int> m_colorsOwned;
     std::vector<int> m_colorsDisabled;
     std::vector<int> m_listColorsOwned;

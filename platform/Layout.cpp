@@ -74,40 +74,46 @@ Affine2 LocalToParent(const Element& e, Vec2 parentMin, Vec2 parentMax, Vec2* ou
 
 }  // namespace
 
-ElementGeometry ComputeGeometry(const Element& element, const CanvasMetrics& canvas) {
-    // Walk from the root down; interface trees are shallow, so a small fixed stack is enough.
-    const Element* chain[32];
-    int depth = 0;
-    for (const Element* e = &element; e != nullptr && depth < 32; e = e->parent) chain[depth++] = e;
-
-    Affine2 toScreen;
-    toScreen.a = canvas.scale;
-    toScreen.d = canvas.scale;
-    toScreen.tx = canvas.originPixels.x;
-    toScreen.ty = canvas.originPixels.y;
-    Vec2 parentMin = {0.0f, 0.0f};
-    Vec2 parentMax = canvas.size;
+ElementGeometry CanvasGeometry(const CanvasMetrics& canvas) {
     ElementGeometry g;
-    for (int i = depth - 1; i >= 0; --i) {
-        const Element& e = *chain[i];
-        Vec2 size;
-        toScreen = toScreen * LocalToParent(e, parentMin, parentMax, &size);
-        parentMin = {-size.x * e.rect.pivot.x, -size.y * e.rect.pivot.y};
-        parentMax = {parentMin.x + size.x, parentMin.y + size.y};
-        g.size = size;
-    }
-    g.localToScreen = toScreen;
-    g.rectMin = parentMin;
-    g.rectMax = parentMax;
+    g.localToScreen.a = canvas.scale;
+    g.localToScreen.d = canvas.scale;
+    g.localToScreen.tx = canvas.originPixels.x;
+    g.localToScreen.ty = canvas.originPixels.y;
+    g.rectMin = {0.0f, 0.0f};
+    g.rectMax = canvas.size;
+    g.size = canvas.size;
     return g;
 }
 
-bool RectangleContainsScreenPoint(const Element& element, Vec2 screenPoint, const CanvasMetrics& canvas) {
-    const ElementGeometry g = ComputeGeometry(element, canvas);
+ElementGeometry ChildGeometry(const Element& child, const ElementGeometry& parent) {
+    ElementGeometry g;
+    g.localToScreen = parent.localToScreen * LocalToParent(child, parent.rectMin, parent.rectMax, &g.size);
+    g.rectMin = {-g.size.x * child.rect.pivot.x, -g.size.y * child.rect.pivot.y};
+    g.rectMax = {g.rectMin.x + g.size.x, g.rectMin.y + g.size.y};
+    return g;
+}
+
+ElementGeometry ComputeGeometry(const Element& element, const CanvasMetrics& canvas) {
+    // Walk from the root down; interface trees are shallow, so a small fixed stack is enough.
+    constexpr int kMaxDepth = 32;
+    const Element* chain[kMaxDepth];
+    int depth = 0;
+    for (const Element* e = &element; e != nullptr && depth < kMaxDepth; e = e->parent) chain[depth++] = e;
+    ElementGeometry g = CanvasGeometry(canvas);
+    for (int i = depth - 1; i >= 0; --i) g = ChildGeometry(*chain[i], g);
+    return g;
+}
+
+bool GeometryContainsScreenPoint(const ElementGeometry& g, Vec2 screenPoint) {
     Affine2 inverse;
     if (!g.localToScreen.Invert(&inverse)) return false;
     const Vec2 local = inverse.Apply(screenPoint);
     return local.x >= g.rectMin.x && local.x <= g.rectMax.x && local.y >= g.rectMin.y && local.y <= g.rectMax.y;
+}
+
+bool RectangleContainsScreenPoint(const Element& element, Vec2 screenPoint, const CanvasMetrics& canvas) {
+    return GeometryContainsScreenPoint(ComputeGeometry(element, canvas), screenPoint);
 }
 
 }  // namespace zorblent

@@ -43,8 +43,15 @@ struct ElementGeometry {
     Vec2 size;              // unscaled size in canvas units
 };
 
+// The canvas itself, as the parent of the scene's root elements.
+ElementGeometry CanvasGeometry(const CanvasMetrics& canvas);
+// One step down the tree: a child placed in its parent's rectangle. Walking the tree with this
+// gives every element's geometry without recomputing its parents.
+ElementGeometry ChildGeometry(const Element& child, const ElementGeometry& parent);
 // Geometry of an element with all its parents' placements, positions, rotations and scales.
 ElementGeometry ComputeGeometry(const Element& element, const CanvasMetrics& canvas);
+// Screen point in pixels, origin bottom left, inside an element's rectangle of known geometry.
+bool GeometryContainsScreenPoint(const ElementGeometry& geometry, Vec2 screenPoint);
 
 // Screen point in pixels, origin bottom left.
 bool RectangleContainsScreenPoint(const Element& element, Vec2 screenPoint, const CanvasMetrics& canvas);

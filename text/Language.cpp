@@ -1,12 +1,80 @@
+// The language in force: loaded behind the splash screen, applied to the texts set at every load.
+// Until language files are read every key shows as its English self.
+#include <array>
+
 #include "game/Game.h"
 
 namespace zorblent {
 
+namespace {
+
+struct LoadedText {
+    Element* Game::*text;
+    std::string_view key;
+    bool fitted;
+};
+
+constexpr std::array kTextsSetAtLoad = {
+    LoadedText{&Game::welcomeTitleTextTranslatedText, "ZORBLENT", true},
+    LoadedText{&Game::stageSelectTitleText, "STAGE SELECT", false},
+    LoadedText{&Game::colorsShopTitleText, "COLOR SCHEMES", false},
+    LoadedText{&Game::reviewPromptText, "IF YOU'RE HAVING FUN, WOULD YOU MIND\nLEAVING A POSITIVE REVIEW? THANK YOU!", true},
+    LoadedText{&Game::congratulationsTitleText, "CONGRATULATIONS!", false},
+    LoadedText{&Game::congratulationsDescriptionText,
+               "YOU HAVE DEFEATED ZORBLENT!\nIMPRESSIVE REFLEXES. THANKS FOR PLAYING.", true},
+    LoadedText{&Game::tutorialText, "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE", true},
+    LoadedText{&Game::playingHoldTipText, "HOLD!", false},
+    LoadedText{&Game::gameOverNewColorAvailableText, "NEW COLOR AVAILABLE!", true},
+};
+
+bool IsSupported(PlatformLanguage language) {
+    return language != PlatformLanguage::Unknown && !PlatformLanguageName(language).empty();
+}
+
+}  // namespace
+
 std::string_view Game::GetText(std::string_view key) const { return key; }
-void Game::LoadLanguage() {}
-void Game::LoadLanguageDuringSplashScreen(int) {}
+
+void Game::LoadLanguage() {
+    if constexpr (kDevelopmentBuild) {
+        std::string line = "Loading language: ";
+        line += PlatformLanguageName(m_language);
+        Log(line);
+    }
+    if (!IsSupported(m_language)) m_language = PlatformLanguage::English;
+    m_platform.preferences.SetInt("Language", static_cast<int>(m_language));
+    for (const LoadedText& t : kTextsSetAtLoad) {
+        SetText(this->*t.text, GetText(t.key));
+        if (t.fitted) ApplyTextBestFit(this->*t.text);
+    }
+}
+
+// The splash screen's sequence: three ends of frame, then the load.
+void Game::LoadLanguageDuringSplashScreen(int step) {
+    if (step < 2) {
+        m_scheduler.AtEndOfFrame(&Game::LoadLanguageDuringSplashScreen, step + 1);
+        return;
+    }
+    LoadLanguage();
+    m_languageLoaded = true;
+}
+
 void Game::ApplyTextBestFit(Element*) {}
-void Game::OnChangeLanguage(PlatformLanguage) {}
+
+void Game::OnChangeLanguage(PlatformLanguage language) {
+    if (m_gameState != GameState::Language) return;
+    if (language == m_language) {
+        SetGameState(GameState::Welcome);
+        PlaySound(soundUIWelcome);
+        return;
+    }
+    std::string name = "changedLanguage";
+    name += PlatformLanguageName(m_language);
+    SendEvent(name);
+    m_language = language;
+    SetGameState(GameState::SplashScreen);
+}
+
 void Game::OnLanguageEnglishPressed() { OnChangeLanguage(PlatformLanguage::English); }
 void Game::OnLanguageFrenchPressed() { OnChangeLanguage(PlatformLanguage::French); }
 void Game::OnLanguageGermanPressed() { OnChangeLanguage(PlatformLanguage::German); }

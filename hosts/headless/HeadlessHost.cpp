@@ -8,7 +8,7 @@
 namespace zorblent {
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : m_options(std::move(options)), m_world(m_options.assetDir, m_options.seed) {
+    : m_options(std::move(options)), m_world(m_options.assetDir, m_options.seed, m_options.audio) {
     m_touches.reserve(FrameInput::kMaxTouches);
     m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
 }

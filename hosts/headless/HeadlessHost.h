@@ -19,6 +19,7 @@ struct HeadlessOptions {
     std::string sceneFile = "scene.json";
     int screenWidth = 1080;
     int screenHeight = 1920;
+    Audio* audio = nullptr;  // the scene's sound sources; silent when null
 };
 
 class HeadlessHost {

@@ -45,10 +45,10 @@ std::optional<std::string> FolderTextResources::Load(std::string_view name) cons
     return contents;
 }
 
-HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed)
+HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio)
     : random(seed),
       textResources(assetDir),
-      platform{time, random, preferences, silentAudio, app, analytics, gameServices, textResources,
+      platform{time, random, preferences, audio != nullptr ? *audio : silentAudio, app, analytics, gameServices, textResources,
                CanvasMetrics::For(1080, 1920)} {}
 
 }  // namespace zorblent

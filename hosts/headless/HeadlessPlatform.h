@@ -75,7 +75,8 @@ public:
 };
 
 struct HeadlessPlatform {
-    explicit HeadlessPlatform(const std::string& assetDir, int seed);
+    // `audio` replaces the silent stand-in when given (tests pass their own sources).
+    HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio = nullptr);
 
     Time time;
     Random random;

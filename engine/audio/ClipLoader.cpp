@@ -1,0 +1,51 @@
+#include "engine/audio/ClipLoader.h"
+
+#include "engine/audio/MixerClip.h"
+
+namespace zorblent {
+
+ClipLoader::~ClipLoader() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.clear();
+    }
+    if (m_worker.joinable()) {
+        m_worker.request_stop();
+        m_worker.join();
+    }
+}
+
+void ClipLoader::Request(MixerClip& clip, std::uint64_t generation) {
+    if (m_mode == LoadMode::Immediate) {
+        clip.Make(generation);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back({&clip, generation});
+        if (!m_worker.joinable()) m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
+    m_wake.notify_one();
+}
+
+void ClipLoader::WaitUntilIdle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+}
+
+void ClipLoader::Run(std::stop_token stop) {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        if (!m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); })) return;
+        const Job job = m_jobs.front();
+        m_jobs.pop_front();
+        m_busy = true;
+        lock.unlock();
+        job.clip->Make(job.generation);
+        lock.lock();
+        m_busy = false;
+        if (m_jobs.empty()) m_idle.notify_all();
+    }
+}
+
+}  // namespace zorblent

@@ -1,0 +1,60 @@
+#include "engine/audio/synth/SynthRecipes.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioFormat.h"
+#include "engine/audio/synth/Sounds.h"
+#include "engine/audio/synth/ThemeKit.h"
+#include "engine/audio/synth/Themes.h"
+
+namespace zorblent {
+
+namespace {
+
+struct SourceName {
+    synth::Sound sound;
+    const char* source;
+};
+
+constexpr SourceName kSourceNames[] = {
+    {synth::Sound::UIAccept, "soundUIAccept"},         {synth::Sound::UIDenied, "soundUIDenied"},
+    {synth::Sound::UICycle, "soundUICycle"},           {synth::Sound::UIWelcome, "soundUIWelcome"},
+    {synth::Sound::PlayerDead, "soundPlayerDead"},     {synth::Sound::PlayerExpand, "soundPlayerExpand"},
+    {synth::Sound::Congratulations, "soundCongratulations"}, {synth::Sound::NewRecord, "soundNewRecord"},
+    {synth::Sound::NewUnlock, "soundNewUnlock"},       {synth::Sound::Coin, "soundCoin"},
+};
+
+}  // namespace
+
+std::optional<ClipRecipe> SynthClipRecipe(std::string_view clipId) {
+    for (const synth::ThemeInfo& t : synth::kThemes)
+        if (clipId == t.clipId)
+            return ClipRecipe{synth::LoopFrames(t.bpm, synth::kThemeMeasures), [theme = t.theme] { return synth::RenderTheme(theme); }};
+    for (const synth::SoundInfo& s : synth::kSounds)
+        if (clipId == s.clipId)
+            return ClipRecipe{std::llround(s.seconds * kAudioSampleRate), [sound = s.sound] { return synth::RenderSound(sound); }};
+    return std::nullopt;
+}
+
+std::optional<ClipRecipe> SilentClipRecipe(std::string_view clipId) {
+    std::optional<ClipRecipe> recipe = SynthClipRecipe(clipId);
+    if (recipe) recipe->make = [frames = recipe->frames] { return ClipData{frames, {}}; };
+    return recipe;
+}
+
+std::vector<std::string_view> SynthClipIds() {
+    std::vector<std::string_view> ids;
+    for (const synth::ThemeInfo& t : synth::kThemes) ids.push_back(t.clipId);
+    for (const synth::SoundInfo& s : synth::kSounds) ids.push_back(s.clipId);
+    return ids;
+}
+
+std::vector<SoundEntry> StandardSoundEntries() {
+    std::vector<SoundEntry> entries;
+    for (const SourceName& n : kSourceNames)
+        entries.push_back({n.source, synth::kSounds[static_cast<std::size_t>(n.sound)].clipId, false, 1.0f});
+    for (const synth::ThemeInfo& t : synth::kThemes) entries.push_back({t.clipId, t.clipId, true, 1.0f});
+    return entries;
+}
+
+}  // namespace zorblent

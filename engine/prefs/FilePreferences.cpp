@@ -1,0 +1,179 @@
+#include "engine/prefs/FilePreferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace zorblent {
+
+namespace {
+
+constexpr std::string_view kHeader = "# Zorblent saved progress, format 1";
+
+bool ValidKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '.' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string Folder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+std::string FilePreferences::Serialize(const MemoryPreferences& values) {
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& [key, value] : values.Values()) {
+        if (!ValidKey(key)) continue;
+        char number[32];
+        std::to_chars_result r;
+        if (const int* i = std::get_if<int>(&value)) {
+            r = std::to_chars(number, number + sizeof number, *i);
+            text += "int ";
+        } else {
+            r = std::to_chars(number, number + sizeof number, std::get<float>(value));
+            text += "float ";
+        }
+        text += key;
+        text += " = ";
+        text.append(number, r.ptr);
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<std::string> FilePreferences::Parse(std::string_view text, std::string_view fileName,
+                                                MemoryPreferences& into) {
+    std::vector<std::string> problems;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') continue;
+        const auto problem = [&](const char* what) {
+            problems.push_back(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what);
+        };
+        const std::size_t space = line.find(' ');
+        const std::size_t equals = line.find('=');
+        if (space == std::string_view::npos || equals == std::string_view::npos || equals < space) {
+            problem("expected 'int Key = 1' or 'float Key = 1.5'");
+            continue;
+        }
+        const std::string_view type = line.substr(0, space);
+        const std::string_view key = Trim(line.substr(space + 1, equals - space - 1));
+        const std::string_view value = Trim(line.substr(equals + 1));
+        if (!ValidKey(key)) {
+            problem("expected a key of letters, digits, '_', '.' or '-'");
+            continue;
+        }
+        const char* first = value.data();
+        const char* last = value.data() + value.size();
+        if (type == "int") {
+            int v = 0;
+            const auto r = std::from_chars(first, last, v);
+            if (r.ec != std::errc() || r.ptr != last) {
+                problem("expected a whole number that fits 32 bits");
+                continue;
+            }
+            into.SetInt(key, v);
+        } else if (type == "float") {
+            float v = 0.0f;
+            const auto r = std::from_chars(first, last, v);
+            if (r.ec != std::errc() || r.ptr != last) {
+                problem("expected a number");
+                continue;
+            }
+            into.SetFloat(key, v);
+        } else {
+            problem("expected the type 'int' or 'float'");
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> FilePreferences::Load() {
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in) return {};  // a first start
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    std::vector<std::string> problems = Parse(text, m_path, *this);
+    if (!text.empty() && text.find('\0') != std::string::npos) problems.push_back(m_path + ": holds binary data");
+    m_keepDamagedFile = !problems.empty();
+    return problems;
+}
+
+bool FilePreferences::Flush() {
+    ++m_flushCount;
+    if (m_keepDamagedFile) {
+        // Keep what could not be read before it is replaced: a player or a support mail can recover it.
+        const std::string aside = m_path + ".damaged";
+        if (std::rename(m_path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+            m_lastError = m_path + ": cannot keep the damaged file aside: " + std::strerror(errno);
+            return false;
+        }
+        m_keepDamagedFile = false;
+    }
+    const std::string temporary = m_path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_lastError = temporary + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string text = Serialize(*this);
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temporary.c_str());
+        m_lastError = temporary + ": " + std::strerror(writeErrno);
+        return false;
+    }
+    if (std::rename(temporary.c_str(), m_path.c_str()) != 0) {
+        m_lastError = m_path + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dir = ::open(Folder(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    m_lastError.clear();
+    return true;
+}
+
+}  // namespace zorblent

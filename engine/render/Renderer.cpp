@@ -1,0 +1,340 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/Matrix4.h"
+
+namespace zorblent {
+
+namespace {
+
+constexpr int kInitialMeshVertices = 640;
+constexpr int kInitialMeshIndices = 1536;
+constexpr float kNearPlane = 0.3f;
+constexpr float kFarPlane = 1000.0f;
+
+enum Attribute : GLuint { kPosition = 0, kColor = 1, kUv = 2, kSharpness = 3 };
+
+constexpr const char* kMeshVertexShader = R"(
+attribute vec3 a_position;
+attribute vec4 a_color;
+uniform mat4 u_mvp;
+varying vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = u_mvp * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* kMeshFragmentShader = R"(
+precision mediump float;
+varying vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)";
+
+constexpr const char* kUiVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_uv;
+attribute float a_sharpness;
+uniform vec2 u_screen;
+uniform vec2 u_atlasSize;
+varying vec4 v_color;
+varying vec2 v_uv;
+varying float v_sharpness;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv / u_atlasSize;
+    v_sharpness = a_sharpness;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// A texel is coverage (glyphs, the solid block) or, with a sharpness, a distance field (sprites).
+constexpr const char* kUiFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_atlas;
+varying vec4 v_color;
+varying vec2 v_uv;
+varying float v_sharpness;
+void main() {
+    float t = texture2D(u_atlas, v_uv).a;
+    float edge = clamp((t - 0.5) * v_sharpness + 0.5, 0.0, 1.0);
+    float alpha = v_sharpness > 0.0 ? edge : t;
+    gl_FragColor = vec4(v_color.rgb, v_color.a * alpha);
+}
+)";
+
+unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround(Clamp01(v) * 255.0f)); }
+
+GLuint Compile(GLenum kind, const char* source, std::string* error) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_FALSE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        if (error != nullptr) *error = std::string("shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    const GLuint fs = vs != 0 ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+    if (fs == 0) {
+        if (vs != 0) glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, kPosition, "a_position");
+    glBindAttribLocation(program, kColor, "a_color");
+    glBindAttribLocation(program, kUv, "a_uv");
+    glBindAttribLocation(program, kSharpness, "a_sharpness");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == GL_FALSE) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        if (error != nullptr) *error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace
+
+Renderer::Renderer(const FontLibrary& fonts) : m_fonts(fonts), m_batch(fonts, m_atlas, m_sprites) {}
+
+Renderer::~Renderer() {
+    if (!m_ready) return;
+    glDeleteProgram(m_meshProgram);
+    glDeleteProgram(m_uiProgram);
+    const GLuint buffers[] = {m_meshVertexBuffer, m_meshIndexBuffer, m_uiVertexBuffer, m_uiIndexBuffer};
+    glDeleteBuffers(4, buffers);
+    glDeleteTextures(1, &m_atlasTexture);
+}
+
+bool Renderer::Init(std::string* error) {
+    if (!m_sprites.Build(m_atlas)) {
+        if (error != nullptr) *error = "the sprites do not fit the atlas";
+        return false;
+    }
+    m_meshProgram = Link(kMeshVertexShader, kMeshFragmentShader, error);
+    m_uiProgram = m_meshProgram != 0 ? Link(kUiVertexShader, kUiFragmentShader, error) : 0;
+    if (m_uiProgram == 0) return false;
+    m_meshMvp = glGetUniformLocation(m_meshProgram, "u_mvp");
+    m_uiScreen = glGetUniformLocation(m_uiProgram, "u_screen");
+    m_uiAtlasSize = glGetUniformLocation(m_uiProgram, "u_atlasSize");
+    m_uiAtlas = glGetUniformLocation(m_uiProgram, "u_atlas");
+
+    GLuint buffers[4] = {};
+    glGenBuffers(4, buffers);
+    m_meshVertexBuffer = buffers[0], m_meshIndexBuffer = buffers[1];
+    m_uiVertexBuffer = buffers[2], m_uiIndexBuffer = buffers[3];
+    m_meshVertices.resize(kInitialMeshVertices);
+    m_meshIndices.resize(kInitialMeshIndices);
+    UploadMesh();
+
+    // Every interface quad is two triangles of its four corners; the index list never changes.
+    std::vector<unsigned short> quads(UiBatch::kMaxQuads * 6);
+    for (std::size_t q = 0; q < UiBatch::kMaxQuads; ++q) {
+        const auto base = static_cast<unsigned short>(q * 4);
+        const unsigned short pattern[6] = {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
+                                           base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3)};
+        std::copy(pattern, pattern + 6, quads.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(unsigned short)), quads.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(UiBatch::kMaxQuads * 4 * sizeof(UiVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+
+    glGenTextures(1, &m_atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_ready = true;
+    return true;
+}
+
+std::vector<std::string> Renderer::CheckScene(const Scene& scene) const {
+    std::vector<std::string> problems = m_sprites.CheckScene(scene);
+    for (const auto& e : scene.Elements()) {
+        if (e->text && m_fonts.Find(e->text->font) == nullptr)
+            problems.push_back("element \"" + e->name + "\": no font named \"" + e->text->font + "\"");
+    }
+    return problems;
+}
+
+void Renderer::DrawMesh(const Scene& scene, int width, int height) {
+    const Mesh& mesh = scene.meshHolder.mesh;
+    if (mesh.uploadCount != m_meshUpload) {
+        m_meshUpload = mesh.uploadCount;
+        const std::size_t vertexCount = std::min({mesh.vertices.size(), mesh.colors.size(), std::size_t{65535}});
+        m_meshVertices.resize(vertexCount);
+        for (std::size_t i = 0; i < vertexCount; ++i) {
+            const Vec3 p = mesh.vertices[i];
+            const Color c = mesh.colors[i];
+            m_meshVertices[i] = {p.x, p.y, p.z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        }
+        // Whole triangles only; one that names a vertex the mesh lacks is dropped (drawn degenerate).
+        const std::size_t indexCount = mesh.triangles.size() / 3 * 3;
+        m_meshIndices.resize(indexCount);
+        m_meshIndexCount = 0;
+        for (std::size_t t = 0; t < indexCount; t += 3) {
+            const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+            const auto n = static_cast<int>(vertexCount);
+            const bool valid = a >= 0 && b >= 0 && c >= 0 && a < n && b < n && c < n;
+            m_meshIndices[t] = static_cast<unsigned short>(valid ? a : 0);
+            m_meshIndices[t + 1] = static_cast<unsigned short>(valid ? b : 0);
+            m_meshIndices[t + 2] = static_cast<unsigned short>(valid ? c : 0);
+            // The unused tail of the list holds (0, 0, 0); drawing stops after the last real triangle.
+            if (valid && !(a == b && b == c)) m_meshIndexCount = static_cast<int>(t + 3);
+        }
+        UploadMesh();
+    }
+    if (m_meshIndexCount == 0) return;
+
+    const Camera& camera = scene.camera;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const Matrix4 mvp = Matrix4::Perspective(camera.fieldOfViewDegrees, aspect, kNearPlane, kFarPlane) *
+                        Matrix4::Translation({-camera.position.x, -camera.position.y, -camera.position.z}) *
+                        Matrix4::EulerZXY(scene.meshHolder.localEulerDegrees);
+    glUseProgram(m_meshProgram);
+    glUniformMatrix4fv(m_meshMvp, 1, GL_FALSE, mvp.m.data());
+    glBindBuffer(GL_ARRAY_BUFFER, m_meshVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_meshIndexBuffer);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, r)));
+    glDrawElements(GL_TRIANGLES, m_meshIndexCount, GL_UNSIGNED_SHORT, nullptr);
+    glDisableVertexAttribArray(kPosition);
+    glDisableVertexAttribArray(kColor);
+}
+
+void Renderer::UploadMesh() {
+    // The GL buffers keep their size; only a mesh larger than any before makes them grow.
+    glBindBuffer(GL_ARRAY_BUFFER, m_meshVertexBuffer);
+    if (m_meshVertices.size() > m_meshVertexCapacity) {
+        m_meshVertexCapacity = m_meshVertices.size();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_meshVertexCapacity * sizeof(MeshVertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_meshVertices.size() * sizeof(MeshVertex)),
+                    m_meshVertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_meshIndexBuffer);
+    if (m_meshIndices.size() > m_meshIndexCapacity) {
+        m_meshIndexCapacity = m_meshIndices.size();
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_meshIndexCapacity * sizeof(unsigned short)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_meshIndices.size() * sizeof(unsigned short)),
+                    m_meshIndices.data());
+}
+
+void Renderer::UploadAtlas() {
+    glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (m_atlas.SizeGeneration() != m_atlasSizeGeneration) {
+        m_atlasSizeGeneration = m_atlas.SizeGeneration();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, m_atlas.Width(), m_atlas.Height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                     m_atlas.Pixels());
+    } else if (m_atlas.DirtyFirstRow() < m_atlas.DirtyLastRow()) {
+        const int first = m_atlas.DirtyFirstRow();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, m_atlas.Width(), m_atlas.DirtyLastRow() - first, GL_ALPHA,
+                        GL_UNSIGNED_BYTE, m_atlas.Pixels() + static_cast<std::size_t>(first) * static_cast<std::size_t>(m_atlas.Width()));
+    }
+    m_atlas.MarkUploaded();
+}
+
+void Renderer::DrawInterface(int width, int height) {
+    const auto vertices = m_batch.Vertices();
+    UploadAtlas();
+    if (vertices.empty()) return;
+    glUseProgram(m_uiProgram);
+    glUniform1i(m_uiAtlas, 0);
+    glUniform2f(m_uiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(m_uiAtlasSize, static_cast<float>(m_atlas.Width()), static_cast<float>(m_atlas.Height()));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_atlasTexture);
+    glBindBuffer(GL_ARRAY_BUFFER, m_uiVertexBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIndexBuffer);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kColor);
+    glEnableVertexAttribArray(kUv);
+    glEnableVertexAttribArray(kSharpness);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+    glVertexAttribPointer(kSharpness, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, sharpness)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_batch.QuadCount() * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDisableVertexAttribArray(kPosition);
+    glDisableVertexAttribArray(kColor);
+    glDisableVertexAttribArray(kUv);
+    glDisableVertexAttribArray(kSharpness);
+}
+
+void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer, int width, int height) {
+    if (!m_ready) return;
+    glViewport(0, 0, width, height);
+    const Color bg = scene.camera.background;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawMesh(scene, width, height);
+    m_batch.Build(scene, canvas, pointer);
+    DrawInterface(width, height);
+}
+
+bool Renderer::Capture(RgbImage* out) const {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int w = viewport[2], h = viewport[3];
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    out->width = w;
+    out->height = h;
+    out->pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    // GL's rows start at the bottom; images start at the top.
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* src = &rgba[static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4];
+        unsigned char* dst = &out->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3];
+        for (int x = 0; x < w; ++x) {
+            dst[x * 3] = src[x * 4];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    return true;
+}
+
+}  // namespace zorblent

@@ -1,0 +1,72 @@
+// The frame as the player sees it, drawn with OpenGL ES 2.0 (the same calls serve WebGL 1):
+//   1. clear to the camera's background colour;
+//   2. the play field: the scene's mesh seen through a perspective camera at the camera's position,
+//      turned by the mesh holder's rotation, vertex colours unlit, triangles in the order emitted;
+//   3. the interface over it: one batch of quads from the shared sprite and glyph atlas.
+// Buffers and the atlas texture are made once; a frame only rewrites them in place, so drawing
+// allocates nothing once every glyph in use has been rasterised.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/UiBatch.h"
+#include "engine/render/UiPointer.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/GlyphAtlas.h"
+
+namespace zorblent {
+
+class Renderer {
+public:
+    explicit Renderer(const FontLibrary& fonts);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Creates the GL objects; a GL ES 2 context must be current. False with the reason.
+    bool Init(std::string* error);
+    // Problems of a scene this renderer cannot draw as written: unknown sprites and fonts.
+    std::vector<std::string> CheckScene(const Scene& scene) const;
+
+    // Draws one frame into the current framebuffer of `width` x `height` pixels.
+    void Render(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer, int width, int height);
+    // Reads back the frame just drawn (before the buffers are swapped).
+    bool Capture(RgbImage* out) const;
+
+    const GlyphAtlas& Atlas() const { return m_atlas; }
+    const UiBatch& Batch() const { return m_batch; }
+
+private:
+    void DrawMesh(const Scene& scene, int width, int height);
+    void DrawInterface(int width, int height);
+    void UploadMesh();
+    void UploadAtlas();
+
+    const FontLibrary& m_fonts;
+    GlyphAtlas m_atlas;
+    SpriteSet m_sprites;
+    UiBatch m_batch;
+
+    struct MeshVertex {
+        float x, y, z;
+        unsigned char r, g, b, a;
+    };
+    std::vector<MeshVertex> m_meshVertices;
+    std::vector<unsigned short> m_meshIndices;
+    std::size_t m_meshVertexCapacity = 0, m_meshIndexCapacity = 0;  // of the GL buffers
+    unsigned m_meshUpload = ~0u;
+    int m_meshIndexCount = 0;
+
+    unsigned m_meshProgram = 0, m_uiProgram = 0;
+    unsigned m_meshVertexBuffer = 0, m_meshIndexBuffer = 0;
+    unsigned m_uiVertexBuffer = 0, m_uiIndexBuffer = 0;
+    unsigned m_atlasTexture = 0;
+    unsigned m_atlasSizeGeneration = ~0u;
+    int m_meshMvp = -1, m_uiScreen = -1, m_uiAtlasSize = -1, m_uiAtlas = -1;
+    bool m_ready = false;
+};
+
+}  // namespace zorblent

@@ -1,0 +1,41 @@
+// The interface's sprites by the names the scene uses, drawn once at start as distance fields into
+// the shared atlas. "" is a plain filled rectangle. A sliced sprite ("rounded") keeps its corners
+// at a fixed size in canvas units however large the element is; the others stretch to the element
+// (or keep their proportions when the image asks for it).
+//
+// Names: rounded, circle, coin, crown, gift, pause, toggle, underline, arrowLeft, arrowRight.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/text/GlyphAtlas.h"
+#include "platform/Scene.h"
+
+namespace zorblent {
+
+struct SpriteInfo {
+    std::string_view name;
+    AtlasRegion region;
+    bool distanceField = true;  // false for the plain rectangle's solid block
+    float range = 0.0f;         // texels of distance from the edge to full coverage
+    int slice = 0;              // texels of border kept unstretched; 0 for a stretched sprite
+    float sliceUnits = 0.0f;    // canvas units the border is drawn at
+};
+
+class SpriteSet {
+public:
+    // Reserves and draws every sprite. False when the atlas is too small (it never is at 512).
+    bool Build(GlyphAtlas& atlas);
+    // Null for a name no sprite has.
+    const SpriteInfo* Find(std::string_view name) const;
+    const SpriteInfo& Solid() const { return m_sprites.front(); }
+    // Every image of the scene whose sprite name is unknown, as "element \"x\": no sprite \"y\"".
+    std::vector<std::string> CheckScene(const Scene& scene) const;
+
+private:
+    std::vector<SpriteInfo> m_sprites;
+};
+
+}  // namespace zorblent

@@ -1,0 +1,72 @@
+// One font file, parsed with stb_truetype: its metrics at the design size for measuring, and its
+// glyphs rasterised on demand for the atlas. A face may name a fallback face that draws the
+// characters it lacks (the pause sign, scripts it does not cover); measuring follows the same
+// choice, so a measured text and a drawn text always agree.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <stb/stb_truetype.h>
+
+#include "platform/Font.h"
+
+namespace zorblent {
+
+class FontFace;
+
+// The face that draws a character and its glyph index there; face is null when no face has it.
+struct GlyphRef {
+    const FontFace* face = nullptr;
+    int glyph = 0;
+};
+
+// A glyph's coverage bitmap at one pixel size; offsets are from the pen position on the baseline
+// to the bitmap's top-left corner, in pixels, y growing downwards.
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+    std::vector<unsigned char> pixels;
+};
+
+class FontFace : public Font {
+public:
+    static constexpr int kDesignSize = 100;
+
+    // Parses the bytes of a TrueType or OpenType (TrueType outlines) font. False with an error
+    // naming `name` when the data is not a usable font.
+    bool Load(std::vector<unsigned char> bytes, std::string name, std::string* error);
+    void SetFallback(const FontFace* fallback) { m_fallback = fallback; }
+
+    const std::string& Name() const { return m_name; }
+    int Id() const { return m_id; }
+
+    bool HasCharacter(char32_t codepoint) const override;
+    float Advance(char32_t codepoint) const override;
+    float LineHeight() const override { return m_lineHeight; }
+    int DesignSize() const override { return kDesignSize; }
+
+    // Distance from the top of a line to its baseline, at the design size.
+    float Ascent() const { return m_ascent; }
+    GlyphRef Resolve(char32_t codepoint) const;
+    float GlyphAdvance(int glyph) const;  // at the design size
+    // Rasterises a glyph with its em square `pixelSize` pixels high. An empty glyph (a space) gives
+    // a 0 x 0 bitmap.
+    void Rasterize(int glyph, int pixelSize, GlyphBitmap* out) const;
+
+private:
+    std::vector<unsigned char> m_bytes;
+    std::string m_name;
+    stbtt_fontinfo m_info{};
+    const FontFace* m_fallback = nullptr;
+    int m_id = 0;
+    float m_designScale = 0.0f;  // font units to design-size canvas units
+    float m_ascent = 0.0f;
+    float m_lineHeight = 0.0f;
+    std::array<float, 128> m_asciiAdvance{};  // measured most often; -1 where the face lacks it
+};
+
+}  // namespace zorblent

@@ -1,0 +1,38 @@
+// The game's fonts, loaded once at start from the fonts folder by the names of the font catalogue.
+// Every face falls back to the fallback face for characters it lacks. A missing or damaged file is
+// reported by name, with the package that ships it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/text/FontFace.h"
+
+namespace zorblent {
+
+class FontLibrary : public Fonts {
+public:
+    // Loads every catalogued font from `folder`. Returns the problems; empty when all loaded.
+    std::vector<std::string> LoadFolder(const std::string& folder);
+    // Adds one face under a name (tests, and hosts with fonts of their own).
+    bool Add(std::string_view name, std::vector<unsigned char> bytes, std::string* error);
+
+    const Font* Find(std::string_view name) const override { return FindFace(name); }
+    const FontFace* FindFace(std::string_view name) const;
+    const FontFace* Fallback() const { return m_fallback; }
+
+private:
+    struct Entry {
+        std::string name;
+        std::unique_ptr<FontFace> face;
+    };
+    std::vector<Entry> m_faces;
+    const FontFace* m_fallback = nullptr;
+};
+
+// Reads a whole binary file; false with an error naming the file.
+bool ReadBinaryFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* error);
+
+}  // namespace zorblent

@@ -1,0 +1,15 @@
+// UTF-8 decoding for text layout and measuring. Malformed bytes decode to U+FFFD one byte at a time,
+// so a damaged string still lays out and never reads past its end.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zorblent {
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Decodes the character starting at `i` and moves `i` past it. `i` must be below s.size().
+char32_t DecodeUtf8(std::string_view s, std::size_t& i);
+
+}  // namespace zorblent

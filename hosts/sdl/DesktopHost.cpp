@@ -1,0 +1,295 @@
+#include "hosts/sdl/DesktopHost.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "engine/audio/synth/SynthRecipes.h"
+#include "engine/scene/SceneLoader.h"
+#include "hosts/sdl/SdlAudioDevice.h"
+
+namespace zorblent {
+
+namespace {
+
+// The longest frame the game is told about: a stall (a dragged window, a debugger) must not make
+// the round leap ahead.
+constexpr float kMaxFrameDelta = 1.0f / 3.0f;
+constexpr int kMouseFinger = 0;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+bool MapKey(SDL_Keycode key, Key* out) {
+    switch (key) {
+        case SDLK_SPACE: *out = Key::Space; return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: *out = Key::Return; return true;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: *out = Key::Escape; return true;
+        case SDLK_a: *out = Key::A; return true;
+        case SDLK_d: *out = Key::D; return true;
+        case SDLK_g: *out = Key::G; return true;
+        case SDLK_u: *out = Key::U; return true;
+        case SDLK_f: *out = Key::F; return true;
+        case SDLK_c: *out = Key::C; return true;
+        case SDLK_LEFT: *out = Key::LeftArrow; return true;
+        case SDLK_RIGHT: *out = Key::RightArrow; return true;
+        default: return false;
+    }
+}
+
+std::string JoinProblems(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& p : problems) text += p + "\n";
+    return text;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(DesktopOptions options)
+    : m_options(std::move(options)),
+      m_seed(m_options.seed != 0 ? m_options.seed : static_cast<int>(std::time(nullptr) & 0x7FFFFFFF)),
+      m_random(m_seed),
+      m_preferences(DesktopDataFolder() + "/progress.txt"),
+      m_textResources(m_options.assetDir),
+      m_platform{m_time, m_random, m_preferences, m_audio, m_app, m_analytics, m_gameServices, m_textResources,
+                 CanvasMetrics::For(1080, 1920)} {
+    m_textResources.systemLanguage = DesktopSystemLanguage();
+}
+
+DesktopHost::~DesktopHost() {
+    // GL objects go while the window's context still exists; the device stops before its mixer goes.
+    m_renderer.reset();
+    m_audioDevice.reset();
+}
+
+bool DesktopHost::Start(std::string* error) {
+    if (!m_window.Open(m_options.window, error)) return false;
+    // A damaged progress file is reported and read as far as it goes; the game starts regardless.
+    for (const std::string& p : m_preferences.Load()) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
+    std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
+    const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
+    std::string text, readError;
+    if (!ReadTextFile(path, &text, &readError)) {
+        problems.push_back(readError);
+    } else {
+        SceneLoadOptions loadOptions;
+        loadOptions.isHandlerName = &Game::IsHandlerName;
+        for (std::string& p : LoadScene(text, path, loadOptions, m_scene)) problems.push_back(std::move(p));
+    }
+    m_renderer = std::make_unique<Renderer>(m_fonts);
+    std::string glError;
+    if (!m_renderer->Init(&glError)) problems.push_back(glError);
+    if (problems.empty()) problems = m_renderer->CheckScene(m_scene);
+    if (problems.empty()) {
+        m_mixer = std::make_unique<Mixer>(m_scene.sounds, &SynthClipRecipe);
+        problems = m_mixer->Problems();
+        std::string note;
+        m_audioDevice = OpenDesktopAudio(*m_mixer, note);
+        m_app.Log(note);
+        m_audio.SetTarget(m_mixer.get());
+    }
+    if (problems.empty()) {
+        m_game = std::make_unique<Game>(m_platform, m_scene);
+        problems = m_game->BindScene();
+    }
+    if (!problems.empty()) {
+        *error = JoinProblems(problems);
+        return false;
+    }
+    m_pointer.Attach(m_scene);
+    m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
+    m_game->Initialize();
+    m_game->OnFirstFrame();
+    m_startCounter = m_lastCounter = SDL_GetPerformanceCounter();
+    m_pacer.Start(m_window.VsyncOn(), m_window.RefreshRate());
+    return true;
+}
+
+int DesktopHost::FingerSlot(SDL_FingerID id, bool claim) {
+    for (std::size_t i = 0; i < m_fingerIds.size(); ++i)
+        if (m_fingerUsed[i] && m_fingerIds[i] == id) return static_cast<int>(i);
+    if (!claim) return -1;
+    for (std::size_t i = 0; i < m_fingerIds.size(); ++i) {
+        if (!m_fingerUsed[i]) {
+            m_fingerUsed[i] = true;
+            m_fingerIds[i] = id;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void DesktopHost::PointerDown(int finger, Vec2 point) {
+    m_touches.Down(finger, point);
+    m_pointer.Press(finger, point, m_scene, m_platform.canvas);
+}
+
+void DesktopHost::PointerMove(int finger, Vec2 point) {
+    m_touches.Move(finger, point);
+    m_pointer.Move(finger, point);
+}
+
+void DesktopHost::PointerUp(int finger, Vec2 point) {
+    m_touches.Up(finger, point);
+    m_pointer.Release(finger, point, m_scene, m_platform.canvas);
+}
+
+void DesktopHost::HandleKey(const SDL_KeyboardEvent& event, bool down) {
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    const SDL_Keycode key = event.keysym.sym;
+    if (down && event.repeat == 0 && (key == SDLK_F11 || (alt && key == SDLK_RETURN))) {
+        m_window.ToggleFullscreen();
+        m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
+        return;
+    }
+    Key mapped;
+    if (!MapKey(key, &mapped)) return;
+    const std::uint32_t bit = 1u << static_cast<unsigned>(mapped);
+    if (down) {
+        if (event.repeat == 0) m_keysDown |= bit;
+        m_keysHeld |= bit;
+    } else {
+        m_keysHeld &= ~bit;
+    }
+}
+
+void DesktopHost::UpdateAppPause() {
+    const bool paused = !m_focused || m_minimized;
+    if (paused == m_appPaused) return;
+    m_appPaused = paused;
+    if (paused) {
+        m_touches.CancelAll();
+        m_pointer.CancelAll();
+        m_fingerUsed.fill(false);
+        m_keysHeld = 0;
+    }
+    if (m_hooks != nullptr) m_hooks->OnAppPause(paused);
+    m_game->OnAppPause(paused);
+}
+
+void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: m_focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: m_minimized = true; break;
+        case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: m_minimized = false; break;
+        case SDL_WINDOWEVENT_LEAVE: m_pointer.Hover({}, false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            m_window.UpdateSize();
+            m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
+            break;
+        case SDL_WINDOWEVENT_CLOSE: m_quit = true; break;
+        default: break;
+    }
+    UpdateAppPause();
+}
+
+void DesktopHost::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: m_quit = true; break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+        case SDL_KEYDOWN: HandleKey(event.key, true); break;
+        case SDL_KEYUP: HandleKey(event.key, false); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                PointerDown(kMouseFinger, m_window.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                PointerUp(kMouseFinger, m_window.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                const Vec2 p = m_window.ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                m_pointer.Hover(p, true);
+                if ((event.motion.state & SDL_BUTTON_LMASK) != 0) PointerMove(kMouseFinger, p);
+            }
+            break;
+        case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
+            // Touch fingers follow the mouse's finger 0.
+            const int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+            if (slot < 0 || slot + 1 >= FrameInput::kMaxTouches) break;
+            const Vec2 p = m_window.NormalisedToPixels(event.tfinger.x, event.tfinger.y);
+            if (event.type == SDL_FINGERDOWN) PointerDown(slot + 1, p);
+            if (event.type == SDL_FINGERMOTION) PointerMove(slot + 1, p);
+            if (event.type == SDL_FINGERUP) {
+                PointerUp(slot + 1, p);
+                m_fingerUsed[static_cast<std::size_t>(slot)] = false;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void DesktopHost::CallClickedHandlers() {
+    for (const Element* clicked : m_pointer.TakeClicks()) {
+        const std::string& handler = clicked->button->onClick;
+        if (handler.empty()) continue;
+        if (m_hooks != nullptr) m_hooks->OnHandler(handler);
+        m_game->CallHandler(handler);
+    }
+    // Offline, a sign-in is answered at once, and it fails.
+    while (m_gameServices.AnswerSignIn(false)) {
+    }
+}
+
+FrameInput DesktopHost::BuildInput() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    FrameInput input;
+    input.unscaledDeltaTime = std::min(static_cast<float>(static_cast<double>(now - m_lastCounter) / frequency), kMaxFrameDelta);
+    input.realTimeSinceStartup = static_cast<double>(now - m_startCounter) / frequency;
+    input.tickCount = SDL_GetTicks();
+    input.screenWidth = m_window.PixelWidth();
+    input.screenHeight = m_window.PixelHeight();
+    input.keysHeld = m_keysHeld;
+    input.keysDown = m_keysDown;
+    m_keysDown = 0;
+    m_touches.Fill(input);
+    m_lastCounter = now;
+    return input;
+}
+
+void DesktopHost::Frame() {
+    CallClickedHandlers();
+    const FrameInput input = BuildInput();
+    m_platform.canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight);
+    const double t0 = ThreadCpuSeconds();
+    m_time.BeginFrame(input);
+    m_game->Tick();
+    const double t1 = ThreadCpuSeconds();
+    if (m_hooks != nullptr) m_hooks->AfterTick(*this, input);
+    m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
+    m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
+    const double t2 = ThreadCpuSeconds();
+    m_tickSeconds = t1 - t0;
+    m_renderSeconds = t2 - t1;
+    if (m_hooks != nullptr) m_hooks->AfterRender(*this);
+    m_window.Swap();
+    ++m_frames;
+}
+
+void DesktopHost::Run(HostHooks* hooks) {
+    m_hooks = hooks;
+    SDL_Event event;
+    while (!m_quit && !m_app.QuitRequested()) {
+        if (m_hooks != nullptr) m_hooks->BeforeFrame(*this);
+        while (SDL_PollEvent(&event)) HandleEvent(event);
+        if (m_quit) break;
+        if (m_minimized) {
+            // Nothing is seen: wait for the window to come back instead of spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        Frame();
+        if (m_pacing) m_pacer.EndFrame(m_time.TargetFrameRate());
+    }
+    if (!m_preferences.Flush())
+        std::fprintf(stderr, "zorblent: the saved progress could not be written: %s\n", m_preferences.LastError().c_str());
+    m_hooks = nullptr;
+}
+
+}  // namespace zorblent

@@ -1,0 +1,127 @@
+// The desktop host: owns the window, the game's world (clock, random generator, preferences, audio,
+// services, fonts), the scene, the Game and the renderer, and runs the main loop:
+//   events -> button clicks (handlers, between frames) -> frame input -> Time::BeginFrame ->
+//   Game::Tick -> render -> swap -> pace.
+// Losing focus or being minimised pauses the app; closing the window flushes the preferences.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioRouter.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/PlaybackClock.h"
+#include "engine/prefs/FilePreferences.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/UiPointer.h"
+#include "engine/text/FontLibrary.h"
+#include "game/Game.h"
+#include "hosts/headless/HeadlessPlatform.h"
+#include "hosts/sdl/FramePacer.h"
+#include "hosts/sdl/SdlApp.h"
+#include "hosts/sdl/SdlWindow.h"
+#include "hosts/sdl/TouchTracker.h"
+
+namespace zorblent {
+
+struct DesktopOptions {
+    WindowOptions window;
+    std::string assetDir = ZORBLENT_SOURCE_ASSET_DIR;
+    std::string fontDir = ZORBLENT_FONT_DIR;
+    std::string sceneFile = "scene.json";
+    int seed = 0;  // 0: from the clock
+};
+
+class DesktopHost;
+
+// Hooks for the host's modes (recording, scripted driving, benchmarking); all optional.
+class HostHooks {
+public:
+    virtual ~HostHooks() = default;
+    virtual void BeforeFrame(DesktopHost&) {}
+    virtual void AfterTick(DesktopHost&, const FrameInput&) {}
+    virtual void AfterRender(DesktopHost&) {}
+    virtual void OnHandler(std::string_view) {}
+    virtual void OnAppPause(bool) {}
+};
+
+class NullAnalytics : public Analytics {
+public:
+    void CustomEvent(std::string_view, std::span<const AnalyticsParam>) override {}
+};
+
+class DesktopHost {
+public:
+    explicit DesktopHost(DesktopOptions options);
+    ~DesktopHost();
+
+    // Opens the window, loads fonts and scene, starts the game. False with every problem found.
+    bool Start(std::string* error);
+    // Runs until the window closes or the game quits; then flushes the preferences.
+    void Run(HostHooks* hooks = nullptr);
+    void RequestQuit() { m_quit = true; }
+    // Off: frames follow each other without waiting for the frame-rate target (benchmarks).
+    void SetPacing(bool on) { m_pacing = on; }
+
+    Game& game() { return *m_game; }
+    Scene& scene() { return m_scene; }
+    SdlWindow& window() { return m_window; }
+    Renderer& renderer() { return *m_renderer; }
+    const CanvasMetrics& canvas() const { return m_platform.canvas; }
+    FilePreferences& preferences() { return m_preferences; }
+    int seed() const { return m_seed; }
+    // CPU seconds of the last frame's game step and rendering.
+    double LastTickSeconds() const { return m_tickSeconds; }
+    double LastRenderSeconds() const { return m_renderSeconds; }
+    long FrameCount() const { return m_frames; }
+
+private:
+    void HandleEvent(const SDL_Event& event);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void HandleKey(const SDL_KeyboardEvent& event, bool down);
+    void PointerDown(int finger, Vec2 point);
+    void PointerMove(int finger, Vec2 point);
+    void PointerUp(int finger, Vec2 point);
+    int FingerSlot(SDL_FingerID id, bool claim);
+    void UpdateAppPause();
+    void CallClickedHandlers();
+    FrameInput BuildInput();
+    void Frame();
+
+    DesktopOptions m_options;
+    int m_seed = 0;
+    SdlWindow m_window;
+    FramePacer m_pacer;
+
+    Time m_time;
+    Random m_random;
+    FilePreferences m_preferences;
+    AudioRouter m_audio;
+    SdlApp m_app;
+    NullAnalytics m_analytics;
+    ScriptedGameServices m_gameServices;
+    FolderTextResources m_textResources;
+    Platform m_platform;
+    FontLibrary m_fonts;
+
+    Scene m_scene;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<PlaybackClock> m_audioDevice;
+    std::unique_ptr<Game> m_game;
+    std::unique_ptr<Renderer> m_renderer;
+    UiPointer m_pointer;
+    TouchTracker m_touches;
+    HostHooks* m_hooks = nullptr;
+
+    std::array<SDL_FingerID, FrameInput::kMaxTouches> m_fingerIds{};
+    std::array<bool, FrameInput::kMaxTouches> m_fingerUsed{};
+    std::uint32_t m_keysHeld = 0, m_keysDown = 0;
+    std::uint64_t m_startCounter = 0, m_lastCounter = 0;
+    bool m_focused = true, m_minimized = false, m_appPaused = false;
+    bool m_quit = false;
+    bool m_pacing = true;
+    long m_frames = 0;
+    double m_tickSeconds = 0.0, m_renderSeconds = 0.0;
+};
+
+}  // namespace zorblent

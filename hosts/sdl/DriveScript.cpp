@@ -1,0 +1,157 @@
+#include "hosts/sdl/DriveScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Layout.h"
+
+namespace zorblent {
+
+namespace {
+
+double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+
+SDL_Keycode KeyNamed(const std::string& name) {
+    if (name == "space") return SDLK_SPACE;
+    if (name == "return") return SDLK_RETURN;
+    if (name == "escape") return SDLK_ESCAPE;
+    if (name == "a") return SDLK_a;
+    if (name == "d") return SDLK_d;
+    if (name == "left") return SDLK_LEFT;
+    if (name == "right") return SDLK_RIGHT;
+    return SDLK_UNKNOWN;
+}
+
+}  // namespace
+
+bool DriveScript::Load(const std::string& path, std::string* error) {
+    m_path = path;
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read the drive script " + path;
+        return false;
+    }
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        if (const auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
+        std::istringstream words(text);
+        Command c;
+        c.line = line;
+        for (std::string w; words >> w;) c.words.push_back(w);
+        if (!c.words.empty()) m_commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+void DriveScript::Fail(DesktopHost& host, const Command& c, const std::string& why) {
+    std::fprintf(stderr, "%s:%d: %s\n", m_path.c_str(), c.line, why.c_str());
+    m_failed = true;
+    host.RequestQuit();
+}
+
+void DriveScript::PushMouse(DesktopHost& host, Vec2 pixel, bool down) {
+    // The event carries window coordinates, as the desktop would send them.
+    int pointW = 0, pointH = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(host.window().Id()), &pointW, &pointH);
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = host.window().Id();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(pixel.x * static_cast<float>(pointW) / static_cast<float>(host.window().PixelWidth()));
+    e.button.y = static_cast<int>((static_cast<float>(host.window().PixelHeight()) - pixel.y) * static_cast<float>(pointH) /
+                                  static_cast<float>(host.window().PixelHeight()));
+    SDL_PushEvent(&e);
+}
+
+void DriveScript::PushKey(const std::string& name, bool down, DesktopHost& host) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = host.window().Id();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = KeyNamed(name);
+    SDL_PushEvent(&e);
+}
+
+bool DriveScript::Step(DesktopHost& host, const Command& c) {
+    const std::string& verb = c.words[0];
+    const double elapsed = Seconds() - m_commandStart;
+    const long frames = host.FrameCount() - m_commandFrame;
+    if (verb == "wait-state" && c.words.size() >= 2) {
+        const double limit = c.words.size() >= 3 ? std::atof(c.words[2].c_str()) : 10.0;
+        if (GameStateName(host.game().m_gameState) == c.words[1]) return true;
+        if (elapsed > limit) Fail(host, c, "the game did not reach " + c.words[1] + " (it is in " +
+                                               std::string(GameStateName(host.game().m_gameState)) + ")");
+        return false;
+    }
+    if (verb == "frames" && c.words.size() == 2) return frames >= std::atol(c.words[1].c_str());
+    if (verb == "tap" && c.words.size() == 2) {
+        const Element* e = host.scene().Find(c.words[1]);
+        if (e == nullptr || (m_phase == 0 && !e->IsShown())) {
+            Fail(host, c, "no shown element " + c.words[1] + " to tap");
+            return false;
+        }
+        const ElementGeometry g = ComputeGeometry(*e, host.canvas());
+        const Vec2 middle = g.localToScreen.Apply({(g.rectMin.x + g.rectMax.x) * 0.5f, (g.rectMin.y + g.rectMax.y) * 0.5f});
+        // Down in one frame, up two frames later: the game sees the touch begin and end.
+        if (m_phase == 0) PushMouse(host, middle, true);
+        if (m_phase == 2) PushMouse(host, middle, false);
+        return ++m_phase > 3;
+    }
+    if (verb == "key" && c.words.size() == 2) {
+        if (KeyNamed(c.words[1]) == SDLK_UNKNOWN) {
+            Fail(host, c, "no key named " + c.words[1]);
+            return false;
+        }
+        if (m_phase == 0) PushKey(c.words[1], true, host);
+        if (m_phase == 2) PushKey(c.words[1], false, host);
+        return ++m_phase > 3;
+    }
+    if (verb == "hold-key" && c.words.size() == 3) {
+        if (m_phase == 0) PushKey(c.words[1], true, host), m_phase = 1;
+        if (elapsed < std::atof(c.words[2].c_str())) return false;
+        PushKey(c.words[1], false, host);
+        return true;
+    }
+    if (verb == "capture" && c.words.size() == 2) {
+        if (m_phase == 0) m_capturePath = c.words[1], m_phase = 1;
+        return m_capturePath.empty();
+    }
+    if (verb == "quit") {
+        host.RequestQuit();
+        return true;
+    }
+    Fail(host, c, "unknown command: " + verb);
+    return false;
+}
+
+void DriveScript::BeforeFrame(DesktopHost& host) {
+    while (!m_failed && m_next < m_commands.size()) {
+        if (m_commandStart < 0.0) {
+            m_commandStart = Seconds();
+            m_commandFrame = host.FrameCount();
+            m_phase = 0;
+        }
+        if (!Step(host, m_commands[m_next])) return;
+        ++m_next;
+        m_commandStart = -1.0;
+    }
+    if (m_next >= m_commands.size()) host.RequestQuit();
+}
+
+void DriveScript::AfterRender(DesktopHost& host) {
+    if (m_capturePath.empty()) return;
+    RgbImage image;
+    std::string error;
+    if (!host.renderer().Capture(&image) || !WritePng(image, m_capturePath, &error)) {
+        std::fprintf(stderr, "zorblent: cannot capture the frame to %s %s\n", m_capturePath.c_str(), error.c_str());
+        m_failed = true;
+        host.RequestQuit();
+    }
+    m_capturePath.clear();
+}
+
+}  // namespace zorblent

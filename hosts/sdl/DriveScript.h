@@ -1,0 +1,52 @@
+// Scripted driving of the real desktop host, for tests under a virtual display: commands wait for
+// game states, tap elements and press keys through the host's own event path (pushed SDL events,
+// so the press, the hit test and the click are the ones a player causes), and save screenshots.
+//
+// One command a line; '#' starts a comment:
+//   wait-state STATE [SECONDS]   until the game is in STATE (a GameState name); fails after SECONDS (10)
+//   frames N                     let N frames pass
+//   tap ELEMENT                  press and release the mouse on the middle of a shown element
+//   key NAME                     press and release a key (space, return, escape, a, d, left, right)
+//   hold-key NAME SECONDS        hold a key down for a while
+//   capture FILE                 save the next drawn frame as a PNG
+//   quit                         close the game
+// A failing command prints what went wrong and quits with status 3.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "hosts/sdl/DesktopHost.h"
+
+namespace zorblent {
+
+class DriveScript : public HostHooks {
+public:
+    // Reads the script; false with an error naming the file and line.
+    bool Load(const std::string& path, std::string* error);
+
+    void BeforeFrame(DesktopHost& host) override;
+    void AfterRender(DesktopHost& host) override;
+    bool Failed() const { return m_failed; }
+
+private:
+    struct Command {
+        std::vector<std::string> words;
+        int line = 0;
+    };
+    bool Step(DesktopHost& host, const Command& c);  // true when the command is done
+    void Fail(DesktopHost& host, const Command& c, const std::string& why);
+    void PushMouse(DesktopHost& host, Vec2 pixel, bool down);
+    void PushKey(const std::string& name, bool down, DesktopHost& host);
+
+    std::string m_path;
+    std::vector<Command> m_commands;
+    std::size_t m_next = 0;
+    double m_commandStart = -1.0;
+    long m_commandFrame = 0;
+    int m_phase = 0;
+    std::string m_capturePath;
+    bool m_failed = false;
+};
+
+}  // namespace zorblent

@@ -1,0 +1,90 @@
+// zorblent: the game in a desktop window.
+//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--drive SCRIPT] [--bench-frames N [--paced]]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "hosts/sdl/DesktopHost.h"
+#include "hosts/sdl/DriveScript.h"
+#include "hosts/sdl/FrameBench.h"
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "zorblent: there is no display to open a window on (%s); run it on a desktop, or try the headless demo: "
+    "zorblent-sim\n";
+
+void Usage() {
+    std::fprintf(stderr, "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--drive SCRIPT] [--bench-frames N [--paced]]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zorblent::DesktopOptions options;
+    std::string drivePath;
+    int benchFrames = 0;
+    bool benchPaced = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &options.window.width, &options.window.height) != 2) {
+                Usage();
+                return 2;
+            }
+        } else if (arg == "--drive" && hasValue) {
+            drivePath = argv[++i];
+        } else if (arg == "--assets" && hasValue) {
+            options.assetDir = argv[++i];
+        } else if (arg == "--paced") {
+            benchPaced = true;
+        } else if (arg == "--bench-frames" && hasValue) {
+            benchFrames = std::atoi(argv[++i]);
+        } else if (arg == "--fullscreen") {
+            options.window.fullscreen = true;
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = std::atoi(argv[++i]);
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, kNoDisplay, SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        zorblent::DesktopHost host(options);
+        std::string error;
+        if (!host.Start(&error)) {
+            std::fprintf(stderr, "zorblent: cannot start:\n%s", error.c_str());
+            status = 1;
+        } else if (benchFrames > 0) {
+            zorblent::FrameBench bench(benchFrames);
+            host.SetPacing(benchPaced);
+            host.Run(&bench);
+            bench.Report(host);
+        } else if (!drivePath.empty()) {
+            zorblent::DriveScript script;
+            if (!script.Load(drivePath, &error)) {
+                std::fprintf(stderr, "zorblent: %s\n", error.c_str());
+                status = 2;
+            } else {
+                host.Run(&script);
+                status = script.Failed() ? 3 : 0;
+            }
+        } else {
+            host.Run();
+        }
+    }
+    SDL_Quit();
+    return status;
+}

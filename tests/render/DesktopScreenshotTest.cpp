@@ -1,0 +1,125 @@
+// Starts the real desktop host under a virtual display, drives it through the screens with pushed
+// input, saves what it draws and checks the pictures for what must be there. The pictures land in
+// build/screenshots/ (docs/screenshots/ keeps a copy for people to look at).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/Game.h"
+#include "platform/Layout.h"
+
+namespace zorblent {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+fs::path BuildDir() {
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? fs::path(std::string(path, static_cast<std::size_t>(n))).parent_path().parent_path() : fs::path("build");
+}
+
+bool HaveCommand(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Share of the pixels inside a screen rectangle (pixels from the bottom left) whose brightest
+// channel is above a level (the beat colours are saturated, so their average stays low).
+float BrightShare(const RgbImage& image, Vec2 lo, Vec2 hi, int level = 128) {
+    int bright = 0, total = 0;
+    for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(image.height, static_cast<int>(hi.y)); ++y) {
+        for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(image.width, static_cast<int>(hi.x)); ++x) {
+            const std::uint8_t* p = image.At(x, image.height - 1 - y);
+            bright += std::max({p[0], p[1], p[2]}) > level ? 1 : 0;
+            ++total;
+        }
+    }
+    return total == 0 ? 0.0f : static_cast<float>(bright) / static_cast<float>(total);
+}
+
+class DesktopScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zorblent = BuildDir() / "hosts/sdl/zorblent";
+        if (!fs::exists(zorblent)) GTEST_SKIP() << "the desktop host was not built (SDL2 missing)";
+        if (!HaveCommand("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no virtual display";
+        shots = BuildDir() / "screenshots";
+        fs::create_directories(shots);
+        std::string text, error;
+        ASSERT_TRUE(ReadTextFile(std::string(ZORBLENT_SOURCE_ASSET_DIR) + "/scene.json", &text, &error)) << error;
+        SceneLoadOptions options;
+        options.isHandlerName = &Game::IsHandlerName;
+        ASSERT_TRUE(LoadScene(text, "scene.json", options, scene).empty());
+    }
+    // Runs the host with a drive script; true when it finished the script.
+    bool Drive(const std::string& script) {
+        const fs::path scriptPath = shots / "drive.txt";
+        std::ofstream(scriptPath) << script;
+        // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
+        // The player's data folder is the test's own, so a test run never touches real progress.
+        const std::string command = "ZORBLENT_DATA_DIR=" + shots.string() + " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
+                                    " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                                    " --seed 7 --drive " + scriptPath.string() + " > " + (shots / "drive.log").string() +
+                                    " 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    RgbImage Shot(const std::string& name) {
+        RgbImage image;
+        std::string error;
+        EXPECT_TRUE(ReadPng((shots / name).string(), &image, &error)) << error;
+        EXPECT_EQ(image.width, kWidth);
+        EXPECT_EQ(image.height, kHeight);
+        return image;
+    }
+    // The screen rectangle of an element as the layout places it in the test's window.
+    void RectOf(const std::string& name, Vec2* lo, Vec2* hi) {
+        const Element* e = scene.Find(name);
+        ASSERT_NE(e, nullptr) << name;
+        const ElementGeometry g = ComputeGeometry(*e, CanvasMetrics::For(kWidth, kHeight));
+        const Vec2 a = g.localToScreen.Apply(g.rectMin), b = g.localToScreen.Apply(g.rectMax);
+        *lo = {std::min(a.x, b.x), std::min(a.y, b.y)};
+        *hi = {std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    float TextInk(const RgbImage& image, const std::string& element) {
+        Vec2 lo, hi;
+        RectOf(element, &lo, &hi);
+        return BrightShare(image, lo, hi, 160);
+    }
+
+    fs::path zorblent, shots;
+    Scene scene;
+};
+
+TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayoutPlaces) {
+    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
+                      "frames 45\n"
+                      "capture " + (shots / "welcome.png").string() + "\n"
+                      "tap welcomeStartPrompt\n"
+                      "wait-state StageSelect 5\n"
+                      "frames 45\n"
+                      "capture " + (shots / "stage-select.png").string() + "\n"
+                      "quit\n"))
+        << "see " << (shots / "drive.log");
+
+    const RgbImage welcome = Shot("welcome.png");
+    EXPECT_GT(TextInk(welcome, "welcomeTitleText"), 0.03f) << "the title";
+    EXPECT_GT(TextInk(welcome, "welcomeStartPrompt"), 0.03f) << "the start button's label";
+    EXPECT_GT(TextInk(welcome, "welcomeCredits"), 0.02f);
+    EXPECT_LT(BrightShare(welcome, {0, 380}, {kWidth, 560}, 160), 0.01f) << "between title and button stays dark";
+
+    const RgbImage stages = Shot("stage-select.png");
+    EXPECT_GT(TextInk(stages, "stageSelectDifficultyText"), 0.05f) << "the stage name";
+    EXPECT_GT(TextInk(stages, "stageSelectLeft"), 0.01f) << "the left arrow";
+    EXPECT_GT(TextInk(stages, "stageSelectRight"), 0.01f) << "the right arrow";
+    EXPECT_LT(TextInk(stages, "welcomeCredits"), 0.005f) << "the welcome screen's buttons are gone";
+}
+
+}  // namespace
+}  // namespace zorblent
