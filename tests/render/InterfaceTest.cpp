@@ -16,7 +16,7 @@ namespace {
 struct InterfaceFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(fonts.LoadFolder(ZORBLENT_FONT_DIR).empty());
-        ASSERT_TRUE(sprites.Build(atlas));
+        ASSERT_TRUE(sprites.Build(atlas, fonts.FindFace("icons")));
     }
     Element& AddButton(const std::string& name, Element* parent, Vec2 pos, Vec2 size) {
         Element& e = scene.Add(name, parent);
@@ -141,8 +141,12 @@ TEST_F(InterfaceFixture, TheShippedInterfaceIsBuiltEveryFrameWithoutAllocating) 
     Element* timer = scene.Find("playingTimer");
     Element* title = scene.Find("welcomeTitleText");
     ASSERT_TRUE(timer != nullptr && timer->text && title != nullptr);
-    timer->text->Set("0123456789.");  // a new character is rasterised once, on its first showing
-    batch.Build(scene, canvas, &pointer);
+    // A character is rasterised once per size, on its first showing; the timer shrinks its text
+    // to fit, so a long time and a short one are drawn at different sizes.
+    for (const char* warmUp : {"0123456789.", "12.3"}) {
+        timer->text->Set(warmUp);
+        batch.Build(scene, canvas, &pointer);
+    }
     const long before = Allocations();
     for (int frame = 0; frame < 10; ++frame) {
         timer->text->Set(frame % 2 == 0 ? "12.3" : "32.1");
