@@ -81,7 +81,7 @@ const std::map<std::string, std::string> kLongestTexts = {
     {"coinWalletText", "99999"}, {"colorsShopName", "YELLOW/MIDNIGHT"}, {"colorsShopNumber", "72/72"},
     {"colorsShopCollectionStatusText", "72/72 (100%)"}, {"colorsShopCostText", "250"},
     {"stageSelectTopLeaderboardFirstTime", "999.9"}, {"stageSelectTopLeaderboardSecondTime", "999.9"},
-    {"stageSelectTopLeaderboardThirdTime", "999.9"}, {"playingTimerText", "999.9"}, {"playingBestTimerText", "999.9"},
+    {"stageSelectTopLeaderboardThirdTime", "999.9"}, {"playingTimer", "999.9"}, {"playingBestTimerText", "999.9"},
     {"playingCoinRewardText", "+50"}, {"gameOverLastValue", "999.9"}, {"gameOverBestValue", "999.9"},
     {"gameOverAccuracyValue", "100%"}, {"gameOverAttemptsValue", "99999"}, {"gameOverTitle", "STAGE PROGRESS"},
     {"coinRewardText", "+158"}, {"playingPausedText", "3"},
@@ -325,15 +325,13 @@ TEST_F(SceneLayout, TextsFitTheirBoxes) {
 }
 
 TEST_F(SceneLayout, ThePauseControlNeverSteers) {
-    // A touch in the top fifth of the screen or on the timer's strip never steers the player.
+    // A touch in the top fifth of the screen never steers the player.
     for (const Device& d : kDevices) {
         const CanvasMetrics canvas = CanvasMetrics::For(d.width, d.height, d.safe);
-        Compose(kScreens[13]);
+        Compose(*std::find_if(kScreens.begin(), kScreens.end(), [](const Screen& s) { return std::string(s.name) == "round"; }));
         const Element& pause = *s_scene.Find("playingPauseControl");
         ASSERT_TRUE(pause.IsShown());
-        const Box b = DrawnBox(pause, "", canvas);
-        EXPECT_GE(b.y0, 0.8f * static_cast<float>(d.height)) << "on a " << d.name;
-        EXPECT_TRUE(DrawnBox(*s_scene.Find("playingTimer"), "", canvas).Contains(b)) << "on a " << d.name;
+        EXPECT_GE(DrawnBox(pause, "", canvas).y0, 0.8f * static_cast<float>(d.height)) << "on a " << d.name;
     }
 }
 

@@ -581,9 +581,9 @@ def tutorial():
 def playing():
     timer_w, timer_h = 300, TOP_BUTTON
     best_h = 64
-    best_y = TOP_ROW_Y - timer_h / 2 - 16 - best_h / 2
+    below_timer = -(timer_h / 2 + 16 + best_h / 2)      # from the timer's centre
     bar_w = 200
-    best = el("playingBest", at(0, best_y, 440, best_h, TOP),
+    best = el("playingBest", at(0, below_timer, 440, best_h),
               plate("playingBestPlate", stretch(), sprite="pill"),
               el("playingBestIcon", at(GAP + 24, 0, 48, 36, LEFT), image=img("crown", GOLD)),
               el("playingBestTimerText", at(GAP + 48 + 12, 0, 120, best_h, LEFT, PIVOT_LEFT),
@@ -592,13 +592,22 @@ def playing():
               el("playingBestTimerProgress", at(-GAP - bar_w, 0, bar_w, 12, RIGHT, PIVOT_LEFT), image=img("pill"),
                  comment="Fills from the left towards the stage's best time."),
               comment="The stage's best time and how close the round is to it.")
-    record = el("playingNewRecord", at(0, best_y, 200, best_h, TOP),
+    record = el("playingNewRecord", at(0, below_timer, 200, best_h),
                 el("playingNewRecordCrown", at(0, 0, 64, 48), image=img("crown", GOLD)),
                 image=img("pill", PLATE),
                 behaviours=[{"type": "UITransition", "transitionOffset": [0, 48, 0], "transitionRate": 12}],
                 comment="Takes the best time's place once the round has beaten it.")
+    pause_x = -(CANVAS_W / 2 - MARGIN - TOP_BUTTON / 2)  # the top-left corner, from the timer's centre
+    pause = round_button("playingPauseControl", "pause", "OnPlayingPausedPressed",
+                         at(pause_x, 0, TOP_BUTTON, TOP_BUTTON), TOP_BUTTON,
+                         comment="Pauses the round; in the top fifth of the screen, so touching it never steers.")
+    timer = el("playingTimer", at(0, TOP_ROW_Y, timer_w, timer_h, TOP), best, record, pause,
+               image=img("pill", PLATE), text=txt("0.0", TITLE, HEADING_FONT, shrink_to=BODY),
+               comment="The round's time; touches on it never steer. The round's other top-row elements hang "
+                       "below it, as it is what the round shows.")
     unlock_w, unlock_h = 520, 96
-    unlock = el("playingNewUnlock", at(0, best_y - best_h / 2 - GAP - unlock_h / 2, unlock_w, unlock_h, TOP),
+    unlock_y = TOP_ROW_Y + below_timer - best_h / 2 - GAP - unlock_h / 2
+    unlock = el("playingNewUnlock", at(0, unlock_y, unlock_w, unlock_h, TOP),
                 icon("playingNewUnlockIcon", "unlock", 52, GOLD, x=GAP + 32, anchor=LEFT),
                 el("playingNewUnlockText", at(GAP + 64 + 16, 0, unlock_w - (GAP + 64 + 16) - 2 * GAP, line_box(SUBHEAD),
                                               LEFT, PIVOT_LEFT), text=fitted("16-BIT", SUBHEAD, color=GOLD)),
@@ -606,16 +615,6 @@ def playing():
                 behaviours=[{"type": "AutoDisable", "disableAfterSeconds": 4},
                             {"type": "UITransition", "transitionOffset": [0, 96, 0], "transitionRate": 10}],
                 comment="Announces the stage the round has just unlocked, for four seconds.")
-    timer = el("playingTimer", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "pos": [0, 0],
-                                "size": [0, -(best_y - best_h / 2) + GAP]},
-               plate("playingTimerPlate", at(0, TOP_ROW_Y, timer_w, timer_h, TOP), sprite="pill"),
-               el("playingTimerText", at(0, TOP_ROW_Y, timer_w - 2 * GAP, timer_h, TOP),
-                  text=txt("0.0", TITLE, HEADING_FONT, shrink_to=BODY)),
-               best, record,
-               top_left_button("playingPauseControl", "pause", "OnPlayingPausedPressed",
-                               comment="Pauses the round. Inside the timer's strip and the top fifth of the "
-                                       "screen, so touching it never steers."),
-               comment="The round's top strip; touches inside it never steer.")
     label_w, label_h = 280, 140     # shown at half size
     coin_label = el("playingCoinReward", at(-MARGIN - 16, -MARGIN - 96 * 1.2 - 16, label_w, label_h, TOP_RIGHT,
                                             PIVOT_TOP_RIGHT),
