@@ -16,7 +16,7 @@ struct FontFileEntry {
 inline constexpr std::array kFontFiles = {
     FontFileEntry{"body", "Manrope-SemiBold.ttf", "fonts-manrope"},
     FontFileEntry{"heading", "Manrope-ExtraBold.ttf", "fonts-manrope"},
-    FontFileEntry{"asian", "DroidSansFallbackFull.ttf", "fonts-droid-fallback"},  // Japanese, Korean, Chinese
+    FontFileEntry{"asian", "wqy-microhei.ttc", "fonts-wqy-microhei"},         // Japanese, Korean, Chinese
     FontFileEntry{"icons", "fontawesome-webfont.ttf", "fonts-font-awesome"},      // the "icon:" sprites
 };
 

@@ -85,6 +85,12 @@ const std::map<std::string, std::string> kLongestTexts = {
     {"playingCoinRewardText", "+50"}, {"gameOverLastValue", "999.9"}, {"gameOverBestValue", "999.9"},
     {"gameOverAccuracyValue", "100%"}, {"gameOverAttemptsValue", "99999"}, {"gameOverTitle", "STAGE PROGRESS"},
     {"coinRewardText", "+158"}, {"playingPausedText", "3"},
+    // Texts that the game fits to their box; they start at a size at which these fit too.
+    {"stageSelectLockedText", "<color=\"#ff0000\">(LOCKED)</color>   REACH 60 SECONDS IN 64-BIT TO UNLOCK"},
+    {"tipPromptText", "SHAPES APPEAR IN DISTINCT PATTERNS.\nLEARN THE PATTERNS TO SURVIVE LONGER."},
+    {"gameOverNextColorText", "NEXT COLOR IN 250"}, {"stageSelectDifficultyText", "128-BIT"},
+    {"stageSelectDifficultyDescriptionText", "CIRCULAR"}, {"gameOverText", "128-BIT"},
+    {"playingNewUnlockText", "128-BIT"},
 };
 // clang-format on
 
@@ -305,8 +311,9 @@ TEST_F(SceneLayout, ButtonsAreLargeEnoughToTouch) {
 }
 
 TEST_F(SceneLayout, TextsFitTheirBoxes) {
+    // A text the game fits has a box one line high, and starts at a size at which it fits.
     for (const auto& e : s_scene.Elements()) {
-        if (!e->text || FittedByGame(*e->text)) continue;
+        if (!e->text) continue;
         const std::string text = TextOf(*e);
         const ElementGeometry g = ComputeGeometry(*e, CanvasMetrics::For(1080, 1920));
         const int lines = LineCount(text);
@@ -320,7 +327,8 @@ TEST_F(SceneLayout, TextsFitTheirBoxes) {
             start = end + 1;
         }
         EXPECT_LE(EstimatedWidth(widest, *e->text), g.size.x) << e->name << ": \"" << widest << "\" is too wide";
-        EXPECT_LE(static_cast<float>(lines) * size * kLineHeight, g.size.y + 1.0f) << e->name << " is too short";
+        const float boxLines = FittedByGame(*e->text) ? static_cast<float>(lines) : 1.0f;
+        EXPECT_LE(static_cast<float>(lines) * size * kLineHeight, boxLines * g.size.y + 1.0f) << e->name << " is too short";
     }
 }
 

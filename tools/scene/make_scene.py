@@ -425,7 +425,7 @@ def stage_select():
                                            "transitionRate": 10}],
                 comment="The stage's three best players, shown once their names have arrived.")
     locked = el("stageSelectLocked", primary_rect(CARD_W),
-                el("stageSelectLockedText", at(0, 0, CARD_W - 2 * PAD, line_box(BODY)), text=fitted("(LOCKED)", BODY)),
+                el("stageSelectLockedText", at(0, 0, CARD_W - 2 * PAD, line_box(BODY)), text=fitted("(LOCKED)", 30)),
                 image=img("pill"), button=btn("OnStageSelectLockedPressed", DARK_BUTTON),
                 comment="Says what unlocks the stage; its text bounces when pressed.")
     return [
@@ -551,9 +551,10 @@ def reset_dialog():
             choice("resetConfirm", "RESET", "OnResetConfirm", 1, DANGER_BUTTON)]
 
 
-def two_line_text(name, s, y, w=CARD_W - 2 * PAD):
-    """A two-line text that the game fits: its box is one line tall, centred in a two-line row."""
-    return el(name, at(0, y, w, line_box(BODY), TOP), text=fitted(s, BODY))
+def two_line_text(name, s, y, size=CAPTION, w=CARD_W - 2 * PAD):
+    """A two-line text that the game fits: its box is one line of BODY tall, centred in a two-line
+    row; `size` is what it starts at, small enough for its longest English line."""
+    return el(name, at(0, y, w, line_box(BODY), TOP), text=fitted(s, size))
 
 
 TWO_LINES = 2 * line_box(BODY)
@@ -564,7 +565,7 @@ def tutorial():
     text_y = rows.row(TWO_LINES)
     tip = centred_card("tutorialCard", CARD_W, rows.height(), 0.2,
                        two_line_text("tutorialText", "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE",
-                                     text_y))
+                                     text_y, size=BODY, w=CARD_W - 2 * GAP))
     size = 160
     walk = 80
 
@@ -671,12 +672,12 @@ def game_over():
                           "0%", 0, stats_y),
                      stat("gameOverAttempts", stat_icon("gameOverAttemptsIcon", "hash"), "gameOverAttemptsValue",
                           "0", cell, stats_y))
-    notice_w, notice_h = 1280, 176       # the game shows these at half size
+    notice_w, notice_h = 1320, 192       # the game shows these at half size
     notice_y = CARD_TOP - card_h - GAP - notice_h / 4
 
     def notice(name, text_name, s, **kw):
         return el(name, at(0, notice_y, notice_w, notice_h, TOP),
-                  el(text_name, stretch(28), text=fitted(s, 2 * SUBHEAD, color=GOLD)),
+                  el(text_name, stretch(28), text=fitted(s, 2 * BODY, color=GOLD)),
                   image=img("pill", PLATE), active=False, **kw)
 
     return [
@@ -733,7 +734,7 @@ def congratulations():
                                text=txt("CONGRATULATIONS!", TITLE, HEADING_FONT, GOLD, shrink_to=CAPTION)),
                             two_line_text("congratulationsDescriptionText",
                                           "YOU HAVE DEFEATED ZORBLENT!\nIMPRESSIVE REFLEXES. THANKS FOR PLAYING.",
-                                          desc_y))
+                                          desc_y, size=34))
     return [el("congratulationsText", stretch(), congrats)]
 
 
