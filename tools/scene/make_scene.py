@@ -34,6 +34,7 @@ How the scene works (platform/Scene.h and platform/Layout.h have the model):
 """
 
 import json
+import math
 import os
 import sys
 
@@ -66,8 +67,9 @@ BODY_FONT, HEADING_FONT, ASIAN_FONT = "body", "heading", "asian"
 
 
 def line_box(size):
-    """The box height at which a fitted one-line text comes out at `size`."""
-    return round(size * LINE)
+    """The height of one line of text at `size`: the box at which a fitted one-line text comes out at
+    `size`, and a row that holds a line of it."""
+    return math.ceil(size * LINE)
 
 
 # ---- Palette ------------------------------------------------------------------------------------
@@ -387,9 +389,9 @@ def language_menu():
 
 def stage_select():
     rows = Rows()
-    title_y = rows.row(line_box(SUBHEAD), 16)
+    title_y = rows.row(line_box(SUBHEAD), 20)     # room for the name's jitter to 1.2 times its size
     name_h = line_box(HEADLINE)
-    name_y = rows.row(name_h, 16)
+    name_y = rows.row(name_h, 20)
     desc_y = rows.row(line_box(BODY), 32)
     stats_y = rows.row(STAT_H)
     card_h = rows.height()
@@ -462,7 +464,7 @@ def colors_shop():
     cost = el("colorsShopCost", at(0, PRIMARY_Y + PRIMARY_H / 2 + GAP + cost_h / 2, cost_w, cost_h, BOTTOM),
               el("colorsShopCostCoin", at(GAP + coin / 2, 0, coin, coin, LEFT), image=img("coin", GOLD)),
               el("colorsShopCostText", at(GAP + coin + 16, 0, cost_w - GAP - coin - 16 - GAP, cost_h, LEFT, PIVOT_LEFT),
-                 text=txt("0", BODY, HEADING_FONT, align="MiddleLeft")),
+                 text=txt("0", BODY, HEADING_FONT)),
               image=img("pill", PLATE), comment="The scheme's price, red while the coins fall short.")
     locked = el("colorsShopLocked", primary_rect(),
                 icon("colorsShopLockedIcon", "lock", round(PRIMARY_H * ICON_SHARE)),
