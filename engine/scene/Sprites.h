@@ -1,28 +1,25 @@
-// The sprite vocabulary of the scene. Every image names one of these; the renderer draws them in
-// code, so the scene needs no image files. A sprite fills its element's rectangle in the image's
-// colour (times the button tint when the element has a button); sizes below are fractions of the
-// rectangle's shorter side, so a sprite looks the same at every scale.
+// The sprite vocabulary of the scene. Every image names one of these; the renderer draws them as
+// distance fields at start (engine/render/Sprites.h), so the scene needs no image files and they
+// stay sharp at any scale. A sprite fills its element's rectangle in the image's colour (times the
+// button tint when the element has a button).
 //
 // Shapes:
 //   ""          filled rectangle
-//   "rounded"   filled rounded rectangle, corner radius min(0.24 x short side, 40 canvas units)
+//   "rounded"   filled rounded rectangle; corners of 36 canvas units (less on smaller elements)
 //   "pill"      filled rectangle with fully round ends (radius = half the short side)
 //   "circle"    filled ellipse inscribed in the rectangle
-//   "ring"      outline of that ellipse, stroke 0.08 x short side, drawn inside the rectangle
-//   "pillRing"  outline of the pill, stroke 0.08 x short side, drawn inside the rectangle
-//   "frame"     outline of the rounded rectangle, stroke 0.05 x short side, drawn inside
-//   "coin"      filled circle with a ring at 0.72 of its radius, the ring in the colour at 70 %
-//               brightness, stroke 0.07 x short side
-//   "crown"     crown silhouette filling a centred 4:3 box: a band across the bottom quarter and
-//               three spikes rising from it to the top, the middle one highest, each spike tipped
-//               by a small disc
-//   "toggle"    switch: a pill outline filling the rectangle and a filled knob (diameter 0.72 x
-//               height) at the right end; the game mirrors it (scale x = -1) to show "off"
-//   "rays"      sunburst: twelve equal wedges from the centre, every other one filled, faded
-//               towards the inscribed circle's edge
+//   "ring"      outline of that ellipse, 0.08 x the short side wide
+//   "pillRing"  outline of the pill, 0.08 x the short side wide
+//   "frame"     outline of the rounded rectangle, 8 canvas units wide
+//   "coin"      a disc inside a ring
+//   "crown"     crown silhouette: a band along the bottom and three spikes, each tipped by a disc
+//   "toggle"    switch for an element twice as wide as high: a pill outline and a knob at the
+//               right end; the game mirrors it (scale x = -1) to show "off"
+//   "rays"      sunburst: twelve equal wedges from the centre, every other one filled, inside the
+//               inscribed circle
 //
-// Icons, "icon:" + name, drawn as one glyph centred in the rectangle and as tall as its short side;
-// the code point is the glyph's in the Font Awesome 4.7 font (Debian fonts-font-awesome).
+// Icons, "icon:" + name: one glyph of the Font Awesome 4.7 font (Debian fonts-font-awesome), at
+// the code point below, made as large as fits the rectangle's shorter side and centred in it.
 #pragma once
 
 #include <string_view>

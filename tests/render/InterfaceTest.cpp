@@ -6,6 +6,7 @@
 #include "engine/render/UiBatch.h"
 #include "engine/render/UiPointer.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Sprites.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
 #include "tests/render/AllocationCounter.h"
@@ -124,6 +125,15 @@ TEST_F(InterfaceFixture, ButtonColoursFollowTheirStateAndFade) {
     b.button->colors.fadeDuration = 0.0f;
     pointer.Update(0.016f, scene, canvas);
     EXPECT_EQ(pointer.Tint(b), b.button->colors.disabled);
+}
+
+// The scene loader accepts exactly the names of the sprite vocabulary; each must be drawable.
+TEST_F(InterfaceFixture, EverySpriteTheSceneMayNameIsDrawn) {
+    for (std::string_view shape : kSpriteShapes) EXPECT_NE(sprites.Find(shape), nullptr) << shape;
+    for (const IconGlyph& icon : kIconGlyphs)
+        EXPECT_NE(sprites.Find(std::string(kIconPrefix) + std::string(icon.name)), nullptr) << icon.name;
+    EXPECT_EQ(sprites.Find("icon:nothing"), nullptr);
+    EXPECT_EQ(sprites.Find("play"), nullptr) << "icons are named with their prefix";
 }
 
 TEST_F(InterfaceFixture, TheShippedInterfaceIsBuiltEveryFrameWithoutAllocating) {
