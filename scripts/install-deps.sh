@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
-  fonts-dejavu-core fonts-manrope
+  fonts-dejavu-core fonts-manrope fonts-wqy-microhei fonts-font-awesome
   xvfb xauth
 )
 

@@ -130,7 +130,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string* error) {
-    if (!m_sprites.Build(m_atlas)) {
+    if (!m_sprites.Build(m_atlas, m_fonts.FindFace("icons"))) {
         if (error != nullptr) *error = "the sprites do not fit the atlas";
         return false;
     }

@@ -103,8 +103,9 @@ void UiBatch::AddText(const Element& e, const ElementGeometry& g, Color tint, co
     const FontFace* face = m_fonts.FindFace(text.font);
     if (face == nullptr) face = m_fonts.Fallback();
     if (face == nullptr) return;
-    const float fontSize = static_cast<float>(text.fontSize);
-    m_layout.Layout(text, {face, fontSize, g.rectMin, g.rectMax});
+    m_layout.Layout(text, {face, static_cast<float>(text.fontSize), g.rectMin, g.rectMax});
+    const float fontSize = m_layout.FontSize();
+    if (fontSize <= 0.0f) return;
     // Glyphs are rasterised for the canvas's scale only: animated scales stretch the same bitmaps,
     // so a popping label does not fill the atlas with passing sizes.
     const int pixels = std::clamp(static_cast<int>(std::lround(fontSize * canvas.scale)), kMinGlyphPixels, kMaxGlyphPixels);

@@ -87,6 +87,15 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
                                                std::string(GameStateName(host.game().m_gameState)) + ")");
         return false;
     }
+    if (verb == "go-state" && c.words.size() == 2) {
+        for (int i = 0; i < static_cast<int>(GameState::Max); ++i) {
+            if (GameStateName(static_cast<GameState>(i)) != c.words[1]) continue;
+            host.game().SetGameState(static_cast<GameState>(i));
+            return true;
+        }
+        Fail(host, c, "no game state named " + c.words[1]);
+        return false;
+    }
     if (verb == "frames" && c.words.size() == 2) return frames >= std::atol(c.words[1].c_str());
     if (verb == "tap" && c.words.size() == 2) {
         const Element* e = host.scene().Find(c.words[1]);

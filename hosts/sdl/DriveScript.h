@@ -8,6 +8,8 @@
 //   tap ELEMENT                  press and release the mouse on the middle of a shown element
 //   key NAME                     press and release a key (space, return, escape, a, d, left, right)
 //   hold-key NAME SECONDS        hold a key down for a while
+//   go-state STATE               enter STATE at once (SetGameState), for pictures of screens that
+//                                playing there would take long to reach
 //   capture FILE                 save the next drawn frame as a PNG
 //   quit                         close the game
 // A failing command prints what went wrong and quits with status 3.

@@ -128,7 +128,7 @@ TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayo
     EXPECT_GT(TextInk(stages, "stageSelectDifficultyText"), 0.05f) << "the stage name";
     EXPECT_GT(TextInk(stages, "stageSelectLeft"), 0.01f) << "the left arrow";
     EXPECT_GT(TextInk(stages, "stageSelectRight"), 0.01f) << "the right arrow";
-    EXPECT_LT(TextInk(stages, "welcomeCredits"), 0.005f) << "the welcome screen's buttons are gone";
+    EXPECT_LT(TextInk(stages, "welcomeLocale"), 0.005f) << "the welcome screen's buttons are gone";
 }
 
 // A run recorded by the desktop host replays in zorblent-sim to the state the run reached.
