@@ -96,28 +96,30 @@ TEST_F(PlayerInput, HoldsAndReleasesMoveFourSidesPerBeatAndSettleOnWholeCounts) 
 }
 
 TEST_F(PlayerInput, TouchesOffTheFieldOrWithoutANewPressDoNotSteer) {
+    // Touches on the round's own controls are found where the scene puts them.
+    enum class At { Given, SlowMotionButton, Timer };
     struct Case {
         const char* name;
+        At at;
         Vec2 position;
         TouchPhase phase;
         float lastInput;
         bool slowMotionButtonShown;
-        bool timerShownInTheMiddle;
-        float expectedSteering;
+        float expectedSteering;  // for a touch on a control: the steering when it is not excluded
     };
     const Case cases[] = {
-        {"a new touch on the left half", kLeftHalf, TouchPhase::Began, 0, true, false, -1},
-        {"a new touch on the right half", kRightHalf, TouchPhase::Began, 0, true, false, 1},
-        {"just below the top fifth", {810, 1535}, TouchPhase::Began, 0, true, false, 1},
-        {"in the top fifth", {810, 1536}, TouchPhase::Began, 0, true, false, 0},
-        {"on the shown slow-motion button", {110, 110}, TouchPhase::Began, 0, true, false, 0},
-        {"where the hidden slow-motion button sits", {110, 110}, TouchPhase::Began, 0, false, false, -1},
-        {"on the shown round timer", {700, 960}, TouchPhase::Began, 0, true, true, 0},
-        {"an ended touch", kRightHalf, TouchPhase::Ended, 1, true, false, 0},
-        {"a cancelled touch", kRightHalf, TouchPhase::Canceled, 1, true, false, 0},
-        {"a moving touch before any press", kRightHalf, TouchPhase::Moved, 0, true, false, 0},
-        {"a stationary touch before any press", kRightHalf, TouchPhase::Stationary, 0, true, false, 0},
-        {"a moving touch after a press", kRightHalf, TouchPhase::Moved, -1, true, false, 1},
+        {"a new touch on the left half", At::Given, kLeftHalf, TouchPhase::Began, 0, true, -1},
+        {"a new touch on the right half", At::Given, kRightHalf, TouchPhase::Began, 0, true, 1},
+        {"just below the top fifth", At::Given, {810, 1535}, TouchPhase::Began, 0, true, 1},
+        {"in the top fifth", At::Given, {810, 1536}, TouchPhase::Began, 0, true, 0},
+        {"on the shown slow-motion button", At::SlowMotionButton, {}, TouchPhase::Began, 0, true, 0},
+        {"where the hidden slow-motion button sits", At::SlowMotionButton, {}, TouchPhase::Began, 0, false, 2},
+        {"on the shown round timer", At::Timer, {}, TouchPhase::Began, 0, true, 0},
+        {"an ended touch", At::Given, kRightHalf, TouchPhase::Ended, 1, true, 0},
+        {"a cancelled touch", At::Given, kRightHalf, TouchPhase::Canceled, 1, true, 0},
+        {"a moving touch before any press", At::Given, kRightHalf, TouchPhase::Moved, 0, true, 0},
+        {"a stationary touch before any press", At::Given, kRightHalf, TouchPhase::Stationary, 0, true, 0},
+        {"a moving touch after a press", At::Given, kRightHalf, TouchPhase::Moved, -1, true, 1},
     };
     for (const Case& c : cases) {
         StartAt(4, 6);
@@ -125,13 +127,26 @@ TEST_F(PlayerInput, TouchesOffTheFieldOrWithoutANewPressDoNotSteer) {
         g.m_lastInput = c.lastInput;
         g.playingSlowMotionButton->SetActive(c.slowMotionButtonShown);
         g.playingTimer->SetActive(true);
-        g.playingTimer->rect.anchorMin = g.playingTimer->rect.anchorMax =
-            c.timerShownInTheMiddle ? Vec2{0.5f, 0.5f} : Vec2{0.5f, 1.0f};
-        g.playingTimer->rect.anchoredPosition = c.timerShownInTheMiddle ? Vec2{0, 0} : Vec2{0, -160};
+        Vec2 position = c.position;
+        float expected = c.expectedSteering;
+        if (c.at != At::Given) {
+            // The middle of the control, moved below the top fifth if need be, so only the control
+            // itself can keep the touch from steering.
+            const Element& control = c.at == At::Timer ? *g.playingTimer : *g.playingSlowMotionButton;
+            const ElementGeometry geometry = ComputeGeometry(control, g.m_platform.canvas);
+            position = geometry.localToScreen.Apply({(geometry.rectMin.x + geometry.rectMax.x) * 0.5f,
+                                                     (geometry.rectMin.y + geometry.rectMax.y) * 0.5f});
+            if (c.at == At::Timer && position.y >= 0.8f * 1920.0f) {
+                g.playingTimer->localPosition.y -= position.y - 1000.0f;
+                position.y = 1000.0f;
+            }
+            if (expected == 2) expected = position.x < 540.0f ? -1.0f : 1.0f;
+        }
         FrameInput input;
-        input.AddTouch({0, c.position, c.phase});
+        input.AddTouch({0, position, c.phase});
         Step(input);
-        EXPECT_EQ(g.m_horizontalInput, c.expectedSteering) << c.name;
+        EXPECT_EQ(g.m_horizontalInput, expected) << c.name;
+        g.playingTimer->localPosition = {};
     }
 }
 
