@@ -215,7 +215,14 @@ void Renderer::DrawMesh(const Scene& scene, int width, int height) {
 
     const Camera& camera = scene.camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const Matrix4 mvp = Matrix4::Perspective(camera.fieldOfViewDegrees, aspect, kNearPlane, kFarPlane) *
+    // The field of view spans the window's shorter side, so the player and the next shapes keep
+    // their size on the screen whether it is held upright or on its side.
+    float verticalFov = camera.fieldOfViewDegrees;
+    if (aspect < 1.0f) {
+        const float halfShort = std::tan(camera.fieldOfViewDegrees * 0.5f * 3.14159265f / 180.0f);
+        verticalFov = 2.0f * std::atan(halfShort / aspect) * 180.0f / 3.14159265f;
+    }
+    const Matrix4 mvp = Matrix4::Perspective(verticalFov, aspect, kNearPlane, kFarPlane) *
                         Matrix4::Translation({-camera.position.x, -camera.position.y, -camera.position.z}) *
                         Matrix4::EulerZXY(scene.meshHolder.localEulerDegrees);
     glUseProgram(m_meshProgram);
