@@ -304,9 +304,10 @@ TEST_F(RoundEnd, TheMusicIsCuedAtAPhraseBoundaryPastTheMiss) {
         float position;
         float expectedSeek;
     };
-    ScriptedClip clip;
+    // Static, so the game never holds the address of something that goes before it.
+    static ScriptedClip clip;
     clip.length = 60.0f;
-    ScriptedSource music(&clip);
+    static ScriptedSource music(&clip);
     game().m_musicCurrent = &music;
     // At 120 beats per minute a phrase of 64 steps lasts 8 s.
     for (const Case& c : {Case{13.0f, 24.0f}, Case{16.0f, 24.0f}, Case{0.5f, 16.0f}, Case{53.0f, 0.0f}}) {
