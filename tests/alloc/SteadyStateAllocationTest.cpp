@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/alloc/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/round/RoundScenario.h"
 
 namespace zorblent {

@@ -11,18 +11,7 @@
 #include "engine/replay/Recorder.h"
 #include "tests/sim/DiscardStream.h"
 #include "tests/sim/FakeAudio.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace zorblent {
 namespace {
@@ -60,9 +49,9 @@ TEST(RecordingAllocation, ARecordedFrameAllocatesNothing) {
     ASSERT_NE(music, nullptr);
     for (int n = 0; n < 10; ++n) RecordFrame(recorder, *music, n);
 
-    const long before = g_allocations;
+    const std::int64_t before = alloc::Allocations();
     for (int n = 10; n < 1010; ++n) RecordFrame(recorder, *music, n);
-    EXPECT_EQ(g_allocations - before, 0);
+    EXPECT_EQ(alloc::Allocations() - before, 0);
     recorder.Finish();
     EXPECT_GT(out.Written(), 1000 * 400) << "the frames were written";
 }

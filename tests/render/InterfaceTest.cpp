@@ -9,7 +9,7 @@
 #include "engine/scene/Sprites.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
-#include "tests/render/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace zorblent {
 namespace {
@@ -157,14 +157,14 @@ TEST_F(InterfaceFixture, TheShippedInterfaceIsBuiltEveryFrameWithoutAllocating) 
         timer->text->Set(warmUp);
         batch.Build(scene, canvas, &pointer);
     }
-    const long before = Allocations();
+    const std::int64_t before = alloc::Allocations();
     for (int frame = 0; frame < 10; ++frame) {
         timer->text->Set(frame % 2 == 0 ? "12.3" : "32.1");
         title->localScale = {0.1f * static_cast<float>(frame), 1.5f, 1.0f};
         pointer.Update(0.016f, scene, canvas);
         batch.Build(scene, canvas, &pointer);
     }
-    EXPECT_EQ(Allocations() - before, 0);
+    EXPECT_EQ(alloc::Allocations() - before, 0);
     EXPECT_EQ(batch.DroppedQuads(), 0u);
 }
 

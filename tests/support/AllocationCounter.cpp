@@ -1,4 +1,4 @@
-#include "tests/alloc/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
