@@ -79,7 +79,10 @@ void Game::OnPlayingSlowMotionPressed() {
 }
 
 void Game::OnAppPause(bool paused) {
-    if (m_gameState != GameState::Playing) {
+    // A round entered while a menu was frozen (a press delivered while the app was away) has no
+    // pause overlay to resume from; coming back ends that freeze as it would on the menu.
+    const bool frozenWithoutOverlay = m_applicationPaused && !playingPaused->ActiveSelf();
+    if (m_gameState != GameState::Playing || (!paused && frozenWithoutOverlay)) {
         m_applicationPaused = paused;
         m_platform.time.SetTimeScale(paused ? 0.0f : 1.0f);
         return;

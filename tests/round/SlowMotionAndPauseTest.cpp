@@ -207,3 +207,31 @@ TEST_F(TimeAids, OnAMenuThePauseFreezesEverythingWithoutAnOverlay) {
 
 }  // namespace
 }  // namespace zorblent
+
+namespace zorblent {
+namespace {
+
+// A start press that reaches the game while the app is in the background must not leave a round
+// frozen with nothing to resume it.
+TEST(PauseCarriedIntoARound, ComingBackEndsAMenuFreeze) {
+    HeadlessHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(&error)) << error;
+    Game& g = host.game();
+    g.m_bestTime[0] = 5.0f;
+    g.m_gameOverTipCounter = 7;
+    ASSERT_TRUE(host.RunUntil([&] { return g.m_gameState == GameState::Welcome; }, 600));
+    host.Run(0.3f);
+    host.Press("OnWelcomeStartPromptPressed");
+    host.AppPause(true);
+    host.Press("OnStageSelectStartPromptPressed");
+    ASSERT_EQ(g.m_gameState, GameState::Playing);
+    host.AppPause(false);
+    EXPECT_FALSE(g.m_applicationPaused);
+    const float timer = g.m_timer;
+    host.Frames(10);
+    EXPECT_GT(g.m_timer, timer);
+}
+
+}  // namespace
+}  // namespace zorblent
