@@ -41,6 +41,16 @@ float Distance(float x, float lo, float hi) {
     return x < lo ? lo - x : (x > hi ? x - hi : 0.0f);
 }
 
+class HeadlessTouches : public AutoplayTouches {
+public:
+    explicit HeadlessTouches(HeadlessHost& host) : m_host(host) {}
+    void TouchBegin(int finger, float x, float y) override { m_host.TouchBegin(finger, x, y); }
+    void TouchEnd(int finger) override { m_host.TouchEnd(finger); }
+
+private:
+    HeadlessHost& m_host;
+};
+
 }  // namespace
 
 Autoplay::Autoplay(AutoplaySettings settings) : m_settings(settings) {
@@ -57,32 +67,39 @@ void Autoplay::Reset() {
 }
 
 void Autoplay::Step(HeadlessHost& host, float frameDelta) {
-    const Game& game = host.game();
+    HeadlessTouches touches(host);
+    Step(host.game(), touches, frameDelta);
+}
+
+void Autoplay::LetGo(HeadlessHost& host) {
+    HeadlessTouches touches(host);
+    LetGo(host.game(), touches);
+}
+
+void Autoplay::Step(const Game& game, AutoplayTouches& touches, float frameDelta) {
     const bool running = !game.m_applicationPaused && game.m_platform.time.TimeScale() > 0.0f;
     if (running && game.m_gameState == GameState::Playing) {
-        PlayRound(host, frameDelta);
+        PlayRound(game, touches, frameDelta);
         return;
     }
     m_planFrames = 0;
     if (running && game.m_gameState == GameState::Tutorial)
-        PlayTutorial(host);
+        PlayTutorial(game, touches);
     else
-        Apply(host, Choice::None);
+        Apply(game, touches, Choice::None);
 }
 
 // The tutorial wants one press each way.
-void Autoplay::PlayTutorial(HeadlessHost& host) {
-    const Game& game = host.game();
+void Autoplay::PlayTutorial(const Game& game, AutoplayTouches& touches) {
     if (!game.m_tutorialTappedLeft)
-        Apply(host, Choice::Left);
+        Apply(game, touches, Choice::Left);
     else if (!game.m_tutorialTappedRight)
-        Apply(host, Choice::Right);
+        Apply(game, touches, Choice::Right);
     else
-        Apply(host, Choice::None);
+        Apply(game, touches, Choice::None);
 }
 
-void Autoplay::PlayRound(HeadlessHost& host, float frameDelta) {
-    const Game& game = host.game();
+void Autoplay::PlayRound(const Game& game, AutoplayTouches& touches, float frameDelta) {
     const float roundDelta = frameDelta * game.m_platform.time.TimeScale() * (game.m_slowMotion ? 0.5f : 1.0f);
     if (roundDelta <= 0.0f) return;
     // At four sides per beat the polygon travels one side per step.
@@ -90,10 +107,10 @@ void Autoplay::PlayRound(HeadlessHost& host, float frameDelta) {
     ++m_planNext;
     if (!PlanStillHolds(game, roundDelta)) Replan(game, roundDelta, travel);
     if (m_planFrames == 0) {
-        Apply(host, Choice::None);
+        Apply(game, touches, Choice::None);
         return;
     }
-    Apply(host, Decide(game, m_plan[static_cast<std::size_t>(m_planNext)], travel));
+    Apply(game, touches, Decide(game, m_plan[static_cast<std::size_t>(m_planNext)], travel));
 }
 
 // The bands do not depend on where the polygon is, only on the shapes and the frames to come, so
@@ -252,15 +269,15 @@ Autoplay::Choice Autoplay::Decide(const Game& game, const PlanFrame& next, float
     return best;
 }
 
-void Autoplay::Apply(HeadlessHost& host, Choice choice) {
+void Autoplay::Apply(const Game& game, AutoplayTouches& touches, Choice choice) {
     if (choice == m_held) return;
-    if (m_held != Choice::None) host.TouchEnd(m_finger);
+    if (m_held != Choice::None) touches.TouchEnd(m_finger);
     m_held = choice;
     if (choice == Choice::None) return;
-    const CanvasMetrics& screen = host.game().m_platform.canvas;
+    const CanvasMetrics& screen = game.m_platform.canvas;
     const float x = static_cast<float>(screen.screenWidth) * (choice == Choice::Left ? 0.25f : 0.75f);
     const float y = static_cast<float>(screen.screenHeight) * 0.5f;
-    host.TouchBegin(++m_finger, x, y);
+    touches.TouchBegin(++m_finger, x, y);
 }
 
 void Autoplay::SetMissAfter(float seconds) {
@@ -278,12 +295,17 @@ void AutoplayBot::SetMode(AutoplayMode mode, float missAfterSeconds) {
 }
 
 void AutoplayBot::BeforeFrame(HeadlessHost& host) {
+    HeadlessTouches touches(host);
+    Play(host.game(), touches);
+}
+
+void AutoplayBot::Play(const Game& game, AutoplayTouches& touches) {
     if (m_mode == AutoplayMode::Off) {
-        m_player.LetGo(host);
+        m_player.LetGo(game, touches);
         return;
     }
-    const float lastDelta = host.game().m_platform.time.Input().unscaledDeltaTime;
-    m_player.Step(host, lastDelta > 0.0f ? lastDelta : HeadlessHost::kDefaultDelta);
+    const float lastDelta = game.m_platform.time.Input().unscaledDeltaTime;
+    m_player.Step(game, touches, lastDelta > 0.0f ? lastDelta : HeadlessHost::kDefaultDelta);
 }
 
 bool WalkToRound(HeadlessHost& host, Difficulty stage, int trackSeed, std::string* stoppedAt) {

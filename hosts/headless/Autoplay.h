@@ -14,7 +14,8 @@
 //
 // Use: call Step(host, delta) before each host.Frame(delta), with the same delta. Outside a round
 // it lets go of the screen, so one more Step after a round ends leaves no finger down. Nothing is
-// allocated after construction.
+// allocated after construction. Another host plays it through its own input by passing its
+// touch screen (AutoplayTouches) to Step.
 #pragma once
 
 #include <string>
@@ -24,6 +25,15 @@
 #include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent {
+
+// Where the player's fingers land: a host's touch input, in pixels from the bottom left of the
+// game's screen. Touches begun before a frame take effect in that frame.
+class AutoplayTouches {
+public:
+    virtual ~AutoplayTouches() = default;
+    virtual void TouchBegin(int finger, float x, float y) = 0;
+    virtual void TouchEnd(int finger) = 0;
+};
 
 struct AutoplaySettings {
     float missAfterSeconds = -1.0f;  // below 0: never miss on purpose
@@ -44,9 +54,11 @@ public:
 
     // Decides and applies this frame's touches.
     void Step(HeadlessHost& host, float frameDelta = HeadlessHost::kDefaultDelta);
+    void Step(const Game& game, AutoplayTouches& touches, float frameDelta);
 
     // Lets go of the screen at once.
-    void LetGo(HeadlessHost& host) { Apply(host, Choice::None); }
+    void LetGo(HeadlessHost& host);
+    void LetGo(const Game& game, AutoplayTouches& touches) { Apply(game, touches, Choice::None); }
     // From the next frame on, misses on purpose from this round time (below 0: never).
     void SetMissAfter(float seconds);
 
@@ -73,8 +85,8 @@ private:
         float hi = 0.0f;
     };
 
-    void PlayTutorial(HeadlessHost& host);
-    void PlayRound(HeadlessHost& host, float frameDelta);
+    void PlayTutorial(const Game& game, AutoplayTouches& touches);
+    void PlayRound(const Game& game, AutoplayTouches& touches, float frameDelta);
     // The plan made earlier still holds while the game runs as it foresaw.
     bool PlanStillHolds(const Game& game, float roundDelta) const;
     void Replan(const Game& game, float roundDelta, float stepTravel);
@@ -83,7 +95,7 @@ private:
     // empty; then `conflictFrame` is the frame where it emptied.
     bool SolveBands(int frames, float tolerance, float stepTravel, int* conflictFrame);
     Choice Decide(const Game& game, const PlanFrame& next, float stepTravel);
-    void Apply(HeadlessHost& host, Choice choice);
+    void Apply(const Game& game, AutoplayTouches& touches, Choice choice);
     void NoteFinding(const Game& game, int frame, int frames);
 
     AutoplaySettings m_settings;
@@ -107,10 +119,12 @@ private:
 // The autoplayer as zorblent-sim's script switches it ("autoplay on", "autoplay off", "autoplay
 // miss-after SECONDS"): attached to the host, it decides before every scripted frame, so its
 // touches are recorded like a player's. It assumes each frame lasts as long as the last one.
+// Other hosts call Play before each frame with their own touch screen.
 class AutoplayBot : public AutoplayControl {
 public:
     void Attach(HeadlessHost& host) override;
     void SetMode(AutoplayMode mode, float missAfterSeconds) override;
+    void Play(const Game& game, AutoplayTouches& touches);
     const Autoplay& Player() const { return m_player; }
 
 private:

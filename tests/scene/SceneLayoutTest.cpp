@@ -2,10 +2,12 @@
 // elements the game shows on it (with the scales the game gives them), then placed on phones and
 // windows of several shapes. On each: nothing drawn leaves the canvas (which sits inside the safe
 // area), no two drawn elements overlap unless one holds the other, every button is a comfortable
-// touch target, every text fits its box, and the pause control can never steer.
+// touch target, every text fits its box, nothing hides the player at the centre, and the pause
+// control can never steer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -197,6 +199,18 @@ float EstimatedWidth(const std::string& s, const TextPart& t) {
     return em * static_cast<float>(t.bestFit ? t.bestFitMinSize : t.fontSize);
 }
 
+// How many lines a wrapping text takes in a box `width` wide (each line feed starts a new one).
+int WrappedLines(const std::string& s, const TextPart& t, float width) {
+    int lines = 0;
+    std::size_t start = 0;
+    while (start <= s.size()) {
+        const std::size_t end = std::min(s.find('\n', start), s.size());
+        lines += std::max(1, static_cast<int>(std::ceil(EstimatedWidth(s.substr(start, end - start), t) / width)));
+        start = end + 1;
+    }
+    return lines;
+}
+
 class SceneLayout : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -326,9 +340,39 @@ TEST_F(SceneLayout, TextsFitTheirBoxes) {
             if (EstimatedWidth(line, *e->text) > EstimatedWidth(widest, *e->text)) widest = line;
             start = end + 1;
         }
+        const int room = static_cast<int>(g.size.y / (size * kLineHeight));
+        if (!FittedByGame(*e->text) && room >= 2) {
+            // A box of several lines: the renderer wraps the text into it, and every line must show.
+            EXPECT_LE(WrappedLines(text, *e->text, g.size.x), room) << e->name << " wraps into more lines than it holds";
+            continue;
+        }
         EXPECT_LE(EstimatedWidth(widest, *e->text), g.size.x) << e->name << ": \"" << widest << "\" is too wide";
         const float boxLines = FittedByGame(*e->text) ? static_cast<float>(lines) : 1.0f;
         EXPECT_LE(static_cast<float>(lines) * size * kLineHeight, boxLines * g.size.y + 1.0f) << e->name << " is too short";
+    }
+}
+
+TEST_F(SceneLayout, ThePlayerAtTheCentreStaysInView) {
+    // Before, during and between rounds the player's polygon rests at the middle of the screen, the
+    // one thing to look at: no card or text may hide it there. (The menus' cards hang from the top
+    // and may reach it on short screens; the game-over screen shows the polygon grown past them.)
+    const std::set<std::string> aroundTheRound = {"tutorial", "first round", "round", "round record", "round paused",
+                                                  "tip coins", "tip slow motion", "congratulations", "review"};
+    constexpr float kPlayerRadius = 140.0f;  // canvas units around the centre: the resting polygon and its rim
+    for (const Device& d : kDevices) {
+        const CanvasMetrics canvas = CanvasMetrics::For(d.width, d.height, d.safe);
+        const float r = kPlayerRadius * canvas.scale;
+        const Box centre{static_cast<float>(d.width) * 0.5f - r, static_cast<float>(d.height) * 0.5f - r,
+                         static_cast<float>(d.width) * 0.5f + r, static_cast<float>(d.height) * 0.5f + r};
+        for (const Screen& screen : kScreens) {
+            if (!aroundTheRound.count(screen.name)) continue;
+            Compose(screen);
+            for (const Element* e : Drawn()) {
+                if (Bleeds(*e) || (e->parent != nullptr && Bleeds(*e->parent))) continue;
+                EXPECT_FALSE(DrawnBox(*e, TextOf(*e), canvas).Overlaps(centre))
+                    << e->name << " covers the player on the " << screen.name << " screen of a " << d.name;
+            }
+        }
     }
 }
 

@@ -427,9 +427,11 @@ def stage_select():
                                            "transitionRate": 10}],
                 comment="The stage's three best players, shown once their names have arrived.")
     locked = el("stageSelectLocked", primary_rect(CARD_W),
-                el("stageSelectLockedText", at(0, 0, CARD_W - 2 * PAD, line_box(BODY)), text=fitted("(LOCKED)", 30)),
+                el("stageSelectLockedText", at(0, 0, CARD_W - 2 * PAD, 3 * line_box(CAPTION)),
+                   text=txt("(LOCKED)", CAPTION)),
                 image=img("pill"), button=btn("OnStageSelectLockedPressed", DARK_BUTTON),
-                comment="Says what unlocks the stage; its text bounces when pressed.")
+                comment="Says what unlocks the stage, wrapped to as many lines as it needs at the caption size; "
+                        "its text bounces when pressed.")
     return [
         el("stageSelectDifficulty", stretch(), info),
         *browse_arrows("stageSelectLeft", "stageSelectRight", "OnStageSelectLeftPressed", "OnStageSelectRightPressed",
@@ -704,7 +706,7 @@ def tip():
     rows = Rows()
     text_y = rows.row(TWO_LINES)
     card_h = rows.height()
-    y_share = 0.5
+    y_share = 0.66                          # above the player, at the centre
     tip_card = centred_card("tipCard", CARD_W, card_h, y_share,
                             two_line_text("tipPromptText", "EARN COINS BY MATCHING SHAPES.\n"
                                                            "YOU CAN USE COINS TO BUY NEW COLORS.", text_y))
@@ -729,7 +731,7 @@ def congratulations():
     title_y = rows.row(line_box(TITLE))
     desc_y = rows.row(TWO_LINES)
     inner_w = CARD_W - 2 * PAD
-    congrats = centred_card("congratulationsCard", CARD_W, rows.height(), 0.58,
+    congrats = centred_card("congratulationsCard", CARD_W, rows.height(), 0.72,
                             el("congratulationsCrown", at(0, crown_y, crown_h * 4 / 3, crown_h, TOP),
                                image=img("crown", GOLD)),
                             el("congratulationsTitleText", at(0, title_y, inner_w, line_box(TITLE), TOP),
@@ -752,7 +754,7 @@ def review():
     star, spacing = 64, 80
     stars = [icon("reviewPromptStar%d" % i, "star", star, GOLD, x=(i - 2) * spacing, y=stars_y, anchor=TOP)
              for i in range(5)]
-    question = centred_card("reviewCard", CARD_W, rows.height(), 0.55, *stars,
+    question = centred_card("reviewCard", CARD_W, rows.height(), 0.68, *stars,
                             two_line_text("reviewPromptText", "IF YOU'RE HAVING FUN, WOULD YOU MIND\n"
                                                               "LEAVING A POSITIVE REVIEW? THANK YOU!", text_y))
     return [
