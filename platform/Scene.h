@@ -117,7 +117,7 @@ private:
 struct Camera {
     Vec3 position = {0.0f, 1.6f, -9.5f};
     Color background = Color::Black();
-    float fieldOfViewDegrees = 65.0f;  // across the window's shorter side
+    float fieldOfViewDegrees = 65.0f;  // across the interface canvas's width
 };
 
 // The play field's dynamic mesh. Uploads copy whole arrays into storage sized once, so a frame that
