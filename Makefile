@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench sanitize clean
+.PHONY: all deps configure build play test bench sanitize clean scene
 
 all: build
 
@@ -28,6 +28,10 @@ bench: build
 # The address and undefined-behaviour sanitizer build, as CI runs it.
 sanitize:
 	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
+
+# Regenerates assets/scene.json from its source, tools/scene/make_scene.py.
+scene:
+	@python3 tools/scene/make_scene.py
 
 clean:
 	rm -rf build build-asan

@@ -29,6 +29,12 @@ struct FrameInput {
     std::uint32_t tickCount = 0;  // the system's millisecond tick count
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // The screen's unsafe borders (notch, rounded corners) in pixels; the host derives the game's
+    // canvas placement from them and the screen size, so they travel with the snapshot.
+    float safeLeft = 0.0f;
+    float safeRight = 0.0f;
+    float safeTop = 0.0f;
+    float safeBottom = 0.0f;
 
     std::array<Touch, kMaxTouches> touches{};
     int touchCount = 0;

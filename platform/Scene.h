@@ -32,7 +32,7 @@ struct TextPart {
     std::string text;        // may hold <color="#rrggbb">..</color> tags when richText is set, and '\n'
     std::string font;        // a font name of the scene's font list
     int fontSize = 48;       // canvas units
-    bool bestFit = false;    // ApplyTextBestFit sizes fontSize between the two bounds
+    bool bestFit = false;    // drawn at the largest size from the max down to the min that fits the box
     int bestFitMinSize = 10;
     int bestFitMaxSize = 48;
     bool richText = true;
@@ -58,6 +58,24 @@ struct ButtonPart {
     bool interactable = true;
 };
 
+// A motion behaviour attached to an element by the scene (the ui/ behaviours run them). Each kind
+// reads only its own settings; the values here are the defaults for settings the scene leaves out.
+enum class BehaviourKind { AutoDisable, ButtonRepeater, UISpinner, UITransition, UIWalker, UIWobble };
+
+struct BehaviourPart {
+    BehaviourKind kind = BehaviourKind::AutoDisable;
+    float disableAfterSeconds = 3.0f;                // AutoDisable: frame-clock seconds shown
+    float repeatDelay = 0.2f;                        // ButtonRepeater: real seconds to the first repeat
+    float repeatRetriggerInterval = 0.2f;            // ButtonRepeater: real seconds between repeats
+    float degreesPerSecond = 360.0f;                 // UISpinner
+    Vec3 transitionOffset;                           // UITransition: start, relative to the resting place
+    float transitionRate = 1.0f;                     // UITransition: share of the way per second
+    Vec3 localPositionOffset = {1.0f, 0.0f, 0.0f};   // UIWalker: distance per second
+    float localPositionOffsetDuration = 0.5f;        // UIWalker: seconds of one walk
+    float rotationScale = 10.0f;                     // UIWobble: amplitude, degrees
+    float timeScale = 10.0f;                         // UIWobble: radians per second
+};
+
 // Placement within the parent's rectangle, as fractions of it (anchors) plus canvas-unit offsets.
 struct RectPlacement {
     Vec2 anchorMin = {0.5f, 0.5f};
@@ -81,6 +99,7 @@ public:
     std::optional<TextPart> text;
     std::optional<ImagePart> image;
     std::optional<ButtonPart> button;
+    std::vector<BehaviourPart> behaviours;
 
     bool ActiveSelf() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
@@ -98,7 +117,7 @@ private:
 struct Camera {
     Vec3 position = {0.0f, 1.6f, -9.5f};
     Color background = Color::Black();
-    float fieldOfViewDegrees = 60.0f;  // vertical
+    float fieldOfViewDegrees = 65.0f;  // across the interface canvas's width
 };
 
 // The play field's dynamic mesh. Uploads copy whole arrays into storage sized once, so a frame that

@@ -5,11 +5,11 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
-  fonts-dejavu-core fonts-manrope
+  fonts-dejavu-core fonts-manrope fonts-wqy-microhei fonts-font-awesome
   xvfb xauth
 )
 

@@ -145,7 +145,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string* error) {
-    if (!m_sprites.Build(m_atlas)) {
+    if (!m_sprites.Build(m_atlas, m_fonts.FindFace("icons"))) {
         if (error != nullptr) *error = "the sprites do not fit the atlas";
         return false;
     }
@@ -207,7 +207,7 @@ std::vector<std::string> Renderer::CheckScene(const Scene& scene) const {
     return problems;
 }
 
-void Renderer::DrawMesh(const Scene& scene, int width, int height) {
+void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height) {
     const Mesh& mesh = scene.meshHolder.mesh;
     if (mesh.uploadCount != m_meshUpload) {
         m_meshUpload = mesh.uploadCount;
@@ -238,7 +238,13 @@ void Renderer::DrawMesh(const Scene& scene, int width, int height) {
 
     const Camera& camera = scene.camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    const Matrix4 mvp = Matrix4::Perspective(camera.fieldOfViewDegrees, aspect, kNearPlane, kFarPlane) *
+    // The field of view spans the interface canvas's width (the window's width on a phone held
+    // upright; the letterboxed portrait canvas on a wide window), so the player keeps its size
+    // next to the interface laid out around it, and the field still fills the whole window.
+    const float span = std::clamp(canvas.size.x * canvas.scale, 1.0f, static_cast<float>(std::max(width, 1)));
+    const float halfSpan = std::tan(camera.fieldOfViewDegrees * 0.5f * 3.14159265f / 180.0f);
+    const float verticalFov = 2.0f * std::atan(halfSpan * static_cast<float>(height) / span) * 180.0f / 3.14159265f;
+    const Matrix4 mvp = Matrix4::Perspective(verticalFov, aspect, kNearPlane, kFarPlane) *
                         Matrix4::Translation({-camera.position.x, -camera.position.y, -camera.position.z}) *
                         Matrix4::EulerZXY(scene.meshHolder.localEulerDegrees);
     glUseProgram(m_meshProgram);
@@ -340,7 +346,7 @@ void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiP
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawMesh(scene, width, height);
+    DrawMesh(scene, canvas, width, height);
     m_batch.Build(scene, canvas, pointer);
     DrawInterface(width, height);
 }

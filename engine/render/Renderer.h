@@ -42,7 +42,7 @@ public:
     const UiBatch& Batch() const { return m_batch; }
 
 private:
-    void DrawMesh(const Scene& scene, int width, int height);
+    void DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height);
     void DrawInterface(int width, int height);
     void UploadMesh();
     void UploadAtlas();

@@ -52,47 +52,66 @@ struct Axis {
 
 }  // namespace
 
-TexelCoverage::TexelCoverage(const unsigned char* pixels, int size)
-    : m_size(size), m_sums(static_cast<std::size_t>((size + 1) * (size + 1)), 0) {
-    const auto at = [this](int i, int j) -> int& { return m_sums[static_cast<std::size_t>(j * (m_size + 1) + i)]; };
-    int lo[2] = {size, size}, hi[2] = {-1, -1};
-    for (int j = 0; j < size; ++j) {
-        for (int i = 0; i < size; ++i) {
-            const unsigned char texel = pixels[j * size + i];
-            at(i + 1, j + 1) = (texel == kFull ? 1 : 0) + at(i, j + 1) + at(i + 1, j) - at(i, j);
-            if (texel == kEmpty) continue;
-            lo[0] = std::min(lo[0], i), hi[0] = std::max(hi[0], i);
-            lo[1] = std::min(lo[1], j), hi[1] = std::max(hi[1], j);
-        }
-    }
-    // A sample reads texel k when it falls between k - 0.5 and k + 1.5.
-    for (int axis = 0; axis < 2; ++axis) {
-        m_inkLo[axis] = static_cast<float>(lo[axis]) - 0.5f - kSlack;
-        m_inkHi[axis] = static_cast<float>(hi[axis]) + 1.5f + kSlack;
-    }
+TexelCoverage::Table::Table(const unsigned char* pixels, int n, bool (*counts)(unsigned char))
+    : size(n), sums(static_cast<std::size_t>((n + 1) * (n + 1)), 0) {
+    const auto at = [this](int i, int j) -> int& { return sums[static_cast<std::size_t>(j * (size + 1) + i)]; };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) at(i + 1, j + 1) = (counts(pixels[j * n + i]) ? 1 : 0) + at(i, j + 1) + at(i + 1, j) - at(i, j);
 }
 
-int TexelCoverage::Count(int i0, int i1, int j0, int j1) const {
-    const auto at = [this](int i, int j) { return m_sums[static_cast<std::size_t>(j * (m_size + 1) + i)]; };
+int TexelCoverage::Table::Count(int i0, int i1, int j0, int j1) const {
+    const auto at = [this](int i, int j) { return sums[static_cast<std::size_t>(j * (size + 1) + i)]; };
     return at(i1 + 1, j1 + 1) - at(i0, j1 + 1) - at(i1 + 1, j0) + at(i0, j0);
 }
 
-bool TexelCoverage::AllFull(float x0, float x1, float y0, float y1) const {
+TexelCoverage::TexelCoverage(const unsigned char* pixels, int size)
+    : m_size(size),
+      m_full(pixels, size, [](unsigned char t) { return t == kFull; }),
+      m_inked(pixels, size, [](unsigned char t) { return t != kEmpty; }) {}
+
+void TexelCoverage::Reads(float lo, float hi, int* first, int* last) const {
     // A bilinear sample at u reads the texels floor(u - 0.5) and the one after it.
-    const int i0 = static_cast<int>(std::floor(x0 - 0.5f - kSlack)),
-              i1 = static_cast<int>(std::floor(x1 - 0.5f + kSlack)) + 1;
-    const int j0 = static_cast<int>(std::floor(y0 - 0.5f - kSlack)),
-              j1 = static_cast<int>(std::floor(y1 - 0.5f + kSlack)) + 1;
+    *first = static_cast<int>(std::floor(lo - 0.5f - kSlack));
+    *last = static_cast<int>(std::floor(hi - 0.5f + kSlack)) + 1;
+}
+
+bool TexelCoverage::AllFull(float x0, float x1, float y0, float y1) const {
+    int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    Reads(x0, x1, &i0, &i1);
+    Reads(y0, y1, &j0, &j1);
     if (i0 < 0 || j0 < 0 || i1 >= m_size || j1 >= m_size) return false;
-    return Count(i0, i1, j0, j1) == (i1 - i0 + 1) * (j1 - j0 + 1);
+    return m_full.Count(i0, i1, j0, j1) == (i1 - i0 + 1) * (j1 - j0 + 1);
+}
+
+bool TexelCoverage::InkBounds(float x0, float x1, float y0, float y1, float* lo, float* hi) const {
+    int i[2], j[2];
+    Reads(x0, x1, &i[0], &i[1]);
+    Reads(y0, y1, &j[0], &j[1]);
+    i[0] = std::max(i[0], 0), j[0] = std::max(j[0], 0);
+    i[1] = std::min(i[1], m_size - 1), j[1] = std::min(j[1], m_size - 1);
+    if (i[0] > i[1] || j[0] > j[1] || m_inked.Count(i[0], i[1], j[0], j[1]) == 0) return false;
+    // Shrink the read texels to the columns and rows that hold ink.
+    while (m_inked.Count(i[0], i[0], j[0], j[1]) == 0) ++i[0];
+    while (m_inked.Count(i[1], i[1], j[0], j[1]) == 0) --i[1];
+    while (m_inked.Count(i[0], i[1], j[0], j[0]) == 0) ++j[0];
+    while (m_inked.Count(i[0], i[1], j[1], j[1]) == 0) --j[1];
+    // A sample reads texel k when it falls between k - 0.5 and k + 1.5.
+    lo[0] = static_cast<float>(i[0]) - 0.5f - kSlack, hi[0] = static_cast<float>(i[1]) + 1.5f + kSlack;
+    lo[1] = static_cast<float>(j[0]) - 0.5f - kSlack, hi[1] = static_cast<float>(j[1]) + 1.5f + kSlack;
+    return true;
 }
 
 PieceCoverage FindPieceCoverage(const TexelCoverage& texels, float u0, float u1, float v0, float v1) {
     const float middle = static_cast<float>(texels.Size()) * 0.5f;
     const Axis x(u0, u1, middle), y(v0, v1, middle);
     PieceCoverage found;
-    x.Span(texels.InkLo(0), texels.InkHi(0), &found.drawn.x0, &found.drawn.x1);
-    y.Span(texels.InkLo(1), texels.InkHi(1), &found.drawn.y0, &found.drawn.y1);
+    float inkLo[2], inkHi[2];
+    if (!texels.InkBounds(std::min(u0, u1), std::max(u0, u1), std::min(v0, v1), std::max(v0, v1), inkLo, inkHi)) {
+        found.drawn = {};
+        return found;
+    }
+    x.Span(inkLo[0], inkHi[0], &found.drawn.x0, &found.drawn.x1);
+    y.Span(inkLo[1], inkHi[1], &found.drawn.y0, &found.drawn.y1);
     // The full texels around the anchor form a staircase: the wider the part, the less far it can
     // reach the other way. One walk along the stair finds the largest part.
     float bestArea = 0.0f;

@@ -31,17 +31,24 @@ public:
     // True when bilinear samples anywhere in [x0, x1] x [y0, y1] (texel coordinates of the image,
     // borders included) read only full texels.
     bool AllFull(float x0, float x1, float y0, float y1) const;
+    // The smallest rectangle, in the same coordinates, outside which samples of [x0, x1] x [y0, y1]
+    // read only empty texels; false when all of them do.
+    bool InkBounds(float x0, float x1, float y0, float y1, float* lo, float* hi) const;
     int Size() const { return m_size; }
-    // The texel coordinates beyond which samples read only empty texels, along x and along y.
-    float InkLo(int axis) const { return m_inkLo[axis]; }
-    float InkHi(int axis) const { return m_inkHi[axis]; }
 
 private:
-    int Count(int i0, int i1, int j0, int j1) const;  // full texels in inclusive index ranges
+    // Running sums of one kind of texel, for counts over any rectangle of indices.
+    struct Table {
+        int size;
+        std::vector<int> sums;  // (size + 1)^2
+        Table(const unsigned char* pixels, int size, bool (*counts)(unsigned char));
+        int Count(int i0, int i1, int j0, int j1) const;  // inclusive ranges
+    };
+    // The texel indices that samples from lo to hi read, clamped to the image.
+    void Reads(float lo, float hi, int* first, int* last) const;
 
     int m_size;
-    std::vector<int> m_sums;  // (size + 1)^2 running sums of full texels
-    float m_inkLo[2] = {0.0f, 0.0f}, m_inkHi[2] = {0.0f, 0.0f};
+    Table m_full, m_inked;
 };
 
 // The coverage of the piece that samples u from u0 to u1 along its x and v from v0 to v1 along its

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/render/SdfShapes.h"
+#include "engine/scene/Sprites.h"
 
 namespace zorblent {
 
@@ -17,8 +18,13 @@ using namespace sdf;
 constexpr int kSpriteTexels = 96;
 constexpr float kRange = 6.0f;  // texels
 
+// A sliced sprite whose border is as wide as half the element's shorter side: round ends.
+constexpr float kHalfShortSide = 1.0e6f;
+
 float Rounded(Vec2 p) { return RoundedBox(p, {0, 0}, {1.0f, 1.0f}, 0.9f); }
 float Disc(Vec2 p) { return Circle(p, {0, 0}, 0.94f); }
+float Ring(Vec2 p) { return Subtract(Circle(p, {0, 0}, 0.94f), Circle(p, {0, 0}, 0.78f)); }
+float Frame(Vec2 p) { return Subtract(Rounded(p), RoundedBox(p, {0, 0}, {0.8f, 0.8f}, 0.7f)); }
 float Coin(Vec2 p) {
     const float ring = Subtract(Circle(p, {0, 0}, 0.94f), Circle(p, {0, 0}, 0.78f));
     return Union(ring, Circle(p, {0, 0}, 0.64f));
@@ -32,26 +38,24 @@ float Crown(Vec2 p) {
     d = Union(d, Circle(p, {0.9f, 0.52f}, 0.12f));
     return Union(d, Circle(p, {0.0f, 0.68f}, 0.12f));
 }
-float Gift(Vec2 p) {
-    float d = RoundedBox(p, {0.0f, -0.35f}, {0.72f, 0.55f}, 0.06f);
-    d = Union(d, RoundedBox(p, {0.0f, 0.33f}, {0.85f, 0.17f}, 0.06f));
-    d = Subtract(d, RoundedBox(p, {0.0f, 0.14f}, {1.0f, 0.025f}, 0.0f));    // lid seam
-    d = Subtract(d, RoundedBox(p, {0.0f, -0.1f}, {0.035f, 1.0f}, 0.0f));    // ribbon seam
-    const float bow = Union(Subtract(Circle(p, {-0.26f, 0.72f}, 0.24f), Circle(p, {-0.26f, 0.72f}, 0.12f)),
-                            Subtract(Circle(p, {0.26f, 0.72f}, 0.24f), Circle(p, {0.26f, 0.72f}, 0.12f)));
-    return Union(d, bow);
+// A switch, drawn for an element twice as wide as it is high: the square's x runs over twice the
+// distance, so the shape is laid out in a 4 x 2 box. The knob sits right ("on").
+float Toggle(Vec2 p) {
+    const Vec2 q = {p.x * 2.0f, p.y};
+    const float track = Subtract(RoundedBox(q, {0, 0}, {1.9f, 0.9f}, 0.9f), RoundedBox(q, {0, 0}, {1.68f, 0.68f}, 0.68f));
+    return Union(track, Circle(q, {1.0f, 0.0f}, 0.52f));
 }
-float Pause(Vec2 p) {
-    return Union(RoundedBox(p, {-0.36f, 0.0f}, {0.2f, 0.78f}, 0.08f), RoundedBox(p, {0.36f, 0.0f}, {0.2f, 0.78f}, 0.08f));
+// Twelve equal wedges from the centre, every other one filled, inside the inscribed circle.
+float Rays(Vec2 p) {
+    constexpr float kPi = 3.14159265f;
+    constexpr float kWedge = kPi / 6.0f;
+    const float r = std::hypot(p.x, p.y);
+    const float t = std::fmod(std::atan2(p.y, p.x) + 4.0f * kPi, 2.0f * kWedge);
+    const bool inside = t < kWedge;
+    const float toEdge = inside ? std::min(t, kWedge - t) : std::min(t - kWedge, 2.0f * kWedge - t);
+    const float wedge = (inside ? -1.0f : 1.0f) * r * std::sin(std::min(toEdge, kPi / 2.0f));
+    return std::max(wedge, Circle(p, {0, 0}, 0.94f));
 }
-float Check(Vec2 p) {
-    return Union(Capsule(p, {-0.62f, 0.02f}, {-0.18f, -0.45f}, 0.13f), Capsule(p, {-0.18f, -0.45f}, {0.66f, 0.5f}, 0.13f));
-}
-float Underline(Vec2 p) { return RoundedBox(p, {0.0f, -0.9f}, {0.92f, 0.05f}, 0.04f); }
-float ArrowLeft(Vec2 p) {
-    return Union(Capsule(p, {0.32f, 0.72f}, {-0.36f, 0.0f}, 0.14f), Capsule(p, {-0.36f, 0.0f}, {0.32f, -0.72f}, 0.14f));
-}
-float ArrowRight(Vec2 p) { return ArrowLeft({-p.x, p.y}); }
 
 struct SpriteDef {
     std::string_view name;
@@ -62,15 +66,15 @@ struct SpriteDef {
 
 constexpr std::array kSpriteDefs = {
     SpriteDef{"rounded", Rounded, kSpriteTexels / 2, 40.0f},
+    SpriteDef{"pill", Disc, kSpriteTexels / 2, kHalfShortSide},
     SpriteDef{"circle", Disc, 0, 0.0f},
+    SpriteDef{"ring", Ring, 0, 0.0f},
+    SpriteDef{"pillRing", Ring, kSpriteTexels / 2, kHalfShortSide},
+    SpriteDef{"frame", Frame, kSpriteTexels / 2, 40.0f},
     SpriteDef{"coin", Coin, 0, 0.0f},
     SpriteDef{"crown", Crown, 0, 0.0f},
-    SpriteDef{"gift", Gift, 0, 0.0f},
-    SpriteDef{"pause", Pause, 0, 0.0f},
-    SpriteDef{"toggle", Check, 0, 0.0f},
-    SpriteDef{"underline", Underline, 0, 0.0f},
-    SpriteDef{"arrowLeft", ArrowLeft, 0, 0.0f},
-    SpriteDef{"arrowRight", ArrowRight, 0, 0.0f},
+    SpriteDef{"toggle", Toggle, 0, 0.0f},
+    SpriteDef{"rays", Rays, 0, 0.0f},
 };
 
 // Samples the shape at texel centres: 0.5 on the edge, 1 at `kRange` texels inside, 0 outside.
@@ -108,7 +112,7 @@ void FindCoverage(const TexelCoverage& texels, SpriteInfo* info) {
 
 }  // namespace
 
-bool SpriteSet::Build(GlyphAtlas& atlas) {
+bool SpriteSet::Build(GlyphAtlas& atlas, const FontFace* icons) {
     m_sprites.clear();
     constexpr int kSolid = 4;
     SpriteInfo solid;
@@ -136,12 +140,45 @@ bool SpriteSet::Build(GlyphAtlas& atlas) {
         FindCoverage(TexelCoverage(pixels.data(), kSpriteTexels), &info);
         m_sprites.push_back(info);
     }
+    return icons == nullptr || BuildIcons(atlas, *icons);
+}
+
+bool SpriteSet::BuildIcons(GlyphAtlas& atlas, const FontFace& icons) {
+    GlyphBitmap field;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kSpriteTexels * kSpriteTexels));
+    const int box = kSpriteTexels - 2 * static_cast<int>(std::ceil(kRange)) - 2;
+    for (const IconGlyph& icon : kIconGlyphs) {
+        const GlyphRef ref = icons.Resolve(icon.codePoint);
+        if (ref.face != &icons) continue;  // a glyph the font lacks stays unknown, and the scene check says so
+        icons.DistanceField(ref.glyph, box, kRange, &field);
+        std::fill(pixels.begin(), pixels.end(), 0);
+        // Centred in the square; rows run top to bottom in both.
+        const int left = (kSpriteTexels - field.width) / 2, top = (kSpriteTexels - field.height) / 2;
+        for (int y = 0; y < field.height; ++y) {
+            for (int x = 0; x < field.width; ++x) {
+                const int tx = left + x, ty = top + y;
+                if (tx < 0 || ty < 0 || tx >= kSpriteTexels || ty >= kSpriteTexels) continue;
+                pixels[static_cast<std::size_t>(ty * kSpriteTexels + tx)] =
+                    field.pixels[static_cast<std::size_t>(y * field.width + x)];
+            }
+        }
+        SpriteInfo info;
+        info.name = icon.name;
+        info.icon = true;
+        info.range = kRange;
+        if (!atlas.Reserve(kSpriteTexels, kSpriteTexels, &info.region)) return false;
+        atlas.Write(info.region, pixels.data());
+        FindCoverage(TexelCoverage(pixels.data(), kSpriteTexels), &info);
+        m_sprites.push_back(info);
+    }
     return true;
 }
 
 const SpriteInfo* SpriteSet::Find(std::string_view name) const {
+    const bool icon = name.starts_with(kIconPrefix);
+    if (icon) name.remove_prefix(kIconPrefix.size());
     for (const SpriteInfo& s : m_sprites)
-        if (s.name == name) return &s;
+        if (s.icon == icon && s.name == name) return &s;
     return nullptr;
 }
 

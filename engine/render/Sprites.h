@@ -1,9 +1,9 @@
-// The interface's sprites by the names the scene uses, drawn once at start as distance fields into
-// the shared atlas. "" is a plain filled rectangle. A sliced sprite ("rounded") keeps its corners
-// at a fixed size in canvas units however large the element is; the others stretch to the element
-// (or keep their proportions when the image asks for it).
-//
-// Names: rounded, circle, coin, crown, gift, pause, toggle, underline, arrowLeft, arrowRight.
+// The interface's sprites by the names the scene uses (engine/scene/Sprites.h lists and describes
+// them), drawn once at start as distance fields into the shared atlas. "" is a plain filled
+// rectangle. A sliced sprite ("rounded", "frame") keeps its corners at a fixed size in canvas units
+// however large the element is, or ("pill", "pillRing") at half the element's shorter side; the
+// others stretch to the element (or keep their proportions when the image asks for it). Icons are
+// glyphs of the icon font turned into distance fields.
 #pragma once
 
 #include <array>
@@ -24,6 +24,7 @@ struct SpriteInfo {
     float range = 0.0f;         // texels of distance from the edge to full coverage
     int slice = 0;              // texels of border kept unstretched; 0 for a stretched sprite
     float sliceUnits = 0.0f;    // canvas units the border is drawn at
+    bool icon = false;          // named "icon:" + name in the scene
     // The coverage of each piece: the nine of a sliced sprite, row by row from the bottom left, or
     // the whole of a stretched one in the first.
     std::array<PieceCoverage, 9> pieces{};
@@ -31,8 +32,9 @@ struct SpriteInfo {
 
 class SpriteSet {
 public:
-    // Reserves and draws every sprite. False when the atlas is too small (it never is at 512).
-    bool Build(GlyphAtlas& atlas);
+    // Reserves and draws every sprite, and the icons when the icon font is given. False when the
+    // atlas is too small.
+    bool Build(GlyphAtlas& atlas, const FontFace* icons);
     // Null for a name no sprite has.
     const SpriteInfo* Find(std::string_view name) const;
     const SpriteInfo& Solid() const { return m_sprites.front(); }
@@ -40,6 +42,8 @@ public:
     std::vector<std::string> CheckScene(const Scene& scene) const;
 
 private:
+    bool BuildIcons(GlyphAtlas& atlas, const FontFace& icons);
+
     std::vector<SpriteInfo> m_sprites;
 };
 

@@ -9,6 +9,8 @@ namespace zorblent {
 
 namespace {
 
+constexpr float kMinPixelsPerTexelToSplit = 0.5f;
+
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -41,7 +43,8 @@ void UiBatch::AddQuad(const Affine2& toScreen, const Corner (&corners)[4], Color
 
 void UiBatch::AddPiece(const Affine2& toScreen, const Piece& piece, Color color, float sharpness, UiFill fill) {
     if (piece.lo.x == piece.hi.x || piece.lo.y == piece.hi.y) return;  // covers no pixel
-    const bool sharp = sharpness >= 1.0f;
+    // The sharpness is 2 x range x the screen pixels a texel spans.
+    const bool sharp = sharpness >= 1.0f && sharpness >= piece.sprite->range * 2.0f * kMinPixelsPerTexelToSplit;
     const PieceRect drawn = sharp ? piece.coverage->drawn : PieceRect{0.0f, 1.0f, 0.0f, 1.0f};
     // Splitting a rotated piece would leave vertices in the middle of its neighbours' edges, where
     // rounding can leave a pixel uncovered or cover it twice; those keep their inside as field.
@@ -87,6 +90,7 @@ void UiBatch::AddSliced(const SpriteInfo& sprite, const ElementGeometry& g, Vec2
                                      us[column + 1],
                                      vs[row],
                                      vs[row + 1],
+                                     &sprite,
                                      &sprite.pieces[static_cast<std::size_t>(row * 3 + column)]};
                 AddPiece(g.localToScreen, piece, color, sharpness, fill);
             }
@@ -133,6 +137,7 @@ void UiBatch::AddImage(const Element& e, const ElementGeometry& g, Color tint) {
                          static_cast<float>(r.x + r.width),
                          static_cast<float>(r.y + r.height),
                          static_cast<float>(r.y),
+                         &sprite,
                          &sprite.pieces[0]};
     for (const UiFill fill : {UiFill::Field, UiFill::Solid}) AddPiece(g.localToScreen, piece, color, sharpness, fill);
 }
@@ -143,8 +148,9 @@ void UiBatch::AddText(const Element& e, const ElementGeometry& g, Color tint, co
     const FontFace* face = m_fonts.FindFace(text.font);
     if (face == nullptr) face = m_fonts.Fallback();
     if (face == nullptr) return;
-    const float fontSize = static_cast<float>(text.fontSize);
-    m_layout.Layout(text, {face, fontSize, g.rectMin, g.rectMax});
+    m_layout.Layout(text, {face, static_cast<float>(text.fontSize), g.rectMin, g.rectMax});
+    const float fontSize = m_layout.FontSize();
+    if (fontSize <= 0.0f) return;
     // Glyphs are rasterised for the canvas's scale only: animated scales stretch the same bitmaps,
     // so a popping label does not fill the atlas with passing sizes.
     const int pixels = std::clamp(static_cast<int>(std::lround(fontSize * canvas.scale)), kMinGlyphPixels, kMaxGlyphPixels);

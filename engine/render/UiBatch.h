@@ -67,12 +67,16 @@ private:
     struct Piece {
         Vec2 lo, hi;
         float u0, u1, v0, v1;
+        const SpriteInfo* sprite;
         const PieceCoverage* coverage;
     };
     void AddQuad(const Affine2& toScreen, const Corner (&corners)[4], Color color, float sharpness, UiFill fill);
     // The part of a piece of a sprite that has the fill. When the edge is sharp enough that full
     // texels show the plain colour and empty ones nothing, the inside is drawn plain, the empty
     // margin not at all and only the band between as distance field; else all of it as field.
+    // Sprites drawn so small that a pixel spans more than two texels are drawn whole: they have
+    // few pixels to save, and their steep samples would show the rounding of the split corners'
+    // texture coordinates.
     void AddPiece(const Affine2& toScreen, const Piece& piece, Color color, float sharpness, UiFill fill);
     void AddImage(const Element& e, const ElementGeometry& g, Color tint);
     void AddSliced(const SpriteInfo& sprite, const ElementGeometry& g, Vec2 lo, Vec2 hi, Color color);

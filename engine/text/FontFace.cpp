@@ -1,6 +1,8 @@
 #include "engine/text/FontFace.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace zorblent {
 
@@ -71,6 +73,24 @@ void FontFace::Rasterize(int glyph, int pixelSize, GlyphBitmap* out) const {
     out->pixels.assign(static_cast<std::size_t>(out->width) * static_cast<std::size_t>(out->height), 0);
     if (out->width == 0 || out->height == 0) return;
     stbtt_MakeGlyphBitmap(&m_info, out->pixels.data(), out->width, out->height, out->width, scale, scale, glyph);
+}
+
+void FontFace::DistanceField(int glyph, int box, float range, GlyphBitmap* out) const {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    *out = {};
+    if (stbtt_GetGlyphBox(&m_info, glyph, &x0, &y0, &x1, &y1) == 0 || x1 <= x0 || y1 <= y0) return;
+    const float scale = static_cast<float>(box) / static_cast<float>(std::max(x1 - x0, y1 - y0));
+    const int padding = static_cast<int>(std::ceil(range));
+    int width = 0, height = 0, offsetX = 0, offsetY = 0;
+    unsigned char* field = stbtt_GetGlyphSDF(&m_info, scale, glyph, padding, 128, 255.0f / (2.0f * range), &width,
+                                             &height, &offsetX, &offsetY);
+    if (field == nullptr) return;
+    out->width = width;
+    out->height = height;
+    out->offsetX = offsetX;
+    out->offsetY = offsetY;
+    out->pixels.assign(field, field + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    stbtt_FreeSDF(field, nullptr);
 }
 
 }  // namespace zorblent

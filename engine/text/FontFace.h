@@ -56,6 +56,10 @@ public:
     // Rasterises a glyph with its em square `pixelSize` pixels high. An empty glyph (a space) gives
     // a 0 x 0 bitmap.
     void Rasterize(int glyph, int pixelSize, GlyphBitmap* out) const;
+    // A glyph as a signed distance field scaled so that its outline's larger side spans `box`
+    // texels, with `range` texels of field around it: 0.5 (128) on the outline, rising by 1 / (2 x
+    // range) per texel inside. An empty glyph gives a 0 x 0 bitmap.
+    void DistanceField(int glyph, int box, float range, GlyphBitmap* out) const;
 
 private:
     std::vector<unsigned char> m_bytes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/text/RichText.h"
 #include "engine/text/Utf8.h"
@@ -141,13 +142,42 @@ void TextLayout::Place(const TextPart& part, const TextBox& box, float scale) {
     }
 }
 
+void TextLayout::ShrinkToFit(const TextPart& part, const TextBox& box, float* scale) {
+    float widest = 0.0f, width = 0.0f;
+    int lines = 1;
+    for (const Character& c : m_chars) {
+        if (c.codepoint == U'\n') {
+            widest = std::max(widest, width);
+            width = 0.0f;
+            ++lines;
+        } else {
+            width += c.advance;
+        }
+    }
+    widest = std::max(widest, width);
+    const float lineHeight = box.face->LineHeight() * *scale;
+    const float height = static_cast<float>(lines - 1) * lineHeight * part.lineSpacing + lineHeight;
+    const float boxWidth = box.rectMax.x - box.rectMin.x, boxHeight = box.rectMax.y - box.rectMin.y;
+    float ratio = 1.0f;
+    if (widest > boxWidth + kFitTolerance) ratio = std::min(ratio, boxWidth / widest);
+    if (height > boxHeight + kFitTolerance) ratio = std::min(ratio, boxHeight / height);
+    if (ratio >= 1.0f) return;
+    const float size = std::max(static_cast<float>(part.bestFitMinSize), std::floor(m_fontSize * ratio));
+    const float factor = size / m_fontSize;
+    for (Character& c : m_chars) c.advance *= factor;
+    m_fontSize = size;
+    *scale *= factor;
+}
+
 void TextLayout::Layout(const TextPart& part, const TextBox& box) {
     m_chars.clear();
     m_lines.clear();
     m_glyphs.clear();
-    if (box.face == nullptr || box.fontSize <= 0.0f) return;
-    const float scale = box.fontSize / static_cast<float>(box.face->DesignSize());
+    m_fontSize = part.bestFit ? static_cast<float>(part.bestFitMaxSize) : box.fontSize;
+    if (box.face == nullptr || m_fontSize <= 0.0f) return;
+    float scale = m_fontSize / static_cast<float>(box.face->DesignSize());
     Decode(part, *box.face, scale);
+    if (part.bestFit) ShrinkToFit(part, box, &scale);
     BreakLines(part.horizontalOverflow == HorizontalOverflow::Wrap, box.rectMax.x - box.rectMin.x);
     Place(part, box, scale);
 }

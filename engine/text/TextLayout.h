@@ -1,5 +1,7 @@
 // Lays a text part out in its element's rectangle: colour tags, line feeds, word wrapping,
-// alignment, line spacing and vertical truncation (which keeps at least the first line). Positions are pen positions on the baseline in
+// alignment, line spacing, vertical truncation (which keeps at least the first line) and best fit
+// (the largest whole size from bestFitMaxSize down to bestFitMinSize at which each line fits the
+// box's width unbroken and all lines its height; below the minimum the text wraps as usual). Positions are pen positions on the baseline in
 // the rectangle's own coordinates (canvas units), so the renderer only maps them to the screen.
 // The advances are the font's design-size advances scaled to the font size, the same ones the
 // game fits texts with. Buffers are sized once, so laying out every text every frame allocates
@@ -43,6 +45,8 @@ public:
     int LineCount() const { return static_cast<int>(m_lines.size()); }
     // Width of the widest laid line, canvas units.
     float WidestLine() const;
+    // The size the text was laid out at: the box's, or the best-fit size.
+    float FontSize() const { return m_fontSize; }
 
 private:
     struct Character {
@@ -58,11 +62,13 @@ private:
     void Decode(const TextPart& part, const FontFace& face, float scale);
     void BreakLines(bool wrap, float maxWidth);
     void PushLine(std::size_t begin, std::size_t end);
+    void ShrinkToFit(const TextPart& part, const TextBox& box, float* scale);
     void Place(const TextPart& part, const TextBox& box, float scale);
 
     std::vector<Character> m_chars;
     std::vector<Line> m_lines;
     std::vector<LaidGlyph> m_glyphs;
+    float m_fontSize = 0.0f;
 };
 
 }  // namespace zorblent

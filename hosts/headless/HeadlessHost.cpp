@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SimulatedAudioDevice.h"
+#include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace zorblent {
@@ -24,7 +27,10 @@ bool HeadlessHost::Start(std::string* error) {
         loadOptions.isHandlerName = &Game::IsHandlerName;
         problems = LoadScene(text, path, loadOptions, m_scene);
     }
+    if (problems.empty()) problems = StartSound();
     if (problems.empty()) {
+        m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
+        RecordSetUp();
         m_game = std::make_unique<Game>(m_world.platform, m_scene);
         problems = m_game->BindScene();
     }
@@ -39,6 +45,48 @@ bool HeadlessHost::Start(std::string* error) {
     m_game->Initialize();
     m_game->OnFirstFrame();
     return true;
+}
+
+HeadlessHost::~HeadlessHost() {
+    SetRecorder(nullptr);
+    m_game.reset();  // before the sources it holds
+}
+
+std::vector<std::string> HeadlessHost::StartSound() {
+    if (m_options.audio != nullptr || m_options.sound == HeadlessSound::None) return {};
+    const ClipRecipeLookup recipes =
+        m_options.sound == HeadlessSound::Synthesised ? ClipRecipeLookup(&SynthClipRecipe) : &SilentClipRecipe;
+    // Clips are made when asked, not in the background, so every run loads them at the same frame.
+    m_mixer = std::make_unique<Mixer>(m_scene.sounds, recipes, LoadMode::Immediate);
+    if (!m_mixer->Problems().empty()) return m_mixer->Problems();
+    m_audioDevice = std::make_unique<SimulatedAudioDevice>(*m_mixer);
+    m_world.UseAudio(*m_mixer);
+    return {};
+}
+
+void HeadlessHost::SetRecorder(Recorder* recorder) {
+    if (m_recorder != nullptr) {
+        m_recorder->Finish();
+        m_recorder->SetAudioJournal(nullptr);
+        m_world.journal.SetRecording(false);
+    }
+    m_recorder = recorder;
+    if (m_recorder != nullptr) m_recorder->SetAudioJournal(&m_world.journal);
+}
+
+void HeadlessHost::RecordSetUp() {
+    if (m_recorder == nullptr) return;
+    m_recorder->Seed(m_options.seed);
+    m_recorder->SystemLanguage(m_world.textResources.systemLanguage);
+    m_recorder->Screen(m_options.screenWidth, m_options.screenHeight);
+    for (const auto& [key, value] : m_world.preferences.Values()) {
+        if (const int* i = std::get_if<int>(&value)) {
+            m_recorder->Pref(key, *i);
+        } else {
+            m_recorder->Pref(key, std::get<float>(value));
+        }
+    }
+    m_recorder->Start();
 }
 
 FrameInput HeadlessHost::BuildInput(float unscaledDelta) {
@@ -70,8 +118,35 @@ FrameInput HeadlessHost::BuildInput(float unscaledDelta) {
 }
 
 void HeadlessHost::Frame(float unscaledDelta) {
-    const FrameInput input = BuildInput(unscaledDelta);
+    if (beforeFrame) beforeFrame();
+    Feed(BuildInput(unscaledDelta));
+}
+
+void HeadlessHost::Frame(const FrameInput& input) {
+    m_realTime = input.realTimeSinceStartup;
+    m_options.screenWidth = input.screenWidth;
+    m_options.screenHeight = input.screenHeight;
+    m_keysHeld = input.keysHeld;
+    m_keysDown = 0;
+    m_touches.clear();
+    for (int i = 0; i < input.touchCount; ++i) {
+        const Touch& t = input.touches[static_cast<std::size_t>(i)];
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) m_touches.push_back({t});
+    }
+    Feed(input);
+}
+
+void HeadlessHost::Feed(const FrameInput& input) {
     if (onFrameInput) onFrameInput(input);
+    if (m_recorder != nullptr) m_recorder->Frame(input);
+    CanvasMetrics& canvas = m_world.platform.canvas;
+    const SafeArea safe{input.safeLeft, input.safeRight, input.safeTop, input.safeBottom};
+    if (canvas.screenWidth != input.screenWidth || canvas.screenHeight != input.screenHeight ||
+        canvas.safeArea.left != safe.left || canvas.safeArea.right != safe.right || canvas.safeArea.top != safe.top ||
+        canvas.safeArea.bottom != safe.bottom) {
+        canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight, safe);
+    }
+    if (m_audioDevice) m_audioDevice->AdvanceSeconds(static_cast<double>(input.unscaledDeltaTime));
     m_world.time.BeginFrame(input);
     m_game->Tick();
     ++m_frameCount;
@@ -94,7 +169,11 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& predicate, int maxFrame
     return predicate();
 }
 
-bool HeadlessHost::Press(std::string_view handler) { return m_game->CallHandler(handler); }
+bool HeadlessHost::Press(std::string_view handler) {
+    if (!Game::IsHandlerName(handler)) return false;
+    if (m_recorder != nullptr) m_recorder->Press(handler);
+    return m_game->CallHandler(handler);
+}
 
 void HeadlessHost::KeyDown(Key key) {
     const std::uint32_t bit = 1u << static_cast<unsigned>(key);
@@ -125,7 +204,26 @@ void HeadlessHost::TouchEnd(int finger) {
         if (h.touch.fingerId == finger) h.ended = true;
 }
 
-void HeadlessHost::AppPause(bool paused) { m_game->OnAppPause(paused); }
+bool HeadlessHost::TouchHeld(int finger) const {
+    return std::any_of(m_touches.begin(), m_touches.end(),
+                       [&](const HeldTouch& h) { return h.touch.fingerId == finger && !h.ended; });
+}
+
+void HeadlessHost::AppPause(bool paused) {
+    if (m_recorder != nullptr) m_recorder->AppPause(paused);
+    m_game->OnAppPause(paused);
+}
+
+bool HeadlessHost::AnswerSignIn(bool success) {
+    if (m_world.gameServices.pendingSignIns.empty()) return false;
+    if (m_recorder != nullptr) m_recorder->SignIn(success);
+    return m_world.gameServices.AnswerSignIn(success);
+}
+
+void HeadlessHost::SetScreen(int width, int height) {
+    m_options.screenWidth = width;
+    m_options.screenHeight = height;
+}
 
 bool HeadlessHost::Shown(std::string_view name) const {
     const Element* e = m_scene.Find(name);

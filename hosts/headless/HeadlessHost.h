@@ -8,10 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/replay/Recorder.h"
 #include "game/Game.h"
 #include "hosts/headless/HeadlessPlatform.h"
 
 namespace zorblent {
+
+class Mixer;
+class SimulatedAudioDevice;
+
+// What the headless world hears with.
+enum class HeadlessSound {
+    None,         // no sources at all: the game skips every sound and the music clock runs free
+    Timing,       // the engine's mixer on a simulated device, with silent clips of the real lengths
+    Synthesised,  // the same with the real clips (slow to start: the music is synthesised)
+};
 
 struct HeadlessOptions {
     int seed = 1;
@@ -20,17 +31,26 @@ struct HeadlessOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     Audio* audio = nullptr;  // the scene's sound sources; silent when null
+    // Used when `audio` is null. The device hears each frame's unscaled delta before the frame.
+    HeadlessSound sound = HeadlessSound::None;
 };
 
 class HeadlessHost {
 public:
     explicit HeadlessHost(HeadlessOptions options = {});
+    // Finishes the recording, if any: its last line needs the world's audio journal.
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     // Loads and binds the scene, then Initialize and OnFirstFrame. False with the problems on failure.
     bool Start(std::string* error = nullptr);
 
     static constexpr float kDefaultDelta = 1.0f / 60.0f;
     void Frame(float unscaledDelta = kDefaultDelta);
+    // One frame with exactly this snapshot (a recorded frame). It replaces the scripted input of
+    // the frame; keys and touches still held in it stay held for the frames after.
+    void Frame(const FrameInput& input);
     void Frames(int count, float unscaledDelta = kDefaultDelta);
     // Advances whole frames until `seconds` of unscaled time have passed.
     void Run(float seconds, float unscaledDelta = kDefaultDelta);
@@ -45,10 +65,23 @@ public:
     void TouchBegin(int finger, float x, float y);
     void TouchMove(int finger, float x, float y);
     void TouchEnd(int finger);
+    // The finger is down (begun and not yet ended).
+    bool TouchHeld(int finger) const;
     void AppPause(bool paused);
+    // Answers the oldest sign-in the game is waiting for; false when none is waiting.
+    bool AnswerSignIn(bool success);
+    // The screen size of the frames from now on (a window resized, a phone turned).
+    void SetScreen(int width, int height);
+
+    // Records the run from Start on: set-up, every frame's snapshot and every event, with the
+    // audio's answers. Set it before Start so the recording holds the set-up; null finishes it.
+    void SetRecorder(Recorder* recorder);
 
     // Called with every frame's input snapshot just before the game sees it (recording hooks here).
     std::function<void(const FrameInput&)> onFrameInput;
+    // Called before a scripted frame builds its snapshot, so a player stand-in (the autoplay bot)
+    // can add its touches and keys; not called for recorded frames, which already hold them.
+    std::function<void()> beforeFrame;
 
     Game& game() { return *m_game; }
     Scene& scene() { return m_scene; }
@@ -66,6 +99,10 @@ private:
         bool ended = false;
     };
     FrameInput BuildInput(float unscaledDelta);
+    // The mixer and its device when the options ask for sound; the mixer's problems otherwise.
+    std::vector<std::string> StartSound();
+    void Feed(const FrameInput& input);
+    void RecordSetUp();
 
     HeadlessOptions m_options;
     HeadlessPlatform m_world;
@@ -76,6 +113,9 @@ private:
     std::uint32_t m_keysDown = 0;
     double m_realTime = 0.0;
     int m_frameCount = 0;
+    Recorder* m_recorder = nullptr;
+    std::unique_ptr<Mixer> m_mixer;
+    std::unique_ptr<SimulatedAudioDevice> m_audioDevice;
 };
 
 }  // namespace zorblent

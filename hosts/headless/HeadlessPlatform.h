@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/prefs/MemoryPreferences.h"
+#include "engine/replay/AudioJournal.h"
+#include "hosts/headless/SoundLog.h"
 #include "platform/Platform.h"
 
 namespace zorblent {
@@ -81,7 +83,14 @@ struct HeadlessPlatform {
     Time time;
     Random random;
     MemoryPreferences preferences;
+    // Makes `audio` the world's audio (the engine's mixer); only before the game binds its sources.
+    void UseAudio(Audio& audio) { journal.SetInner(audio); }
+
     SilentAudio silentAudio;
+    // What the game is given as its audio: the log of the sounds played, over the journal that
+    // records and replays the audio's answers, over the audio itself (silent unless UseAudio).
+    AudioJournal journal{silentAudio};
+    SoundLog sounds{journal};
     RecordingApp app;
     RecordingAnalytics analytics;
     ScriptedGameServices gameServices;

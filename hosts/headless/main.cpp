@@ -1,6 +1,174 @@
-#include <cstdio>
+// zorblent-sim: runs the real game headless from a script of commands (a file, or standard input
+// for "-" or no file) and prints what the script asks about as JSON lines. See docs/zorblent-sim.md.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
 
-int main() {
-    std::puts("zorblent-sim: the headless runner is being built");
-    return 0;
+#include "engine/replay/NumberText.h"
+#include "engine/replay/Recorder.h"
+#include "hosts/headless/Autoplay.h"
+#include "hosts/headless/ScriptRunner.h"
+
+#include "hosts/headless/RenderCommands.h"
+
+namespace zorblent {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorblent-sim [--seed N] [--sound none|timing|synth] [--record FILE] [--assets DIR] [SCRIPT | -]\n"
+    "  Runs the game headless from a script (standard input when SCRIPT is '-' or absent) and\n"
+    "  prints the answers of its queries as JSON lines.\n"
+    "  --seed N        the random generator's seed (default 1; a script's 'seed' line overrides it)\n"
+    "  --sound MODE    what the game hears with: no sources (none), the mixer on a simulated device\n"
+    "                  with silent clips of the real lengths (timing, the default) or the real clips\n"
+    "                  (synth, slow to start); a script's 'sound' line overrides it\n"
+    "  --record FILE   writes the run as a recording: a script that replays it exactly\n"
+    "  --assets DIR    the folder of the scene and language files\n"
+    "  --autoplay STAGE [--miss-after SECONDS]\n"
+    "                  instead of a script: the autoplay bot plays a round of STAGE (0-4 or 8-BIT ..\n"
+    "                  128-BIT) as a player who has reached it, misses on purpose after SECONDS\n"
+    "                  (default 60), and the round's figures and its last frame's mesh are printed\n"
+    "  --render-music STAGE FILE.wav, --render-sound NAME FILE.wav\n"
+    "                  write what the game plays\n";
+
+struct Arguments {
+    HeadlessOptions options;
+    std::string script = "-";
+    std::string recordPath;
+    int autoplayStage = -1;  // a stage index with --autoplay
+    float missAfterSeconds = 60.0f;
+    int exitNow = -1;  // 0 after --help, 2 after a bad argument
+};
+
+std::optional<int> StageFromName(std::string_view name) {
+    constexpr std::string_view kNames[] = {"8-BIT", "16-BIT", "32-BIT", "64-BIT", "128-BIT"};
+    for (int i = 0; i < 5; ++i)
+        if (name == kNames[i] || name == std::string_view("01234").substr(static_cast<std::size_t>(i), 1)) return i;
+    return std::nullopt;
+}
+
+// The script of --autoplay: a player who has reached the stage (and seen the tutorial and the
+// tips) starts a round of it and hands it to the bot until the round is over.
+std::string AutoplayRoundScript(int stage, float missAfterSeconds) {
+    std::string script;
+    script += stage == 0 ? "pref float BestTime0 0.1\n" : "pref float BestTime" + std::to_string(stage - 1) + " 60\n";
+    script += "pref int TipCounter 7\nstart\nuntil state == Welcome\nwait 0.3\n";
+    script += "press OnWelcomeStartPromptPressed\n";
+    for (int i = 0; i < stage; ++i) script += "press OnStageSelectRightPressed\n";
+    script += "wait 0.3\npress OnStageSelectStartPromptPressed\nexpect state == Playing\n";
+    script += "autoplay miss-after ";
+    AppendNumber(script, missAfterSeconds);
+    script += "\n";
+    script += "until state == GameOver\nround\nmesh\n";
+    return script;
+}
+
+// The sim plays as the game does: sources that play and a music clock that follows them.
+constexpr HeadlessSound kDefaultSound = HeadlessSound::Timing;
+
+std::optional<HeadlessSound> SoundFromName(std::string_view name) {
+    if (name == "none") return HeadlessSound::None;
+    if (name == "timing") return HeadlessSound::Timing;
+    if (name == "synth") return HeadlessSound::Synthesised;
+    return std::nullopt;
+}
+
+Arguments ParseArguments(int argc, char** argv) {
+    Arguments args;
+    args.options.sound = kDefaultSound;
+    bool haveScript = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            args.exitNow = 0;
+            return args;
+        }
+        if (arg == "--seed") {
+            if (!hasValue || !ParseNumber(argv[i + 1], &args.options.seed)) {
+                std::cerr << "zorblent-sim: --seed takes a whole number\n";
+                args.exitNow = 2;
+                return args;
+            }
+            ++i;
+        } else if (arg == "--sound" && hasValue && SoundFromName(argv[i + 1])) {
+            args.options.sound = *SoundFromName(argv[++i]);
+        } else if (arg == "--record" && hasValue) {
+            args.recordPath = argv[++i];
+        } else if (arg == "--autoplay" && hasValue && StageFromName(argv[i + 1])) {
+            args.autoplayStage = *StageFromName(argv[++i]);
+        } else if (arg == "--miss-after" && hasValue) {
+            if (!ParseNumber(argv[++i], &args.missAfterSeconds)) {
+                std::cerr << "zorblent-sim: --miss-after takes a number of seconds\n";
+                args.exitNow = 2;
+                return args;
+            }
+        } else if (arg == "--assets" && hasValue) {
+            args.options.assetDir = argv[++i];
+        } else if ((arg == "-" || arg.rfind("--", 0) != 0) && !haveScript) {
+            args.script = arg;
+            haveScript = true;
+        } else {
+            std::cerr << "zorblent-sim: unexpected argument '" << arg << "'\n" << kUsage;
+            args.exitNow = 2;
+            return args;
+        }
+    }
+    return args;
+}
+
+int Run(const Arguments& args) {
+    std::ofstream recording;
+    std::optional<Recorder> recorder;
+    if (!args.recordPath.empty()) {
+        recording.open(args.recordPath, std::ios::out | std::ios::trunc);
+        if (!recording) {
+            std::cerr << "zorblent-sim: cannot write the recording '" << args.recordPath
+                      << "': " << std::strerror(errno) << '\n';
+            return 1;
+        }
+        recorder.emplace(recording);
+    }
+    ScriptRunner runner(args.options, std::cout, std::cerr);
+    if (recorder) runner.SetRecorder(&*recorder);
+    AutoplayBot autoplay;
+    runner.SetAutoplay(&autoplay);
+
+    bool ok = false;
+    if (args.autoplayStage >= 0) {
+        ok = runner.RunText(AutoplayRoundScript(args.autoplayStage, args.missAfterSeconds), "--autoplay") &&
+             runner.Finish("--autoplay");
+    } else if (args.script == "-") {
+        ok = runner.RunStream(std::cin, "<stdin>") && runner.Finish("<stdin>");
+    } else {
+        std::ifstream file(args.script);
+        if (!file) {
+            std::cerr << "zorblent-sim: cannot read the script '" << args.script << "': " << std::strerror(errno)
+                      << '\n';
+            return 1;
+        }
+        ok = runner.RunStream(file, args.script) && runner.Finish(args.script);
+    }
+    if (recorder) {
+        recorder->Finish();
+        if (!recorder->Good()) {
+            std::cerr << "zorblent-sim: writing the recording '" << args.recordPath << "' failed\n";
+            return 1;
+        }
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zorblent
+
+int main(int argc, char** argv) {
+    if (zorblent::IsRenderCommand(argc, argv)) return zorblent::RunRenderCommand(argc, argv);
+    const zorblent::Arguments args = zorblent::ParseArguments(argc, argv);
+    if (args.exitNow >= 0) return args.exitNow;
+    return zorblent::Run(args);
 }

@@ -90,7 +90,12 @@ bool DesktopHost::Start(std::string* error) {
         m_app.Log(note);
         m_audio.SetTarget(m_mixer.get());
     }
+    if (problems.empty() && !m_options.recordPath.empty()) {
+        std::string recordError;
+        if (!StartRecording(&recordError)) problems.push_back(recordError);
+    }
     if (problems.empty()) {
+        if (m_recorder) m_recorder->Start();
         m_game = std::make_unique<Game>(m_platform, m_scene);
         problems = m_game->BindScene();
     }
@@ -166,6 +171,7 @@ void DesktopHost::UpdateAppPause() {
         m_keysHeld = 0;
     }
     if (m_hooks != nullptr) m_hooks->OnAppPause(paused);
+    if (m_recorder) m_recorder->AppPause(paused);
     m_game->OnAppPause(paused);
 }
 
@@ -224,15 +230,47 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
     }
 }
 
+// The recording sits between the mixer and the game, so a replay hears what this run heard, and it
+// notes everything the game is handed from outside before the game acts on it.
+bool DesktopHost::StartRecording(std::string* error) {
+    m_recordFile.open(m_options.recordPath, std::ios::binary | std::ios::trunc);
+    if (!m_recordFile) {
+        *error = m_options.recordPath + ": cannot be written";
+        return false;
+    }
+    m_journal = std::make_unique<AudioJournal>(*m_mixer);
+    m_journal->SetRecording(true);
+    m_audio.SetTarget(m_journal.get());
+    m_recorder = std::make_unique<Recorder>(m_recordFile);
+    m_recorder->SetAudioJournal(m_journal.get());
+    m_recorder->Seed(m_seed);
+    m_recorder->SystemLanguage(m_textResources.systemLanguage);
+    m_recorder->Screen(m_window.PixelWidth(), m_window.PixelHeight());
+    for (const auto& [key, value] : m_preferences.Values()) {
+        if (const int* i = std::get_if<int>(&value)) {
+            m_recorder->Pref(key, *i);
+        } else {
+            m_recorder->Pref(key, std::get<float>(value));
+        }
+    }
+    return true;
+}
+
+void DesktopHost::CallHandler(std::string_view handler) {
+    if (m_hooks != nullptr) m_hooks->OnHandler(handler);
+    if (m_recorder) m_recorder->Press(handler);
+    m_game->CallHandler(handler);
+}
+
 void DesktopHost::CallClickedHandlers() {
     for (const Element* clicked : m_pointer.TakeClicks()) {
         const std::string& handler = clicked->button->onClick;
-        if (handler.empty()) continue;
-        if (m_hooks != nullptr) m_hooks->OnHandler(handler);
-        m_game->CallHandler(handler);
+        if (!handler.empty()) CallHandler(handler);
     }
     // Offline, a sign-in is answered at once, and it fails.
-    while (m_gameServices.AnswerSignIn(false)) {
+    while (!m_gameServices.pendingSignIns.empty()) {
+        if (m_recorder) m_recorder->SignIn(false);
+        m_gameServices.AnswerSignIn(false);
     }
 }
 
@@ -258,6 +296,7 @@ void DesktopHost::Frame() {
     const FrameInput input = BuildInput();
     m_platform.canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight);
     const double t0 = ThreadCpuSeconds();
+    if (m_recorder) m_recorder->Frame(input);
     m_time.BeginFrame(input);
     m_game->Tick();
     const double t1 = ThreadCpuSeconds();
@@ -293,6 +332,10 @@ void DesktopHost::Run(HostHooks* hooks) {
     }
     if (!m_preferences.Flush())
         std::fprintf(stderr, "zorblent: the saved progress could not be written: %s\n", m_preferences.LastError().c_str());
+    if (m_recorder) {
+        m_recorder->Finish();
+        if (!m_recorder->Good()) std::fprintf(stderr, "zorblent: the recording %s is incomplete\n", m_options.recordPath.c_str());
+    }
     m_hooks = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // Losing focus or being minimised pauses the app; closing the window flushes the preferences.
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/PlaybackClock.h"
 #include "engine/prefs/FilePreferences.h"
+#include "engine/replay/AudioJournal.h"
+#include "engine/replay/Recorder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
 #include "engine/text/FontLibrary.h"
@@ -29,6 +32,7 @@ struct DesktopOptions {
     std::string assetDir = ZORBLENT_SOURCE_ASSET_DIR;
     std::string fontDir = ZORBLENT_FONT_DIR;
     std::string sceneFile = "scene.json";
+    std::string recordPath;  // when set, the run is recorded there for zorblent-sim to replay
     int seed = 0;  // 0: from the clock
 };
 
@@ -89,6 +93,8 @@ private:
     void CallClickedHandlers();
     FrameInput BuildInput();
     void Frame();
+    bool StartRecording(std::string* error);
+    void CallHandler(std::string_view handler);
 
     DesktopOptions m_options;
     int m_seed = 0;
@@ -109,6 +115,9 @@ private:
     Scene m_scene;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<PlaybackClock> m_audioDevice;
+    std::ofstream m_recordFile;
+    std::unique_ptr<AudioJournal> m_journal;
+    std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;

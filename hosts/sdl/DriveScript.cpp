@@ -76,6 +76,33 @@ void DriveScript::PushKey(const std::string& name, bool down, DesktopHost& host)
     SDL_PushEvent(&e);
 }
 
+void DriveScript::Touches::Push(int finger, float x, float y, bool down) {
+    m_x = x, m_y = y;
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.windowID = host->window().Id();
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x / static_cast<float>(host->window().PixelWidth());
+    e.tfinger.y = 1.0f - y / static_cast<float>(host->window().PixelHeight());
+    e.tfinger.pressure = down ? 1.0f : 0.0f;
+    SDL_PushEvent(&e);
+}
+
+bool DriveScript::SetAutoplay(DesktopHost& host, const Command& c) {
+    const std::string mode = c.words.size() >= 2 ? c.words[1] : "";
+    char* end = nullptr;
+    const float seconds = c.words.size() == 3 ? std::strtof(c.words[2].c_str(), &end) : -1.0f;
+    if (mode == "miss-after" && end != nullptr && *end == '\0' && seconds >= 0.0f) {
+        m_autoplay.SetMode(AutoplayMode::MissAfter, seconds);
+    } else if ((mode == "on" || mode == "off") && c.words.size() == 2) {
+        m_autoplay.SetMode(mode == "on" ? AutoplayMode::On : AutoplayMode::Off, -1.0f);
+    } else {
+        Fail(host, c, "usage: autoplay on | off | miss-after SECONDS");
+        return false;
+    }
+    return true;
+}
+
 bool DriveScript::Step(DesktopHost& host, const Command& c) {
     const std::string& verb = c.words[0];
     const double elapsed = Seconds() - m_commandStart;
@@ -85,6 +112,15 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         if (GameStateName(host.game().m_gameState) == c.words[1]) return true;
         if (elapsed > limit) Fail(host, c, "the game did not reach " + c.words[1] + " (it is in " +
                                                std::string(GameStateName(host.game().m_gameState)) + ")");
+        return false;
+    }
+    if (verb == "go-state" && c.words.size() == 2) {
+        for (int i = 0; i < static_cast<int>(GameState::Max); ++i) {
+            if (GameStateName(static_cast<GameState>(i)) != c.words[1]) continue;
+            host.game().SetGameState(static_cast<GameState>(i));
+            return true;
+        }
+        Fail(host, c, "no game state named " + c.words[1]);
         return false;
     }
     if (verb == "frames" && c.words.size() == 2) return frames >= std::atol(c.words[1].c_str());
@@ -120,6 +156,7 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         if (m_phase == 0) m_capturePath = c.words[1], m_phase = 1;
         return m_capturePath.empty();
     }
+    if (verb == "autoplay") return SetAutoplay(host, c);
     if (verb == "quit") {
         host.RequestQuit();
         return true;
@@ -135,11 +172,13 @@ void DriveScript::BeforeFrame(DesktopHost& host) {
             m_commandFrame = host.FrameCount();
             m_phase = 0;
         }
-        if (!Step(host, m_commands[m_next])) return;
+        if (!Step(host, m_commands[m_next])) break;
         ++m_next;
         m_commandStart = -1.0;
     }
     if (m_next >= m_commands.size()) host.RequestQuit();
+    m_touches.host = &host;
+    m_autoplay.Play(host.game(), m_touches);
 }
 
 void DriveScript::AfterRender(DesktopHost& host) {

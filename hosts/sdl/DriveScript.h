@@ -8,7 +8,13 @@
 //   tap ELEMENT                  press and release the mouse on the middle of a shown element
 //   key NAME                     press and release a key (space, return, escape, a, d, left, right)
 //   hold-key NAME SECONDS        hold a key down for a while
+//   go-state STATE               enter STATE at once (SetGameState), for pictures of screens that
+//                                playing there would take long to reach
 //   capture FILE                 save the next drawn frame as a PNG
+//   autoplay on|off|miss-after SECONDS
+//                                the autoplayer plays the tutorial and rounds from the next frame on,
+//                                touching the screen's halves (pushed touch events) as a player
+//                                would; with miss-after it misses on purpose after that long in a round
 //   quit                         close the game
 // A failing command prints what went wrong and quits with status 3.
 #pragma once
@@ -16,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless/Autoplay.h"
 #include "hosts/sdl/DesktopHost.h"
 
 namespace zorblent {
@@ -38,6 +45,20 @@ private:
     void Fail(DesktopHost& host, const Command& c, const std::string& why);
     void PushMouse(DesktopHost& host, Vec2 pixel, bool down);
     void PushKey(const std::string& name, bool down, DesktopHost& host);
+    bool SetAutoplay(DesktopHost& host, const Command& c);
+
+    // The autoplayer's fingers, as touch events on the host's window.
+    // A finger lifts where it went down.
+    class Touches : public AutoplayTouches {
+    public:
+        void TouchBegin(int finger, float x, float y) override { Push(finger, x, y, true); }
+        void TouchEnd(int finger) override { Push(finger, m_x, m_y, false); }
+        DesktopHost* host = nullptr;
+
+    private:
+        void Push(int finger, float x, float y, bool down);
+        float m_x = 0.0f, m_y = 0.0f;
+    };
 
     std::string m_path;
     std::vector<Command> m_commands;
@@ -47,6 +68,8 @@ private:
     int m_phase = 0;
     std::string m_capturePath;
     bool m_failed = false;
+    AutoplayBot m_autoplay;
+    Touches m_touches;
 };
 
 }  // namespace zorblent

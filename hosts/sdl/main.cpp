@@ -18,7 +18,7 @@ constexpr const char* kNoDisplay =
     "zorblent-sim\n";
 
 void Usage() {
-    std::fprintf(stderr, "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--drive SCRIPT] [--bench-frames N [--paced]]\n");
+    std::fprintf(stderr, "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--drive SCRIPT] [--bench-frames N [--paced]]\n");
 }
 
 }  // namespace
@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
                 Usage();
                 return 2;
             }
+        } else if (arg == "--record" && hasValue) {
+            options.recordPath = argv[++i];
         } else if (arg == "--drive" && hasValue) {
             drivePath = argv[++i];
         } else if (arg == "--assets" && hasValue) {

@@ -10,7 +10,7 @@
 #include "engine/audio/synth/Dsp.h"
 #include "engine/audio/synth/Sounds.h"
 #include "engine/audio/synth/SynthRecipes.h"
-#include "tests/audio/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/audio/Listening.h"
 
 namespace zorblent {
@@ -75,7 +75,7 @@ TEST(MixerCostTest, PlayingEverySoundAndMusicAllocatesNothing) {
         if (!e.loop) sounds.push_back(mixer.FindSource(e.name));
     music->Play();
     device.AdvanceSeconds(0.1);  // warm-up
-    const long before = AllocationCount();
+    const std::int64_t before = alloc::Allocations();
     for (int frame = 0; frame < 120; ++frame) {
         if (frame % 7 == 0)
             for (AudioSource* s : sounds) s->Play();
@@ -85,7 +85,7 @@ TEST(MixerCostTest, PlayingEverySoundAndMusicAllocatesNothing) {
         (void)music->Time();
         device.AdvanceSeconds(1.0 / 60.0);
     }
-    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_EQ(alloc::Allocations(), before);
 }
 
 }  // namespace

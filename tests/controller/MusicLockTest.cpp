@@ -42,6 +42,7 @@ TEST_F(MusicLockTest, RoundClockConvergesOnTheHeardMusic) {
     Game& g = host->game();
     host->Press("OnStageSelectStartPromptPressed");
     ASSERT_EQ(g.m_gameState, GameState::Playing);
+    g.m_track.assign(Game::m_trackLength, 0);  // nothing to match, so the round lasts
     // The music is heard 0.3 s later than the round clock thinks; the lock pulls the clock back.
     const float dt = 1.0f / 60.0f;
     float heard = 0.0f;

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,12 +33,15 @@ bool HaveCommand(const char* name) { return std::system((std::string("command -v
 
 // Share of the pixels inside a screen rectangle (pixels from the bottom left) whose brightest
 // channel is above a level (the beat colours are saturated, so their average stays low).
-float BrightShare(const RgbImage& image, Vec2 lo, Vec2 hi, int level = 128) {
+// With `white`, only near-white pixels count (the interface's texts), not the saturated colours of
+// the track behind them.
+float BrightShare(const RgbImage& image, Vec2 lo, Vec2 hi, int level = 128, bool white = false) {
     int bright = 0, total = 0;
     for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(image.height, static_cast<int>(hi.y)); ++y) {
         for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(image.width, static_cast<int>(hi.x)); ++x) {
             const std::uint8_t* p = image.At(x, image.height - 1 - y);
-            bright += std::max({p[0], p[1], p[2]}) > level ? 1 : 0;
+            const int channel = white ? std::min({p[0], p[1], p[2]}) : std::max({p[0], p[1], p[2]});
+            bright += channel > level ? 1 : 0;
             ++total;
         }
     }
@@ -58,17 +62,23 @@ protected:
         options.isHandlerName = &Game::IsHandlerName;
         ASSERT_TRUE(LoadScene(text, "scene.json", options, scene).empty());
     }
-    // Runs the host with a drive script; true when it finished the script.
-    bool Drive(const std::string& script) {
-        const fs::path scriptPath = shots / "drive.txt";
+    // Runs the host with a drive script; true when it finished the script. The player's data folder
+    // is `data` when given, else the pictures' folder.
+    bool Drive(const std::string& script, const std::string& extraArguments = "", const fs::path& data = {}) {
+        // Each test drives with files of its own: ctest runs the tests side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const fs::path scriptPath = shots / (test + ".drive.txt");
         std::ofstream(scriptPath) << script;
         // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
         // The player's data folder is the test's own, so a test run never touches real progress.
-        const std::string command = "ZORBLENT_DATA_DIR=" + shots.string() + " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
+        const std::string command = "ZORBLENT_DATA_DIR=" + (data.empty() ? shots : data).string() + " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
                                     " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                    " --seed 7 --drive " + scriptPath.string() + " > " + (shots / "drive.log").string() +
+                                    " --seed 7 " + extraArguments + " --drive " + scriptPath.string() + " > " + DriveLog().string() +
                                     " 2>&1";
         return std::system(command.c_str()) == 0;
+    }
+    fs::path DriveLog() const {
+        return shots / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".drive.log");
     }
     RgbImage Shot(const std::string& name) {
         RgbImage image;
@@ -90,7 +100,7 @@ protected:
     float TextInk(const RgbImage& image, const std::string& element) {
         Vec2 lo, hi;
         RectOf(element, &lo, &hi);
-        return BrightShare(image, lo, hi, 160);
+        return BrightShare(image, lo, hi, 170, true);
     }
 
     fs::path zorblent, shots;
@@ -106,19 +116,131 @@ TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayo
                       "frames 45\n"
                       "capture " + (shots / "stage-select.png").string() + "\n"
                       "quit\n"))
-        << "see " << (shots / "drive.log");
+        << "see " << DriveLog();
 
     const RgbImage welcome = Shot("welcome.png");
-    EXPECT_GT(TextInk(welcome, "welcomeTitleText"), 0.03f) << "the title";
+    Vec2 lo, hi;
+    RectOf("welcomeTitleText", &lo, &hi);
+    EXPECT_GT(BrightShare(welcome, lo, hi, 160), 0.03f) << "the title, in the beat's colour";
     EXPECT_GT(TextInk(welcome, "welcomeStartPrompt"), 0.03f) << "the start button's label";
     EXPECT_GT(TextInk(welcome, "welcomeCredits"), 0.02f);
-    EXPECT_LT(BrightShare(welcome, {0, 380}, {kWidth, 560}, 160), 0.01f) << "between title and button stays dark";
+    EXPECT_GT(BrightShare(welcome, {0, 0}, {kWidth, kHeight}, 24), 0.3f) << "the menu track fills the play field behind";
 
     const RgbImage stages = Shot("stage-select.png");
     EXPECT_GT(TextInk(stages, "stageSelectDifficultyText"), 0.05f) << "the stage name";
     EXPECT_GT(TextInk(stages, "stageSelectLeft"), 0.01f) << "the left arrow";
     EXPECT_GT(TextInk(stages, "stageSelectRight"), 0.01f) << "the right arrow";
-    EXPECT_LT(TextInk(stages, "welcomeCredits"), 0.005f) << "the welcome screen's buttons are gone";
+    EXPECT_LT(TextInk(stages, "welcomeLocale"), 0.005f) << "the welcome screen's buttons are gone";
+}
+
+// The darkest and brightest channels of a pixel (pixels from the bottom left).
+std::pair<int, int> Channels(const RgbImage& image, int x, int y) {
+    const std::uint8_t* p = image.At(x, image.height - 1 - y);
+    return {std::min({p[0], p[1], p[2]}), std::max({p[0], p[1], p[2]})};
+}
+
+// Share of the rays from the screen's centre along which the player shows as it is drawn: its black
+// body, then farther out its white rim (a flash on a match may light the body's middle).
+float PlayerRimShare(const RgbImage& image, int maxRadius) {
+    constexpr int kRays = 48;
+    int found = 0;
+    for (int i = 0; i < kRays; ++i) {
+        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(kRays);
+        bool body = false, rim = false;
+        for (int r = 0; r < maxRadius && !rim; ++r) {
+            const int x = image.width / 2 + static_cast<int>(std::lround(static_cast<float>(r) * std::cos(angle)));
+            const int y = image.height / 2 + static_cast<int>(std::lround(static_cast<float>(r) * std::sin(angle)));
+            const auto [low, high] = Channels(image, x, y);
+            body = body || high < 40;
+            rim = body && low > 200;
+        }
+        found += rim ? 1 : 0;
+    }
+    return static_cast<float>(found) / static_cast<float>(kRays);
+}
+
+// Shares of saturated colour, and of bright saturated colour, in a ring around the screen's centre
+// (cut by the screen's edges), where the track's shapes fly in, light on dark.
+std::pair<float, float> ColourAround(const RgbImage& image, int inner, int outer) {
+    int saturated = 0, bright = 0, total = 0;
+    for (int y = std::max(0, image.height / 2 - outer); y < std::min(image.height, image.height / 2 + outer); ++y) {
+        for (int x = std::max(0, image.width / 2 - outer); x < std::min(image.width, image.width / 2 + outer); ++x) {
+            const int dx = x - image.width / 2, dy = y - image.height / 2;
+            if (dx * dx + dy * dy < inner * inner || dx * dx + dy * dy > outer * outer) continue;
+            const auto [low, high] = Channels(image, x, y);
+            saturated += high - low > 60 ? 1 : 0;
+            bright += high - low > 60 && high > 160 ? 1 : 0;
+            ++total;
+        }
+    }
+    return {static_cast<float>(saturated) / static_cast<float>(total), static_cast<float>(bright) / static_cast<float>(total)};
+}
+
+// A round played by the autoplayer through the host's touch input, a few seconds in, then ended by
+// a deliberate miss. The player has played the stage before, so no tutorial comes first.
+TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTheResult) {
+    const fs::path data = shots / "round-data";
+    fs::create_directories(data);
+    std::ofstream(data / "progress.txt") << "# Zorblent saved progress, format 1\nint Language = 10\nint SignedOut = 1\n"
+                                            "float BestTime0 = 42.7\nint Attempts0 = 12\nint Coins = 180\nint TipCounter = 99\n";
+    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
+                      "frames 20\n"
+                      "tap welcomeStartPrompt\n"
+                      "wait-state StageSelect 5\n"
+                      "frames 30\n"
+                      "autoplay on\n"
+                      "tap stageSelectStartPrompt\n"
+                      "wait-state Playing 5\n"
+                      "frames 240\n"
+                      "capture " + (shots / "round.png").string() + "\n"
+                      "autoplay miss-after 0\n"
+                      "wait-state GameOver 20\n"
+                      "autoplay off\n"
+                      "frames 45\n"
+                      "capture " + (shots / "game-over.png").string() + "\n"
+                      "quit\n", "", data))
+        << "see " << DriveLog();
+
+    const RgbImage round = Shot("round.png");
+    EXPECT_GT(PlayerRimShare(round, kWidth / 4), 0.9f) << "the player's black body and white rim at the centre";
+    const auto [saturated, bright] = ColourAround(round, kWidth / 5, kHeight / 2);
+    EXPECT_GT(saturated, 0.5f) << "the track's colours around the player";
+    EXPECT_GT(bright, 0.05f) << "light shapes";
+    EXPECT_LT(bright, 0.95f) << "on a darker field";
+    EXPECT_GT(TextInk(round, "playingTimer"), 0.03f) << "the round's time";
+
+    const RgbImage over = Shot("game-over.png");
+    EXPECT_GT(TextInk(over, "gameOverTitle"), 0.05f);
+    EXPECT_GT(TextInk(over, "gameOverLastValue"), 0.05f) << "the round's time";
+    EXPECT_GT(TextInk(over, "gameOverBestValue"), 0.05f);
+    EXPECT_GT(TextInk(over, "gameOverAttemptsValue"), 0.03f);
+    EXPECT_GT(TextInk(over, "gameOverRetryPrompt"), 0.3f) << "the white retry button";
+}
+
+// A run recorded by the desktop host replays in zorblent-sim to the state the run reached.
+TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
+    const fs::path recording = shots / "run.sim";
+    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
+                      "frames 20\n"
+                      "tap welcomeStartPrompt\n"
+                      "wait-state StageSelect 5\n"
+                      "frames 10\n"
+                      "key right\n"
+                      "frames 10\n"
+                      "key right\n"
+                      "frames 10\n"
+                      "quit\n",
+                      "--record " + recording.string()))
+        << "see " << DriveLog();
+    const fs::path sim = BuildDir() / "hosts/headless/zorblent-sim";
+    const fs::path replayed = shots / "replayed.jsonl";
+    const std::string command = "(cat " + recording.string() + "; echo state; echo field m_difficulty) | " +
+                                sim.string() + " > " + replayed.string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << replayed;
+    std::ifstream in(replayed);
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(out.find("\"state\":\"StageSelect\""), std::string::npos) << out;
+    EXPECT_NE(out.find("\"m_difficulty\":\"Hard\""), std::string::npos) << out;
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 #include "engine/render/UiBatch.h"
 #include "engine/render/UiPointer.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Sprites.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
-#include "tests/render/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace zorblent {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 struct InterfaceFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(fonts.LoadFolder(ZORBLENT_FONT_DIR).empty());
-        ASSERT_TRUE(sprites.Build(atlas));
+        ASSERT_TRUE(sprites.Build(atlas, fonts.FindFace("icons")));
     }
     Element& AddButton(const std::string& name, Element* parent, Vec2 pos, Vec2 size) {
         Element& e = scene.Add(name, parent);
@@ -126,6 +127,15 @@ TEST_F(InterfaceFixture, ButtonColoursFollowTheirStateAndFade) {
     EXPECT_EQ(pointer.Tint(b), b.button->colors.disabled);
 }
 
+// The scene loader accepts exactly the names of the sprite vocabulary; each must be drawable.
+TEST_F(InterfaceFixture, EverySpriteTheSceneMayNameIsDrawn) {
+    for (std::string_view shape : kSpriteShapes) EXPECT_NE(sprites.Find(shape), nullptr) << shape;
+    for (const IconGlyph& icon : kIconGlyphs)
+        EXPECT_NE(sprites.Find(std::string(kIconPrefix) + std::string(icon.name)), nullptr) << icon.name;
+    EXPECT_EQ(sprites.Find("icon:nothing"), nullptr);
+    EXPECT_EQ(sprites.Find("play"), nullptr) << "icons are named with their prefix";
+}
+
 TEST_F(InterfaceFixture, TheShippedInterfaceIsBuiltEveryFrameWithoutAllocating) {
     std::string text, error;
     ASSERT_TRUE(ReadTextFile(std::string(ZORBLENT_SOURCE_ASSET_DIR) + "/scene.json", &text, &error)) << error;
@@ -141,16 +151,20 @@ TEST_F(InterfaceFixture, TheShippedInterfaceIsBuiltEveryFrameWithoutAllocating) 
     Element* timer = scene.Find("playingTimer");
     Element* title = scene.Find("welcomeTitleText");
     ASSERT_TRUE(timer != nullptr && timer->text && title != nullptr);
-    timer->text->Set("0123456789.");  // a new character is rasterised once, on its first showing
-    batch.Build(scene, canvas, &pointer);
-    const long before = Allocations();
+    // A character is rasterised once per size, on its first showing; the timer shrinks its text
+    // to fit, so a long time and a short one are drawn at different sizes.
+    for (const char* warmUp : {"0123456789.", "12.3"}) {
+        timer->text->Set(warmUp);
+        batch.Build(scene, canvas, &pointer);
+    }
+    const std::int64_t before = alloc::Allocations();
     for (int frame = 0; frame < 10; ++frame) {
         timer->text->Set(frame % 2 == 0 ? "12.3" : "32.1");
         title->localScale = {0.1f * static_cast<float>(frame), 1.5f, 1.0f};
         pointer.Update(0.016f, scene, canvas);
         batch.Build(scene, canvas, &pointer);
     }
-    EXPECT_EQ(Allocations() - before, 0);
+    EXPECT_EQ(alloc::Allocations() - before, 0);
     EXPECT_EQ(batch.DroppedQuads(), 0u);
 }
 

@@ -5,7 +5,11 @@
 
 #include <cmath>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/Sprites.h"
+#include "engine/scene/Sprites.h"
 #include "engine/render/UiBatch.h"
 #include "engine/text/FontLibrary.h"
 
@@ -16,7 +20,18 @@ constexpr const char* kSpriteNames[] = {"rounded", "circle", "coin",      "crown
                                         "pause",   "toggle", "underline", "arrowLeft", "arrowRight"};
 
 struct SpriteCoverageTest : ::testing::Test {
-    void SetUp() override { ASSERT_TRUE(sprites.Build(atlas)); }
+    void SetUp() override {
+        ASSERT_TRUE(fonts.LoadFolder(ZORBLENT_FONT_DIR).empty());
+        ASSERT_TRUE(sprites.Build(atlas, fonts.FindFace("icons")));
+    }
+    // Every distance-field sprite: the shapes and the icons.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const std::string_view shape : kSpriteShapes)
+            if (!shape.empty()) names.emplace_back(shape);
+        for (const IconGlyph& icon : kIconGlyphs) names.push_back(std::string(kIconPrefix) + std::string(icon.name));
+        return names;
+    }
 
     // The four texels a bilinear sample at (u, v) reads, texel coordinates of the sprite's image.
     void Reads(const SpriteInfo& s, float u, float v, unsigned char* lo, unsigned char* hi) const {
@@ -37,8 +52,10 @@ struct SpriteCoverageTest : ::testing::Test {
 };
 
 TEST_F(SpriteCoverageTest, InsidesReadOnlyFullTexelsAndWhatIsLeftOutReadsOnlyEmptyOnes) {
-    for (const char* name : kSpriteNames) {
-        const SpriteInfo& s = *sprites.Find(name);
+    for (const std::string& name : Names()) {
+        const SpriteInfo* found = sprites.Find(name);
+        ASSERT_NE(found, nullptr) << name;
+        const SpriteInfo& s = *found;
         const float size = static_cast<float>(s.region.width), slice = static_cast<float>(s.slice);
         const float us[4] = {0.0f, slice, size - slice, size}, vs[4] = {size, size - slice, slice, 0.0f};
         const int pieces = s.slice > 0 ? 3 : 1;
@@ -64,11 +81,10 @@ TEST_F(SpriteCoverageTest, InsidesReadOnlyFullTexelsAndWhatIsLeftOutReadsOnlyEmp
             }
         }
     }
-    // The parts are worth having: most of a button's corner is inside, most of an underline's box empty.
+    // The parts are worth having: most of a button's corner is inside, a frame's hole is left out.
     const PieceRect corner = sprites.Find("rounded")->pieces[0].inside;
     EXPECT_GT((corner.x1 - corner.x0) * (corner.y1 - corner.y0), 0.35f);
-    const PieceRect underline = sprites.Find("underline")->pieces[0].drawn;
-    EXPECT_LT((underline.x1 - underline.x0) * (underline.y1 - underline.y0), 0.25f);
+    EXPECT_TRUE(sprites.Find("frame")->pieces[4].drawn.Empty());
 }
 
 struct PieceArea {
@@ -90,8 +106,7 @@ PieceArea Areas(const UiBatch& batch) {
 }
 
 TEST_F(SpriteCoverageTest, APieceIsSplitOnlyWhenItsEdgeIsSharpAndItIsNotTurned) {
-    FontLibrary none;
-    UiBatch batch(none, atlas, sprites);
+    UiBatch batch(fonts, atlas, sprites);
     Scene scene;
     Element& e = scene.Add("Button", nullptr);
     e.rect.sizeDelta = {400, 120};

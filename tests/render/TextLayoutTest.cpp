@@ -47,6 +47,30 @@ TEST_F(TextLayoutTest, LaysTextOutWithTheAdvancesTheGameMeasures) {
     EXPECT_NEAR(layout.Glyphs()[0].y, -face->Ascent(), 1e-3f);
 }
 
+TEST_F(TextLayoutTest, BestFitShrinksATextToItsBoxDownToItsMinimum) {
+    TextPart part = Part("ZORBLENT");
+    part.bestFit = true;
+    part.bestFitMaxSize = 100;
+    part.bestFitMinSize = 40;
+    const float width = Width("ZORBLENT");
+    // A box half as wide as the text at the largest size: the text shrinks to fit on one line.
+    layout.Layout(part, {face, 10.0f, {0, -500}, {width * 0.5f, 0}});
+    EXPECT_EQ(layout.LineCount(), 1);
+    EXPECT_FLOAT_EQ(layout.FontSize(), 50.0f);
+    EXPECT_LE(layout.WidestLine(), width * 0.5f);
+    // Room to spare: the largest size, not the part's own.
+    layout.Layout(part, {face, 10.0f, {0, -500}, {width * 2.0f, 0}});
+    EXPECT_FLOAT_EQ(layout.FontSize(), 100.0f);
+    // Too small even at the minimum: the minimum, wrapped.
+    layout.Layout(part, {face, 10.0f, {0, -500}, {width * 0.2f, 0}});
+    EXPECT_FLOAT_EQ(layout.FontSize(), 40.0f);
+    EXPECT_GT(layout.LineCount(), 1);
+    // Two lines in a box one line high at the largest size: sized by the height.
+    part.text = "AB\nAB";
+    layout.Layout(part, {face, 10.0f, {0, -face->LineHeight()}, {2000, 0}});
+    EXPECT_FLOAT_EQ(layout.FontSize(), 50.0f);
+}
+
 TEST_F(TextLayoutTest, LineFeedsWrappingAndAlignment) {
     const float lineHeight = face->LineHeight();
     // Two lines from a line feed, centred both ways.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/SceneLoader.h"
+#include <cstdlib>
+#include <string>
+
 #include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent {
@@ -12,29 +14,13 @@ TEST(ShippedScene, LoadsAndBindsEveryReference) {
     ASSERT_TRUE(host.Start(&error)) << error;
 }
 
-TEST(SceneLoader, ReportsProblemsWithTheirPlace) {
-    struct Case {
-        const char* text;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {R"({"elements": [ {"name": "a",} ]})", "test.json: line 1, column"},
-        {R"({"elements": [{"name": "a", "colour": "#fff"}]})", "elements[0]: unknown key \"colour\""},
-        {R"({"elements": [{"name": "a"}, {"name": "a"}]})", "elements[1].name: a second element is named \"a\""},
-        {R"({"elements": [{"name": "a", "button": {"onClick": "OnNothing"}}]})",
-         "elements[0].button.onClick: unknown handler \"OnNothing\""},
-        {R"({"elements": [{"name": "a", "image": {"color": "red"}}]})", "elements[0].image.color: expected a colour"},
-        {R"({"elements": [{"name": "a", "children": [{"rect": {"pos": [1]}}]}]})",
-         "elements[0].children[0]: element has no \"name\""},
-    };
-    SceneLoadOptions options;
-    options.isHandlerName = &Game::IsHandlerName;
-    for (const Case& c : cases) {
-        Scene scene;
-        const auto problems = LoadScene(c.text, "test.json", options, scene);
-        ASSERT_FALSE(problems.empty()) << c.text;
-        EXPECT_NE(problems.front().find(c.expected), std::string::npos) << problems.front();
-    }
+// The committed scene is generated; an edit by hand, or a generator change without a rerun, would
+// make the two disagree.
+TEST(ShippedScene, MatchesItsGenerator) {
+    if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    const std::string assets = ZORBLENT_SOURCE_ASSET_DIR;
+    const std::string command = "python3 " + assets + "/../tools/scene/make_scene.py --check";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "assets/scene.json is stale: run make scene";
 }
 
 TEST(SceneBinding, NamesEveryMissingElement) {

@@ -1,0 +1,90 @@
+#include "engine/replay/Recorder.h"
+
+#include "engine/replay/FrameInputText.h"
+#include "engine/replay/NumberText.h"
+
+namespace zorblent {
+
+Recorder::Recorder(std::ostream& out) : m_out(out) {
+    m_line.reserve(512);
+    m_out << "# zorblent recording 1\n";
+}
+
+Recorder::~Recorder() { Finish(); }
+
+void Recorder::SetAudioJournal(AudioJournal* journal) {
+    m_journal = journal;
+    if (m_journal != nullptr) m_journal->SetRecording(true);
+}
+
+void Recorder::WritePending() {
+    if (!m_pending) return;
+    if (m_journal != nullptr) m_journal->TakeAnswers(m_line);
+    m_line += '\n';
+    m_out.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+    m_pending = false;
+}
+
+void Recorder::Begin(std::string_view words) {
+    WritePending();
+    m_line.assign(words.data(), words.size());
+    m_pending = true;
+}
+
+void Recorder::Finish() {
+    WritePending();
+    m_out.flush();
+}
+
+void Recorder::Seed(int seed) {
+    Begin("seed ");
+    AppendNumber(m_line, static_cast<std::int64_t>(seed));
+}
+
+void Recorder::SystemLanguage(int platformLanguage) {
+    Begin("system-language ");
+    AppendNumber(m_line, static_cast<std::int64_t>(platformLanguage));
+}
+
+void Recorder::Screen(int width, int height) {
+    Begin("screen ");
+    AppendNumber(m_line, static_cast<std::int64_t>(width));
+    m_line += ' ';
+    AppendNumber(m_line, static_cast<std::int64_t>(height));
+}
+
+void Recorder::Pref(std::string_view key, int value) {
+    Begin("pref int ");
+    m_line += key;
+    m_line += ' ';
+    AppendNumber(m_line, static_cast<std::int64_t>(value));
+}
+
+void Recorder::Pref(std::string_view key, float value) {
+    Begin("pref float ");
+    m_line += key;
+    m_line += ' ';
+    AppendNumber(m_line, value);
+}
+
+void Recorder::Start() { Begin("start"); }
+
+void Recorder::Frame(const FrameInput& input) {
+    Begin("frame ");
+    AppendFrameInput(m_line, input);
+}
+
+void Recorder::Press(std::string_view handlerName) {
+    Begin("press ");
+    m_line += handlerName;
+}
+
+void Recorder::AppPause(bool paused) {
+    Begin(paused ? "app pause" : "app resume");
+    // A pause is when a phone may end the app: keep what was recorded up to here.
+    m_out.flush();
+}
+
+void Recorder::SignIn(bool success) { Begin(success ? "signin ok" : "signin fail"); }
+
+}  // namespace zorblent

@@ -1,0 +1,266 @@
+#include "hosts/headless/FieldTable.h"
+
+#include <array>
+#include <vector>
+
+#include "drawing/ColorCatalogue.h"
+#include "engine/replay/NumberText.h"
+
+namespace zorblent {
+
+Json FloatJson(float value) { return FloatAsShortDouble(value); }
+Json ColorJson(Color c) { return Json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)}); }
+Json Vec3Json(Vec3 v) { return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kSignedInStatusNames = {"Unknown", "AttemptingSignIn", "SignedIn",
+                                                                  "SignedOut"};
+constexpr std::array<std::string_view, 8> kColorModeNames = {"Duo",        "DuoCycle", "DuoFadeUp", "DuoFadeDown",
+                                                             "DuoFadeAlt", "HueShift", "Quad",      "QuadPsychedelic"};
+constexpr std::array<std::string_view, 4> kReviewStatusNames = {"Undecided", "UndecidedLater", "AlreadyReviewed",
+                                                                "DoesntWantToReview"};
+
+// An enumeration by its name, or by its number when it has none (a value the table lacks).
+template <std::size_t N, typename E>
+Json EnumJson(const std::array<std::string_view, N>& names, E value) {
+    const auto index = static_cast<std::size_t>(value);
+    if (index < N) return std::string(names[index]);
+    return static_cast<int>(value);
+}
+
+Json ToJson(bool v) { return v; }
+Json ToJson(int v) { return v; }
+Json ToJson(std::int64_t v) { return v; }
+Json ToJson(float v) { return FloatJson(v); }
+Json ToJson(std::string_view v) { return std::string(v); }
+Json ToJson(const std::string& v) { return v; }
+Json ToJson(Vec3 v) { return Vec3Json(v); }
+Json ToJson(Color c) { return ColorJson(c); }
+Json ToJson(GameState s) { return std::string(GameStateName(s)); }
+Json ToJson(Difficulty d) { return std::string(DifficultyName(d)); }
+Json ToJson(SignedInStatus s) { return EnumJson(kSignedInStatusNames, s); }
+Json ToJson(ReviewStatus s) { return EnumJson(kReviewStatusNames, s); }
+Json ToJson(ColorMode m) { return EnumJson(kColorModeNames, m); }
+Json ToJson(const ColorData& d) {
+    return {{"c1", ColorJson(d.c1)}, {"c2", ColorJson(d.c2)},   {"c3", ColorJson(d.c3)},
+            {"c4", ColorJson(d.c4)}, {"mode", ToJson(d.mode)}, {"cost", d.cost},
+            {"name", std::string(d.name)}};
+}
+Json ToJson(PlatformLanguage language) {
+    const std::string_view name = PlatformLanguageName(language);
+    if (name.empty()) return static_cast<int>(language);
+    return std::string(name);
+}
+// A text buffer: its contents up to the terminating zero.
+Json ToJson(const std::array<char, 64>& buffer) {
+    std::size_t length = 0;
+    while (length < buffer.size() && buffer[length] != '\0') ++length;
+    return std::string(buffer.data(), length);
+}
+template <typename T, std::size_t N>
+Json ToJson(const std::array<T, N>& values);
+template <typename T>
+Json ToJson(const std::vector<T>& values);
+
+template <typename Range>
+Json ArrayJson(const Range& values) {
+    Json array = Json::array();
+    for (const auto& v : values) array.push_back(ToJson(v));
+    return array;
+}
+template <typename T, std::size_t N>
+Json ToJson(const std::array<T, N>& values) {
+    return ArrayJson(values);
+}
+template <typename T>
+Json ToJson(const std::vector<T>& values) {
+    return ArrayJson(values);
+}
+
+// The music source of the stage by its scene name; null when the stage has none.
+Json MusicCurrent(const Game& g) {
+    const std::array<std::pair<AudioSource*, std::string_view>, 5> sources = {{{g.musicEasy, "musicEasy"},
+                                                                               {g.musicMedium, "musicMedium"},
+                                                                               {g.musicHard, "musicHard"},
+                                                                               {g.musicInsane, "musicInsane"},
+                                                                               {g.musicLudicrous, "musicLudicrous"}}};
+    for (const auto& [source, name] : sources)
+        if (source != nullptr && source == g.m_musicCurrent) return std::string(name);
+    return nullptr;
+}
+
+Json CameraJson(const Game& g) {
+    if (g.mainCameraComponent == nullptr) return nullptr;
+    return {{"position", Vec3Json(g.mainCameraComponent->position)},
+            {"background", ColorJson(g.mainCameraComponent->background)}};
+}
+
+Json MeshHolderJson(const Game& g) {
+    if (g.meshFilter == nullptr) return nullptr;
+    const Mesh& mesh = g.meshFilter->mesh;
+    return {{"rotation", Vec3Json(g.meshFilter->localEulerDegrees)},
+            {"vertices", mesh.vertices.size()},
+            {"triangles", mesh.triangles.size()},
+            {"uploads", mesh.uploadCount}};
+}
+
+Json SchedulerJson(const Game& g) { return {{"pending", g.m_scheduler.Pending()}}; }
+
+struct Field {
+    std::string_view name;
+    Json (*read)(const Game&);
+};
+
+#define ZF(member) Field{#member, [](const Game& g) { return ToJson(g.member); }}
+constexpr std::array kFields = {
+    // Controller
+    ZF(m_gameState), ZF(m_returnToGameState), ZF(m_stateTimer), ZF(m_timer), ZF(m_difficulty),
+    ZF(m_difficultyNames), ZF(m_difficultyDescriptions), ZF(m_attempts), ZF(m_bestTime), ZF(m_bestTimeReported),
+    ZF(m_lastTime), ZF(m_unlockedNewLevelLastRound), ZF(m_shownCongratulations), ZF(m_gameOverTipCounter),
+    ZF(m_gameOverTips), ZF(m_reviewStatus), ZF(m_reviewNaggedThisSession), ZF(m_watchedVideo),
+    ZF(m_canPlayerBuyAnyColor), ZF(m_coins), ZF(m_coinsTotal), ZF(m_coinsTotalGameplay), ZF(m_coinsTotalReward),
+    ZF(m_coinsInterpolated), ZF(m_flashTimer), ZF(m_localizationEnabled), ZF(m_slowFrameRate), ZF(m_fastFrameRate),
+    Field{"m_scheduler", &SchedulerJson},
+
+    // Frame loop and music timing
+    ZF(m_slowMotion), ZF(m_musicBPM), ZF(m_musicBeatTime), ZF(m_musicSixteenthTime), ZF(m_musicMeasureTime),
+    Field{"m_musicCurrent", &MusicCurrent}, ZF(m_musicCurrentStartSeekTime), ZF(m_latencyCompensation), ZF(m_fps),
+    ZF(m_fpsAvg), ZF(m_applicationPaused), ZF(m_coinBounceTime), ZF(m_animateLeftArrow), ZF(m_animateRightArrow),
+    ZF(m_stageSelectLockedTextBounceTime), ZF(m_tutorialTappedLeft), ZF(m_tutorialTappedRight), ZF(m_godModeCount),
+    ZF(m_unlockAllCount), ZF(m_fpsCount), ZF(m_unlimitedCoinsCount), ZF(m_bestTimeAtFrameStart),
+    ZF(m_roundMissedThisFrame),
+
+    // Round
+    ZF(m_lastTrackIndex), ZF(m_lastTrackStartOffset), ZF(m_totalPlayerPolygonDelta), ZF(m_totalPlayerPolygonCount),
+    ZF(m_lastPlayerPolygonDelta), ZF(m_lastPlayerPolgyonTime), ZF(m_playingNewRecordShownThisRound),
+    ZF(m_playingCoinRewardAnimationStartTime), ZF(m_playerPolygonDeltaTolerance), ZF(m_unlockTime),
+    ZF(m_unlockRoundingError), ZF(m_achievementTime), ZF(m_trackLength), ZF(m_trackLookAhead),
+
+    // Player input
+    ZF(m_playerSides), ZF(m_desiredPlayerSides), ZF(m_oldPlayerSides), ZF(m_playerSidesMax), ZF(m_lastInput),
+    ZF(m_horizontalInput), ZF(m_forcePlayerMaxSidesTime), ZF(m_forcePlayerMaxSidesStart), ZF(m_playerSidesMin),
+    ZF(m_playerSidesPerBeat), ZF(m_playerSidesDefault), ZF(m_playerSidesMaxEasy), ZF(m_playerSidesMaxNormal),
+    ZF(m_playerSidesMaxLudicrous),
+
+    // Slow motion and pause
+    ZF(m_pausedCountdownTime),
+
+    // Track
+    ZF(m_track), ZF(m_trackReward), ZF(m_trackShapeIndex), ZF(m_colorSeed), ZF(m_cameraSizeLerpTime),
+    ZF(kMusicBPMEasy), ZF(kMusicBPMMedium), ZF(kMusicBPMHard), ZF(kMusicBPMInsane), ZF(kMusicBPMLudicrous),
+
+    // Mesh builder
+    Field{"meshFilter", &MeshHolderJson}, ZF(m_meshVertices), ZF(m_meshColors), ZF(m_meshTriangles),
+    ZF(m_numMeshVertices), ZF(m_numMeshColors), ZF(m_numMeshTriangles), ZF(m_maxVertices), ZF(m_maxTriangles),
+    ZF(m_meshFull), ZF(m_meshPolygonsDroppedThisFrame), ZF(m_meshFramesWithDrops),
+
+    // Colour schemes
+    ZF(m_colorData), ZF(m_colorsOwned), ZF(m_colorsDisabled), ZF(m_listColorsOwned), ZF(m_listColorsOwnedAndEnabled),
+    ZF(m_colorShopActiveColor),
+
+    // Scene drawing
+    Field{"mainCameraComponent", &CameraJson}, ZF(m_meshRoll), ZF(m_playerRadiusOuterColor),
+    ZF(m_playerRadiusInnerColor), ZF(m_playerRadiusOuter), ZF(m_playerRadiusInner), ZF(m_playerRadiusInnerLastPolygon),
+    ZF(m_flashDuration), ZF(m_flashRadius),
+
+    // Saved progress and language
+    ZF(m_language), ZF(m_languageLoaded),
+
+    // Stage select
+    ZF(m_timeString), ZF(formatSeconds), ZF(m_leaderboardScoreMultiplier),
+
+    // Game services
+    ZF(m_signedInStatus), ZF(m_leaderboardScoreUserID), ZF(m_leaderboardScoreName), ZF(m_leaderboardScoreTime),
+
+    // Screenshot sharing
+    ZF(m_screenshotProcessing),
+};
+#undef ZF
+
+const Field* FindField(std::string_view name) {
+    for (const Field& f : kFields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+bool ParseIndex(std::string_view text, int* index) { return ParseNumber(text, index) && *index >= 0; }
+
+// The "[i]" or "[i..j]" after a field name.
+bool ParseRange(std::string_view range, FieldSelector* selector) {
+    if (range.size() < 3 || range.front() != '[' || range.back() != ']') return false;
+    range = range.substr(1, range.size() - 2);
+    const std::size_t dots = range.find("..");
+    if (dots == std::string_view::npos) {
+        selector->single = true;
+        if (!ParseIndex(range, &selector->first)) return false;
+        selector->last = selector->first;
+        return true;
+    }
+    return ParseIndex(range.substr(0, dots), &selector->first) && ParseIndex(range.substr(dots + 2), &selector->last) &&
+           selector->first <= selector->last;
+}
+
+}  // namespace
+
+bool ParseFieldSelector(std::string_view text, FieldSelector* selector, std::string* error) {
+    *selector = FieldSelector{};
+    selector->text = std::string(text);
+    const std::size_t bracket = text.find('[');
+    const std::string_view name = text.substr(0, bracket);
+    const Field* field = FindField(name);
+    if (field == nullptr) {
+        *error = "unknown field '" + std::string(name) + "'";
+        return false;
+    }
+    selector->name = field->name;
+    if (bracket != std::string_view::npos && !ParseRange(text.substr(bracket), selector)) {
+        *error = "bad index in '" + std::string(text) + "' (expected name[i] or name[i..j] with i <= j)";
+        return false;
+    }
+    return true;
+}
+
+bool ReadField(const Game& game, const FieldSelector& selector, Json* value, std::string* error) {
+    const Field* field = FindField(selector.name);
+    if (field == nullptr) {
+        *error = "unknown field '" + std::string(selector.name) + "'";
+        return false;
+    }
+    Json whole = field->read(game);
+    if (selector.first < 0) {
+        *value = std::move(whole);
+        return true;
+    }
+    if (!whole.is_array() || static_cast<std::size_t>(selector.last) >= whole.size()) {
+        *error = "'" + selector.text + "' is beyond the field (" +
+                 (whole.is_array() ? std::to_string(whole.size()) + " entries" : std::string("not an array")) + ")";
+        return false;
+    }
+    if (selector.single) {
+        *value = std::move(whole[static_cast<std::size_t>(selector.first)]);
+        return true;
+    }
+    *value = Json::array();
+    for (int i = selector.first; i <= selector.last; ++i) {
+        value->push_back(std::move(whole[static_cast<std::size_t>(i)]));
+    }
+    return true;
+}
+
+Json ReadAllFields(const Game& game) {
+    Json all = Json::object();
+    for (const Field& f : kFields) all[std::string(f.name)] = f.read(game);
+    return all;
+}
+
+std::span<const std::string_view> FieldNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> list;
+        for (const Field& f : kFields) list.push_back(f.name);
+        return list;
+    }();
+    return names;
+}
+
+}  // namespace zorblent

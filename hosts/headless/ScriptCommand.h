@@ -1,0 +1,133 @@
+// One line of a sim script, parsed: a set-up step, an input or event, a query or a check. The
+// parser (ScriptParser) checks everything that can be checked without the running game: command
+// words, numbers, key names, handler names and field names; element names are checked when the
+// line runs, against the loaded scene.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "hosts/headless/AutoplayControl.h"
+#include "hosts/headless/FieldTable.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "platform/FrameInput.h"
+
+namespace zorblent {
+
+// Set-up, before the game starts.
+struct SeedCommand {
+    int seed = 1;
+};
+struct SystemLanguageCommand {
+    int language = 10;
+};
+struct PrefCommand {
+    std::string key;
+    std::variant<int, float> value;
+};
+struct SoundCommand {
+    HeadlessSound sound = HeadlessSound::None;
+};
+struct StartCommand {};
+
+// Input, time and events.
+struct ScreenCommand {
+    int width = 1080, height = 1920;
+};
+struct AdvanceCommand {
+    int frames = 1;
+    float delta = 1.0f / 60.0f;
+};
+struct WaitCommand {
+    float seconds = 0.0f;
+    float delta = 1.0f / 60.0f;
+};
+struct FrameCommand {
+    FrameInput input;
+};
+struct PressCommand {
+    std::string handler;
+};
+struct ClickCommand {
+    std::string element;
+};
+enum class KeyAction { Down, Up, Tap };
+struct KeyCommand {
+    KeyAction action = KeyAction::Down;
+    Key key = Key::Space;
+};
+enum class TouchAction { Begin, Move, End };
+struct TouchCommand {
+    TouchAction action = TouchAction::Begin;
+    int finger = 0;
+    Vec2 position;
+};
+struct AppCommand {
+    bool paused = false;
+};
+struct SignInCommand {
+    bool success = true;
+};
+struct AutoplayCommand {
+    AutoplayMode mode = AutoplayMode::Off;
+    float missAfterSeconds = 0.0f;
+};
+struct EchoCommand {
+    std::string text;
+};
+
+// Queries print one JSON line each.
+enum class QueryKind {
+    State,
+    Timers,
+    Field,
+    Dump,
+    Element,
+    Elements,
+    Active,
+    Shown,
+    Text,
+    Scale,
+    Color,
+    Sounds,
+    Events,
+    Mesh,
+    Round
+};
+struct Query {
+    QueryKind kind = QueryKind::State;
+    std::vector<FieldSelector> fields;  // Field
+    std::string element;                // Element, Active, Shown, Text, Scale, Color
+};
+
+// "expect QUERY == VALUE" stops the script when the query's value differs; "until QUERY == VALUE"
+// advances frames until it holds.
+struct ExpectCommand {
+    Query query;
+    Json expected;
+    std::string expectedText;
+};
+struct UntilCommand {
+    Query query;
+    Json expected;
+    std::string expectedText;
+};
+
+using Command = std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand,
+                             StartCommand, ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand,
+                             ClickCommand, KeyCommand, TouchCommand, AppCommand, SignInCommand, AutoplayCommand,
+                             EchoCommand, Query, ExpectCommand, UntilCommand>;
+
+}  // namespace zorblent
+
+namespace zorblent {
+
+// A parsed line: its command, and for the lines of a recording the audio's answers to the
+// questions the game asked during that step (the text after "audio=", empty when none).
+struct ScriptLine {
+    Command command;
+    std::string audioAnswers;
+};
+
+}  // namespace zorblent

@@ -1,0 +1,411 @@
+#include "hosts/headless/ScriptParser.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/replay/FrameInputText.h"
+#include "engine/replay/NumberText.h"
+#include "game/Game.h"
+
+namespace zorblent {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// The words of a line, as views into it, and the text that follows any one of them.
+struct Words {
+    std::string_view line;
+    std::vector<std::string_view> words;
+
+    explicit Words(std::string_view text) : line(text) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && IsSpace(line[i])) ++i;
+            const std::size_t start = i;
+            while (i < line.size() && !IsSpace(line[i])) ++i;
+            if (i > start) words.push_back(line.substr(start, i - start));
+        }
+    }
+    std::size_t size() const { return words.size(); }
+    std::string_view operator[](std::size_t i) const { return words[i]; }
+    std::string_view RestAfter(std::size_t i) const {
+        const auto end = static_cast<std::size_t>(words[i].data() + words[i].size() - line.data());
+        return Trim(line.substr(end));
+    }
+};
+
+bool Fail(std::string* error, std::string message) {
+    *error = std::move(message);
+    return false;
+}
+
+bool ReadInt(std::string_view text, int* value, std::string* error) {
+    if (ParseNumber(text, value)) return true;
+    return Fail(error, "expected a whole number, got '" + std::string(text) + "'");
+}
+
+bool ReadFloat(std::string_view text, float* value, std::string* error) {
+    if (ParseNumber(text, value) && std::isfinite(*value)) return true;
+    return Fail(error, "expected a number, got '" + std::string(text) + "'");
+}
+
+bool ReadNonNegative(std::string_view text, float* value, std::string* error) {
+    if (!ReadFloat(text, value, error)) return false;
+    if (*value >= 0.0f) return true;
+    return Fail(error, "expected a number of seconds of at least 0, got '" + std::string(text) + "'");
+}
+
+// The optional frame delta after `index`, in seconds.
+bool ReadDelta(const Words& w, std::size_t index, float* delta, std::string* error) {
+    if (w.size() <= index) return true;
+    return ReadNonNegative(w[index], delta, error);
+}
+
+bool ReadChoice(std::string_view text, std::string_view yes, std::string_view no, bool* value, std::string* error) {
+    if (text == yes || text == no) {
+        *value = text == yes;
+        return true;
+    }
+    return Fail(error,
+                "expected '" + std::string(yes) + "' or '" + std::string(no) + "', got '" + std::string(text) + "'");
+}
+
+bool ReadLanguage(std::string_view text, int* language, std::string* error) {
+    if (ParseNumber(text, language)) return true;
+    for (int n = 0; n <= static_cast<int>(PlatformLanguage::Unknown); ++n) {
+        if (PlatformLanguageName(static_cast<PlatformLanguage>(n)) == text) {
+            *language = n;
+            return true;
+        }
+    }
+    return Fail(error, "unknown language '" + std::string(text) + "' (a number, or a name such as German)");
+}
+
+using Parser = bool (*)(const Words& w, Command* out, std::string* error);
+
+struct CommandSyntax {
+    std::string_view word;
+    std::string_view usage;
+    std::size_t minWords;  // counting the command word
+    std::size_t maxWords;  // 0: any number
+    Parser parse;
+};
+
+bool ParseSeed(const Words& w, Command* out, std::string* error) {
+    SeedCommand c;
+    if (!ReadInt(w[1], &c.seed, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParseSystemLanguage(const Words& w, Command* out, std::string* error) {
+    SystemLanguageCommand c;
+    if (!ReadLanguage(w[1], &c.language, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParsePref(const Words& w, Command* out, std::string* error) {
+    PrefCommand c;
+    c.key = std::string(w[2]);
+    if (w[1] == "int") {
+        int v = 0;
+        if (!ReadInt(w[3], &v, error)) return false;
+        c.value = v;
+    } else if (w[1] == "float") {
+        float v = 0.0f;
+        if (!ReadFloat(w[3], &v, error)) return false;
+        c.value = v;
+    } else {
+        return Fail(error, "expected 'int' or 'float', got '" + std::string(w[1]) + "'");
+    }
+    *out = std::move(c);
+    return true;
+}
+
+bool ParseSound(const Words& w, Command* out, std::string* error) {
+    constexpr std::array<std::pair<std::string_view, HeadlessSound>, 3> kSounds = {
+        {{"none", HeadlessSound::None}, {"timing", HeadlessSound::Timing}, {"synth", HeadlessSound::Synthesised}}};
+    for (const auto& [word, sound] : kSounds) {
+        if (word == w[1]) {
+            *out = SoundCommand{sound};
+            return true;
+        }
+    }
+    return Fail(error, "expected 'none', 'timing' or 'synth', got '" + std::string(w[1]) + "'");
+}
+
+bool ParseStart(const Words&, Command* out, std::string*) {
+    *out = StartCommand{};
+    return true;
+}
+
+bool ParseScreen(const Words& w, Command* out, std::string* error) {
+    ScreenCommand c;
+    if (!ReadInt(w[1], &c.width, error) || !ReadInt(w[2], &c.height, error)) return false;
+    if (c.width <= 0 || c.height <= 0) return Fail(error, "the screen needs a width and a height above 0");
+    *out = c;
+    return true;
+}
+
+bool ParseAdvance(const Words& w, Command* out, std::string* error) {
+    AdvanceCommand c;
+    if (!ReadInt(w[1], &c.frames, error) || !ReadDelta(w, 2, &c.delta, error)) return false;
+    if (c.frames < 0) return Fail(error, "expected a number of frames of at least 0");
+    *out = c;
+    return true;
+}
+
+bool ParseWait(const Words& w, Command* out, std::string* error) {
+    WaitCommand c;
+    if (!ReadNonNegative(w[1], &c.seconds, error) || !ReadDelta(w, 2, &c.delta, error)) return false;
+    if (c.delta <= 0.0f) return Fail(error, "waiting needs a frame delta above 0");
+    *out = c;
+    return true;
+}
+
+bool ParseFrame(const Words& w, Command* out, std::string* error) {
+    FrameCommand c;
+    const std::vector<std::string_view> fields(w.words.begin() + 1, w.words.end());
+    if (!ParseFrameInput(fields, &c.input, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParsePress(const Words& w, Command* out, std::string* error) {
+    if (!Game::IsHandlerName(w[1])) return Fail(error, "unknown handler '" + std::string(w[1]) + "'");
+    *out = PressCommand{std::string(w[1])};
+    return true;
+}
+
+bool ParseClick(const Words& w, Command* out, std::string*) {
+    *out = ClickCommand{std::string(w[1])};
+    return true;
+}
+
+bool ParseKey(const Words& w, Command* out, std::string* error) {
+    KeyCommand c;
+    constexpr std::array<std::pair<std::string_view, KeyAction>, 3> kActions = {
+        {{"down", KeyAction::Down}, {"up", KeyAction::Up}, {"tap", KeyAction::Tap}}};
+    const auto* action = std::find_if(kActions.begin(), kActions.end(), [&](const auto& a) { return a.first == w[1]; });
+    if (action == kActions.end()) return Fail(error, "expected 'down', 'up' or 'tap', got '" + std::string(w[1]) + "'");
+    c.action = action->second;
+    const std::optional<Key> key = KeyFromName(w[2]);
+    if (!key) {
+        return Fail(error,
+                    "unknown key '" + std::string(w[2]) + "' (Space, Return, Escape, A, D, G, U, F, C, Left, Right)");
+    }
+    c.key = *key;
+    *out = c;
+    return true;
+}
+
+bool ParseTouch(const Words& w, Command* out, std::string* error) {
+    TouchCommand c;
+    if (w[1] == "end") {
+        c.action = TouchAction::End;
+        if (w.size() > 3) return Fail(error, "usage: touch end [FINGER]");
+        if (w.size() == 3 && !ReadInt(w[2], &c.finger, error)) return false;
+        *out = c;
+        return true;
+    }
+    if (w[1] != "begin" && w[1] != "move") {
+        return Fail(error, "expected 'begin', 'move' or 'end', got '" + std::string(w[1]) + "'");
+    }
+    c.action = w[1] == "begin" ? TouchAction::Begin : TouchAction::Move;
+    if (w.size() < 4 || w.size() > 5) return Fail(error, "usage: touch " + std::string(w[1]) + " X Y [FINGER]");
+    if (!ReadFloat(w[2], &c.position.x, error) || !ReadFloat(w[3], &c.position.y, error)) return false;
+    if (w.size() == 5 && !ReadInt(w[4], &c.finger, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParseApp(const Words& w, Command* out, std::string* error) {
+    AppCommand c;
+    if (!ReadChoice(w[1], "pause", "resume", &c.paused, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParseSignIn(const Words& w, Command* out, std::string* error) {
+    SignInCommand c;
+    if (!ReadChoice(w[1], "ok", "fail", &c.success, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParseAutoplay(const Words& w, Command* out, std::string* error) {
+    AutoplayCommand c;
+    if (w[1] == "miss-after") {
+        if (w.size() != 3) return Fail(error, "usage: autoplay miss-after SECONDS");
+        if (!ReadNonNegative(w[2], &c.missAfterSeconds, error)) return false;
+        c.mode = AutoplayMode::MissAfter;
+    } else {
+        bool on = false;
+        if (w.size() != 2 || !ReadChoice(w[1], "on", "off", &on, error)) {
+            return Fail(error, "usage: autoplay on | off | miss-after SECONDS");
+        }
+        c.mode = on ? AutoplayMode::On : AutoplayMode::Off;
+    }
+    *out = c;
+    return true;
+}
+
+bool ParseEcho(const Words& w, Command* out, std::string*) {
+    *out = EchoCommand{std::string(w.RestAfter(0))};
+    return true;
+}
+
+struct QuerySyntax {
+    std::string_view word;
+    QueryKind kind;
+    bool takesElement;
+};
+constexpr std::array<QuerySyntax, 15> kQueries = {{
+    {"state", QueryKind::State, false},
+    {"timers", QueryKind::Timers, false},
+    {"field", QueryKind::Field, false},
+    {"dump", QueryKind::Dump, false},
+    {"element", QueryKind::Element, true},
+    {"elements", QueryKind::Elements, false},
+    {"active", QueryKind::Active, true},
+    {"shown", QueryKind::Shown, true},
+    {"text", QueryKind::Text, true},
+    {"scale", QueryKind::Scale, true},
+    {"color", QueryKind::Color, true},
+    {"sounds", QueryKind::Sounds, false},
+    {"events", QueryKind::Events, false},
+    {"mesh", QueryKind::Mesh, false},
+    {"round", QueryKind::Round, false},
+}};
+
+const QuerySyntax* FindQuery(std::string_view word) {
+    for (const QuerySyntax& q : kQueries)
+        if (q.word == word) return &q;
+    return nullptr;
+}
+
+// A query from its words: the query word and its arguments.
+bool ReadQuery(std::span<const std::string_view> words, Query* query, std::string* error) {
+    const QuerySyntax* syntax = words.empty() ? nullptr : FindQuery(words[0]);
+    if (syntax == nullptr) {
+        return Fail(error, words.empty() ? "expected a query" : "unknown query '" + std::string(words[0]) + "'");
+    }
+    query->kind = syntax->kind;
+    const std::string word(syntax->word);
+    if (syntax->kind == QueryKind::Field) {
+        if (words.size() < 2) return Fail(error, "usage: field NAME [NAME...]");
+        for (std::string_view text : words.subspan(1)) {
+            FieldSelector selector;
+            if (!ParseFieldSelector(text, &selector, error)) return false;
+            query->fields.push_back(std::move(selector));
+        }
+        return true;
+    }
+    if (syntax->takesElement) {
+        if (words.size() != 2) return Fail(error, "usage: " + word + " ELEMENT");
+        query->element = std::string(words[1]);
+        return true;
+    }
+    if (words.size() != 1) return Fail(error, "'" + word + "' takes no arguments");
+    return true;
+}
+
+// "QUERY... == VALUE"; a value that is not JSON is taken as a string, so texts need no quotes.
+bool ReadCheck(const Words& w, Query* query, Json* expected, std::string* expectedText, std::string* error) {
+    std::size_t equals = 1;
+    while (equals < w.size() && w[equals] != "==") ++equals;
+    if (equals == w.size() || equals + 1 == w.size()) {
+        return Fail(error, "usage: " + std::string(w[0]) + " QUERY == VALUE");
+    }
+    const std::span<const std::string_view> words(w.words.data() + 1, equals - 1);
+    if (!ReadQuery(words, query, error)) return false;
+    *expectedText = std::string(w.RestAfter(equals));
+    *expected = Json::parse(*expectedText, nullptr, false);
+    if (expected->is_discarded()) *expected = *expectedText;
+    return true;
+}
+
+bool ParseExpect(const Words& w, Command* out, std::string* error) {
+    ExpectCommand c;
+    if (!ReadCheck(w, &c.query, &c.expected, &c.expectedText, error)) return false;
+    *out = std::move(c);
+    return true;
+}
+
+bool ParseUntil(const Words& w, Command* out, std::string* error) {
+    UntilCommand c;
+    if (!ReadCheck(w, &c.query, &c.expected, &c.expectedText, error)) return false;
+    *out = std::move(c);
+    return true;
+}
+
+constexpr std::array<CommandSyntax, 19> kCommands = {{
+    {"seed", "seed N", 2, 2, &ParseSeed},
+    {"system-language", "system-language NUMBER|NAME", 2, 2, &ParseSystemLanguage},
+    {"pref", "pref int|float KEY VALUE", 4, 4, &ParsePref},
+    {"sound", "sound none|timing|synth", 2, 2, &ParseSound},
+    {"start", "start", 1, 1, &ParseStart},
+    {"screen", "screen WIDTH HEIGHT", 3, 3, &ParseScreen},
+    {"advance", "advance FRAMES [DELTA]", 2, 3, &ParseAdvance},
+    {"wait", "wait SECONDS [DELTA]", 2, 3, &ParseWait},
+    {"frame", "frame dt=.. real=.. tick=.. w=.. h=.. [held=..] [down=..] [touch=..]", 1, 0, &ParseFrame},
+    {"press", "press HANDLER", 2, 2, &ParsePress},
+    {"click", "click ELEMENT", 2, 2, &ParseClick},
+    {"key", "key down|up|tap KEY", 3, 3, &ParseKey},
+    {"touch", "touch begin|move X Y [FINGER] | touch end [FINGER]", 2, 5, &ParseTouch},
+    {"app", "app pause|resume", 2, 2, &ParseApp},
+    {"signin", "signin ok|fail", 2, 2, &ParseSignIn},
+    {"autoplay", "autoplay on|off|miss-after SECONDS", 2, 3, &ParseAutoplay},
+    {"echo", "echo TEXT", 1, 0, &ParseEcho},
+    {"expect", "expect QUERY == VALUE", 4, 0, &ParseExpect},
+    {"until", "until QUERY == VALUE", 4, 0, &ParseUntil},
+}};
+
+// The recorded audio answers at the end of a step's line, taken off the line.
+std::string_view TakeAudioAnswers(std::string_view& line) {
+    const Words w(line);
+    if (w.size() < 2 || w[0] == "echo" || w[0] == "expect" || w[0] == "until") return {};
+    const std::string_view last = w[w.size() - 1];
+    constexpr std::string_view kAudio = "audio=";
+    if (!last.starts_with(kAudio)) return {};
+    line = line.substr(0, static_cast<std::size_t>(last.data() - line.data()));
+    return last.substr(kAudio.size());
+}
+
+bool ParseCommand(std::string_view line, Command* command, std::string* error) {
+    *command = std::monostate{};
+    const Words w(line);
+    if (w.size() == 0 || w[0].front() == '#') return true;
+    if (FindQuery(w[0]) != nullptr) {
+        Query query;
+        if (!ReadQuery(w.words, &query, error)) return false;
+        *command = std::move(query);
+        return true;
+    }
+    for (const CommandSyntax& syntax : kCommands) {
+        if (syntax.word != w[0]) continue;
+        if (w.size() < syntax.minWords || (syntax.maxWords != 0 && w.size() > syntax.maxWords)) {
+            return Fail(error, "usage: " + std::string(syntax.usage));
+        }
+        return syntax.parse(w, command, error);
+    }
+    return Fail(error, "unknown command '" + std::string(w[0]) + "'");
+}
+
+}  // namespace
+
+bool ParseScriptLine(std::string_view line, ScriptLine* parsed, std::string* error) {
+    parsed->audioAnswers = std::string(TakeAudioAnswers(line));
+    return ParseCommand(line, &parsed->command, error);
+}
+
+}  // namespace zorblent

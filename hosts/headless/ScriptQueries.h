@@ -1,0 +1,25 @@
+// The answers of the sim's queries, as JSON objects keyed as they are printed. Sounds and analytics
+// events are reported since the last query of the same kind; the cursors remember where that was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/ScriptCommand.h"
+
+namespace zorblent {
+
+struct LogCursors {
+    std::uint64_t sounds = 0;
+    std::size_t events = 0;
+};
+
+// False with a message for an element the scene lacks or a field index beyond its array.
+bool EvaluateQuery(HeadlessHost& host, const Query& query, LogCursors& cursors, Json* result, std::string* error);
+
+// What "expect" and "until" compare: the one value of a result (besides the element's name), or
+// the whole result when it holds several.
+Json QueryValue(const Json& result);
+
+}  // namespace zorblent

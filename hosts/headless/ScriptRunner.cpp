@@ -1,0 +1,283 @@
+#include "hosts/headless/ScriptRunner.h"
+
+#include <istream>
+#include <ostream>
+
+#include "hosts/headless/ElementView.h"
+#include "hosts/headless/JsonLine.h"
+#include "hosts/headless/ScriptParser.h"
+
+namespace zorblent {
+
+namespace {
+
+bool Fail(std::string* error, std::string message) {
+    *error = std::move(message);
+    return false;
+}
+
+// A value for a message, cut short when it is long (a whole track array).
+std::string Shown(const Json& value) {
+    std::string text = JsonLine(value);
+    constexpr std::size_t kLongest = 200;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+bool IsSetUp(const Command& command) {
+    return std::holds_alternative<std::monostate>(command) || std::holds_alternative<SeedCommand>(command) ||
+           std::holds_alternative<SystemLanguageCommand>(command) || std::holds_alternative<PrefCommand>(command) ||
+           std::holds_alternative<SoundCommand>(command) || std::holds_alternative<ScreenCommand>(command) ||
+           std::holds_alternative<EchoCommand>(command);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(HeadlessOptions options, std::ostream& out, std::ostream& err)
+    : m_options(std::move(options)), m_out(out), m_err(err) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+bool ScriptRunner::RunText(std::string_view text, std::string_view fileName) {
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (!RunLine(text.substr(0, end), ++lineNumber, fileName)) return false;
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return true;
+}
+
+bool ScriptRunner::RunStream(std::istream& in, std::string_view fileName) {
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line))
+        if (!RunLine(line, ++lineNumber, fileName)) return false;
+    return true;
+}
+
+bool ScriptRunner::RunLine(std::string_view line, int lineNumber, std::string_view fileName) {
+    ScriptLine parsed;
+    std::string error;
+    if (ParseScriptLine(line, &parsed, &error) && RunParsed(parsed, &error)) return true;
+    m_err << fileName << ':' << lineNumber << ": " << error << '\n';
+    return false;
+}
+
+bool ScriptRunner::Finish(std::string_view fileName) {
+    std::string error;
+    if (EnsureStarted({}, &error)) return true;
+    m_err << fileName << ": " << error << '\n';
+    return false;
+}
+
+bool ScriptRunner::RunParsed(const ScriptLine& line, std::string* error) {
+    const bool pinned = !line.audioAnswers.empty();
+    if (IsSetUp(line.command)) {
+        if (pinned) return Fail(error, "a set-up line carries no audio answers");
+        return Execute(line.command, error);
+    }
+    if (!m_host) {
+        const bool start = std::holds_alternative<StartCommand>(line.command);
+        if (!EnsureStarted(start ? std::string_view(line.audioAnswers) : std::string_view(), error)) return false;
+        if (start) return true;
+    }
+    if (!pinned) return Execute(line.command, error);
+    AudioJournal& journal = m_host->world().journal;
+    if (!journal.Pin(line.audioAnswers, error)) return false;
+    const bool ran = Execute(line.command, error);
+    std::string replayError;
+    const bool same = journal.Unpin(&replayError);
+    if (ran && !same) *error = replayError;
+    return ran && same;
+}
+
+bool ScriptRunner::Execute(const Command& command, std::string* error) {
+    return std::visit([&](const auto& c) { return Run(c, error); }, command);
+}
+
+bool ScriptRunner::EnsureStarted(std::string_view audioAnswers, std::string* error) {
+    if (m_host) return true;
+    m_host = std::make_unique<HeadlessHost>(m_options);
+    m_host->world().textResources.systemLanguage = m_systemLanguage;
+    for (const PrefCommand& pref : m_prefs) {
+        if (const int* i = std::get_if<int>(&pref.value)) {
+            m_host->world().preferences.SetInt(pref.key, *i);
+        } else {
+            m_host->world().preferences.SetFloat(pref.key, std::get<float>(pref.value));
+        }
+    }
+    m_host->SetRecorder(m_recorder);
+    if (m_hostSetUp) m_hostSetUp(*m_host);
+    AudioJournal& journal = m_host->world().journal;
+    if (!audioAnswers.empty() && !journal.Pin(audioAnswers, error)) return false;
+    std::string problems;
+    const bool started = m_host->Start(&problems);
+    std::string replayError;
+    const bool same = audioAnswers.empty() || journal.Unpin(&replayError);
+    if (!started) {
+        m_host.reset();
+        if (!problems.empty() && problems.back() == '\n') problems.pop_back();
+        return Fail(error, "the game could not start:\n" + problems);
+    }
+    if (!same) return Fail(error, replayError);
+    if (m_autoplay != nullptr) m_autoplay->Attach(*m_host);
+    return true;
+}
+
+bool ScriptRunner::SetUpOnly(std::string_view what, std::string* error) const {
+    if (!m_host) return true;
+    return Fail(error, "'" + std::string(what) + "' must come before the game starts");
+}
+
+bool ScriptRunner::Evaluate(const Query& query, Json* result, std::string* error) {
+    return EvaluateQuery(*m_host, query, m_cursors, result, error);
+}
+
+void ScriptRunner::Print(const Json& result) {
+    Json line = {{"frame", m_host ? m_host->FrameCount() : 0}};
+    line.update(result);
+    m_out << JsonLine(line) << '\n' << std::flush;
+}
+
+bool ScriptRunner::Run(const SeedCommand& c, std::string* error) {
+    if (!SetUpOnly("seed", error)) return false;
+    m_options.seed = c.seed;
+    return true;
+}
+
+bool ScriptRunner::Run(const SystemLanguageCommand& c, std::string* error) {
+    if (!SetUpOnly("system-language", error)) return false;
+    m_systemLanguage = c.language;
+    return true;
+}
+
+bool ScriptRunner::Run(const PrefCommand& c, std::string* error) {
+    if (!SetUpOnly("pref", error)) return false;
+    m_prefs.push_back(c);
+    return true;
+}
+
+bool ScriptRunner::Run(const SoundCommand& c, std::string* error) {
+    if (!SetUpOnly("sound", error)) return false;
+    m_options.sound = c.sound;
+    return true;
+}
+
+bool ScriptRunner::Run(const StartCommand&, std::string*) { return true; }
+
+bool ScriptRunner::Run(const ScreenCommand& c, std::string*) {
+    m_options.screenWidth = c.width;
+    m_options.screenHeight = c.height;
+    if (m_host) m_host->SetScreen(c.width, c.height);
+    return true;
+}
+
+bool ScriptRunner::Run(const AdvanceCommand& c, std::string*) {
+    m_host->Frames(c.frames, c.delta);
+    return true;
+}
+
+bool ScriptRunner::Run(const WaitCommand& c, std::string*) {
+    m_host->Run(c.seconds, c.delta);
+    return true;
+}
+
+bool ScriptRunner::Run(const FrameCommand& c, std::string*) {
+    m_host->Frame(c.input);
+    return true;
+}
+
+bool ScriptRunner::Run(const PressCommand& c, std::string*) {
+    m_host->Press(c.handler);
+    return true;
+}
+
+bool ScriptRunner::Run(const ClickCommand& c, std::string* error) {
+    const ElementView view = FindElementView(m_host->scene(), c.element);
+    const Element* e = view.element;
+    if (e == nullptr) return Fail(error, "the scene has no element '" + c.element + "'");
+    if (!e->button || e->button->onClick.empty()) return Fail(error, "'" + c.element + "' is not a button");
+    if (!e->IsShown()) return Fail(error, "'" + c.element + "' is not shown, so it cannot be clicked");
+    if (!e->button->interactable) return Fail(error, "'" + c.element + "' is not interactable");
+    m_host->Press(e->button->onClick);
+    return true;
+}
+
+bool ScriptRunner::Run(const KeyCommand& c, std::string*) {
+    if (c.action != KeyAction::Up) m_host->KeyDown(c.key);
+    if (c.action != KeyAction::Down) m_host->KeyUp(c.key);
+    return true;
+}
+
+bool ScriptRunner::Run(const TouchCommand& c, std::string* error) {
+    const bool held = m_host->TouchHeld(c.finger);
+    const std::string finger = "finger " + std::to_string(c.finger);
+    switch (c.action) {
+        case TouchAction::Begin:
+            if (held) return Fail(error, finger + " is already down");
+            m_host->TouchBegin(c.finger, c.position.x, c.position.y);
+            return true;
+        case TouchAction::Move:
+            if (!held) return Fail(error, finger + " is not down");
+            m_host->TouchMove(c.finger, c.position.x, c.position.y);
+            return true;
+        case TouchAction::End:
+            if (!held) return Fail(error, finger + " is not down");
+            m_host->TouchEnd(c.finger);
+            return true;
+    }
+    return true;
+}
+
+bool ScriptRunner::Run(const AppCommand& c, std::string*) {
+    m_host->AppPause(c.paused);
+    return true;
+}
+
+bool ScriptRunner::Run(const SignInCommand& c, std::string* error) {
+    if (m_host->AnswerSignIn(c.success)) return true;
+    return Fail(error, "no sign-in is waiting for an answer");
+}
+
+bool ScriptRunner::Run(const AutoplayCommand& c, std::string* error) {
+    if (m_autoplay == nullptr) return Fail(error, "this build of the runner has no autoplay bot");
+    m_autoplay->SetMode(c.mode, c.missAfterSeconds);
+    return true;
+}
+
+bool ScriptRunner::Run(const EchoCommand& c, std::string*) {
+    Print({{"echo", c.text}});
+    return true;
+}
+
+bool ScriptRunner::Run(const Query& c, std::string* error) {
+    Json result;
+    if (!Evaluate(c, &result, error)) return false;
+    Print(result);
+    return true;
+}
+
+bool ScriptRunner::Run(const ExpectCommand& c, std::string* error) {
+    Json result;
+    if (!Evaluate(c.query, &result, error)) return false;
+    const Json actual = QueryValue(result);
+    if (actual == c.expected) return true;
+    return Fail(error, "expected " + Shown(c.expected) + ", got " + Shown(actual));
+}
+
+bool ScriptRunner::Run(const UntilCommand& c, std::string* error) {
+    Json actual;
+    for (int frame = 0; frame <= m_untilFrameLimit; ++frame) {
+        Json result;
+        if (!Evaluate(c.query, &result, error)) return false;
+        actual = QueryValue(result);
+        if (actual == c.expected) return true;
+        if (frame < m_untilFrameLimit) m_host->Frame();
+    }
+    return Fail(error, "gave up waiting for " + Shown(c.expected) + " after " + std::to_string(m_untilFrameLimit) +
+                           " frames; it is " + Shown(actual));
+}
+
+}  // namespace zorblent

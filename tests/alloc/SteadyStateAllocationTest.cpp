@@ -1,0 +1,102 @@
+// Once warm, a frame allocates nothing on the heap: not on the menus, not in a round (autoplayed,
+// through pause and countdown), not on the game-over screen; neither does a new track. State
+// changes and analytics events are not steady-state frames and are left out of the counts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/AllocationCounter.h"
+#include "tests/round/RoundScenario.h"
+
+namespace zorblent {
+namespace {
+
+class SteadyState : public RoundScenario {
+protected:
+    // Heap allocations made by `frames` frames, each preceded by the autoplayer's decision.
+    std::int64_t CountFrames(int frames, Autoplay* bot = nullptr) {
+        const std::int64_t before = alloc::Allocations();
+        for (int i = 0; i < frames; ++i) {
+            if (bot != nullptr) bot->Step(*host, kDelta);
+            host->Frame(kDelta);
+        }
+        return alloc::Allocations() - before;
+    }
+
+    // The first frames of a screen may size buffers; the steady state starts after them.
+    std::int64_t CountScreen(int frames = 600) {
+        host->Frames(60);
+        return CountFrames(frames);
+    }
+};
+
+// Without this the other tests would pass with a counter that counts nothing.
+TEST(AllocationCounter, CountsTheHeapAllocationsOfThisBinary) {
+    const std::int64_t before = alloc::Allocations();
+    auto* text = new std::string(100, 'x');
+    delete text;
+    EXPECT_EQ(alloc::Allocations() - before, 2);
+}
+
+TEST_F(SteadyState, MenuFramesAllocateNothing) {
+    BootWithAudio();
+    SetProgress(100.0f);
+    EXPECT_EQ(CountScreen(), 0) << "stage select";
+    host->Press("OnStageSelectRightPressed");
+    EXPECT_EQ(CountScreen(), 0) << "stage select, a stage further";
+    host->Press("OnStageSelectColorsPressed");
+    ASSERT_EQ(game().m_gameState, GameState::ColorsShop);
+    EXPECT_EQ(CountScreen(), 0) << "colours shop";
+    host->Press("OnColorsShopBackPressed");
+    host->Frames(15);
+    host->Press("OnBackButton");
+    ASSERT_EQ(game().m_gameState, GameState::Welcome);
+    EXPECT_EQ(CountScreen(), 0) << "welcome";
+    host->Press("OnWelcomeCreditsPressed");
+    ASSERT_EQ(game().m_gameState, GameState::Credits);
+    EXPECT_EQ(CountScreen(), 0) << "credits";
+}
+
+TEST_F(SteadyState, AnAutoplayedRoundAllocatesNothingFrameToFrame) {
+    BootWithAudio();
+    SetProgress(100.0f);
+    StartRound(Difficulty::Ludicrous);
+    Autoplay bot;
+    CountFrames(600, &bot);  // warm: the first coins write their keys
+    EXPECT_EQ(CountFrames(3000, &bot), 0);
+    ASSERT_EQ(game().m_gameState, GameState::Playing);
+
+    host->AppPause(true);
+    EXPECT_EQ(CountFrames(120, &bot), 0) << "paused";
+    host->Press("OnPlayingPausedPressed");
+    EXPECT_EQ(CountFrames(200, &bot), 0) << "the countdown and the resume";
+    EXPECT_EQ(CountFrames(600, &bot), 0) << "after the pause";
+    ASSERT_EQ(game().m_gameState, GameState::Playing);
+}
+
+TEST_F(SteadyState, TheGameOverScreenAllocatesNothing) {
+    BootWithAudio();
+    SetProgress(100.0f);
+    StartRound(Difficulty::Medium);
+    AutoplaySettings settings;
+    settings.missAfterSeconds = 5.0f;
+    Autoplay bot(settings);
+    Autoplayed(bot, [] { return false; });
+    ASSERT_TRUE(host->RunUntil([&] { return game().m_gameState == GameState::GameOver; }, 120));
+    EXPECT_EQ(CountScreen(), 0);
+}
+
+TEST_F(SteadyState, ANewTrackAllocatesNothingAfterTheFirst) {
+    Boot();
+    Game& g = game();
+    for (int stage = 0; stage < kDifficultyCount; ++stage) {
+        for (bool forMenu : {true, false}) {
+            const std::int64_t before = alloc::Allocations();
+            g.GenerateNewTrack(static_cast<Difficulty>(stage), forMenu);
+            EXPECT_EQ(alloc::Allocations() - before, 0) << "stage " << stage << (forMenu ? " menu" : " round");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zorblent

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+#include "hosts/headless/ScriptRunner.h"
+#include "hosts/headless/SoundLog.h"
+#include "tests/sim/FakeAudio.h"
+
+namespace zorblent {
+namespace {
+
+class Queries : public ::testing::Test {
+protected:
+    // The JSON line a single query prints.
+    std::string Ask(std::string_view line) {
+        out.str("");
+        EXPECT_TRUE(runner.RunLine(line, 1, "test.sim")) << err.str();
+        return out.str();
+    }
+    HeadlessHost& Host() {
+        EXPECT_TRUE(runner.Finish("test.sim")) << err.str();
+        return *runner.Host();
+    }
+
+    std::ostringstream out, err;
+    ScriptRunner runner{{}, out, err};
+};
+
+TEST_F(Queries, FieldsPrintExactlyWithArraysWholeOrSliced) {
+    EXPECT_EQ(Ask("field m_latencyCompensation m_playerSidesMin m_difficulty m_difficultyNames[1..2] "
+                  "m_difficultyNames[4] m_gameOverTipCounter"),
+              "{\"frame\":0,\"m_latencyCompensation\":0.009,\"m_playerSidesMin\":3.0,\"m_difficulty\":\"Easy\","
+              "\"m_difficultyNames[1..2]\":[\"16-BIT\",\"32-BIT\"],\"m_difficultyNames[4]\":\"128-BIT\","
+              "\"m_gameOverTipCounter\":0}\n");
+
+    Game& game = Host().game();
+    game.m_track.assign(8192, 0);
+    game.m_track[8191] = 7;
+    game.m_musicCurrent = game.musicEasy;
+    const Json whole = Json::parse(Ask("field m_track"));
+    ASSERT_EQ(whole["m_track"].size(), 8192u);
+    EXPECT_EQ(whole["m_track"][8191], 7);
+    EXPECT_EQ(Ask("field m_track[8190..8191] m_musicCurrent"),
+              "{\"frame\":0,\"m_track[8190..8191]\":[0,7],\"m_musicCurrent\":null}\n");
+
+    // Floats print shortest (the JSON library alone would print 2.0166655000000002), and what
+    // JSON cannot hold prints as null.
+    game.m_stateTimer = 2.0166655f;
+    game.m_lastTime = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(Ask("field m_stateTimer m_lastTime"), "{\"frame\":0,\"m_stateTimer\":2.0166655,\"m_lastTime\":null}\n");
+}
+
+TEST_F(Queries, ElementsByTheNamesTheGameUses) {
+    Element* child = nullptr;
+    for (const auto& e : Host().scene().Elements()) {
+        if (e->parent != nullptr && e->text && e->image && !Host().Find(e->name + "Text")) child = e.get();
+    }
+    ASSERT_NE(child, nullptr) << "the scene has no child element with a text and an image";
+    child->parent->SetActive(false);
+    child->SetActive(true);
+    child->text->Set("HELLO");
+    child->text->color = Color::Red();
+    child->image->color = Color::Green();
+    child->localScale = {0.5f, 2.0f, 1.0f};
+
+    const std::string& name = child->name;
+    EXPECT_EQ(Ask("active " + name), "{\"frame\":0,\"element\":\"" + name + "\",\"active\":true}\n");
+    EXPECT_EQ(Ask("shown " + name), "{\"frame\":0,\"element\":\"" + name + "\",\"shown\":false}\n");
+    EXPECT_EQ(Ask("text " + name + "Text"), "{\"frame\":0,\"element\":\"" + name + "Text\",\"text\":\"HELLO\"}\n");
+    EXPECT_EQ(Ask("color " + name + "Text"),
+              "{\"frame\":0,\"element\":\"" + name + "Text\",\"color\":[1.0,0.0,0.0,1.0]}\n");
+    EXPECT_EQ(Ask("color " + name), "{\"frame\":0,\"element\":\"" + name + "\",\"color\":[0.0,1.0,0.0,1.0]}\n");
+    EXPECT_EQ(Ask("scale " + name), "{\"frame\":0,\"element\":\"" + name + "\",\"scale\":[0.5,2.0,1.0]}\n");
+    EXPECT_TRUE(runner.RunLine("expect shown " + name + " == false", 1, "test.sim")) << err.str();
+    EXPECT_TRUE(runner.RunLine("expect text " + name + " == HELLO", 1, "test.sim")) << err.str();
+}
+
+TEST_F(Queries, EventsAreReportedOnceEach) {
+    const AnalyticsParam params[] = {{"difficulty", std::string_view("Easy")}, {"time", 12.5f}, {"new", true}};
+    Host().world().analytics.CustomEvent("stageEnd", params);
+    const std::size_t before = Host().world().analytics.events.size();
+    EXPECT_NE(Ask("events").find("{\"event\":\"stageEnd\",\"params\":{\"difficulty\":\"Easy\",\"time\":\"12.5\","
+                                 "\"new\":\"true\"}}]}"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(Ask("events"), "{\"frame\":0,\"events\":[]}\n");
+    EXPECT_EQ(Host().world().analytics.events.size(), before) << "querying must not consume the recorder's log";
+}
+
+TEST_F(Queries, UntilAdvancesFramesUntilTheValueHolds) {
+    runner.SetUntilFrameLimit(100);
+    ASSERT_TRUE(runner.RunLine("until timers == {}", 1, "test.sim") == false);
+    EXPECT_NE(err.str().find("test.sim:1: gave up waiting for {} after 100 frames; it is {\"stateTimer\""),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(Host().FrameCount(), 100);
+    EXPECT_TRUE(runner.RunLine("until field m_gameState == " + Json(GameStateName(Host().game().m_gameState)).dump(), 2,
+                               "test.sim"));
+    EXPECT_EQ(Host().FrameCount(), 100) << "a value that already holds needs no frame";
+}
+
+TEST(SoundLog, NotesEveryPlayAndPassesItOn) {
+    FakeAudio fake;
+    SilentAudio silent;
+    SoundLog log(silent);
+    EXPECT_EQ(log.FindSource("soundCoin"), nullptr);
+    log.SetInner(fake);
+    EXPECT_EQ(log.FindSource("musicHard"), nullptr);
+    AudioSource* coin = log.FindSource("soundCoin");
+    AudioSource* accept = log.FindSource("soundUIAccept");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(log.FindSource("soundCoin"), coin);
+
+    accept->Play();
+    for (int i = 0; i < SoundLog::kKept; ++i) coin->Play();
+    EXPECT_EQ(fake.source("soundCoin").plays, SoundLog::kKept);
+    EXPECT_EQ(fake.source("soundUIAccept").plays, 1);
+    EXPECT_EQ(log.PlayCount(), static_cast<std::uint64_t>(SoundLog::kKept + 1));
+    EXPECT_EQ(log.PlayedName(0), "") << "the oldest play has left the ring";
+    EXPECT_EQ(log.PlayedName(1), "soundCoin");
+    EXPECT_EQ(log.PlayedName(log.PlayCount()), "");
+}
+
+}  // namespace
+}  // namespace zorblent
