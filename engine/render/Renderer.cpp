@@ -171,6 +171,7 @@ bool Renderer::Init(std::string* error) {
     m_uiVertexBuffer = buffers[2], m_uiIndexBuffer = buffers[3];
     m_meshVertices.resize(kInitialMeshVertices);
     m_meshIndices.resize(kInitialMeshIndices);
+    m_meshRuns.reserve(kInitialMeshIndices / 3);
     UploadMesh();
 
     // Every interface quad is two triangles of its four corners; the index list never changes.
@@ -207,31 +208,43 @@ std::vector<std::string> Renderer::CheckScene(const Scene& scene) const {
     return problems;
 }
 
+void Renderer::PrepareMesh(const Mesh& mesh) {
+    const std::size_t vertexCount = std::min({mesh.vertices.size(), mesh.colors.size(), std::size_t{65535}});
+    m_meshVertices.resize(vertexCount);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vec3 p = mesh.vertices[i];
+        const Color c = mesh.colors[i];
+        m_meshVertices[i] = {p.x, p.y, p.z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    }
+    // Whole triangles only; one that names a vertex the mesh lacks is dropped (drawn degenerate).
+    const std::size_t indexCount = mesh.triangles.size() / 3 * 3;
+    m_meshIndices.resize(indexCount);
+    m_meshIndexCount = 0;
+    m_meshRuns.clear();
+    for (std::size_t t = 0; t < indexCount; t += 3) {
+        const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        const auto n = static_cast<int>(vertexCount);
+        const bool valid = a >= 0 && b >= 0 && c >= 0 && a < n && b < n && c < n;
+        m_meshIndices[t] = static_cast<unsigned short>(valid ? a : 0);
+        m_meshIndices[t + 1] = static_cast<unsigned short>(valid ? b : 0);
+        m_meshIndices[t + 2] = static_cast<unsigned short>(valid ? c : 0);
+        // The unused tail of the list holds (0, 0, 0); drawing stops after the last real triangle.
+        if (!valid || (a == b && b == c)) continue;
+        m_meshIndexCount = static_cast<int>(t + 3);
+        const auto at = [this](int v) { return m_meshVertices[static_cast<std::size_t>(v)].a; };
+        const bool opaque = at(a) == 255 && at(b) == 255 && at(c) == 255;
+        if (m_meshRuns.empty() || m_meshRuns.back().opaque != opaque)
+            m_meshRuns.push_back({opaque, static_cast<int>(t), 0});
+        // A run reaches its last triangle; degenerate ones between draw nothing in either run.
+        m_meshRuns.back().indexCount = static_cast<int>(t + 3) - m_meshRuns.back().firstIndex;
+    }
+}
+
 void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height) {
     const Mesh& mesh = scene.meshHolder.mesh;
     if (mesh.uploadCount != m_meshUpload) {
         m_meshUpload = mesh.uploadCount;
-        const std::size_t vertexCount = std::min({mesh.vertices.size(), mesh.colors.size(), std::size_t{65535}});
-        m_meshVertices.resize(vertexCount);
-        for (std::size_t i = 0; i < vertexCount; ++i) {
-            const Vec3 p = mesh.vertices[i];
-            const Color c = mesh.colors[i];
-            m_meshVertices[i] = {p.x, p.y, p.z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-        }
-        // Whole triangles only; one that names a vertex the mesh lacks is dropped (drawn degenerate).
-        const std::size_t indexCount = mesh.triangles.size() / 3 * 3;
-        m_meshIndices.resize(indexCount);
-        m_meshIndexCount = 0;
-        for (std::size_t t = 0; t < indexCount; t += 3) {
-            const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
-            const auto n = static_cast<int>(vertexCount);
-            const bool valid = a >= 0 && b >= 0 && c >= 0 && a < n && b < n && c < n;
-            m_meshIndices[t] = static_cast<unsigned short>(valid ? a : 0);
-            m_meshIndices[t + 1] = static_cast<unsigned short>(valid ? b : 0);
-            m_meshIndices[t + 2] = static_cast<unsigned short>(valid ? c : 0);
-            // The unused tail of the list holds (0, 0, 0); drawing stops after the last real triangle.
-            if (valid && !(a == b && b == c)) m_meshIndexCount = static_cast<int>(t + 3);
-        }
+        PrepareMesh(mesh);
         UploadMesh();
     }
     if (m_meshIndexCount == 0) return;
@@ -256,7 +269,19 @@ void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int wid
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, r)));
-    glDrawElements(GL_TRIANGLES, m_meshIndexCount, GL_UNSIGNED_SHORT, nullptr);
+    // Blending an opaque triangle gives its own colour, at the cost of reading every pixel it
+    // covers; a software renderer pays that for each of the big near shapes, so opaque runs are
+    // drawn without it.
+    for (const MeshRun& run : m_meshRuns) {
+        if (run.opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+        }
+        glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(unsigned short)));
+    }
+    glEnable(GL_BLEND);
     glDisableVertexAttribArray(kPosition);
     glDisableVertexAttribArray(kColor);
 }

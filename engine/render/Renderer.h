@@ -1,7 +1,8 @@
 // The frame as the player sees it, drawn with OpenGL ES 2.0 (the same calls serve WebGL 1):
 //   1. clear to the camera's background colour;
 //   2. the play field: the scene's mesh seen through a perspective camera at the camera's position,
-//      turned by the mesh holder's rotation, vertex colours unlit, triangles in the order emitted;
+//      turned by the mesh holder's rotation, vertex colours unlit, triangles in the order emitted
+//      (blended only where a vertex is translucent);
 //   3. the interface over it: one batch of quads from the shared sprite and glyph atlas, drawn in
 //      runs by how their pixels take coverage (plain colour, glyph coverage, distance field).
 // Buffers and the atlas texture are made once; a frame only rewrites them in place, so drawing
@@ -44,6 +45,7 @@ public:
 private:
     void DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height);
     void DrawInterface(int width, int height);
+    void PrepareMesh(const Mesh& mesh);
     void UploadMesh();
     void UploadAtlas();
 
@@ -58,6 +60,12 @@ private:
     };
     std::vector<MeshVertex> m_meshVertices;
     std::vector<unsigned short> m_meshIndices;
+    // Consecutive triangles that are all opaque, or not, drawn with one call each.
+    struct MeshRun {
+        bool opaque = true;
+        int firstIndex = 0, indexCount = 0;
+    };
+    std::vector<MeshRun> m_meshRuns;
     std::size_t m_meshVertexCapacity = 0, m_meshIndexCapacity = 0;  // of the GL buffers
     unsigned m_meshUpload = ~0u;
     int m_meshIndexCount = 0;

@@ -27,12 +27,21 @@ SDL_Keycode KeyNamed(const std::string& name) {
 }  // namespace
 
 bool DriveScript::Load(const std::string& path, std::string* error) {
-    m_path = path;
     std::ifstream in(path);
     if (!in) {
         *error = "cannot read the drive script " + path;
         return false;
     }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Use(text.str(), path);
+    return true;
+}
+
+void DriveScript::Use(const std::string& script, const std::string& name) {
+    m_path = name;
+    m_commands.clear();
+    std::istringstream in(script);
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
         if (const auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
@@ -42,7 +51,6 @@ bool DriveScript::Load(const std::string& path, std::string* error) {
         for (std::string w; words >> w;) c.words.push_back(w);
         if (!c.words.empty()) m_commands.push_back(std::move(c));
     }
-    return true;
 }
 
 void DriveScript::Fail(DesktopHost& host, const Command& c, const std::string& why) {

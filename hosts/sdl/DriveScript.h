@@ -31,6 +31,8 @@ class DriveScript : public HostHooks {
 public:
     // Reads the script; false with an error naming the file and line.
     bool Load(const std::string& path, std::string* error);
+    // Takes the script from text; `name` stands for the file in messages.
+    void Use(const std::string& script, const std::string& name);
 
     void BeforeFrame(DesktopHost& host) override;
     void AfterRender(DesktopHost& host) override;

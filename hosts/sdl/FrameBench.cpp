@@ -15,11 +15,24 @@ namespace zorblent {
 
 namespace {
 
-// Frames on a steady screen before measuring, so the glyphs in view are rasterised and the
-// driver's shader variants compiled.
-constexpr int kSettleFrames = 30;
-// The longest wait for the background loads; a bench on a slow machine still measures.
-constexpr long kMaxWarmUpFrames = 60 * 30;
+// Frames of the round before measuring: the track is in view, the glyphs shown are rasterised and
+// the driver's shader variants compiled.
+constexpr int kSettleFrames = 60;
+// The longest wait for the round and the background loads; a bench on a slow machine still measures.
+constexpr long kMaxWarmUpFrames = 60 * 60;
+
+// From the welcome screen into a round of the first stage; the tutorial comes first for a new
+// player, and the autoplayer plays it too. The last line only keeps the script from ending.
+constexpr const char* kToTheRound =
+    "wait-state Welcome 30\n"
+    "frames 45\n"
+    "tap welcomeStartPrompt\n"
+    "wait-state StageSelect 10\n"
+    "frames 45\n"
+    "autoplay on\n"
+    "tap stageSelectStartPrompt\n"
+    "wait-state Playing 120\n"
+    "frames 2000000000\n";
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -68,16 +81,21 @@ double SecondsSinceProcessStart() {
 
 FrameBench::FrameBench(int frames) : m_frames(frames) {
     for (auto* v : {&m_tick, &m_render, &m_process, &m_wall}) v->reserve(static_cast<std::size_t>(frames));
+    m_drive.Use(kToTheRound, "the bench's way to the round");
 }
 
 bool FrameBench::Settled(DesktopHost& host) {
-    const GameState state = host.game().m_gameState;
-    const bool steady = state != GameState::Invalid && state != GameState::SplashScreen && host.mixer().LoadsIdle();
+    const bool steady = host.game().m_gameState == GameState::Playing && host.mixer().LoadsIdle();
     m_settleFrames = steady ? m_settleFrames + 1 : 0;
-    return m_settleFrames >= kSettleFrames || m_warmUpFrames >= kMaxWarmUpFrames;
+    return m_settleFrames >= kSettleFrames;
 }
 
 void FrameBench::BeforeFrame(DesktopHost& host) {
+    m_drive.BeforeFrame(host);
+    if (m_phase == Phase::Settling && m_warmUpFrames >= kMaxWarmUpFrames) {
+        std::fprintf(stderr, "zorblent: the bench did not reach a round in %ld frames\n", m_warmUpFrames);
+        m_phase = Phase::Done;
+    }
     if (m_phase == Phase::Settling && Settled(host)) {
         m_phase = Phase::Measuring;
         m_processBefore = m_lastProcess = ProcessCpuSeconds();
@@ -97,6 +115,7 @@ void FrameBench::AfterFrame(DesktopHost& host) {
         ++m_warmUpFrames;
         return;
     }
+    if (host.game().m_gameState != GameState::Playing) ++m_framesOutOfRound;
     m_tick.push_back(host.LastTickSeconds());
     m_render.push_back(host.LastRenderSeconds());
     const double process = ProcessCpuSeconds(), wall = MonotonicSeconds();
@@ -106,15 +125,22 @@ void FrameBench::AfterFrame(DesktopHost& host) {
     m_lastWall = wall;
 }
 
-void FrameBench::Report(DesktopHost& host) const {
+bool FrameBench::Report(DesktopHost& host) const {
+    if (m_drive.Failed() || m_tick.empty()) {
+        std::fprintf(stderr, "zorblent: no round was measured\n");
+        return false;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("renderer: %s; software rasteriser threads: %s\n", host.window().RendererName().c_str(),
                 host.window().RasteriserThreads().c_str());
     const std::string_view state = GameStateName(host.game().m_gameState);
-    std::printf("frames: %zu measured at %dx%d pixels in %.*s, after %ld frames of warm-up\n", m_tick.size(),
-                host.window().PixelWidth(), host.window().PixelHeight(), static_cast<int>(state.size()), state.data(),
-                m_warmUpFrames);
+    std::printf("frames: %zu of an autoplayed round measured at %dx%d pixels, after %ld frames of warm-up", m_tick.size(),
+                host.window().PixelWidth(), host.window().PixelHeight(), m_warmUpFrames);
+    if (m_framesOutOfRound > 0)
+        std::printf(" (%ld of them out of the round: the game is in %.*s)", m_framesOutOfRound,
+                    static_cast<int>(state.size()), state.data());
+    std::printf("\n");
     PrintSpread("game step CPU per frame", m_tick);
     PrintSpread("rendering CPU per frame (main thread: drawing and swap)", m_render);
     std::printf("whole process CPU per frame (all threads): mean %.3f ms, median %.3f ms, 99th percentile %.3f ms\n",
@@ -123,6 +149,7 @@ void FrameBench::Report(DesktopHost& host) const {
     std::printf("start-up to first drawn frame: %.1f ms\n", m_firstFrameSeconds * 1e3);
     std::printf("before the measured frames: %.3f s of CPU in %.3f s\n", m_processBefore, m_wallBefore);
     std::printf("peak resident memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return true;
 }
 
 }  // namespace zorblent

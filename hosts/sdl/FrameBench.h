@@ -4,13 +4,16 @@
 // rasteriser, audio, loading), the time from process start to the first drawn frame and the peak
 // resident memory, so one command gives every figure of the performance notes.
 //
-// Settling means: past the splash screen, with no sound still being made in the background, and a
-// few frames more. The frames then run on the welcome screen.
+// The frames are those of a round of the first stage played by the autoplayer: the bench drives
+// the host as a player would (the start buttons tapped, the autoplayer's touches pushed as touch
+// events, see DriveScript) and measures once the round has run for a second with no sound still
+// being made in the background.
 #pragma once
 
 #include <vector>
 
 #include "hosts/sdl/DesktopHost.h"
+#include "hosts/sdl/DriveScript.h"
 
 namespace zorblent {
 
@@ -18,18 +21,22 @@ class FrameBench : public HostHooks {
 public:
     explicit FrameBench(int frames);
     void BeforeFrame(DesktopHost& host) override;
+    void AfterRender(DesktopHost& host) override { m_drive.AfterRender(host); }
     void AfterFrame(DesktopHost& host) override;
-    void Report(DesktopHost& host) const;
+    // Prints the figures; false when the round could not be reached or measured.
+    bool Report(DesktopHost& host) const;
 
 private:
     enum class Phase { Starting, Settling, Measuring, Done };
     bool Settled(DesktopHost& host);
 
+    DriveScript m_drive;
     int m_frames;
     Phase m_phase = Phase::Starting;
     int m_settleFrames = 0;
     long m_warmUpFrames = 0;
     std::vector<double> m_tick, m_render, m_process, m_wall;
+    long m_framesOutOfRound = 0;
     double m_firstFrameSeconds = -1.0;
     double m_lastWall = 0.0, m_lastProcess = 0.0;
     double m_processBefore = 0.0, m_wallBefore = 0.0;  // CPU and time before the measured frames

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
             zorblent::FrameBench bench(benchFrames);
             host.SetPacing(benchPaced);
             host.Run(&bench);
-            bench.Report(host);
+            status = bench.Report(host) ? 0 : 3;
         } else if (!drivePath.empty()) {
             zorblent::DriveScript script;
             if (!script.Load(drivePath, &error)) {
