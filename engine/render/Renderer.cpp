@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "engine/render/Matrix4.h"
 
@@ -84,7 +85,16 @@ void main() {
 }
 )";
 
-unsigned char Byte(float v) { return static_cast<unsigned char>(std::lround(Clamp01(v) * 255.0f)); }
+// Rewrites a GL buffer in place; only data larger than any before makes it grow.
+template <typename T>
+void UploadGrowing(GLenum target, GLuint buffer, std::span<const T> data, std::size_t* bytes) {
+    glBindBuffer(target, buffer);
+    if (data.size_bytes() > *bytes) {
+        *bytes = data.size_bytes();
+        glBufferData(target, static_cast<GLsizeiptr>(*bytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (!data.empty()) glBufferSubData(target, 0, static_cast<GLsizeiptr>(data.size_bytes()), data.data());
+}
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
     const GLuint shader = glCreateShader(kind);
@@ -169,10 +179,11 @@ bool Renderer::Init(std::string* error) {
     glGenBuffers(4, buffers);
     m_meshVertexBuffer = buffers[0], m_meshIndexBuffer = buffers[1];
     m_uiVertexBuffer = buffers[2], m_uiIndexBuffer = buffers[3];
-    m_meshVertices.resize(kInitialMeshVertices);
-    m_meshIndices.resize(kInitialMeshIndices);
-    m_meshRuns.reserve(kInitialMeshIndices / 3);
-    UploadMesh();
+    m_mesh.Reserve(kInitialMeshVertices, kInitialMeshIndices);
+    const std::vector<MeshBuffers::Vertex> noVertices(kInitialMeshVertices);
+    const std::vector<std::uint16_t> noIndices(kInitialMeshIndices);
+    UploadGrowing(GL_ARRAY_BUFFER, m_meshVertexBuffer, std::span(noVertices), &m_meshVertexBytes);
+    UploadGrowing(GL_ELEMENT_ARRAY_BUFFER, m_meshIndexBuffer, std::span(noIndices), &m_meshIndexBytes);
 
     // Every interface quad is two triangles of its four corners; the index list never changes.
     std::vector<unsigned short> quads(UiBatch::kMaxQuads * 6);
@@ -208,46 +219,14 @@ std::vector<std::string> Renderer::CheckScene(const Scene& scene) const {
     return problems;
 }
 
-void Renderer::PrepareMesh(const Mesh& mesh) {
-    const std::size_t vertexCount = std::min({mesh.vertices.size(), mesh.colors.size(), std::size_t{65535}});
-    m_meshVertices.resize(vertexCount);
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        const Vec3 p = mesh.vertices[i];
-        const Color c = mesh.colors[i];
-        m_meshVertices[i] = {p.x, p.y, p.z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-    }
-    // Whole triangles only; one that names a vertex the mesh lacks is dropped (drawn degenerate).
-    const std::size_t indexCount = mesh.triangles.size() / 3 * 3;
-    m_meshIndices.resize(indexCount);
-    m_meshIndexCount = 0;
-    m_meshRuns.clear();
-    for (std::size_t t = 0; t < indexCount; t += 3) {
-        const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
-        const auto n = static_cast<int>(vertexCount);
-        const bool valid = a >= 0 && b >= 0 && c >= 0 && a < n && b < n && c < n;
-        m_meshIndices[t] = static_cast<unsigned short>(valid ? a : 0);
-        m_meshIndices[t + 1] = static_cast<unsigned short>(valid ? b : 0);
-        m_meshIndices[t + 2] = static_cast<unsigned short>(valid ? c : 0);
-        // The unused tail of the list holds (0, 0, 0); drawing stops after the last real triangle.
-        if (!valid || (a == b && b == c)) continue;
-        m_meshIndexCount = static_cast<int>(t + 3);
-        const auto at = [this](int v) { return m_meshVertices[static_cast<std::size_t>(v)].a; };
-        const bool opaque = at(a) == 255 && at(b) == 255 && at(c) == 255;
-        if (m_meshRuns.empty() || m_meshRuns.back().opaque != opaque)
-            m_meshRuns.push_back({opaque, static_cast<int>(t), 0});
-        // A run reaches its last triangle; degenerate ones between draw nothing in either run.
-        m_meshRuns.back().indexCount = static_cast<int>(t + 3) - m_meshRuns.back().firstIndex;
-    }
-}
-
 void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height) {
     const Mesh& mesh = scene.meshHolder.mesh;
     if (mesh.uploadCount != m_meshUpload) {
         m_meshUpload = mesh.uploadCount;
-        PrepareMesh(mesh);
+        m_mesh.Prepare(mesh);
         UploadMesh();
     }
-    if (m_meshIndexCount == 0) return;
+    if (m_mesh.Runs().empty()) return;
 
     const Camera& camera = scene.camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
@@ -266,13 +245,11 @@ void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int wid
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_meshIndexBuffer);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, r)));
-    // Blending an opaque triangle gives its own colour, at the cost of reading every pixel it
-    // covers; a software renderer pays that for each of the big near shapes, so opaque runs are
-    // drawn without it.
-    for (const MeshRun& run : m_meshRuns) {
+    using Vertex = MeshBuffers::Vertex;
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    for (const MeshBuffers::Run& run : m_mesh.Runs()) {
         if (run.opaque) {
             glDisable(GL_BLEND);
         } else {
@@ -287,23 +264,8 @@ void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int wid
 }
 
 void Renderer::UploadMesh() {
-    // The GL buffers keep their size; only a mesh larger than any before makes them grow.
-    glBindBuffer(GL_ARRAY_BUFFER, m_meshVertexBuffer);
-    if (m_meshVertices.size() > m_meshVertexCapacity) {
-        m_meshVertexCapacity = m_meshVertices.size();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_meshVertexCapacity * sizeof(MeshVertex)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_meshVertices.size() * sizeof(MeshVertex)),
-                    m_meshVertices.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_meshIndexBuffer);
-    if (m_meshIndices.size() > m_meshIndexCapacity) {
-        m_meshIndexCapacity = m_meshIndices.size();
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_meshIndexCapacity * sizeof(unsigned short)),
-                     nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(m_meshIndices.size() * sizeof(unsigned short)),
-                    m_meshIndices.data());
+    UploadGrowing(GL_ARRAY_BUFFER, m_meshVertexBuffer, m_mesh.Vertices(), &m_meshVertexBytes);
+    UploadGrowing(GL_ELEMENT_ARRAY_BUFFER, m_meshIndexBuffer, m_mesh.Indices(), &m_meshIndexBytes);
 }
 
 void Renderer::UploadAtlas() {

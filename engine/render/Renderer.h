@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/MeshBuffers.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/UiBatch.h"
@@ -45,7 +46,6 @@ public:
 private:
     void DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height);
     void DrawInterface(int width, int height);
-    void PrepareMesh(const Mesh& mesh);
     void UploadMesh();
     void UploadAtlas();
 
@@ -54,21 +54,9 @@ private:
     SpriteSet m_sprites;
     UiBatch m_batch;
 
-    struct MeshVertex {
-        float x, y, z;
-        unsigned char r, g, b, a;
-    };
-    std::vector<MeshVertex> m_meshVertices;
-    std::vector<unsigned short> m_meshIndices;
-    // Consecutive triangles that are all opaque, or not, drawn with one call each.
-    struct MeshRun {
-        bool opaque = true;
-        int firstIndex = 0, indexCount = 0;
-    };
-    std::vector<MeshRun> m_meshRuns;
-    std::size_t m_meshVertexCapacity = 0, m_meshIndexCapacity = 0;  // of the GL buffers
+    MeshBuffers m_mesh;
+    std::size_t m_meshVertexBytes = 0, m_meshIndexBytes = 0;  // of the GL buffers
     unsigned m_meshUpload = ~0u;
-    int m_meshIndexCount = 0;
 
     struct UiProgram {
         unsigned program = 0;

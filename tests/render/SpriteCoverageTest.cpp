@@ -112,8 +112,8 @@ TEST_F(SpriteCoverageTest, APieceIsSplitOnlyWhenItsEdgeIsSharpAndItIsNotTurned) 
     e.rect.sizeDelta = {400, 120};
     e.image.emplace();
     e.image->sprite = "rounded";
-    const CanvasMetrics canvas = CanvasMetrics::For(540, 960);  // half scale
-    const float pixels = 200.0f * 60.0f;
+    const CanvasMetrics canvas = CanvasMetrics::For(1080, 1920);  // a canvas unit is a pixel
+    const float pixels = 400.0f * 120.0f;
 
     batch.Build(scene, canvas, nullptr);
     PieceArea area = Areas(batch);
@@ -130,11 +130,13 @@ TEST_F(SpriteCoverageTest, APieceIsSplitOnlyWhenItsEdgeIsSharpAndItIsNotTurned) 
     EXPECT_NEAR(area.field, pixels, 0.01f * pixels);
 
     e.localEulerDegrees = {};
-    e.localScale = {0.02f, 0.02f, 1.0f};  // an edge softer than a pixel: full texels do not show full
-    batch.Build(scene, canvas, nullptr);
-    area = Areas(batch);
-    EXPECT_EQ(area.solid, 0.0f);
-    EXPECT_NEAR(area.field, pixels * 0.02f * 0.02f, 0.01f * pixels * 0.02f * 0.02f);
+    for (const float scale : {0.4f, 0.02f}) {  // a texel on less than half a pixel; an edge softer than a pixel
+        e.localScale = {scale, scale, 1.0f};
+        batch.Build(scene, canvas, nullptr);
+        area = Areas(batch);
+        EXPECT_EQ(area.solid, 0.0f) << scale;
+        EXPECT_NEAR(area.field, pixels * scale * scale, 0.01f * pixels * scale * scale) << scale;
+    }
 }
 
 }  // namespace
