@@ -43,8 +43,9 @@ void MixerClip::Make(std::uint64_t generation) {
     bool ok = false;
     try {
         *made = m_recipe.make();
-        const auto expected = static_cast<std::size_t>(made->frames) * kAudioChannels;
-        ok = made->frames == m_recipe.frames && (made->samples.empty() || made->samples.size() == expected);
+        const auto expected = static_cast<std::size_t>(made->frames);
+        ok = made->frames == m_recipe.frames &&
+             (made->Silent() ? made->right.empty() : made->left.size() == expected && made->right.size() == expected);
     } catch (const std::exception&) {
         ok = false;
     }

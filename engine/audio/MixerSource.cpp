@@ -110,19 +110,21 @@ void MixerSource::Mix(float* out, int frames) {
     const double length = ClipFrames();
     if (length <= 0.0) return;
     const ClipData* data = m_clip->Data();
-    const float* samples = data != nullptr && !data->samples.empty() ? data->samples.data() : nullptr;
+    const bool audible = data != nullptr && !data->Silent();
+    const std::int16_t* left = audible ? data->left.data() : nullptr;
+    const std::int16_t* right = audible ? data->right.data() : nullptr;
     const auto last = static_cast<std::int64_t>(length) - 1;
     const double step = m_pitch;
     double pos = m_readFrame;
     for (int i = 0; i < frames; ++i) {
-        if (samples != nullptr) {
+        if (audible) {
             const auto index = static_cast<std::int64_t>(pos);
             const auto frac = static_cast<float>(pos - static_cast<double>(index));
             const std::int64_t next = index < last ? index + 1 : (m_loop ? 0 : index);
-            const float* a = samples + index * kAudioChannels;
-            const float* b = samples + next * kAudioChannels;
-            out[2 * i] += (a[0] + (b[0] - a[0]) * frac) * m_volume;
-            out[2 * i + 1] += (a[1] + (b[1] - a[1]) * frac) * m_volume;
+            const float al = FromPcm(left[index]), bl = FromPcm(left[next]);
+            const float ar = FromPcm(right[index]), br = FromPcm(right[next]);
+            out[2 * i] += (al + (bl - al) * frac) * m_volume;
+            out[2 * i + 1] += (ar + (br - ar) * frac) * m_volume;
         }
         pos += step;
         if (pos >= length) {

@@ -79,11 +79,12 @@ int RunRenderCommand(int argc, char** argv) {
         return 1;
     }
     float peak = 0.0f;
-    for (const float s : clip.samples) peak = std::max(peak, std::fabs(s));
-    std::printf("{\"file\":\"%s\",\"frames\":%lld,\"seconds\":%.4f,\"peakDb\":%.2f,\"loudness\":%.2f,\"makeSeconds\":%.3f}\n",
-                argv[3], static_cast<long long>(clip.frames), FramesToSeconds(static_cast<double>(clip.frames)),
-                20.0 * std::log10(std::max(peak, 1e-9f)), synth::IntegratedLoudness(clip.samples, kAudioSampleRate),
-                seconds);
+    for (std::int64_t i = 0; i < (clip.Silent() ? 0 : clip.frames); ++i)
+        peak = std::max({peak, std::fabs(clip.Sample(i, 0)), std::fabs(clip.Sample(i, 1))});
+    std::printf(
+        "{\"file\":\"%s\",\"frames\":%lld,\"seconds\":%.4f,\"peakDb\":%.2f,\"loudness\":%.2f,\"makeSeconds\":%.3f}\n",
+        argv[3], static_cast<long long>(clip.frames), FramesToSeconds(static_cast<double>(clip.frames)),
+        20.0 * std::log10(std::max(peak, 1e-9f)), synth::IntegratedLoudness(clip, kAudioSampleRate), seconds);
     return 0;
 }
 

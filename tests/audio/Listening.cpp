@@ -12,7 +12,7 @@ namespace {
 std::vector<double> PrefixPower(const ClipData& clip) {
     std::vector<double> prefix(static_cast<std::size_t>(clip.frames) + 1);
     for (std::int64_t i = 0; i < clip.frames; ++i) {
-        const double m = 0.5 * (clip.samples[static_cast<std::size_t>(2 * i)] + clip.samples[static_cast<std::size_t>(2 * i + 1)]);
+        const double m = 0.5 * (clip.Sample(i, 0) + clip.Sample(i, 1));
         prefix[static_cast<std::size_t>(i + 1)] = prefix[static_cast<std::size_t>(i)] + m * m;
     }
     return prefix;
@@ -79,16 +79,15 @@ Peak StrongestOnsetNear(const std::vector<float>& onsets, int hop, int window) {
 
 float PeakAmplitude(const ClipData& clip) {
     float peak = 0.0f;
-    for (const float s : clip.samples) peak = std::max(peak, std::fabs(s));
+    for (std::int64_t i = 0; i < (clip.Silent() ? 0 : clip.frames); ++i)
+        peak = std::max({peak, std::fabs(clip.Sample(i, 0)), std::fabs(clip.Sample(i, 1))});
     return peak;
 }
 
 float LargestStep(const ClipData& clip, std::int64_t from, std::int64_t to) {
     float largest = 0.0f;
     for (std::int64_t i = std::max<std::int64_t>(from, 1); i < std::min(to, clip.frames); ++i)
-        for (int c = 0; c < 2; ++c)
-            largest = std::max(largest, std::fabs(clip.samples[static_cast<std::size_t>(2 * i + c)] -
-                                                  clip.samples[static_cast<std::size_t>(2 * (i - 1) + c)]));
+        for (int c = 0; c < 2; ++c) largest = std::max(largest, std::fabs(clip.Sample(i, c) - clip.Sample(i - 1, c)));
     return largest;
 }
 
@@ -96,8 +95,8 @@ double Brightness(const ClipData& clip, std::int64_t from, std::int64_t to) {
     double signal = 0.0;
     double slope = 0.0;
     for (std::int64_t i = std::max<std::int64_t>(from, 1); i < std::min(to, clip.frames); ++i) {
-        const double x = clip.samples[static_cast<std::size_t>(2 * i)];
-        const double d = x - clip.samples[static_cast<std::size_t>(2 * (i - 1))];
+        const double x = clip.Sample(i, 0);
+        const double d = x - clip.Sample(i - 1, 0);
         signal += x * x;
         slope += d * d;
     }

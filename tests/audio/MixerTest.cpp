@@ -17,17 +17,41 @@ constexpr std::int64_t kBlipFrames = kAudioSampleRate / 10;
 constexpr double kOneFrame = 1.0 / kAudioSampleRate;
 constexpr std::int64_t kGameFrame = kAudioSampleRate / 60;
 
-// A clip whose left channel is its own position (clip frame / length): what a voice outputs says
-// exactly which clip frame it was reading.
+// A clip that says which of its frames is playing. In 16 bits a channel climbing once over ten
+// seconds tells the frame to within 14; so the left channel climbs once over the clip and the
+// right one climbs and falls every 2 x kFineFrames frames, to a fraction of a frame: the left says
+// which climb or fall the right is on.
+constexpr std::int64_t kFineFrames = 4096;
+
+float Triangle(double frame) {
+    const double t = std::fmod(frame, 2.0 * kFineFrames) / kFineFrames;
+    return static_cast<float>(t < 1.0 ? t : 2.0 - t);
+}
+
 ClipData Ramp(std::int64_t frames) {
     ClipData data;
     data.frames = frames;
-    data.samples.resize(static_cast<std::size_t>(frames) * 2);
+    data.left.resize(static_cast<std::size_t>(frames));
+    data.right.resize(static_cast<std::size_t>(frames));
     for (std::int64_t i = 0; i < frames; ++i) {
-        data.samples[static_cast<std::size_t>(2 * i)] = static_cast<float>(i) / static_cast<float>(frames);
-        data.samples[static_cast<std::size_t>(2 * i + 1)] = 0.25f;
+        data.left[static_cast<std::size_t>(i)] = ToPcm(static_cast<float>(i) / static_cast<float>(frames));
+        data.right[static_cast<std::size_t>(i)] = ToPcm(Triangle(static_cast<double>(i)));
     }
     return data;
+}
+
+// The ramp's frame that sounds as (left, right).
+double RampFrame(float left, float right) {
+    const double coarse = static_cast<double>(left) * kRampFrames;
+    const double period = 2.0 * kFineFrames;
+    const double base = std::floor(coarse / period) * period;
+    double best = coarse, distance = 1e30;
+    for (const double cycle : {base - period, base, base + period}) {
+        for (const double at : {cycle + right * kFineFrames, cycle + period - right * kFineFrames}) {
+            if (std::fabs(at - coarse) < distance) best = at, distance = std::fabs(at - coarse);
+        }
+    }
+    return best;
 }
 
 std::optional<ClipRecipe> TestRecipes(std::string_view id) {
@@ -49,7 +73,7 @@ protected:
     // The clip position of the output frame being heard now, read back from what the mixer made.
     double HeardRampSeconds() const {
         const auto offset = static_cast<std::size_t>(2 * (device.Heard() - recordStart));
-        return static_cast<double>(heardStream.at(offset)) * static_cast<double>(kRampFrames) * kOneFrame;
+        return RampFrame(heardStream.at(offset), heardStream.at(offset + 1)) * kOneFrame;
     }
 
     Mixer mixer;

@@ -49,7 +49,8 @@ TEST_P(ThemeTest, LoopsOverWholePhrasesOfAtLeastThirtyTwoMeasures) {
     const double phrases = static_cast<double>(theme.clip.frames) / PhraseFrames(info.bpm);
     EXPECT_NEAR(phrases, std::round(phrases), 1.0 / PhraseFrames(info.bpm));
     EXPECT_GE(std::round(phrases) * 4, 32);
-    EXPECT_EQ(theme.clip.samples.size(), static_cast<std::size_t>(2 * theme.clip.frames));
+    EXPECT_EQ(theme.clip.left.size(), static_cast<std::size_t>(theme.clip.frames));
+    EXPECT_EQ(theme.clip.right.size(), static_cast<std::size_t>(theme.clip.frames));
 }
 
 TEST_P(ThemeTest, OnsetsBeatTheStageTempo) {
@@ -82,7 +83,7 @@ TEST_P(ThemeTest, LoopSeamIsContinuous) {
     const std::int64_t n = c.frames;
     const float aroundSeam = std::max(listening::LargestStep(c, n - 200, n), listening::LargestStep(c, 1, 200));
     for (int ch = 0; ch < 2; ++ch) {
-        const float seam = std::fabs(c.samples[static_cast<std::size_t>(ch)] - c.samples[static_cast<std::size_t>(2 * (n - 1) + ch)]);
+        const float seam = std::fabs(c.Sample(0, ch) - c.Sample(n - 1, ch));
         EXPECT_LE(seam, aroundSeam) << info.stageName << " channel " << ch;
     }
 }
@@ -98,7 +99,7 @@ TEST(ThemesTogether, AreEquallyLoudWithinTwoDecibels) {
     float lowest = 0.0f;
     float highest = -100.0f;
     for (const Rendered& r : Themes()) {
-        const float loudness = synth::IntegratedLoudness(r.clip.samples, kAudioSampleRate);
+        const float loudness = synth::IntegratedLoudness(r.clip, kAudioSampleRate);
         lowest = std::min(lowest, loudness);
         highest = std::max(highest, loudness);
     }
@@ -108,7 +109,7 @@ TEST(ThemesTogether, AreEquallyLoudWithinTwoDecibels) {
 
 TEST(ThemesTogether, AreTheSameEveryTime) {
     const ClipData again = synth::RenderTheme(synth::Theme::Easy);
-    EXPECT_TRUE(again.samples == Themes()[0].clip.samples);
+    EXPECT_TRUE(again.left == Themes()[0].clip.left && again.right == Themes()[0].clip.right);
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ TEST(SoundsTest, EachHasItsLengthAndLevelAndEndsInSilence) {
         const ClipData clip = Render(info.sound);
         EXPECT_EQ(clip.frames, std::llround(info.seconds * kAudioSampleRate));
         EXPECT_NEAR(synth::GainToDb(listening::PeakAmplitude(clip)), info.peakDb, 0.01f);
-        EXPECT_LT(std::fabs(clip.samples[0]) + std::fabs(clip.samples[1]), 0.05f);  // no click to start
-        EXPECT_EQ(clip.samples[clip.samples.size() - 1], 0.0f);
-        EXPECT_EQ(clip.samples[clip.samples.size() - 2], 0.0f);
+        EXPECT_LT(std::fabs(clip.Sample(0, 0)) + std::fabs(clip.Sample(0, 1)), 0.05f);  // no click to start
+        EXPECT_EQ(clip.left.back(), 0);
+        EXPECT_EQ(clip.right.back(), 0);
     }
 }
 
@@ -54,7 +54,7 @@ TEST(SoundsTest, CoinIsHeardWithinItsFirstTenthOfASecond) {
     double head = 0.0;
     double all = 0.0;
     for (std::int64_t i = 0; i < coin.frames; ++i) {
-        const double x = coin.samples[static_cast<std::size_t>(2 * i)];
+        const double x = coin.Sample(i, 0);
         all += x * x;
         if (i < Frames(0.1)) head += x * x;
     }

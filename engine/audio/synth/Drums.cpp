@@ -23,7 +23,7 @@ void RenderKick(const KickStyle& s, float velocity, double startFrame, StereoBuf
     const Svf::Tuning clickTuning = Svf::Tune(6000.0f, 0.0f);
     const float gain = s.gain * velocity;
     const float driveNorm = 1.0f / std::tanh(s.drive);
-    for (std::int64_t n = 0, count = FrameCount(s.length); n < count; ++n) {
+    for (std::int64_t n = 0, count = out.FramesToRender(first, FrameCount(s.length)); n < count; ++n) {
         const float t = static_cast<float>(n) / kSampleRate;
         const float hz = s.endHz + (s.startHz - s.endHz) * std::exp(-t / s.pitchDecay);
         const float attack = std::min(t / 0.0008f, 1.0f);
@@ -53,7 +53,7 @@ void RenderSnare(const SnareStyle& s, float velocity, double startFrame, StereoB
     Svf highPass;
     const Svf::Tuning tuning = Svf::Tune(s.noiseHighPass, 0.1f);
     const float gain = s.gain * velocity;
-    for (std::int64_t n = 0, count = FrameCount(s.length); n < count; ++n) {
+    for (std::int64_t n = 0, count = out.FramesToRender(first, FrameCount(s.length)); n < count; ++n) {
         const float t = static_cast<float>(n) / kSampleRate;
         const float attack = std::min(t / 0.001f, 1.0f) * EndFade(t, s.length);
         float noiseEnv = std::exp(-t / s.noiseDecay);
@@ -85,7 +85,7 @@ void RenderHat(const HatStyle& s, float velocity, double startFrame, StereoBuffe
     Svf highPass;
     const Svf::Tuning tuning = Svf::Tune(s.highPass, 0.2f);
     const float gain = s.gain * velocity;
-    for (std::int64_t n = 0, count = FrameCount(s.length); n < count; ++n) {
+    for (std::int64_t n = 0, count = out.FramesToRender(first, FrameCount(s.length)); n < count; ++n) {
         const float t = static_cast<float>(n) / kSampleRate;
         const float env = std::exp(-t / s.decay) * std::min(t / 0.0005f, 1.0f) * EndFade(t, s.length);
         float y;
@@ -106,7 +106,7 @@ void RenderRiser(float seconds, float gain, double endFrame, StereoBuffer& out) 
     Noise noiseR{0x1234567u};
     Svf filterL;
     Svf filterR;
-    for (std::int64_t n = 0; n < count; ++n) {
+    for (std::int64_t n = 0, rendered = out.FramesToRender(first, count); n < rendered; ++n) {
         const float x = static_cast<float>(n) / static_cast<float>(count);
         const float cutoff = 300.0f * std::exp2(x * 5.0f);
         const float remaining = static_cast<float>(count - n) / kSampleRate;
@@ -123,7 +123,7 @@ void RenderCrash(float seconds, float gain, double startFrame, StereoBuffer& out
     Svf filterL;
     Svf filterR;
     const Svf::Tuning tuning = Svf::Tune(5000.0f, 0.1f);
-    for (std::int64_t n = 0, count = FrameCount(seconds); n < count; ++n) {
+    for (std::int64_t n = 0, count = out.FramesToRender(first, FrameCount(seconds)); n < count; ++n) {
         const float t = static_cast<float>(n) / kSampleRate;
         const float env = std::exp(-t / (seconds * 0.3f)) * std::min(t / 0.001f, 1.0f) * EndFade(t, seconds) * gain;
         out.Add(first + n, filterL.HighPass(noiseL.Next(), tuning) * env, filterR.HighPass(noiseR.Next(), tuning) * env);

@@ -109,10 +109,11 @@ void Oscillate(const Instrument& in, VoiceSetup& v, Phase& modulator, const PanG
 
 void RenderNote(const Instrument& in, float pitch, float velocity, double startFrame, float heldSeconds,
                 StereoBuffer& out) {
+    const auto first = static_cast<std::int64_t>(std::llround(startFrame));
+    const auto frames = out.FramesToRender(first, static_cast<std::int64_t>(in.amp.Length(heldSeconds) * kSampleRate));
+    if (frames == 0) return;
     VoiceSetup v = SetUpVoices(in);
     const PanGains center = Pan(in.pan);
-    const auto first = static_cast<std::int64_t>(std::llround(startFrame));
-    const auto frames = static_cast<std::int64_t>(in.amp.Length(heldSeconds) * kSampleRate);
     Svf filter[2];
     Phase modulator;
     const float gain = in.gain * velocity;

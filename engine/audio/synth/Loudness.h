@@ -5,11 +5,13 @@
 
 #include <vector>
 
+#include "engine/audio/ClipData.h"
+
 namespace zorblent::synth {
 
 // Left and right channels of equal length; -70 for silence.
 float IntegratedLoudness(const std::vector<float>& left, const std::vector<float>& right, int sampleRate);
-// The same for an interleaved stereo clip.
-float IntegratedLoudness(const std::vector<float>& interleaved, int sampleRate);
+// The same for a clip as the mixer plays it.
+float IntegratedLoudness(const ClipData& clip, int sampleRate);
 
 }  // namespace zorblent::synth

@@ -7,16 +7,6 @@
 
 namespace zorblent::synth {
 
-void FoldTail(StereoBuffer& buffer, std::int64_t loopFrames) {
-    const auto loop = static_cast<std::size_t>(loopFrames);
-    for (std::size_t i = loop; i < buffer.left.size(); ++i) {
-        buffer.left[i % loop] += buffer.left[i];
-        buffer.right[i % loop] += buffer.right[i];
-    }
-    buffer.left.resize(loop);
-    buffer.right.resize(loop);
-}
-
 static void Scale(StereoBuffer& buffer, float gain) {
     for (float& x : buffer.left) x *= gain;
     for (float& x : buffer.right) x *= gain;
@@ -44,46 +34,63 @@ void LimitPeaks(StereoBuffer& buffer, float ceilingDb, bool looping) {
     const auto n = static_cast<std::int64_t>(buffer.left.size());
     if (n == 0) return;
     constexpr std::int64_t kHalfWindow = static_cast<std::int64_t>(0.004f * kSampleRate);
+    constexpr std::int64_t kReach = 2 * kHalfWindow;
+    constexpr std::int64_t kAverage = 2 * kHalfWindow + 1;
+    auto peak = [&buffer](std::int64_t k) {
+        return std::max(std::fabs(buffer.left[static_cast<std::size_t>(k)]),
+                        std::fabs(buffer.right[static_cast<std::size_t>(k)]));
+    };
+    // The gains are applied while the peaks ahead are still being read; a looping buffer reads its
+    // start again at the end, so the start's peaks are kept as they were.
+    std::vector<float> head(static_cast<std::size_t>(looping ? std::min(n, kAverage + kHalfWindow) : 0));
+    for (std::size_t k = 0; k < head.size(); ++k) head[k] = peak(static_cast<std::int64_t>(k));
     auto peakAt = [&](std::int64_t i) {
-        if (!looping && (i < 0 || i >= n)) return 0.0f;
-        const auto k = static_cast<std::size_t>(((i % n) + n) % n);
-        return std::max(std::fabs(buffer.left[k]), std::fabs(buffer.right[k]));
+        if (i >= 0 && i < n) return peak(i);
+        if (!looping) return 0.0f;
+        const std::int64_t k = ((i % n) + n) % n;
+        return i >= n ? head[static_cast<std::size_t>(k)] : peak(k);
     };
     // The gain each frame needs so that no frame within a window around it exceeds the ceiling:
     // a sliding maximum over 2 windows, then a moving average over 1 window, which can only stay
-    // below what each frame needs because every frame averaged has that frame in its window.
-    std::vector<float> need(static_cast<std::size_t>(n + 2 * kHalfWindow));
+    // below what each frame needs because every frame averaged has that frame in its window. The
+    // needs are made in order and kept only as long as the average still reads them.
+    std::vector<float> need(static_cast<std::size_t>(kAverage));
     std::deque<std::pair<std::int64_t, float>> window;
-    const std::int64_t reach = 2 * kHalfWindow;
-    for (std::int64_t i = -kHalfWindow - reach; i < n + kHalfWindow + reach; ++i) {
+    double sum = 0.0;
+    for (std::int64_t i = -kHalfWindow - kReach; i < n + kHalfWindow + kReach; ++i) {
         const float p = peakAt(i);
         while (!window.empty() && window.back().second <= p) window.pop_back();
         window.emplace_back(i, p);
-        const std::int64_t centre = i - reach;
-        while (window.front().first < centre - reach) window.pop_front();
-        if (centre >= -kHalfWindow && centre < n + kHalfWindow) {
-            const float peak = window.front().second;
-            need[static_cast<std::size_t>(centre + kHalfWindow)] = peak > ceiling ? ceiling / peak : 1.0f;
+        const std::int64_t centre = i - kReach;
+        while (window.front().first < centre - kReach) window.pop_front();
+        if (centre < -kHalfWindow || centre >= n + kHalfWindow) continue;
+        const float top = window.front().second;
+        const std::int64_t m = centre + kHalfWindow;  // the need's place in the whole list
+        need[static_cast<std::size_t>(m % kAverage)] = top > ceiling ? ceiling / top : 1.0f;
+        if (m < 2 * kHalfWindow) {
+            sum += need[static_cast<std::size_t>(m % kAverage)];
+            continue;
         }
-    }
-    double sum = 0.0;
-    for (std::int64_t j = 0; j < 2 * kHalfWindow; ++j) sum += need[static_cast<std::size_t>(j)];
-    for (std::int64_t i = 0; i < n; ++i) {
-        sum += need[static_cast<std::size_t>(i + 2 * kHalfWindow)];
-        const auto gain = static_cast<float>(sum / static_cast<double>(2 * kHalfWindow + 1));
-        sum -= need[static_cast<std::size_t>(i)];
-        buffer.left[static_cast<std::size_t>(i)] *= gain;
-        buffer.right[static_cast<std::size_t>(i)] *= gain;
+        const std::int64_t frame = m - 2 * kHalfWindow;  // averages the needs from frame to m
+        sum += need[static_cast<std::size_t>(m % kAverage)];
+        const auto gain = static_cast<float>(sum / static_cast<double>(kAverage));
+        sum -= need[static_cast<std::size_t>(frame % kAverage)];
+        buffer.left[static_cast<std::size_t>(frame)] *= gain;
+        buffer.right[static_cast<std::size_t>(frame)] *= gain;
     }
 }
 
-ClipData ToClip(const StereoBuffer& buffer) {
+ClipData ToClip(StereoBuffer buffer) {
     ClipData clip;
     clip.frames = buffer.Frames();
-    clip.samples.resize(static_cast<std::size_t>(clip.frames) * 2);
-    for (std::size_t i = 0; i < buffer.left.size(); ++i) {
-        clip.samples[2 * i] = buffer.left[i];
-        clip.samples[2 * i + 1] = buffer.right[i];
+    // One channel at a time, each released once converted: a theme's floats and its samples are
+    // never all held at once.
+    for (const bool left : {true, false}) {
+        std::vector<float>& from = left ? buffer.left : buffer.right;
+        std::vector<std::int16_t>& to = left ? clip.left : clip.right;
+        to.resize(from.size());
+        std::transform(from.begin(), from.end(), to.begin(), ToPcm);
+        std::vector<float>().swap(from);
     }
     return clip;
 }

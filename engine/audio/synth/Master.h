@@ -1,5 +1,5 @@
-// The last steps of every clip we make: folding a loop's tail onto its start, levelling, keeping
-// peaks under a ceiling, and handing the samples over in the mixer's interleaved format.
+// The last steps of every clip we make: levelling, keeping peaks under a ceiling, and handing the
+// samples over in the mixer's format.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 
 namespace zorblent::synth {
 
-// Adds everything past loopFrames onto the loop's start and cuts the buffer to loopFrames.
-void FoldTail(StereoBuffer& buffer, std::int64_t loopFrames);
 // Scales the buffer to the loudness given (see Loudness.h).
 void Normalise(StereoBuffer& buffer, float loudness);
 // Scales the buffer so its highest peak is at the level given, in dBFS.
@@ -19,6 +17,7 @@ void NormalisePeak(StereoBuffer& buffer, float peakDb);
 // that starts a few milliseconds before the peak. A looping buffer is treated as a ring.
 void LimitPeaks(StereoBuffer& buffer, float ceilingDb, bool looping);
 float PeakLevel(const StereoBuffer& buffer);
-ClipData ToClip(const StereoBuffer& buffer);
+// The buffer as the mixer's 16-bit samples; the buffer's floats are freed as they are converted.
+ClipData ToClip(StereoBuffer buffer);
 
 }  // namespace zorblent::synth

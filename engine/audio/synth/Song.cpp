@@ -21,53 +21,120 @@ float DuckGain(double frame, double beatFrames, float depth) {
     return 1.0f - depth * dip;
 }
 
-// A stereo echo in the sixteenth grid, each repeat darker than the last; with ping-pong the
-// repeats alternate between the two sides.
-void ApplyDelay(const Song& song, const StereoBuffer& send, StereoBuffer& mix) {
-    const auto delay = static_cast<std::size_t>(std::llround(song.delaySteps * StepFrames(song.bpm)));
-    const std::size_t n = send.left.size();
-    std::vector<float> wetL(n);
-    std::vector<float> wetR(n);
-    float toneL = 0.0f;
-    float toneR = 0.0f;
-    const float tone = 1.0f - std::exp(-kTwoPi * 4000.0f / kSampleRate);
-    for (std::size_t i = delay; i < n; ++i) {
-        const float inL = song.pingPong ? 0.5f * (send.left[i - delay] + send.right[i - delay]) : send.left[i - delay];
-        const float inR = song.pingPong ? 0.0f : send.right[i - delay];
-        const float fbL = song.delayFeedback * (song.pingPong ? wetR[i - delay] : wetL[i - delay]);
-        const float fbR = song.delayFeedback * (song.pingPong ? wetL[i - delay] : wetR[i - delay]);
-        toneL += tone * (inL + fbL - toneL);
-        toneR += tone * (inR + fbR - toneR);
-        wetL[i] = toneL;
-        wetR[i] = toneR;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        mix.left[i] += wetL[i] * song.delayReturn;
-        mix.right[i] += wetR[i] * song.delayReturn;
-    }
-}
+// The song is made this many frames at a time (about three seconds): the working buffers are a
+// block long, and only the finished loop is as long as the song.
+constexpr std::int64_t kBlockFrames = std::int64_t{1} << 17;
 
-void RenderTrack(const Song& song, const Track& track, StereoBuffer& scratch) {
+// A stereo echo in the sixteenth grid, each repeat darker than the last; with ping-pong the
+// repeats alternate between the two sides. Fed a block at a time, it keeps the last delay's worth
+// of what was sent and of what it gave back.
+class Echo {
+public:
+    explicit Echo(const Song& song)
+        : m_song(song),
+          m_delay(
+              static_cast<std::size_t>(std::max<long long>(std::llround(song.delaySteps * StepFrames(song.bpm)), 1))),
+          m_sentL(m_delay),
+          m_sentR(m_delay),
+          m_wetL(m_delay),
+          m_wetR(m_delay),
+          m_tone(1.0f - std::exp(-kTwoPi * 4000.0f / kSampleRate)) {}
+
+    // Adds the echo of the frames sent so far into the mix, for the block both cover.
+    void Process(const StereoBuffer& send, StereoBuffer& mix) {
+        for (std::int64_t k = 0; k < send.Frames(); ++k) {
+            const auto i = static_cast<std::size_t>(send.Origin() + k);
+            const std::size_t slot = i % m_delay;  // holds the frame one delay back
+            float wetL = 0.0f, wetR = 0.0f;
+            if (i >= m_delay) {
+                const float inL = m_song.pingPong ? 0.5f * (m_sentL[slot] + m_sentR[slot]) : m_sentL[slot];
+                const float inR = m_song.pingPong ? 0.0f : m_sentR[slot];
+                const float fbL = m_song.delayFeedback * (m_song.pingPong ? m_wetR[slot] : m_wetL[slot]);
+                const float fbR = m_song.delayFeedback * (m_song.pingPong ? m_wetL[slot] : m_wetR[slot]);
+                m_toneL += m_tone * (inL + fbL - m_toneL);
+                m_toneR += m_tone * (inR + fbR - m_toneR);
+                wetL = m_toneL;
+                wetR = m_toneR;
+            }
+            const auto j = static_cast<std::size_t>(k);
+            m_sentL[slot] = send.left[j];
+            m_sentR[slot] = send.right[j];
+            m_wetL[slot] = wetL;
+            m_wetR[slot] = wetR;
+            mix.left[j] += wetL * m_song.delayReturn;
+            mix.right[j] += wetR * m_song.delayReturn;
+        }
+    }
+
+private:
+    const Song& m_song;
+    std::size_t m_delay;
+    std::vector<float> m_sentL, m_sentR, m_wetL, m_wetR;
+    float m_tone;
+    float m_toneL = 0.0f, m_toneR = 0.0f;
+};
+
+// The output's filters: the high-pass, and the low-pass of an old console's soft top end.
+class OutputShape {
+public:
+    explicit OutputShape(const Song& song)
+        : m_lowPassed(song.outputLowPass > 0.0f),
+          m_highL(Biquad::HighPass(song.outputHighPass, 0.707)),
+          m_highR(m_highL),
+          m_lowL(Biquad::LowPass(m_lowPassed ? song.outputLowPass : 20000.0f, 0.707)),
+          m_lowR(m_lowL) {}
+
+    void Process(StereoBuffer& mix) {
+        for (std::size_t i = 0; i < mix.left.size(); ++i) {
+            mix.left[i] = m_highL.Process(mix.left[i]);
+            mix.right[i] = m_highR.Process(mix.right[i]);
+            if (m_lowPassed) {
+                mix.left[i] = m_lowL.Process(mix.left[i]);
+                mix.right[i] = m_lowR.Process(mix.right[i]);
+            }
+        }
+    }
+
+private:
+    bool m_lowPassed;
+    Biquad m_highL, m_highR, m_lowL, m_lowR;
+};
+
+// One track's notes that sound in the scratch buffer's window, ducked and levelled into the mix
+// and its share into the echo's send.
+void MixTrack(const Song& song, const Track& track, StereoBuffer& scratch, StereoBuffer& mix, StereoBuffer& send) {
     const double step = StepFrames(song.bpm);
+    const double beat = 4.0 * step;
     const float stepSeconds = static_cast<float>(step / kSampleRate);
-    std::fill(scratch.left.begin(), scratch.left.end(), 0.0f);
-    std::fill(scratch.right.begin(), scratch.right.end(), 0.0f);
+    scratch.Reset(mix.Origin(), mix.Frames());
     for (const NoteEvent& note : track.notes)
         track.render(note, std::round(note.step * step), static_cast<float>(note.length) * stepSeconds - 0.004f,
                      scratch);
+    for (std::size_t k = 0; k < scratch.left.size(); ++k) {
+        const double i = static_cast<double>(scratch.Origin() + static_cast<std::int64_t>(k));
+        const float g = track.gain * (track.duck > 0.0f ? DuckGain(i, beat, track.duck) : 1.0f);
+        const float l = scratch.left[k] * g;
+        const float r = scratch.right[k] * g;
+        mix.left[k] += l;
+        mix.right[k] += r;
+        send.left[k] += l * track.delaySend;
+        send.right[k] += r * track.delaySend;
+    }
 }
 
-void ShapeOutput(const Song& song, StereoBuffer& mix) {
-    Biquad highL = Biquad::HighPass(song.outputHighPass, 0.707);
-    Biquad highR = highL;
-    Biquad lowL = Biquad::LowPass(song.outputLowPass > 0.0f ? song.outputLowPass : 20000.0f, 0.707);
-    Biquad lowR = lowL;
-    for (std::size_t i = 0; i < mix.left.size(); ++i) {
-        mix.left[i] = highL.Process(mix.left[i]);
-        mix.right[i] = highR.Process(mix.right[i]);
-        if (song.outputLowPass > 0.0f) {
-            mix.left[i] = lowL.Process(mix.left[i]);
-            mix.right[i] = lowR.Process(mix.right[i]);
+// Puts a finished block into the loop; what lies past the loop's end is added onto its start,
+// which is what playing the loop round and round would put there, so the seam is continuous.
+void Fold(const StereoBuffer& block, StereoBuffer& loop) {
+    const std::int64_t frames = loop.Frames();
+    for (std::int64_t k = 0; k < block.Frames(); ++k) {
+        const std::int64_t i = block.Origin() + k;
+        const auto from = static_cast<std::size_t>(k);
+        if (i < frames) {
+            loop.left[static_cast<std::size_t>(i)] = block.left[from];
+            loop.right[static_cast<std::size_t>(i)] = block.right[from];
+        } else {
+            loop.left[static_cast<std::size_t>(i % frames)] += block.left[from];
+            loop.right[static_cast<std::size_t>(i % frames)] += block.right[from];
         }
     }
 }
@@ -79,31 +146,25 @@ double StepFrames(float bpm) { return 60.0 * kAudioSampleRate / (4.0 * static_ca
 std::int64_t LoopFrames(float bpm, int measures) { return std::llround(StepFrames(bpm) * 16.0 * measures); }
 
 ClipData RenderSong(const Song& song) {
-    const std::int64_t loop = LoopFrames(song.bpm, song.measures);
-    const std::int64_t frames = loop + static_cast<std::int64_t>(kTailSeconds * kSampleRate);
-    const double beat = 4.0 * StepFrames(song.bpm);
-    StereoBuffer mix(frames);
-    StereoBuffer send(frames);
-    StereoBuffer scratch(frames);
-    for (const Track& track : song.tracks) {
-        RenderTrack(song, track, scratch);
-        for (std::size_t i = 0; i < scratch.left.size(); ++i) {
-            const float g = track.gain * (track.duck > 0.0f ? DuckGain(static_cast<double>(i), beat, track.duck) : 1.0f);
-            const float l = scratch.left[i] * g;
-            const float r = scratch.right[i] * g;
-            mix.left[i] += l;
-            mix.right[i] += r;
-            send.left[i] += l * track.delaySend;
-            send.right[i] += r * track.delaySend;
-        }
-    }
-    ApplyDelay(song, send, mix);
+    const std::int64_t loopFrames = LoopFrames(song.bpm, song.measures);
+    const std::int64_t frames = loopFrames + static_cast<std::int64_t>(kTailSeconds * kSampleRate);
+    StereoBuffer loop(loopFrames);
+    StereoBuffer mix(kBlockFrames), send(kBlockFrames), scratch(kBlockFrames);
+    Echo echo(song);
     // Filtering before the fold is periodic too, as long as the filter's ringing fits the tail.
-    ShapeOutput(song, mix);
-    FoldTail(mix, loop);
-    Normalise(mix, kMusicLoudness);
-    LimitPeaks(mix, kPeakCeilingDb, true);
-    return ToClip(mix);
+    OutputShape shape(song);
+    for (std::int64_t start = 0; start < frames; start += kBlockFrames) {
+        const std::int64_t n = std::min(kBlockFrames, frames - start);
+        mix.Reset(start, n);
+        send.Reset(start, n);
+        for (const Track& track : song.tracks) MixTrack(song, track, scratch, mix, send);
+        echo.Process(send, mix);
+        shape.Process(mix);
+        Fold(mix, loop);
+    }
+    Normalise(loop, kMusicLoudness);
+    LimitPeaks(loop, kPeakCeilingDb, true);
+    return ToClip(std::move(loop));
 }
 
 }  // namespace zorblent::synth

@@ -170,7 +170,7 @@ ClipData RenderSound(Sound sound) {
         out.right[k] *= g;
     }
     NormalisePeak(out, info.peakDb);
-    return ToClip(out);
+    return ToClip(std::move(out));
 }
 
 }  // namespace zorblent::synth

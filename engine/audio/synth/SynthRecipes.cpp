@@ -38,7 +38,13 @@ std::optional<ClipRecipe> SynthClipRecipe(std::string_view clipId) {
 
 std::optional<ClipRecipe> SilentClipRecipe(std::string_view clipId) {
     std::optional<ClipRecipe> recipe = SynthClipRecipe(clipId);
-    if (recipe) recipe->make = [frames = recipe->frames] { return ClipData{frames, {}}; };
+    if (recipe) {
+        recipe->make = [frames = recipe->frames] {
+            ClipData silent;
+            silent.frames = frames;
+            return silent;
+        };
+    }
     return recipe;
 }
 

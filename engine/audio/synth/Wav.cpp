@@ -2,9 +2,8 @@
 
 #include <bit>
 #include <cstdint>
-#include <vector>
-#include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "engine/audio/AudioFormat.h"
 
@@ -28,32 +27,33 @@ void PutU16(std::ofstream& f, std::uint16_t v) {
 std::string WriteWav(const ClipData& clip, const std::string& path) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f) return "cannot open '" + path + "' for writing";
-    constexpr std::uint16_t kFloatFormat = 3;
-    constexpr std::uint16_t kBytesPerSample = 4;
+    constexpr std::uint16_t kPcmFormat = 1;
+    constexpr std::uint16_t kBytesPerSample = 2;
     const auto dataBytes = static_cast<std::uint32_t>(clip.frames * kAudioChannels * kBytesPerSample);
     f.write("RIFF", 4);
-    PutU32(f, 4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
+    PutU32(f, 4 + (8 + 16) + (8 + dataBytes));
     f.write("WAVE", 4);
     f.write("fmt ", 4);
-    PutU32(f, 18);
-    PutU16(f, kFloatFormat);
+    PutU32(f, 16);
+    PutU16(f, kPcmFormat);
     PutU16(f, kAudioChannels);
     PutU32(f, kAudioSampleRate);
     PutU32(f, kAudioSampleRate * kAudioChannels * kBytesPerSample);
     PutU16(f, kAudioChannels * kBytesPerSample);
     PutU16(f, 8 * kBytesPerSample);
-    PutU16(f, 0);  // no extension
-    // Non-PCM formats carry a fact chunk with the frame count.
-    f.write("fact", 4);
-    PutU32(f, 4);
-    PutU32(f, static_cast<std::uint32_t>(clip.frames));
     f.write("data", 4);
     PutU32(f, dataBytes);
-    // Little-endian machines store floats as the file does; write them in one go.
-    std::vector<float> data = clip.samples;
-    if (data.empty()) data.assign(static_cast<std::size_t>(clip.frames) * kAudioChannels, 0.0f);
+    // Interleaved, little-endian, as WAV files are; a silent clip is written as silence.
     static_assert(std::endian::native == std::endian::little);
-    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * sizeof(float)));
+    std::vector<std::int16_t> frames(static_cast<std::size_t>(clip.frames) * kAudioChannels, 0);
+    if (!clip.Silent()) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(clip.frames); ++i) {
+            frames[2 * i] = clip.left[i];
+            frames[2 * i + 1] = clip.right[i];
+        }
+    }
+    f.write(reinterpret_cast<const char*>(frames.data()),
+            static_cast<std::streamsize>(frames.size() * sizeof(std::int16_t)));
     f.close();
     if (!f) return "could not write '" + path + "'";
     return {};

@@ -1,4 +1,4 @@
-// Writes a clip as a WAV file of 32-bit float samples, the very values the mixer plays.
+// Writes a clip as a WAV file of 16-bit samples, the very values the mixer plays.
 #pragma once
 
 #include <string>
