@@ -54,13 +54,13 @@ bool GlyphAtlas::Grow() {
     return true;
 }
 
-bool GlyphAtlas::Allocate(int width, int height, AtlasRegion* out) {
+bool GlyphAtlas::Allocate(int width, int height, std::size_t firstShelf, AtlasRegion* out) {
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
     if (w > m_maxSize || h > m_maxSize) return false;
     for (;;) {
         // Best shelf: the lowest one tall enough and not much taller, with room left.
         Shelf* best = nullptr;
-        for (std::size_t i = static_cast<std::size_t>(m_reservedShelves); i < m_shelves.size(); ++i) {
+        for (std::size_t i = firstShelf; i < m_shelves.size(); ++i) {
             Shelf& s = m_shelves[i];
             if (s.height >= h && s.height <= h + h / 4 + 2 && m_width - s.usedWidth >= w &&
                 (best == nullptr || s.height < best->height))
@@ -84,7 +84,8 @@ bool GlyphAtlas::Allocate(int width, int height, AtlasRegion* out) {
 
 bool GlyphAtlas::Reserve(int width, int height, AtlasRegion* out) {
     if (!m_glyphs.empty()) return false;
-    if (!Allocate(width, height, out)) return false;
+    // Sprites share their shelves with each other, never with glyphs.
+    if (!Allocate(width, height, 0, out)) return false;
     m_reservedShelves = static_cast<int>(m_shelves.size());
     return true;
 }
@@ -108,7 +109,7 @@ const AtlasGlyph* GlyphAtlas::Find(const FontFace& face, int glyph, int pixelSiz
     entry.offsetY = m_scratch.offsetY;
     entry.pixelSize = pixelSize;
     if (m_scratch.width > 0 && m_scratch.height > 0) {
-        if (!Allocate(m_scratch.width, m_scratch.height, &entry.region)) {
+        if (!Allocate(m_scratch.width, m_scratch.height, static_cast<std::size_t>(m_reservedShelves), &entry.region)) {
             m_fullThisFrame = true;
             return nullptr;
         }

@@ -59,7 +59,8 @@ private:
     struct Shelf {
         int y = 0, height = 0, usedWidth = 0;
     };
-    bool Allocate(int width, int height, AtlasRegion* out);
+    // A region on one of the shelves from `firstShelf` on, or on a new one; grows the image as needed.
+    bool Allocate(int width, int height, std::size_t firstShelf, AtlasRegion* out);
     bool Grow();
     void Touch(int firstRow, int lastRow);
 
