@@ -149,19 +149,21 @@ ClipData RenderSong(const Song& song) {
     const std::int64_t loopFrames = LoopFrames(song.bpm, song.measures);
     const std::int64_t frames = loopFrames + static_cast<std::int64_t>(kTailSeconds * kSampleRate);
     StereoBuffer loop(loopFrames);
-    StereoBuffer mix(kBlockFrames), send(kBlockFrames), scratch(kBlockFrames);
-    Echo echo(song);
-    // Filtering before the fold is periodic too, as long as the filter's ringing fits the tail.
-    OutputShape shape(song);
-    for (std::int64_t start = 0; start < frames; start += kBlockFrames) {
-        const std::int64_t n = std::min(kBlockFrames, frames - start);
-        mix.Reset(start, n);
-        send.Reset(start, n);
-        for (const Track& track : song.tracks) MixTrack(song, track, scratch, mix, send);
-        echo.Process(send, mix);
-        shape.Process(mix);
-        Fold(mix, loop);
-    }
+    {
+        StereoBuffer mix(kBlockFrames), send(kBlockFrames), scratch(kBlockFrames);
+        Echo echo(song);
+        // Filtering before the fold is periodic too, as long as the filter's ringing fits the tail.
+        OutputShape shape(song);
+        for (std::int64_t start = 0; start < frames; start += kBlockFrames) {
+            const std::int64_t n = std::min(kBlockFrames, frames - start);
+            mix.Reset(start, n);
+            send.Reset(start, n);
+            for (const Track& track : song.tracks) MixTrack(song, track, scratch, mix, send);
+            echo.Process(send, mix);
+            shape.Process(mix);
+            Fold(mix, loop);
+        }
+    }  // the blocks go before the loop is levelled and converted
     Normalise(loop, kMusicLoudness);
     LimitPeaks(loop, kPeakCeilingDb, true);
     return ToClip(std::move(loop));
