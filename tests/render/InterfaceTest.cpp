@@ -196,5 +196,21 @@ TEST(GlyphAtlasTest, GrowsForNewGlyphsAndStartsOverWhenFullKeepingSprites) {
     EXPECT_NE(atlas.Find(face, face.Resolve(U'W').glyph, 40), nullptr);
 }
 
+
+TEST(GlyphAtlasTest, SpritesShareShelvesAndGlyphsKeepOffThem) {
+    GlyphAtlas atlas(512, 4096);
+    std::vector<AtlasRegion> sprites(41);
+    for (AtlasRegion& r : sprites) ASSERT_TRUE(atlas.Reserve(96, 96, &r));
+    EXPECT_EQ(atlas.Width(), 512);  // five to a shelf of 98 rows, nine shelves
+    EXPECT_EQ(atlas.Height(), 1024);
+    EXPECT_EQ(sprites[1].y, sprites[0].y);
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.LoadFolder(ZORBLENT_FONT_DIR).empty());
+    const FontFace& face = *fonts.FindFace("heading");
+    const AtlasGlyph* glyph = atlas.Find(face, face.Resolve(U'A').glyph, 20);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_GE(glyph->region.y, sprites.back().y + 96);  // below the last sprite shelf, not beside a sprite
+}
+
 }  // namespace
 }  // namespace zorblent
