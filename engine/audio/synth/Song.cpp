@@ -1,5 +1,6 @@
 #include "engine/audio/synth/Song.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/synth/Dsp.h"
@@ -22,28 +23,49 @@ float DuckGain(double frame, double beatFrames, float depth) {
 }
 
 // A stereo echo in the sixteenth grid, each repeat darker than the last; with ping-pong the
-// repeats alternate between the two sides.
-void ApplyDelay(const Song& song, const StereoBuffer& send, StereoBuffer& mix) {
+// repeats alternate between the two sides. The echo is worked out in place of the send (a theme's
+// buffers are tens of megabytes each): the send's own samples are kept for one delay length in a
+// small ring, since the echo of a sample needs both the send and the echo one delay before it.
+void ApplyDelay(const Song& song, StereoBuffer& send, StereoBuffer& mix) {
     const auto delay = static_cast<std::size_t>(std::llround(song.delaySteps * StepFrames(song.bpm)));
     const std::size_t n = send.left.size();
-    std::vector<float> wetL(n);
-    std::vector<float> wetR(n);
+    if (delay >= n) return;
+    // A delay of no steps echoes each sample at once, with no feedback yet to add.
+    std::vector<float> ringL(std::max<std::size_t>(delay, 1));
+    std::vector<float> ringR(std::max<std::size_t>(delay, 1));
     float toneL = 0.0f;
     float toneR = 0.0f;
     const float tone = 1.0f - std::exp(-kTwoPi * 4000.0f / kSampleRate);
-    for (std::size_t i = delay; i < n; ++i) {
-        const float inL = song.pingPong ? 0.5f * (send.left[i - delay] + send.right[i - delay]) : send.left[i - delay];
-        const float inR = song.pingPong ? 0.0f : send.right[i - delay];
-        const float fbL = song.delayFeedback * (song.pingPong ? wetR[i - delay] : wetL[i - delay]);
-        const float fbR = song.delayFeedback * (song.pingPong ? wetL[i - delay] : wetR[i - delay]);
-        toneL += tone * (inL + fbL - toneL);
-        toneR += tone * (inR + fbR - toneR);
-        wetL[i] = toneL;
-        wetR[i] = toneR;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t slot = delay == 0 ? 0 : i % delay;
+        if (delay == 0) {
+            ringL[0] = send.left[i];
+            ringR[0] = send.right[i];
+        }
+        float wetL = 0.0f;
+        float wetR = 0.0f;
+        if (i >= delay) {
+            // The ring holds the send one delay ago; the buffer already holds the echo there.
+            const float sendL = ringL[slot], sendR = ringR[slot];
+            const float echoL = delay == 0 ? 0.0f : send.left[i - delay];
+            const float echoR = delay == 0 ? 0.0f : send.right[i - delay];
+            const float inL = song.pingPong ? 0.5f * (sendL + sendR) : sendL;
+            const float inR = song.pingPong ? 0.0f : sendR;
+            const float fbL = song.delayFeedback * (song.pingPong ? echoR : echoL);
+            const float fbR = song.delayFeedback * (song.pingPong ? echoL : echoR);
+            toneL += tone * (inL + fbL - toneL);
+            toneR += tone * (inR + fbR - toneR);
+            wetL = toneL;
+            wetR = toneR;
+        }
+        ringL[slot] = send.left[i];
+        ringR[slot] = send.right[i];
+        send.left[i] = wetL;
+        send.right[i] = wetR;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        mix.left[i] += wetL[i] * song.delayReturn;
-        mix.right[i] += wetR[i] * song.delayReturn;
+        mix.left[i] += send.left[i] * song.delayReturn;
+        mix.right[i] += send.right[i] * song.delayReturn;
     }
 }
 
@@ -83,21 +105,25 @@ ClipData RenderSong(const Song& song) {
     const std::int64_t frames = loop + static_cast<std::int64_t>(kTailSeconds * kSampleRate);
     const double beat = 4.0 * StepFrames(song.bpm);
     StereoBuffer mix(frames);
-    StereoBuffer send(frames);
-    StereoBuffer scratch(frames);
-    for (const Track& track : song.tracks) {
-        RenderTrack(song, track, scratch);
-        for (std::size_t i = 0; i < scratch.left.size(); ++i) {
-            const float g = track.gain * (track.duck > 0.0f ? DuckGain(static_cast<double>(i), beat, track.duck) : 1.0f);
-            const float l = scratch.left[i] * g;
-            const float r = scratch.right[i] * g;
-            mix.left[i] += l;
-            mix.right[i] += r;
-            send.left[i] += l * track.delaySend;
-            send.right[i] += r * track.delaySend;
+    {
+        StereoBuffer send(frames);
+        StereoBuffer scratch(frames);
+        for (const Track& track : song.tracks) {
+            RenderTrack(song, track, scratch);
+            for (std::size_t i = 0; i < scratch.left.size(); ++i) {
+                const float g =
+                    track.gain * (track.duck > 0.0f ? DuckGain(static_cast<double>(i), beat, track.duck) : 1.0f);
+                const float l = scratch.left[i] * g;
+                const float r = scratch.right[i] * g;
+                mix.left[i] += l;
+                mix.right[i] += r;
+                send.left[i] += l * track.delaySend;
+                send.right[i] += r * track.delaySend;
+            }
         }
+        scratch = StereoBuffer();  // its memory goes before the echo is worked out
+        ApplyDelay(song, send, mix);
     }
-    ApplyDelay(song, send, mix);
     // Filtering before the fold is periodic too, as long as the filter's ringing fits the tail.
     ShapeOutput(song, mix);
     FoldTail(mix, loop);
