@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t kMaxVertices = 65535;
 constexpr std::uint8_t kOpaque = 255;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
 }  // namespace
 

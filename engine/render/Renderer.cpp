@@ -8,6 +8,7 @@
 #include <span>
 
 #include "engine/render/Matrix4.h"
+#include "engine/render/MeshOcclusion.h"
 
 namespace zorblent {
 
@@ -219,15 +220,15 @@ std::vector<std::string> Renderer::CheckScene(const Scene& scene) const {
     return problems;
 }
 
-void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height) {
+Renderer::MeshPlan Renderer::PlanMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height) {
     const Mesh& mesh = scene.meshHolder.mesh;
     if (mesh.uploadCount != m_meshUpload) {
         m_meshUpload = mesh.uploadCount;
         m_mesh.Prepare(mesh);
         UploadMesh();
     }
-    if (m_mesh.Runs().empty()) return;
-
+    MeshPlan plan;
+    if (m_mesh.Runs().empty()) return plan;
     const Camera& camera = scene.camera;
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
     // The field of view spans the interface canvas's width (the window's width on a phone held
@@ -236,11 +237,18 @@ void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int wid
     const float span = std::clamp(canvas.size.x * canvas.scale, 1.0f, static_cast<float>(std::max(width, 1)));
     const float halfSpan = std::tan(camera.fieldOfViewDegrees * 0.5f * 3.14159265f / 180.0f);
     const float verticalFov = 2.0f * std::atan(halfSpan * static_cast<float>(height) / span) * 180.0f / 3.14159265f;
-    const Matrix4 mvp = Matrix4::Perspective(verticalFov, aspect, kNearPlane, kFarPlane) *
-                        Matrix4::Translation({-camera.position.x, -camera.position.y, -camera.position.z}) *
-                        Matrix4::EulerZXY(scene.meshHolder.localEulerDegrees);
+    plan.mvp = Matrix4::Perspective(verticalFov, aspect, kNearPlane, kFarPlane) *
+               Matrix4::Translation({-camera.position.x, -camera.position.y, -camera.position.z}) *
+               Matrix4::EulerZXY(scene.meshHolder.localEulerDegrees);
+    plan.draw = true;
+    plan.coveringIndex = FirstVisibleIndex(m_mesh, plan.mvp, width, height);
+    return plan;
+}
+
+void Renderer::DrawMesh(const MeshPlan& plan) {
+    if (!plan.draw) return;
     glUseProgram(m_meshProgram);
-    glUniformMatrix4fv(m_meshMvp, 1, GL_FALSE, mvp.m.data());
+    glUniformMatrix4fv(m_meshMvp, 1, GL_FALSE, plan.mvp.m.data());
     glBindBuffer(GL_ARRAY_BUFFER, m_meshVertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_meshIndexBuffer);
     glEnableVertexAttribArray(kPosition);
@@ -249,14 +257,18 @@ void Renderer::DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int wid
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    // What is painted before the covering triangle never shows.
+    const int first = std::max(plan.coveringIndex, 0);
     for (const MeshBuffers::Run& run : m_mesh.Runs()) {
+        const int from = std::max(run.firstIndex, first), end = run.firstIndex + run.indexCount;
+        if (from >= end) continue;
         if (run.opaque) {
             glDisable(GL_BLEND);
         } else {
             glEnable(GL_BLEND);
         }
-        glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(unsigned short)));
+        glDrawElements(GL_TRIANGLES, end - from, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(from) * sizeof(std::uint16_t)));
     }
     glEnable(GL_BLEND);
     glDisableVertexAttribArray(kPosition);
@@ -326,14 +338,18 @@ void Renderer::DrawInterface(int width, int height) {
 void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer, int width, int height) {
     if (!m_ready) return;
     glViewport(0, 0, width, height);
-    const Color bg = scene.camera.background;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    const MeshPlan mesh = PlanMesh(scene, canvas, width, height);
+    // A mesh triangle that covers the window paints every pixel the clear would.
+    if (mesh.coveringIndex < 0) {
+        const Color bg = scene.camera.background;
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawMesh(scene, canvas, width, height);
+    DrawMesh(mesh);
     m_batch.Build(scene, canvas, pointer);
     DrawInterface(width, height);
 }

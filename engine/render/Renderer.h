@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Matrix4.h"
 #include "engine/render/MeshBuffers.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprites.h"
@@ -44,7 +45,14 @@ public:
     const UiBatch& Batch() const { return m_batch; }
 
 private:
-    void DrawMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height);
+    // The frame's view of the mesh: its transform and the last triangle covering the window (-1: none).
+    struct MeshPlan {
+        Matrix4 mvp;
+        bool draw = false;
+        int coveringIndex = -1;
+    };
+    MeshPlan PlanMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height);
+    void DrawMesh(const MeshPlan& plan);
     void DrawInterface(int width, int height);
     void UploadMesh();
     void UploadAtlas();

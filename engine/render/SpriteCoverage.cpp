@@ -56,7 +56,8 @@ TexelCoverage::Table::Table(const unsigned char* pixels, int n, bool (*counts)(u
     : size(n), sums(static_cast<std::size_t>((n + 1) * (n + 1)), 0) {
     const auto at = [this](int i, int j) -> int& { return sums[static_cast<std::size_t>(j * (size + 1) + i)]; };
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) at(i + 1, j + 1) = (counts(pixels[j * n + i]) ? 1 : 0) + at(i, j + 1) + at(i + 1, j) - at(i, j);
+        for (int i = 0; i < n; ++i)
+            at(i + 1, j + 1) = (counts(pixels[j * n + i]) ? 1 : 0) + at(i, j + 1) + at(i + 1, j) - at(i, j);
 }
 
 int TexelCoverage::Table::Count(int i0, int i1, int j0, int j1) const {

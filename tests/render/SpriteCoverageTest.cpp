@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
 #include <vector>
 
 #include "engine/render/Sprites.h"
-#include "engine/scene/Sprites.h"
 #include "engine/render/UiBatch.h"
+#include "engine/scene/Sprites.h"
 #include "engine/text/FontLibrary.h"
 
 namespace zorblent {
