@@ -350,6 +350,7 @@ void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiP
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawMesh(mesh);
+    if (m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);
     m_batch.Build(scene, canvas, pointer);
     DrawInterface(width, height);
 }

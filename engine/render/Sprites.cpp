@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/render/SdfShapes.h"
 #include "engine/scene/Sprites.h"
@@ -110,9 +112,30 @@ void FindCoverage(const TexelCoverage& texels, SpriteInfo* info) {
                 FindPieceCoverage(texels, us[column], us[column + 1], vs[row], vs[row + 1]);
 }
 
+// One icon's glyph as a distance field, centred in a sprite's square; rows run top to bottom in both.
+std::vector<unsigned char> DrawIcon(const FontFace& icons, int glyph) {
+    const int box = kSpriteTexels - 2 * static_cast<int>(std::ceil(kRange)) - 2;
+    GlyphBitmap field;
+    icons.DistanceField(glyph, box, kRange, &field);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(kSpriteTexels * kSpriteTexels), 0);
+    const int left = (kSpriteTexels - field.width) / 2, top = (kSpriteTexels - field.height) / 2;
+    for (int y = 0; y < field.height; ++y) {
+        for (int x = 0; x < field.width; ++x) {
+            const int tx = left + x, ty = top + y;
+            if (tx < 0 || ty < 0 || tx >= kSpriteTexels || ty >= kSpriteTexels) continue;
+            pixels[static_cast<std::size_t>(ty * kSpriteTexels + tx)] =
+                field.pixels[static_cast<std::size_t>(y * field.width + x)];
+        }
+    }
+    return pixels;
+}
+
 }  // namespace
 
 bool SpriteSet::Build(GlyphAtlas& atlas, const FontFace* icons) {
+    for (IconBatch& batch : m_iconBatches)
+        if (batch.fields.valid()) batch.fields.wait();
+    m_iconBatches.clear();
     m_sprites.clear();
     constexpr int kSolid = 4;
     SpriteInfo solid;
@@ -143,35 +166,59 @@ bool SpriteSet::Build(GlyphAtlas& atlas, const FontFace* icons) {
     return icons == nullptr || BuildIcons(atlas, *icons);
 }
 
+SpriteSet::~SpriteSet() {
+    for (auto& batch : m_iconBatches)
+        if (batch.fields.valid()) batch.fields.wait();
+}
+
 bool SpriteSet::BuildIcons(GlyphAtlas& atlas, const FontFace& icons) {
-    GlyphBitmap field;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(kSpriteTexels * kSpriteTexels));
-    const int box = kSpriteTexels - 2 * static_cast<int>(std::ceil(kRange)) - 2;
+    std::vector<std::pair<std::size_t, int>> todo;  // sprite, glyph
     for (const IconGlyph& icon : kIconGlyphs) {
         const GlyphRef ref = icons.Resolve(icon.codePoint);
         if (ref.face != &icons) continue;  // a glyph the font lacks stays unknown, and the scene check says so
-        icons.DistanceField(ref.glyph, box, kRange, &field);
-        std::fill(pixels.begin(), pixels.end(), 0);
-        // Centred in the square; rows run top to bottom in both.
-        const int left = (kSpriteTexels - field.width) / 2, top = (kSpriteTexels - field.height) / 2;
-        for (int y = 0; y < field.height; ++y) {
-            for (int x = 0; x < field.width; ++x) {
-                const int tx = left + x, ty = top + y;
-                if (tx < 0 || ty < 0 || tx >= kSpriteTexels || ty >= kSpriteTexels) continue;
-                pixels[static_cast<std::size_t>(ty * kSpriteTexels + tx)] =
-                    field.pixels[static_cast<std::size_t>(y * field.width + x)];
-            }
-        }
         SpriteInfo info;
         info.name = icon.name;
         info.icon = true;
+        info.ready = false;
         info.range = kRange;
         if (!atlas.Reserve(kSpriteTexels, kSpriteTexels, &info.region)) return false;
-        atlas.Write(info.region, pixels.data());
-        FindCoverage(TexelCoverage(pixels.data(), kSpriteTexels), &info);
+        todo.emplace_back(m_sprites.size(), ref.glyph);
         m_sprites.push_back(info);
     }
+    // The fields take long to draw (a fifth of a second for all of them on one core): they are
+    // drawn on a few threads while the game starts, and written into the atlas when they are done.
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, kMaxIconThreads);
+    m_iconBatches.resize(std::min(threads, todo.size()));
+    for (std::size_t b = 0; b < m_iconBatches.size(); ++b) {
+        IconBatch& batch = m_iconBatches[b];
+        for (std::size_t i = b; i < todo.size(); i += m_iconBatches.size()) batch.sprites.push_back(todo[i].first);
+        std::vector<int> glyphs;
+        for (std::size_t i = b; i < todo.size(); i += m_iconBatches.size()) glyphs.push_back(todo[i].second);
+        batch.fields = std::async(std::launch::async, [&icons, glyphs = std::move(glyphs)] {
+            std::vector<std::vector<unsigned char>> fields;
+            for (const int glyph : glyphs) fields.push_back(DrawIcon(icons, glyph));
+            return fields;
+        });
+    }
     return true;
+}
+
+bool SpriteSet::IconsPending() const {
+    return std::any_of(m_iconBatches.begin(), m_iconBatches.end(), [](const IconBatch& b) { return b.fields.valid(); });
+}
+
+void SpriteSet::WriteIcons(GlyphAtlas& atlas, bool wait) {
+    for (IconBatch& batch : m_iconBatches) {
+        if (!batch.fields.valid()) continue;
+        if (!wait && batch.fields.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+        const std::vector<std::vector<unsigned char>> fields = batch.fields.get();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            SpriteInfo& info = m_sprites[batch.sprites[i]];
+            atlas.Write(info.region, fields[i].data());
+            FindCoverage(TexelCoverage(fields[i].data(), kSpriteTexels), &info);
+            info.ready = true;
+        }
+    }
 }
 
 const SpriteInfo* SpriteSet::Find(std::string_view name) const {

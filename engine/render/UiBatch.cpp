@@ -20,7 +20,7 @@ Vec2 PixelsPerUnit(const Affine2& m) { return {std::hypot(m.a, m.b), std::hypot(
 
 }  // namespace
 
-UiBatch::UiBatch(const FontLibrary& fonts, GlyphAtlas& atlas, const SpriteSet& sprites)
+UiBatch::UiBatch(const FontLibrary& fonts, GlyphAtlas& atlas, SpriteSet& sprites)
     : m_fonts(fonts), m_atlas(atlas), m_sprites(sprites) {
     m_vertices.reserve(kMaxQuads * 4);
     m_runs.reserve(kMaxQuads);
@@ -103,6 +103,7 @@ void UiBatch::AddImage(const Element& e, const ElementGeometry& g, Color tint) {
     const Color color = Multiply(image.color, tint);
     if (color.a <= 0.0f) return;
     const SpriteInfo* found = m_sprites.Find(image.sprite);
+    if (found != nullptr && !found->ready) m_sprites.WriteIcons(m_atlas, true);
     const SpriteInfo& sprite = found != nullptr ? *found : m_sprites.Solid();
     Vec2 lo = g.rectMin, hi = g.rectMax;
     if (sprite.slice > 0) {

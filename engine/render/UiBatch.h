@@ -47,7 +47,7 @@ public:
     static constexpr int kMinGlyphPixels = 4;
     static constexpr int kMaxGlyphPixels = 256;
 
-    UiBatch(const FontLibrary& fonts, GlyphAtlas& atlas, const SpriteSet& sprites);
+    UiBatch(const FontLibrary& fonts, GlyphAtlas& atlas, SpriteSet& sprites);
 
     // Rebuilds the quads of every shown element. `pointer` gives the buttons' colours (null: none).
     void Build(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer);
@@ -84,7 +84,7 @@ private:
 
     const FontLibrary& m_fonts;
     GlyphAtlas& m_atlas;
-    const SpriteSet& m_sprites;
+    SpriteSet& m_sprites;  // an icon still being drawn is waited for
     TextLayout m_layout;
     std::vector<UiVertex> m_vertices;
     std::vector<UiRun> m_runs;

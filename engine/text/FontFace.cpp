@@ -12,7 +12,7 @@ std::atomic<int> g_nextFaceId{1};
 
 }  // namespace
 
-bool FontFace::Load(std::vector<unsigned char> bytes, std::string name, std::string* error) {
+bool FontFace::Load(FontBytes bytes, std::string name, std::string* error) {
     m_bytes = std::move(bytes);
     m_name = std::move(name);
     const int offset = m_bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_bytes.data(), 0);

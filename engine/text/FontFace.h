@@ -10,6 +10,7 @@
 
 #include <stb/stb_truetype.h>
 
+#include "engine/text/FontBytes.h"
 #include "platform/Font.h"
 
 namespace zorblent {
@@ -38,7 +39,7 @@ public:
 
     // Parses the bytes of a TrueType or OpenType (TrueType outlines) font. False with an error
     // naming `name` when the data is not a usable font.
-    bool Load(std::vector<unsigned char> bytes, std::string name, std::string* error);
+    bool Load(FontBytes bytes, std::string name, std::string* error);
     void SetFallback(const FontFace* fallback) { m_fallback = fallback; }
 
     const std::string& Name() const { return m_name; }
@@ -62,7 +63,7 @@ public:
     void DistanceField(int glyph, int box, float range, GlyphBitmap* out) const;
 
 private:
-    std::vector<unsigned char> m_bytes;
+    FontBytes m_bytes;
     std::string m_name;
     stbtt_fontinfo m_info{};
     const FontFace* m_fallback = nullptr;

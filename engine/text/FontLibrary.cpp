@@ -1,28 +1,14 @@
 #include "engine/text/FontLibrary.h"
 
-#include <cstdio>
-
 #include "engine/text/FontCatalog.h"
 
 namespace zorblent {
 
-bool ReadBinaryFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        if (error != nullptr) *error = "cannot open " + path;
-        return false;
-    }
-    bytes->clear();
-    unsigned char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes->insert(bytes->end(), buffer, buffer + n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed && error != nullptr) *error = "cannot read " + path;
-    return !failed;
+bool FontLibrary::Add(std::string_view name, std::vector<unsigned char> bytes, std::string* error) {
+    return Add(name, FontBytes(std::move(bytes)), error);
 }
 
-bool FontLibrary::Add(std::string_view name, std::vector<unsigned char> bytes, std::string* error) {
+bool FontLibrary::Add(std::string_view name, FontBytes bytes, std::string* error) {
     auto face = std::make_unique<FontFace>();
     if (!face->Load(std::move(bytes), std::string(name), error)) return false;
     if (m_fallback != nullptr) face->SetFallback(m_fallback);
@@ -33,10 +19,10 @@ bool FontLibrary::Add(std::string_view name, std::vector<unsigned char> bytes, s
 std::vector<std::string> FontLibrary::LoadFolder(const std::string& folder) {
     std::vector<std::string> problems;
     auto load = [&](const FontFileEntry& entry) -> bool {
-        std::vector<unsigned char> bytes;
+        FontBytes bytes;
         std::string error;
         const std::string path = folder + "/" + std::string(entry.file);
-        if (!ReadBinaryFile(path, &bytes, &error) || !Add(entry.name, std::move(bytes), &error)) {
+        if (!FontBytes::Map(path, &bytes, &error) || !Add(entry.name, std::move(bytes), &error)) {
             problems.push_back("font \"" + std::string(entry.name) + "\": " + error + " (Debian package " +
                                std::string(entry.package) + ")");
             return false;

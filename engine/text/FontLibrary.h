@@ -18,6 +18,7 @@ public:
     std::vector<std::string> LoadFolder(const std::string& folder);
     // Adds one face under a name (tests, and hosts with fonts of their own).
     bool Add(std::string_view name, std::vector<unsigned char> bytes, std::string* error);
+    bool Add(std::string_view name, FontBytes bytes, std::string* error);
 
     const Font* Find(std::string_view name) const override { return FindFace(name); }
     const FontFace* FindFace(std::string_view name) const;
@@ -31,8 +32,5 @@ private:
     std::vector<Entry> m_faces;
     const FontFace* m_fallback = nullptr;
 };
-
-// Reads a whole binary file; false with an error naming the file.
-bool ReadBinaryFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* error);
 
 }  // namespace zorblent

@@ -22,6 +22,7 @@ struct SpriteCoverageTest : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(fonts.LoadFolder(ZORBLENT_FONT_DIR).empty());
         ASSERT_TRUE(sprites.Build(atlas, fonts.FindFace("icons")));
+        sprites.WriteIcons(atlas, true);
     }
     // Every distance-field sprite: the shapes and the icons.
     std::vector<std::string> Names() const {
@@ -102,6 +103,32 @@ PieceArea Areas(const UiBatch& batch) {
         }
     }
     return area;
+}
+
+// The icons are drawn on other threads; a batch that shows one before it is written waits for it.
+TEST(SpriteIconsTest, ABatchShowingAnIconStillBeingDrawnWaitsForIt) {
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.LoadFolder(ZORBLENT_FONT_DIR).empty());
+    GlyphAtlas atlas;
+    SpriteSet sprites;
+    ASSERT_TRUE(sprites.Build(atlas, fonts.FindFace("icons")));
+    ASSERT_TRUE(sprites.IconsPending());
+    Scene scene;
+    Element& e = scene.Add("Icon", nullptr);
+    e.rect.sizeDelta = {200, 200};
+    e.image.emplace();
+    e.image->sprite = "icon:play";
+    UiBatch batch(fonts, atlas, sprites);
+    batch.Build(scene, CanvasMetrics::For(1080, 1920), nullptr);
+    const SpriteInfo& play = *sprites.Find("icon:play");
+    EXPECT_TRUE(play.ready);
+    EXPECT_FALSE(sprites.IconsPending());
+    int inked = 0;
+    for (int y = 0; y < play.region.height; ++y)
+        for (int x = 0; x < play.region.width; ++x)
+            inked += atlas.Pixels()[static_cast<std::size_t>((play.region.y + y) * atlas.Width() + play.region.x + x)] > 0;
+    EXPECT_GT(inked, 1000);
+    EXPECT_GT(batch.QuadCount(), 0u);
 }
 
 TEST_F(SpriteCoverageTest, APieceIsSplitOnlyWhenItsEdgeIsSharpAndItIsNotTurned) {
