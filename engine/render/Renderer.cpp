@@ -295,7 +295,7 @@ void Renderer::UploadAtlas() {
     m_atlas.MarkUploaded();
 }
 
-void Renderer::DrawInterface(int width, int height) {
+void Renderer::DrawInterface(int width, int height, int firstQuad) {
     const auto vertices = m_batch.Vertices();
     UploadAtlas();
     if (vertices.empty()) return;
@@ -323,12 +323,21 @@ void Renderer::DrawInterface(int width, int height) {
                           reinterpret_cast<const void*>(offsetof(UiVertex, sharpness)));
     GLuint current = 0;
     for (const UiRun& run : m_batch.Runs()) {
+        const auto from = std::max(static_cast<int>(run.firstQuad), firstQuad);
+        const auto end = static_cast<int>(run.firstQuad + run.quadCount);
+        if (from >= end) continue;
         const GLuint program = m_uiPrograms[static_cast<std::size_t>(run.fill)].program;
         if (program != current) glUseProgram(current = program);
-        const std::size_t firstIndex = static_cast<std::size_t>(run.firstQuad) * 6;
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_SHORT,
+        if (run.opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+        }
+        const std::size_t firstIndex = static_cast<std::size_t>(from) * 6;
+        glDrawElements(GL_TRIANGLES, (end - from) * 6, GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(firstIndex * sizeof(unsigned short)));
     }
+    glEnable(GL_BLEND);
     glDisableVertexAttribArray(kPosition);
     glDisableVertexAttribArray(kColor);
     glDisableVertexAttribArray(kUv);
@@ -338,9 +347,13 @@ void Renderer::DrawInterface(int width, int height) {
 void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer, int width, int height) {
     if (!m_ready) return;
     glViewport(0, 0, width, height);
-    const MeshPlan mesh = PlanMesh(scene, canvas, width, height);
-    // A mesh triangle that covers the window paints every pixel the clear would.
-    if (mesh.coveringIndex < 0) {
+    if (m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);
+    m_batch.Build(scene, canvas, pointer);
+    // Under a window-covering interface quad, neither the clear nor the field shows.
+    const int coveringQuad = m_batch.CoveringQuad(width, height);
+    const MeshPlan mesh = coveringQuad < 0 ? PlanMesh(scene, canvas, width, height) : MeshPlan{};
+    // Nor does the clear under a window-covering mesh triangle.
+    if (coveringQuad < 0 && mesh.coveringIndex < 0) {
         const Color bg = scene.camera.background;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -350,9 +363,7 @@ void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiP
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawMesh(mesh);
-    if (m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);
-    m_batch.Build(scene, canvas, pointer);
-    DrawInterface(width, height);
+    DrawInterface(width, height, std::max(coveringQuad, 0));
 }
 
 bool Renderer::Capture(RgbImage* out) const {

@@ -53,7 +53,7 @@ private:
     };
     MeshPlan PlanMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height);
     void DrawMesh(const MeshPlan& plan);
-    void DrawInterface(int width, int height);
+    void DrawInterface(int width, int height, int firstQuad);
     void UploadMesh();
     void UploadAtlas();
 

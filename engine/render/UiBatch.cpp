@@ -31,10 +31,12 @@ void UiBatch::AddQuad(const Affine2& toScreen, const Corner (&corners)[4], Color
         ++m_dropped;
         return;
     }
-    const auto quad = static_cast<std::uint32_t>(QuadCount());
-    if (m_runs.empty() || m_runs.back().fill != fill) m_runs.push_back({fill, quad, 0});
-    ++m_runs.back().quadCount;
     const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    const bool opaque = fill == UiFill::Solid && a == 255;
+    const auto quad = static_cast<std::uint32_t>(QuadCount());
+    if (m_runs.empty() || m_runs.back().fill != fill || m_runs.back().opaque != opaque)
+        m_runs.push_back({fill, opaque, quad, 0});
+    ++m_runs.back().quadCount;
     for (const Corner& c : corners) {
         const Vec2 p = toScreen.Apply(c.local);
         m_vertices.push_back({p.x, p.y, c.u, c.v, r, g, b, a, sharpness});
@@ -171,6 +173,22 @@ void UiBatch::AddText(const Element& e, const ElementGeometry& g, Color tint, co
         const Corner corners[4] = {{{x0, y1}, u0, v1}, {{x1, y1}, u1, v1}, {{x1, y0}, u1, v0}, {{x0, y0}, u0, v0}};
         AddQuad(g.localToScreen, corners, color, 0.0f, UiFill::Coverage);
     }
+}
+
+int UiBatch::CoveringQuad(int width, int height) const {
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (auto run = m_runs.rbegin(); run != m_runs.rend(); ++run) {
+        if (!run->opaque) continue;
+        for (auto q = static_cast<int>(run->firstQuad + run->quadCount) - 1; q >= static_cast<int>(run->firstQuad); --q) {
+            const UiVertex* v = &m_vertices[static_cast<std::size_t>(q) * 4];
+            // Corners in order from the bottom left, axis-aligned when the opposite ones share x or y.
+            const bool upright = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;
+            const float x0 = std::min(v[0].x, v[2].x), x1 = std::max(v[0].x, v[2].x);
+            const float y0 = std::min(v[0].y, v[2].y), y1 = std::max(v[0].y, v[2].y);
+            if (upright && run->opaque && x0 <= 0.0f && y0 <= 0.0f && x1 >= w && y1 >= h) return q;
+        }
+    }
+    return -1;
 }
 
 void UiBatch::Build(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer) {

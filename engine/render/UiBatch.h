@@ -34,9 +34,11 @@ enum class UiFill : std::uint8_t {
     Field,     // the colour's alpha times the edge of a distance field: the edges of sprites
 };
 
-// Consecutive quads of one fill, drawn with one call.
+// Consecutive quads of one fill, drawn with one call. Opaque plain quads are drawn without
+// blending: that gives their own colour all the same, without reading back every pixel.
 struct UiRun {
     UiFill fill = UiFill::Solid;
+    bool opaque = false;
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
 };
@@ -55,6 +57,9 @@ public:
     std::span<const UiVertex> Vertices() const { return {m_vertices.data(), m_vertices.size()}; }
     std::size_t QuadCount() const { return m_vertices.size() / 4; }
     std::span<const UiRun> Runs() const { return {m_runs.data(), m_runs.size()}; }
+    // The last opaque plain quad covering the whole `width` x `height` window: nothing drawn
+    // before it shows (the splash screen hides the field and the screens under it). -1: none.
+    int CoveringQuad(int width, int height) const;
     // Quads dropped this frame because the batch was full.
     std::size_t DroppedQuads() const { return m_dropped; }
 

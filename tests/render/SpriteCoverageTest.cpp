@@ -126,7 +126,8 @@ TEST(SpriteIconsTest, ABatchShowingAnIconStillBeingDrawnWaitsForIt) {
     int inked = 0;
     for (int y = 0; y < play.region.height; ++y)
         for (int x = 0; x < play.region.width; ++x)
-            inked += atlas.Pixels()[static_cast<std::size_t>((play.region.y + y) * atlas.Width() + play.region.x + x)] > 0;
+            inked +=
+                atlas.Pixels()[static_cast<std::size_t>((play.region.y + y) * atlas.Width() + play.region.x + x)] > 0;
     EXPECT_GT(inked, 1000);
     EXPECT_GT(batch.QuadCount(), 0u);
 }
@@ -163,6 +164,42 @@ TEST_F(SpriteCoverageTest, APieceIsSplitOnlyWhenItsEdgeIsSharpAndItIsNotTurned) 
         EXPECT_EQ(area.solid, 0.0f) << scale;
         EXPECT_NEAR(area.field, pixels * scale * scale, 0.01f * pixels * scale * scale) << scale;
     }
+}
+
+// What is drawn before an opaque plain quad over the whole window never shows: the renderer starts
+// there. Anything less (translucent, a pixel short, turned) hides nothing.
+TEST_F(SpriteCoverageTest, AnOpaquePlainQuadOverTheWholeWindowHidesWhatCameBefore) {
+    UiBatch batch(fonts, atlas, sprites);
+    Scene scene;
+    Element& button = scene.Add("Button", nullptr);
+    button.rect.sizeDelta = {400, 120};
+    button.image.emplace();
+    button.image->sprite = "rounded";
+    Element& cover = scene.Add("Cover", nullptr);
+    cover.rect.sizeDelta = {1080, 1920};
+    cover.image.emplace();
+    cover.image->color = {0, 0, 0, 1};
+    Element& after = scene.Add("After", nullptr);
+    after.rect.sizeDelta = {400, 120};
+    after.image.emplace();
+    const CanvasMetrics canvas = CanvasMetrics::For(1080, 1920);
+    batch.Build(scene, canvas, nullptr);
+    const int covering = batch.CoveringQuad(1080, 1920);
+    ASSERT_GE(covering, 0);
+    EXPECT_EQ(static_cast<std::size_t>(covering), batch.QuadCount() - 2);  // the cover, then the last plain quad
+    EXPECT_TRUE(batch.Runs().back().opaque);
+
+    cover.image->color.a = 0.99f;
+    batch.Build(scene, canvas, nullptr);
+    EXPECT_EQ(batch.CoveringQuad(1080, 1920), -1);
+    cover.image->color.a = 1.0f;
+    cover.rect.sizeDelta = {1079, 1920};
+    batch.Build(scene, canvas, nullptr);
+    EXPECT_EQ(batch.CoveringQuad(1080, 1920), -1);
+    cover.rect.sizeDelta = {2000, 3000};
+    cover.localEulerDegrees = {0, 0, 5};
+    batch.Build(scene, canvas, nullptr);
+    EXPECT_EQ(batch.CoveringQuad(1080, 1920), -1);
 }
 
 }  // namespace
