@@ -8,7 +8,6 @@
 #include <span>
 
 #include "engine/render/Matrix4.h"
-#include "engine/render/MeshOcclusion.h"
 
 namespace zorblent {
 
@@ -225,6 +224,7 @@ Renderer::MeshPlan Renderer::PlanMesh(const Scene& scene, const CanvasMetrics& c
     if (mesh.uploadCount != m_meshUpload) {
         m_meshUpload = mesh.uploadCount;
         m_mesh.Prepare(mesh);
+        m_occlusion.Reserve(m_mesh.Indices().size() / 3);
         UploadMesh();
     }
     MeshPlan plan;
@@ -241,7 +241,8 @@ Renderer::MeshPlan Renderer::PlanMesh(const Scene& scene, const CanvasMetrics& c
                Matrix4::Translation({-camera.position.x, -camera.position.y, -camera.position.z}) *
                Matrix4::EulerZXY(scene.meshHolder.localEulerDegrees);
     plan.draw = true;
-    plan.coveringIndex = FirstVisibleIndex(m_mesh, plan.mvp, width, height);
+    m_occlusion.Plan(m_mesh, plan.mvp, width, height);
+    plan.coversWindow = m_occlusion.CoversWindow();
     return plan;
 }
 
@@ -257,18 +258,14 @@ void Renderer::DrawMesh(const MeshPlan& plan) {
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    // What is painted before the covering triangle never shows.
-    const int first = std::max(plan.coveringIndex, 0);
-    for (const MeshBuffers::Run& run : m_mesh.Runs()) {
-        const int from = std::max(run.firstIndex, first), end = run.firstIndex + run.indexCount;
-        if (from >= end) continue;
-        if (run.opaque) {
+    for (const MeshOcclusion::Range& range : m_occlusion.Visible()) {
+        if (range.opaque) {
             glDisable(GL_BLEND);
         } else {
             glEnable(GL_BLEND);
         }
-        glDrawElements(GL_TRIANGLES, end - from, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(from) * sizeof(std::uint16_t)));
+        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint16_t)));
     }
     glEnable(GL_BLEND);
     glDisableVertexAttribArray(kPosition);
@@ -352,8 +349,8 @@ void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiP
     // Under a window-covering interface quad, neither the clear nor the field shows.
     const int coveringQuad = m_batch.CoveringQuad(width, height);
     const MeshPlan mesh = coveringQuad < 0 ? PlanMesh(scene, canvas, width, height) : MeshPlan{};
-    // Nor does the clear under a window-covering mesh triangle.
-    if (coveringQuad < 0 && mesh.coveringIndex < 0) {
+    // Nor does the clear under a mesh that paints every pixel.
+    if (coveringQuad < 0 && !mesh.coversWindow) {
         const Color bg = scene.camera.background;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);

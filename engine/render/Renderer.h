@@ -15,6 +15,7 @@
 
 #include "engine/render/Matrix4.h"
 #include "engine/render/MeshBuffers.h"
+#include "engine/render/MeshOcclusion.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/UiBatch.h"
@@ -45,11 +46,11 @@ public:
     const UiBatch& Batch() const { return m_batch; }
 
 private:
-    // The frame's view of the mesh: its transform and the last triangle covering the window (-1: none).
+    // The frame's view of the mesh: its transform; what of it shows is in m_occlusion.
     struct MeshPlan {
         Matrix4 mvp;
         bool draw = false;
-        int coveringIndex = -1;
+        bool coversWindow = false;
     };
     MeshPlan PlanMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height);
     void DrawMesh(const MeshPlan& plan);
@@ -63,6 +64,7 @@ private:
     UiBatch m_batch;
 
     MeshBuffers m_mesh;
+    MeshOcclusion m_occlusion;
     std::size_t m_meshVertexBytes = 0, m_meshIndexBytes = 0;  // of the GL buffers
     unsigned m_meshUpload = ~0u;
 

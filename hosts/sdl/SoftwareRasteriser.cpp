@@ -12,7 +12,8 @@ constexpr const char* kVariable = "LP_NUM_THREADS";
 }  // namespace
 
 int SoftwareRasteriserThreads::ThreadsFor(long displayPixels, int cores) {
-    const long wanted = (std::max(displayPixels, 1L) + kPixelsPerThread - 1) / kPixelsPerThread;
+    if (displayPixels <= kMainThreadPixels) return 0;
+    const long wanted = (displayPixels + kPixelsPerThread - 1) / kPixelsPerThread;
     return static_cast<int>(std::clamp(wanted, 1L, static_cast<long>(std::max(cores, 1))));
 }
 
