@@ -110,6 +110,12 @@ void MeshOcclusion::Reserve(std::size_t triangles) {
     m_ranges.reserve(triangles);
 }
 
+void MeshOcclusion::PlanAll(const MeshBuffers& mesh) {
+    m_ranges.clear();
+    for (const MeshBuffers::Run& run : mesh.Runs()) m_ranges.push_back({run.opaque, run.firstIndex, run.indexCount});
+    m_coversWindow = false;
+}
+
 void MeshOcclusion::Plan(const MeshBuffers& mesh, const Matrix4& mvp, int width, int height) {
     m_width = std::max(width, 1), m_height = std::max(height, 1);
     m_columns = (m_width + kTilePixels - 1) / kTilePixels;

@@ -36,6 +36,8 @@ public:
     void Reserve(std::size_t triangles);
     // Finds what to draw of the mesh in a `width` x `height` window seen through `mvp`.
     void Plan(const MeshBuffers& mesh, const Matrix4& mvp, int width, int height);
+    // Draws every triangle of the mesh, hidden or not.
+    void PlanAll(const MeshBuffers& mesh);
     std::span<const Range> Visible() const { return m_ranges; }
     // Every pixel of the window is painted by an opaque triangle.
     bool CoversWindow() const { return m_coversWindow; }

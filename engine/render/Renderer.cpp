@@ -241,7 +241,11 @@ Renderer::MeshPlan Renderer::PlanMesh(const Scene& scene, const CanvasMetrics& c
                Matrix4::Translation({-camera.position.x, -camera.position.y, -camera.position.z}) *
                Matrix4::EulerZXY(scene.meshHolder.localEulerDegrees);
     plan.draw = true;
-    m_occlusion.Plan(m_mesh, plan.mvp, width, height);
+    if (m_culling) {
+        m_occlusion.Plan(m_mesh, plan.mvp, width, height);
+    } else {
+        m_occlusion.PlanAll(m_mesh);
+    }
     plan.coversWindow = m_occlusion.CoversWindow();
     return plan;
 }
@@ -347,20 +351,21 @@ void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiP
     if (m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);
     m_batch.Build(scene, canvas, pointer);
     // Under a window-covering interface quad, neither the clear nor the field shows.
-    const int coveringQuad = m_batch.CoveringQuad(width, height);
+    const int coveringQuad = m_culling ? m_batch.CoveringQuad(width, height) : -1;
     const MeshPlan mesh = coveringQuad < 0 ? PlanMesh(scene, canvas, width, height) : MeshPlan{};
     // Nor does the clear under a mesh that paints every pixel.
-    if (coveringQuad < 0 && !mesh.coversWindow) {
-        const Color bg = scene.camera.background;
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (coveringQuad < 0 && !mesh.coversWindow) Fill(scene.camera.background);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawMesh(mesh);
     DrawInterface(width, height, std::max(coveringQuad, 0));
+}
+
+void Renderer::Fill(Color color) const {
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 bool Renderer::Capture(RgbImage* out) const {

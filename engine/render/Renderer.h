@@ -41,6 +41,11 @@ public:
     void Render(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer, int width, int height);
     // Reads back the frame just drawn (before the buffers are swapped).
     bool Capture(RgbImage* out) const;
+    // Off: the clear, every mesh triangle and every interface quad are drawn, whatever hides them,
+    // so that a check can compare a frame with the same frame drawn as usual.
+    void SetCulling(bool on) { m_culling = on; }
+    // Fills the window with one colour: a check draws over it to see that every pixel gets drawn.
+    void Fill(Color color) const;
 
     const GlyphAtlas& Atlas() const { return m_atlas; }
     const UiBatch& Batch() const { return m_batch; }
@@ -67,6 +72,7 @@ private:
     MeshOcclusion m_occlusion;
     std::size_t m_meshVertexBytes = 0, m_meshIndexBytes = 0;  // of the GL buffers
     unsigned m_meshUpload = ~0u;
+    bool m_culling = true;
 
     struct UiProgram {
         unsigned program = 0;

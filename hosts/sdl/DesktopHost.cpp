@@ -315,6 +315,10 @@ void DesktopHost::Frame() {
     if (m_hooks != nullptr) m_hooks->AfterFrame(*this);
 }
 
+void DesktopHost::RenderAgain() {
+    m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
+}
+
 void DesktopHost::Run(HostHooks* hooks) {
     m_hooks = hooks;
     SDL_Event event;

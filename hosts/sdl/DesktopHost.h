@@ -80,6 +80,8 @@ public:
     double LastTickSeconds() const { return m_tickSeconds; }
     double LastRenderSeconds() const { return m_renderSeconds; }
     long FrameCount() const { return m_frames; }
+    // Draws the frame just drawn once more, before it is shown (checks compare ways of drawing it).
+    void RenderAgain();
 
 private:
     void HandleEvent(const SDL_Event& event);

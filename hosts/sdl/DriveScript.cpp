@@ -1,5 +1,6 @@
 #include "hosts/sdl/DriveScript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -164,6 +165,10 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         if (m_phase == 0) m_capturePath = c.words[1], m_phase = 1;
         return m_capturePath.empty();
     }
+    if (verb == "check-culling" && c.words.size() == 2) {
+        m_checkingCulling = frames < std::atol(c.words[1].c_str());
+        return !m_checkingCulling;
+    }
     if (verb == "autoplay") return SetAutoplay(host, c);
     if (verb == "quit") {
         host.RequestQuit();
@@ -190,6 +195,7 @@ void DriveScript::BeforeFrame(DesktopHost& host) {
 }
 
 void DriveScript::AfterRender(DesktopHost& host) {
+    if (m_checkingCulling) CheckCulling(host);
     if (m_capturePath.empty()) return;
     RgbImage image;
     std::string error;
@@ -199,6 +205,30 @@ void DriveScript::AfterRender(DesktopHost& host) {
         host.RequestQuit();
     }
     m_capturePath.clear();
+}
+
+void DriveScript::CheckCulling(DesktopHost& host) {
+    Renderer& renderer = host.renderer();
+    RgbImage everything, culled;
+    renderer.SetCulling(false);
+    host.RenderAgain();
+    const bool drawn = renderer.Capture(&everything);
+    renderer.SetCulling(true);
+    renderer.Fill({1.0f, 0.0f, 1.0f, 1.0f});
+    host.RenderAgain();
+    const Command& c = m_commands[m_next];
+    if (!drawn || !renderer.Capture(&culled)) return Fail(host, c, "cannot read the frame back");
+    long differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < everything.pixels.size(); i += 3) {
+        if (std::equal(&everything.pixels[i], &everything.pixels[i] + 3, &culled.pixels[i])) continue;
+        if (differing++ == 0) first = i / 3;
+    }
+    if (differing == 0) return;
+    const auto width = static_cast<std::size_t>(everything.width);
+    Fail(host, c, "frame " + std::to_string(host.FrameCount()) + ": " + std::to_string(differing) +
+                      " pixels differ with culling, the first at (" + std::to_string(first % width) + ", " +
+                      std::to_string(first / width) + ") from the top left");
 }
 
 }  // namespace zorblent

@@ -11,6 +11,10 @@
 //   go-state STATE               enter STATE at once (SetGameState), for pictures of screens that
 //                                playing there would take long to reach
 //   capture FILE                 save the next drawn frame as a PNG
+//   check-culling N              for N frames, draw each again with nothing left out, and once more
+//                                as usual over a window filled with magenta; fails when a pixel
+//                                differs (what the renderer leaves out would have shown, or a
+//                                pixel it should draw is not drawn)
 //   autoplay on|off|miss-after SECONDS
 //                                the autoplayer plays the tutorial and rounds from the next frame on,
 //                                touching the screen's halves (pushed touch events) as a player
@@ -48,6 +52,7 @@ private:
     void PushMouse(DesktopHost& host, Vec2 pixel, bool down);
     void PushKey(const std::string& name, bool down, DesktopHost& host);
     bool SetAutoplay(DesktopHost& host, const Command& c);
+    void CheckCulling(DesktopHost& host);
 
     // The autoplayer's fingers, as touch events on the host's window.
     // A finger lifts where it went down.
@@ -69,6 +74,7 @@ private:
     long m_commandFrame = 0;
     int m_phase = 0;
     std::string m_capturePath;
+    bool m_checkingCulling = false;
     bool m_failed = false;
     AutoplayBot m_autoplay;
     Touches m_touches;

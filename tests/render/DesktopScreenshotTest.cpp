@@ -217,6 +217,27 @@ TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTh
     EXPECT_GT(TextInk(over, "gameOverRetryPrompt"), 0.3f) << "the white retry button";
 }
 
+// What the renderer leaves out (mesh triangles painted over, the clear, what a window-covering
+// quad hides) never shows: on the menus, through a round and on its end, each frame drawn as usual
+// over a magenta window is the same, pixel for pixel, as the frame drawn with nothing left out.
+TEST_F(DesktopScreenshotTest, WhatTheRendererLeavesOutNeverShows) {
+    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
+                      "check-culling 10\n"
+                      "tap welcomeStartPrompt\n"
+                      "wait-state StageSelect 5\n"
+                      "check-culling 10\n"
+                      "autoplay on\n"
+                      "tap stageSelectStartPrompt\n"
+                      "wait-state Playing 5\n"
+                      "check-culling 300\n"
+                      "autoplay miss-after 0\n"
+                      "wait-state GameOver 20\n"
+                      "autoplay off\n"
+                      "check-culling 30\n"
+                      "quit\n"))
+        << "see " << DriveLog();
+}
+
 // A run recorded by the desktop host replays in zorblent-sim to the state the run reached.
 TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
     const fs::path recording = shots / "run.sim";
