@@ -34,20 +34,18 @@ int ClipBy(const Clip* in, int n, Clip* out, float (*distance)(const Clip&)) {
 
 struct MeshOcclusion::Polygon {
     float x[kMaxCorners], y[kMaxCorners];
+    // Each edge's direction, turned so that the inside is on its left whatever the winding.
+    float dx[kMaxCorners], dy[kMaxCorners];
     int corners = 0;
-    float area = 0.0f;  // twice the signed area; its sign is the winding
     int tileX0 = 0, tileX1 = 0, tileY0 = 0, tileY1 = 0;  // the tiles its bounding box touches
 
-    // True when the rectangle, a pixel's margin around it included, lies inside.
+    // True when the rectangle, a pixel's margin around it included, lies inside. Against each
+    // edge only the rectangle's corner farthest out needs looking at.
     bool Contains(float x0, float y0, float x1, float y1) const {
-        const float px[4] = {x0 - kMarginPixels, x1 + kMarginPixels, x1 + kMarginPixels, x0 - kMarginPixels};
-        const float py[4] = {y0 - kMarginPixels, y0 - kMarginPixels, y1 + kMarginPixels, y1 + kMarginPixels};
         for (int i = 0; i < corners; ++i) {
-            const int j = (i + 1) % corners;
-            for (int k = 0; k < 4; ++k) {
-                const float side = (x[j] - x[i]) * (py[k] - y[i]) - (y[j] - y[i]) * (px[k] - x[i]);
-                if (area > 0.0f ? side <= 0.0f : side >= 0.0f) return false;
-            }
+            const float px = dy[i] < 0.0f ? x0 - kMarginPixels : x1 + kMarginPixels;
+            const float py = dx[i] > 0.0f ? y0 - kMarginPixels : y1 + kMarginPixels;
+            if (dx[i] * (py - y[i]) - dy[i] * (px - x[i]) <= 0.0f) return false;
         }
         return true;
     }
@@ -59,7 +57,6 @@ bool MeshOcclusion::Project(const Clip (&corners)[3], Polygon* out) const {
     const int m = ClipBy(nearClipped, n, clipped, [](const Clip& c) { return c[3] - c[2]; });
     if (m < 3) return false;
     float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-    out->area = 0.0f;
     for (int i = 0; i < m; ++i) {
         if (!(clipped[i][3] > 0.0f)) return false;
         out->x[i] = (clipped[i][0] / clipped[i][3] * 0.5f + 0.5f) * static_cast<float>(m_width);
@@ -68,10 +65,15 @@ bool MeshOcclusion::Project(const Clip (&corners)[3], Polygon* out) const {
         y0 = std::min(y0, out->y[i]), y1 = std::max(y1, out->y[i]);
     }
     out->corners = m;
-    for (int i = 0; i < m; ++i) out->area += out->x[i] * out->y[(i + 1) % m] - out->x[(i + 1) % m] * out->y[i];
+    float area = 0.0f;  // twice the signed area; its sign is the winding
+    for (int i = 0; i < m; ++i) area += out->x[i] * out->y[(i + 1) % m] - out->x[(i + 1) % m] * out->y[i];
     // Edge on, or a corner past what a float holds: judged by no tile, it is simply drawn.
-    if (out->area == 0.0f || !std::isfinite(out->area) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0))
-        return false;
+    if (area == 0.0f || !std::isfinite(area) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return false;
+    const float winding = area > 0.0f ? 1.0f : -1.0f;
+    for (int i = 0; i < m; ++i) {
+        out->dx[i] = (out->x[(i + 1) % m] - out->x[i]) * winding;
+        out->dy[i] = (out->y[(i + 1) % m] - out->y[i]) * winding;
+    }
     // Every pixel it can touch is in a tile its bounding box touches, clamped to the window (GL
     // clips what lies outside).
     const auto tile = [](float v, int count) {

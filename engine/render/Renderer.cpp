@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <span>
 
+#include "engine/render/FieldView.h"
 #include "engine/render/Matrix4.h"
 
 namespace zorblent {
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kInitialMeshVertices = 640;
 constexpr int kInitialMeshIndices = 1536;
-constexpr float kNearPlane = 0.3f;
-constexpr float kFarPlane = 1000.0f;
 
 enum Attribute : GLuint { kPosition = 0, kColor = 1, kUv = 2, kSharpness = 3 };
 
@@ -229,17 +228,7 @@ Renderer::MeshPlan Renderer::PlanMesh(const Scene& scene, const CanvasMetrics& c
     }
     MeshPlan plan;
     if (m_mesh.Runs().empty()) return plan;
-    const Camera& camera = scene.camera;
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-    // The field of view spans the interface canvas's width (the window's width on a phone held
-    // upright; the letterboxed portrait canvas on a wide window), so the player keeps its size
-    // next to the interface laid out around it, and the field still fills the whole window.
-    const float span = std::clamp(canvas.size.x * canvas.scale, 1.0f, static_cast<float>(std::max(width, 1)));
-    const float halfSpan = std::tan(camera.fieldOfViewDegrees * 0.5f * 3.14159265f / 180.0f);
-    const float verticalFov = 2.0f * std::atan(halfSpan * static_cast<float>(height) / span) * 180.0f / 3.14159265f;
-    plan.mvp = Matrix4::Perspective(verticalFov, aspect, kNearPlane, kFarPlane) *
-               Matrix4::Translation({-camera.position.x, -camera.position.y, -camera.position.z}) *
-               Matrix4::EulerZXY(scene.meshHolder.localEulerDegrees);
+    plan.mvp = FieldTransform(scene, canvas, width, height);
     plan.draw = true;
     if (m_culling) {
         m_occlusion.Plan(m_mesh, plan.mvp, width, height);
