@@ -77,6 +77,15 @@ protected:
                                     " 2>&1";
         return std::system(command.c_str()) == 0;
     }
+    // A data folder of its own whose progress leads from the stage select straight into a round
+    // (the tips all seen), so that tests side by side do not change each other's way.
+    fs::path RoundData(const std::string& name) const {
+        const fs::path data = shots / name;
+        fs::create_directories(data);
+        std::ofstream(data / "progress.txt") << "# Zorblent saved progress, format 1\nint Language = 10\nint SignedOut = 1\n"
+                                                "float BestTime0 = 42.7\nint Attempts0 = 12\nint Coins = 180\nint TipCounter = 99\n";
+        return data;
+    }
     fs::path DriveLog() const {
         return shots / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".drive.log");
     }
@@ -179,10 +188,7 @@ std::pair<float, float> ColourAround(const RgbImage& image, int inner, int outer
 // A round played by the autoplayer through the host's touch input, a few seconds in, then ended by
 // a deliberate miss. The player has played the stage before, so no tutorial comes first.
 TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTheResult) {
-    const fs::path data = shots / "round-data";
-    fs::create_directories(data);
-    std::ofstream(data / "progress.txt") << "# Zorblent saved progress, format 1\nint Language = 10\nint SignedOut = 1\n"
-                                            "float BestTime0 = 42.7\nint Attempts0 = 12\nint Coins = 180\nint TipCounter = 99\n";
+    const fs::path data = RoundData("round-data");
     ASSERT_TRUE(Drive("wait-state Welcome 20\n"
                       "frames 20\n"
                       "tap welcomeStartPrompt\n"
@@ -234,7 +240,7 @@ TEST_F(DesktopScreenshotTest, WhatTheRendererLeavesOutNeverShows) {
                       "wait-state GameOver 20\n"
                       "autoplay off\n"
                       "check-culling 30\n"
-                      "quit\n"))
+                      "quit\n", "", RoundData("culling-data")))
         << "see " << DriveLog();
 }
 
