@@ -20,6 +20,17 @@ void FitToDisplay(int* width, int* height) {
 
 }  // namespace
 
+bool StartSdlVideo(std::string* error) {
+    // The mouse is the mouse and a touch is a touch: the game tells them apart itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 SdlWindow::~SdlWindow() {
     if (m_context != nullptr) SDL_GL_DeleteContext(m_context);
     if (m_window != nullptr) SDL_DestroyWindow(m_window);

@@ -55,10 +55,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, kNoDisplay, SDL_GetError());
+    if (std::string videoError; !zorblent::StartSdlVideo(&videoError)) {
+        std::fprintf(stderr, kNoDisplay, videoError.c_str());
         return 1;
     }
     int status = 0;
