@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -50,6 +51,12 @@ double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void TraceStartup(const char* what) {
+    // Read once, on the main thread's first milestone, before any other thread runs.
+    static const bool on = std::getenv("ZORBLENT_STARTUP_TRACE") != nullptr;
+    if (on) std::fprintf(stderr, "startup %7.2f ms  %s\n", SecondsSinceLaunch() * 1e3, what);
 }
 
 }  // namespace zorblent

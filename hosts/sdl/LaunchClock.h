@@ -15,5 +15,8 @@ double SecondsSinceLaunch();
 double SecondsSinceProcessStart();
 // The process's peak resident memory so far, in megabytes.
 double PeakResidentMegabytes();
+// With ZORBLENT_STARTUP_TRACE set, prints to the error stream the time since the launch and what
+// was just done (the start-up's milestones, for finding where its time goes).
+void TraceStartup(const char* what);
 
 }  // namespace zorblent

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "hosts/sdl/LaunchClock.h"
+
 namespace zorblent {
 
 namespace {
@@ -28,6 +30,7 @@ bool StartSdlVideo(std::string* error) {
         *error = SDL_GetError();
         return false;
     }
+    TraceStartup("SDL video started");
     return true;
 }
 
@@ -73,6 +76,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     m_renderer = name != nullptr ? name : "";
     m_vsync = SDL_GL_SetSwapInterval(1) == 0;
     UpdateSize();
+    TraceStartup("window and GL context made");
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "hosts/sdl/DesktopHost.h"
 #include "hosts/sdl/DriveScript.h"
 #include "hosts/sdl/FrameBench.h"
+#include "hosts/sdl/LaunchClock.h"
 
 namespace {
 
@@ -55,15 +56,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (std::string videoError; !zorblent::StartSdlVideo(&videoError)) {
-        std::fprintf(stderr, kNoDisplay, videoError.c_str());
-        return 1;
-    }
+    zorblent::TraceStartup("main");
     int status = 0;
     {
+        // The loading needs no display: it runs while SDL and the GL driver start.
         zorblent::DesktopHost host(options);
+        host.BeginLoading();
         std::string error;
-        if (!host.Start(&error)) {
+        if (!zorblent::StartSdlVideo(&error)) {
+            std::fprintf(stderr, kNoDisplay, error.c_str());
+            status = 1;
+        } else if (!host.Start(&error)) {
             std::fprintf(stderr, "zorblent: cannot start:\n%s", error.c_str());
             status = 1;
         } else if (benchFrames > 0) {
@@ -82,6 +85,10 @@ int main(int argc, char** argv) {
             }
         } else {
             host.Run();
+        }
+        if (!host.LateStartError().empty()) {
+            std::fprintf(stderr, "zorblent: cannot start:\n%s", host.LateStartError().c_str());
+            status = 1;
         }
     }
     SDL_Quit();

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
+    zorblent::TraceStartup("main");
     if (!zorblent::StartSdlVideo(&error)) {
         std::fprintf(stderr, "zorblent-floor: no display: %s\n", error.c_str());
         return 1;
