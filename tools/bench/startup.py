@@ -16,14 +16,21 @@ Usage:
                     cache is used, and one launch first warms it
     --audio-dummy   SDL_AUDIODRIVER=dummy: an audio device on a machine without sound
     --program PATH  what to launch (default build-rel/hosts/sdl/zorblent); the floor tool
-                    build-rel/hosts/sdl/zorblent-floor prints the same figures
+                    build-rel/hosts/sdl/zorblent-floor prints the same figures. Given more
+                    than once, the programs are launched in turn, so that whatever else loads
+                    the machine weighs on each alike, and each gets its own figures
     ARGS            the program's arguments (default for the game: --size 720x1280
                     --bench-frames 60 --paced; for the floor: --size 720x1280)
+
+The milestones of one start (SDL started, window and context made, first frame shown...), each
+in ms since the launch, come from the game itself:
+    ZORBLENT_STARTUP_TRACE=1 ZORBLENT_LAUNCH_NS=$(date +%s%N) build-rel/hosts/sdl/zorblent ...
 
 Examples:
     tools/bench/startup.py
     tools/bench/startup.py --cold --audio-dummy
     tools/bench/startup.py --program build-rel/hosts/sdl/zorblent-floor
+    tools/bench/startup.py --program old/zorblent --program build-rel/hosts/sdl/zorblent
 """
 import argparse
 import os
@@ -71,18 +78,24 @@ def spread(values):
     return f"median {statistics.median(values):7.1f}, min {min(values):7.1f}, max {max(values):7.1f}"
 
 
+def default_args(program):
+    if os.path.basename(program).startswith("zorblent-floor"):
+        return ["--size", SIZE]
+    return ["--size", SIZE, "--bench-frames", "60", "--paced"]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--cold", action="store_true")
     parser.add_argument("--audio-dummy", action="store_true")
-    parser.add_argument("--program", default="build-rel/hosts/sdl/zorblent")
+    parser.add_argument("--program", action="append")
     parser.add_argument("args", nargs="*")
     options = parser.parse_args()
     if shutil.which("Xvfb") is None:
         sys.exit("startup.py: Xvfb is not installed (Debian package xvfb)")
-    floor = os.path.basename(options.program).startswith("zorblent-floor")
-    args = options.args or (["--size", SIZE] if floor else ["--size", SIZE, "--bench-frames", "60", "--paced"])
+    programs = options.program or ["build-rel/hosts/sdl/zorblent"]
+    commands = [(p, options.args or default_args(p)) for p in programs]
     server, display = start_display()
     try:
         env = dict(os.environ, DISPLAY=display)
@@ -90,20 +103,25 @@ def main():
         if options.cold:
             env["MESA_SHADER_CACHE_DISABLE"] = "true"
         else:
-            launch(options.program, args, env)  # fills the shader cache
+            for program, args in commands:
+                launch(program, args, env)  # fills the shader cache
         if options.audio_dummy:
             env["SDL_AUDIODRIVER"] = "dummy"
-        results = [launch(options.program, args, env) for _ in range(options.runs)]
+        results = [[] for _ in commands]
+        for _ in range(options.runs):
+            for i, (program, args) in enumerate(commands):
+                results[i].append(launch(program, args, env))
     finally:
         server.terminate()
         server.wait()
-    frames, peaks = [r[0] for r in results], [r[1] for r in results]
     cache = "cold (no shader cache)" if options.cold else "warm shader cache"
     audio = "SDL_AUDIODRIVER=dummy" if options.audio_dummy else "no audio device"
-    print(f"{os.path.basename(options.program)}, {options.runs} launches, {cache}, {audio}")
-    print("first drawn frame (ms): " + spread(frames))
-    print("peak resident memory (MB): " + spread(peaks))
-    print("each first frame (ms): " + " ".join(f"{v:.1f}" for v in frames))
+    for (program, _), runs in zip(commands, results):
+        frames, peaks = [r[0] for r in runs], [r[1] for r in runs]
+        print(f"{program}, {options.runs} launches, {cache}, {audio}")
+        print("first drawn frame (ms): " + spread(frames))
+        print("peak resident memory (MB): " + spread(peaks))
+        print("each first frame (ms): " + " ".join(f"{v:.1f}" for v in frames))
 
 
 if __name__ == "__main__":
