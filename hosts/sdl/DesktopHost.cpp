@@ -1,4 +1,3 @@
-#include "hosts/sdl/LaunchClock.h"
 #include "hosts/sdl/DesktopHost.h"
 
 #include <chrono>
@@ -7,6 +6,7 @@
 
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
+#include "hosts/sdl/LaunchClock.h"
 #include "hosts/sdl/SdlAudioDevice.h"
 
 namespace zorblent {
@@ -90,7 +90,8 @@ DesktopHost::Loaded DesktopHost::Load() {
     }
     m_renderer = std::make_unique<Renderer>(m_fonts);
     std::string spriteError;
-    if (!m_renderer->Prepare(&spriteError)) loaded.problems.push_back(spriteError);
+    loaded.spritesDrawn = m_renderer->Prepare(&spriteError);
+    if (!loaded.spritesDrawn) loaded.problems.push_back(spriteError);
     TraceStartup("(loading thread) scene and sprites loaded");
     if (loaded.problems.empty()) loaded.sceneProblems = m_renderer->CheckScene(m_scene);
     return loaded;
@@ -103,10 +104,8 @@ bool DesktopHost::Start(std::string* error) {
     // A damaged progress file is reported and read as far as it goes; the game starts regardless.
     for (const std::string& p : loaded.progressProblems) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
     std::vector<std::string> problems = std::move(loaded.problems);
-    if (problems.empty()) {
-        std::string glError;
-        if (!m_renderer->Init(&glError)) problems.push_back(glError);
-    }
+    std::string glError;
+    if (loaded.spritesDrawn && !m_renderer->Init(&glError)) problems.push_back(glError);
     if (problems.empty()) problems = std::move(loaded.sceneProblems);
     if (problems.empty()) {
         m_mixer = std::make_unique<Mixer>(m_scene.sounds, &SynthClipRecipe);

@@ -109,6 +109,7 @@ private:
         std::vector<std::string> progressProblems;
         std::vector<std::string> problems;
         std::vector<std::string> sceneProblems;
+        bool spritesDrawn = false;
     };
     Loaded Load();
     // The audio device opens on a thread of its own once the first frame is shown; until then the
