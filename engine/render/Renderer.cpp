@@ -153,27 +153,14 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &m_atlasTexture);
 }
 
-bool Renderer::Init(std::string* error) {
-    if (!m_sprites.Build(m_atlas, m_fonts.FindFace("icons"))) {
-        if (error != nullptr) *error = "the sprites do not fit the atlas";
-        return false;
-    }
-    m_meshProgram = Link(kMeshVertexShader, kMeshFragmentShader, error);
-    if (m_meshProgram == 0) return false;
-    m_meshMvp = glGetUniformLocation(m_meshProgram, "u_mvp");
-    // In the order of UiFill.
-    const char* const uiShaders[][2] = {{kUiVertexShader, kUiSolidFragmentShader},
-                                        {kUiVertexShader, kUiCoverageFragmentShader},
-                                        {kUiVertexShader, kUiFieldFragmentShader}};
-    for (std::size_t i = 0; i < m_uiPrograms.size(); ++i) {
-        UiProgram& p = m_uiPrograms[i];
-        p.program = Link(uiShaders[i][0], uiShaders[i][1], error);
-        if (p.program == 0) return false;
-        p.screen = glGetUniformLocation(p.program, "u_screen");
-        p.atlasSize = glGetUniformLocation(p.program, "u_atlasSize");
-        p.atlas = glGetUniformLocation(p.program, "u_atlas");
-    }
+bool Renderer::Prepare(std::string* error) {
+    m_prepared = m_sprites.Build(m_atlas, m_fonts.FindFace("icons"));
+    if (!m_prepared && error != nullptr) *error = "the sprites do not fit the atlas";
+    return m_prepared;
+}
 
+bool Renderer::Init(std::string* error) {
+    if (!m_prepared && !Prepare(error)) return false;
     GLuint buffers[4] = {};
     glGenBuffers(4, buffers);
     m_meshVertexBuffer = buffers[0], m_meshIndexBuffer = buffers[1];
@@ -206,6 +193,31 @@ bool Renderer::Init(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     m_ready = true;
+    return true;
+}
+
+// The driver's shader compiler sets itself up on the first compile (about ten milliseconds on a
+// software renderer), which is why the first frame goes without.
+bool Renderer::FinishStart(std::string* error) {
+    if (!m_ready) return false;
+    if (m_programsReady) return true;
+    if (m_meshProgram == 0) m_meshProgram = Link(kMeshVertexShader, kMeshFragmentShader, error);
+    if (m_meshProgram == 0) return false;
+    m_meshMvp = glGetUniformLocation(m_meshProgram, "u_mvp");
+    // In the order of UiFill.
+    const char* const uiShaders[][2] = {{kUiVertexShader, kUiSolidFragmentShader},
+                                        {kUiVertexShader, kUiCoverageFragmentShader},
+                                        {kUiVertexShader, kUiFieldFragmentShader}};
+    for (std::size_t i = 0; i < m_uiPrograms.size(); ++i) {
+        UiProgram& p = m_uiPrograms[i];
+        if (p.program == 0) p.program = Link(uiShaders[i][0], uiShaders[i][1], error);
+        if (p.program == 0) return false;
+        p.screen = glGetUniformLocation(p.program, "u_screen");
+        p.atlasSize = glGetUniformLocation(p.program, "u_atlasSize");
+        p.atlas = glGetUniformLocation(p.program, "u_atlas");
+    }
+    m_programsReady = true;
+    if (m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);
     return true;
 }
 
@@ -287,8 +299,9 @@ void Renderer::UploadAtlas() {
 
 void Renderer::DrawInterface(int width, int height, int firstQuad) {
     const auto vertices = m_batch.Vertices();
+    // Nothing samples the atlas: what changed in it is uploaded when something does.
+    if (static_cast<std::size_t>(firstQuad) >= m_batch.QuadCount()) return;
     UploadAtlas();
-    if (vertices.empty()) return;
     for (const UiProgram& p : m_uiPrograms) {
         glUseProgram(p.program);
         glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
@@ -334,22 +347,35 @@ void Renderer::DrawInterface(int width, int height, int firstQuad) {
     glDisableVertexAttribArray(kSharpness);
 }
 
+void Renderer::ClearTo(const UiVertex& covering) const {
+    Fill({static_cast<float>(covering.r) / 255.0f, static_cast<float>(covering.g) / 255.0f,
+          static_cast<float>(covering.b) / 255.0f, 1.0f});
+}
+
 void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer, int width, int height) {
     if (!m_ready) return;
     glViewport(0, 0, width, height);
-    if (m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);
+    if (m_programsReady && m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);
     m_batch.Build(scene, canvas, pointer);
-    // Under a window-covering interface quad, neither the clear nor the field shows.
+    // Under a window-covering interface quad, neither the clear nor the field shows. The quad is
+    // opaque and plain, so clearing to its colour gives the very pixels drawing it would.
     const int coveringQuad = m_culling ? m_batch.CoveringQuad(width, height) : -1;
     const MeshPlan mesh = coveringQuad < 0 ? PlanMesh(scene, canvas, width, height) : MeshPlan{};
-    // Nor does the clear under a mesh that paints every pixel.
-    if (coveringQuad < 0 && !mesh.coversWindow) Fill(scene.camera.background);
+    const int firstQuad = coveringQuad + 1;
+    const bool drawsQuads = static_cast<std::size_t>(firstQuad) < m_batch.QuadCount();
+    if ((mesh.draw || drawsQuads) && !FinishStart(nullptr)) return;
+    if (coveringQuad >= 0) {
+        ClearTo(m_batch.Vertices()[static_cast<std::size_t>(coveringQuad) * 4]);
+    } else if (!mesh.coversWindow) {
+        // Nor does the clear under a mesh that paints every pixel.
+        Fill(scene.camera.background);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawMesh(mesh);
-    DrawInterface(width, height, std::max(coveringQuad, 0));
+    DrawInterface(width, height, firstQuad);
 }
 
 void Renderer::Fill(Color color) const {

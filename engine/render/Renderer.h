@@ -32,8 +32,18 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Creates the GL objects; a GL ES 2 context must be current. False with the reason.
+    // Draws the sprites into the atlas. It touches no GL, so it may run on another thread while
+    // the window and context are made (nothing else may use the renderer meanwhile). False with
+    // the reason.
+    bool Prepare(std::string* error);
+    // Creates the buffers and the atlas texture (preparing first if that was not done); a GL ES 2
+    // context must be current. False with the reason.
     bool Init(std::string* error);
+    // Compiles the shader programs and writes the icons drawn by now into the atlas. The first
+    // frame, the splash screen's plain cover, is drawn as a clear and needs neither, so the host
+    // does this once that frame is shown; a frame that needs the programs sooner compiles them
+    // itself. False with the reason.
+    bool FinishStart(std::string* error);
     // Problems of a scene this renderer cannot draw as written: unknown sprites and fonts.
     std::vector<std::string> CheckScene(const Scene& scene) const;
 
@@ -60,6 +70,7 @@ private:
     MeshPlan PlanMesh(const Scene& scene, const CanvasMetrics& canvas, int width, int height);
     void DrawMesh(const MeshPlan& plan);
     void DrawInterface(int width, int height, int firstQuad);
+    void ClearTo(const UiVertex& covering) const;
     void UploadMesh();
     void UploadAtlas();
 
@@ -85,7 +96,9 @@ private:
     unsigned m_atlasTexture = 0;
     unsigned m_atlasSizeGeneration = ~0u;
     int m_meshMvp = -1;
+    bool m_prepared = false;
     bool m_ready = false;
+    bool m_programsReady = false;
 };
 
 }  // namespace zorblent

@@ -1,10 +1,12 @@
 #include "hosts/sdl/DesktopHost.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
+#include "hosts/sdl/LaunchClock.h"
 #include "hosts/sdl/SdlAudioDevice.h"
 
 namespace zorblent {
@@ -59,35 +61,55 @@ DesktopHost::DesktopHost(DesktopOptions options)
 }
 
 DesktopHost::~DesktopHost() {
+    // The loading thread fills members that are about to go.
+    if (m_loading.valid()) m_loading.wait();
     // GL objects go while the window's context still exists; the device stops before its mixer goes.
     m_renderer.reset();
+    if (m_audioOpening.valid()) m_audioDevice = m_audioOpening.get();
     m_audioDevice.reset();
 }
 
-bool DesktopHost::Start(std::string* error) {
-    if (!m_window.Open(m_options.window, error)) return false;
-    // A damaged progress file is reported and read as far as it goes; the game starts regardless.
-    for (const std::string& p : m_preferences.Load()) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
-    std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
+void DesktopHost::BeginLoading() {
+    if (!m_loading.valid()) m_loading = std::async(std::launch::async, [this] { return Load(); });
+}
+
+// Everything here is the CPU's work on the host's own members; the main thread leaves them alone
+// until Start has the result.
+DesktopHost::Loaded DesktopHost::Load() {
+    Loaded loaded;
+    loaded.progressProblems = m_preferences.Load();
+    loaded.problems = m_fonts.LoadFolder(m_options.fontDir);
     const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
     std::string text, readError;
     if (!ReadTextFile(path, &text, &readError)) {
-        problems.push_back(readError);
+        loaded.problems.push_back(readError);
     } else {
         SceneLoadOptions loadOptions;
         loadOptions.isHandlerName = &Game::IsHandlerName;
-        for (std::string& p : LoadScene(text, path, loadOptions, m_scene)) problems.push_back(std::move(p));
+        for (std::string& p : LoadScene(text, path, loadOptions, m_scene)) loaded.problems.push_back(std::move(p));
     }
     m_renderer = std::make_unique<Renderer>(m_fonts);
+    std::string spriteError;
+    loaded.spritesDrawn = m_renderer->Prepare(&spriteError);
+    if (!loaded.spritesDrawn) loaded.problems.push_back(spriteError);
+    TraceStartup("(loading thread) scene and sprites loaded");
+    if (loaded.problems.empty()) loaded.sceneProblems = m_renderer->CheckScene(m_scene);
+    return loaded;
+}
+
+bool DesktopHost::Start(std::string* error) {
+    BeginLoading();
+    if (!m_window.Open(m_options.window, error)) return false;
+    Loaded loaded = m_loading.get();
+    // A damaged progress file is reported and read as far as it goes; the game starts regardless.
+    for (const std::string& p : loaded.progressProblems) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
+    std::vector<std::string> problems = std::move(loaded.problems);
     std::string glError;
-    if (!m_renderer->Init(&glError)) problems.push_back(glError);
-    if (problems.empty()) problems = m_renderer->CheckScene(m_scene);
+    if (loaded.spritesDrawn && !m_renderer->Init(&glError)) problems.push_back(glError);
+    if (problems.empty()) problems = std::move(loaded.sceneProblems);
     if (problems.empty()) {
         m_mixer = std::make_unique<Mixer>(m_scene.sounds, &SynthClipRecipe);
         problems = m_mixer->Problems();
-        std::string note;
-        m_audioDevice = OpenDesktopAudio(*m_mixer, note);
-        m_app.Log(note);
         m_audio.SetTarget(m_mixer.get());
     }
     if (problems.empty() && !m_options.recordPath.empty()) {
@@ -107,6 +129,7 @@ bool DesktopHost::Start(std::string* error) {
     m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
     m_game->Initialize();
     m_game->OnFirstFrame();
+    TraceStartup("game started");
     m_startCounter = m_lastCounter = SDL_GetPerformanceCounter();
     m_pacer.Start(m_window.VsyncOn(), m_window.RefreshRate());
     return true;
@@ -292,6 +315,7 @@ FrameInput DesktopHost::BuildInput() {
 }
 
 void DesktopHost::Frame() {
+    if (m_audioOpening.valid()) TakeOpenedAudio();
     CallClickedHandlers();
     const FrameInput input = BuildInput();
     m_platform.canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight);
@@ -313,6 +337,29 @@ void DesktopHost::Frame() {
     m_renderSeconds = (t2 - t1) + (t4 - t3);
     ++m_frames;
     if (m_hooks != nullptr) m_hooks->AfterFrame(*this);
+    if (m_frames == 1) FinishStart();
+}
+
+void DesktopHost::FinishStart() {
+    TraceStartup("first frame shown");
+    std::string error;
+    if (!m_renderer->FinishStart(&error)) {
+        m_lateStartError = error + "\n";
+        m_quit = true;
+    }
+    TraceStartup("renderer finished");
+    BeginOpeningAudio();
+}
+
+void DesktopHost::BeginOpeningAudio() {
+    m_audioOpening = std::async(std::launch::async, [this] { return OpenDesktopAudio(*m_mixer, m_audioNote); });
+}
+
+void DesktopHost::TakeOpenedAudio() {
+    if (m_audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    m_audioDevice = m_audioOpening.get();
+    m_app.Log(m_audioNote);
+    TraceStartup("audio device open");
 }
 
 void DesktopHost::RenderAgain() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -60,13 +61,21 @@ public:
     explicit DesktopHost(DesktopOptions options);
     ~DesktopHost();
 
-    // Opens the window, loads fonts and scene, starts the game. False with every problem found.
+    // Starts what needs no window on a thread of its own (the saved progress, the fonts, the scene
+    // and its check, the sprites), so that it overlaps SDL's and the GL driver's start. Nothing
+    // else of the host may be used until Start.
+    void BeginLoading();
+    // Opens the window, finishes the loading (beginning it if BeginLoading was not called) and
+    // starts the game. False with every problem found.
     bool Start(std::string* error);
     // Runs until the window closes or the game quits; then flushes the preferences.
     void Run(HostHooks* hooks = nullptr);
     void RequestQuit() { m_quit = true; }
     // Off: frames follow each other without waiting for the frame-rate target (benchmarks).
     void SetPacing(bool on) { m_pacing = on; }
+    // Set when the game had to stop right after its first frame because the renderer could not
+    // finish starting (its shaders did not compile): the problem, as Start would have given it.
+    const std::string& LateStartError() const { return m_lateStartError; }
 
     Game& game() { return *m_game; }
     Scene& scene() { return m_scene; }
@@ -96,6 +105,21 @@ private:
     FrameInput BuildInput();
     void Frame();
     bool StartRecording(std::string* error);
+    // What the loading thread found: problems with the saved progress (reported, not fatal), with
+    // the fonts, the scene and the sprites, and what the renderer cannot draw of a scene that loaded.
+    struct Loaded {
+        std::vector<std::string> progressProblems;
+        std::vector<std::string> problems;
+        std::vector<std::string> sceneProblems;
+        bool spritesDrawn = false;
+    };
+    Loaded Load();
+    // The audio device opens on a thread of its own once the first frame is shown; until then the
+    // mixer has no clock and renders nothing, so every voice stays where it was started.
+    void BeginOpeningAudio();
+    // Once the first frame is shown: what it did without (the renderer's shaders, the audio).
+    void FinishStart();
+    void TakeOpenedAudio();
     void CallHandler(std::string_view handler);
 
     DesktopOptions m_options;
@@ -135,6 +159,11 @@ private:
     bool m_pacing = true;
     long m_frames = 0;
     double m_tickSeconds = 0.0, m_renderSeconds = 0.0;
+
+    std::future<Loaded> m_loading;
+    std::future<std::unique_ptr<PlaybackClock>> m_audioOpening;
+    std::string m_audioNote;  // written by the opening thread before its result is ready
+    std::string m_lateStartError;
 };
 
 }  // namespace zorblent

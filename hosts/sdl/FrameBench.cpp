@@ -1,16 +1,12 @@
 #include "hosts/sdl/FrameBench.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <numeric>
-#include <sstream>
 
-
+#include "hosts/sdl/LaunchClock.h"
 namespace zorblent {
 
 namespace {
@@ -63,22 +59,6 @@ void PrintSpread(const char* what, const std::vector<double>& v) {
 
 }  // namespace
 
-double SecondsSinceProcessStart() {
-    // Field 22 of /proc/self/stat is the start time in clock ticks since boot; uptime is in seconds.
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return -1.0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i) {
-    }
-    const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    double uptime = 0.0;
-    std::ifstream("/proc/uptime") >> uptime;
-    return uptime - started;
-}
-
 FrameBench::FrameBench(int frames) : m_frames(frames) {
     for (auto* v : {&m_tick, &m_render, &m_process, &m_wall}) v->reserve(static_cast<std::size_t>(frames));
     m_drive.Use(kToTheRound, "the bench's way to the round");
@@ -99,7 +79,7 @@ void FrameBench::BeforeFrame(DesktopHost& host) {
     if (m_phase == Phase::Settling && Settled(host)) {
         m_phase = Phase::Measuring;
         m_processBefore = m_lastProcess = ProcessCpuSeconds();
-        m_wallBefore = SecondsSinceProcessStart();
+        m_wallBefore = SecondsSinceLaunch();
         m_lastWall = MonotonicSeconds();
     }
     if (m_phase == Phase::Measuring && static_cast<int>(m_tick.size()) >= m_frames) m_phase = Phase::Done;
@@ -108,7 +88,7 @@ void FrameBench::BeforeFrame(DesktopHost& host) {
 
 void FrameBench::AfterFrame(DesktopHost& host) {
     if (m_phase == Phase::Starting) {
-        m_firstFrameSeconds = SecondsSinceProcessStart();
+        m_firstFrameSeconds = SecondsSinceLaunch();
         m_phase = Phase::Settling;
     }
     if (m_phase != Phase::Measuring) {
@@ -130,8 +110,6 @@ bool FrameBench::Report(DesktopHost& host) const {
         std::fprintf(stderr, "zorblent: no round was measured\n");
         return false;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("renderer: %s; software rasteriser threads: %s\n", host.window().RendererName().c_str(),
                 host.window().RasteriserThreads().c_str());
     const std::string_view state = GameStateName(host.game().m_gameState);
@@ -146,9 +124,10 @@ bool FrameBench::Report(DesktopHost& host) const {
     std::printf("whole process CPU per frame (all threads): mean %.3f ms, median %.3f ms, 99th percentile %.3f ms\n",
                 Mean(m_process) * 1e3, Percentile(m_process, 0.5) * 1e3, Percentile(m_process, 0.99) * 1e3);
     std::printf("wall time per frame: median %.3f ms\n", Percentile(m_wall, 0.5) * 1e3);
-    std::printf("start-up to first drawn frame: %.1f ms\n", m_firstFrameSeconds * 1e3);
+    std::printf("start-up to first drawn frame: %.1f ms (%s)\n", m_firstFrameSeconds * 1e3,
+                std::getenv(kLaunchVariable) != nullptr ? "from the launch" : "from the process start, 10 ms steps");
     std::printf("before the measured frames: %.3f s of CPU in %.3f s\n", m_processBefore, m_wallBefore);
-    std::printf("peak resident memory: %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("peak resident memory: %.1f MB\n", PeakResidentMegabytes());
     return true;
 }
 

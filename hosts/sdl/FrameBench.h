@@ -1,7 +1,7 @@
 // zorblent --bench-frames N: lets the game settle, then measures N frames and prints the CPU time
 // per frame of the game step and of the rendering (main thread, drawing and the swap), each as
 // median and 99th percentile, the whole process's CPU per frame (every thread: the driver's
-// rasteriser, audio, loading), the time from process start to the first drawn frame and the peak
+// rasteriser, audio, loading), the time from the launch to the first drawn frame and the peak
 // resident memory, so one command gives every figure of the performance notes.
 //
 // The frames are those of a round of the first stage played by the autoplayer: the bench drives
@@ -41,8 +41,5 @@ private:
     double m_lastWall = 0.0, m_lastProcess = 0.0;
     double m_processBefore = 0.0, m_wallBefore = 0.0;  // CPU and time before the measured frames
 };
-
-// Seconds since the process was started by the system (not since main).
-double SecondsSinceProcessStart();
 
 }  // namespace zorblent

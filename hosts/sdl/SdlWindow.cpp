@@ -3,10 +3,15 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "hosts/sdl/LaunchClock.h"
 
 namespace zorblent {
 
 namespace {
+
+constexpr const char* kComposeFile = "XCOMPOSEFILE";
 
 // Shrinks a portrait size to fit the usable area of the display, keeping its proportions.
 void FitToDisplay(int* width, int* height) {
@@ -19,6 +24,25 @@ void FitToDisplay(int* width, int* height) {
 }
 
 }  // namespace
+
+bool StartSdlVideo(std::string* error) {
+    // The mouse is the mouse and a touch is a touch: the game tells them apart itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // On X11, SDL opens an input method, which reads the locale's whole compose table (thousands
+    // of lines, twice: some 15 ms of the start) for composing typed text; the game takes no text.
+    // Unless the player has chosen a table, the input method gets an empty one. The variable
+    // goes again at once, so nothing the game starts (the browser of an opened link) inherits it.
+    const bool emptyCompose = std::getenv(kComposeFile) == nullptr && setenv(kComposeFile, "/dev/null", 0) == 0;
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (emptyCompose) unsetenv(kComposeFile);
+    if (!started) {
+        *error = SDL_GetError();
+        return false;
+    }
+    TraceStartup("SDL video started");
+    return true;
+}
 
 SdlWindow::~SdlWindow() {
     if (m_context != nullptr) SDL_GL_DeleteContext(m_context);
@@ -62,6 +86,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     m_renderer = name != nullptr ? name : "";
     m_vsync = SDL_GL_SetSwapInterval(1) == 0;
     UpdateSize();
+    TraceStartup("window and GL context made");
     return true;
 }
 

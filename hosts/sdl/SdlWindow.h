@@ -17,6 +17,9 @@ struct WindowOptions {
     bool fullscreen = false;
 };
 
+// Starts SDL's video and events as the game uses them. False with the reason.
+bool StartSdlVideo(std::string* error);
+
 class SdlWindow {
 public:
     SdlWindow() = default;

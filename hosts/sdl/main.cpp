@@ -10,6 +10,7 @@
 #include "hosts/sdl/DesktopHost.h"
 #include "hosts/sdl/DriveScript.h"
 #include "hosts/sdl/FrameBench.h"
+#include "hosts/sdl/LaunchClock.h"
 
 namespace {
 
@@ -55,17 +56,17 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, kNoDisplay, SDL_GetError());
-        return 1;
-    }
+    zorblent::TraceStartup("main");
     int status = 0;
     {
+        // The loading needs no display: it runs while SDL and the GL driver start.
         zorblent::DesktopHost host(options);
+        host.BeginLoading();
         std::string error;
-        if (!host.Start(&error)) {
+        if (!zorblent::StartSdlVideo(&error)) {
+            std::fprintf(stderr, kNoDisplay, error.c_str());
+            status = 1;
+        } else if (!host.Start(&error)) {
             std::fprintf(stderr, "zorblent: cannot start:\n%s", error.c_str());
             status = 1;
         } else if (benchFrames > 0) {
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
             }
         } else {
             host.Run();
+        }
+        if (!host.LateStartError().empty()) {
+            std::fprintf(stderr, "zorblent: cannot start:\n%s", host.LateStartError().c_str());
+            status = 1;
         }
     }
     SDL_Quit();

@@ -270,5 +270,35 @@ TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
     EXPECT_NE(out.find("\"m_difficulty\":\"Hard\""), std::string::npos) << out;
 }
 
+// What the host loads while the window is being made is checked as before: a broken scene stops
+// the start with every problem named, and a damaged progress file is reported while the game
+// starts regardless.
+TEST_F(DesktopScreenshotTest, StartProblemsAreNamedWhetherTheyStopTheGameOrNot) {
+    const fs::path assets = shots / "broken-assets";
+    fs::create_directories(assets);
+    std::string text, error;
+    ASSERT_TRUE(ReadTextFile(std::string(ZORBLENT_SOURCE_ASSET_DIR) + "/scene.json", &text, &error)) << error;
+    for (const char* name : {"noSuchSpriteA", "noSuchSpriteB"}) {
+        const auto at = text.find("\"sprite\": \"\"");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 12, std::string("\"sprite\": \"") + name + "\"");
+    }
+    std::ofstream(assets / "scene.json") << text;
+    EXPECT_FALSE(Drive("quit\n", "--assets " + assets.string()));
+    std::ifstream brokenLog(DriveLog());
+    const std::string refused((std::istreambuf_iterator<char>(brokenLog)), {});
+    EXPECT_NE(refused.find("zorblent: cannot start:"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("unknown sprite \"noSuchSpriteA\""), std::string::npos) << refused;
+    EXPECT_NE(refused.find("unknown sprite \"noSuchSpriteB\""), std::string::npos) << refused;
+
+    const fs::path data = shots / "damaged-progress";
+    fs::create_directories(data);
+    std::ofstream(data / "progress.txt") << "this is not a progress file\n";
+    EXPECT_TRUE(Drive("wait-state Welcome 20\nquit\n", "", data)) << "see " << DriveLog();
+    std::ifstream damagedLog(DriveLog());
+    const std::string started((std::istreambuf_iterator<char>(damagedLog)), {});
+    EXPECT_NE(started.find("zorblent: saved progress:"), std::string::npos) << started;
+}
+
 }  // namespace
 }  // namespace zorblent
