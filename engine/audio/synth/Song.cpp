@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/synth/Dsp.h"
+#include "engine/audio/synth/Loudness.h"
 #include "engine/audio/synth/Master.h"
 
 namespace zorblent::synth {
@@ -122,21 +123,57 @@ void MixTrack(const Song& song, const Track& track, StereoBuffer& scratch, Stere
     }
 }
 
-// Puts a finished block into the loop; what lies past the loop's end is added onto its start,
-// which is what playing the loop round and round would put there, so the seam is continuous.
-void Fold(const StereoBuffer& block, StereoBuffer& loop) {
-    const std::int64_t frames = loop.Frames();
-    for (std::int64_t k = 0; k < block.Frames(); ++k) {
-        const std::int64_t i = block.Origin() + k;
-        const auto from = static_cast<std::size_t>(k);
-        if (i < frames) {
-            loop.left[static_cast<std::size_t>(i)] = block.left[from];
-            loop.right[static_cast<std::size_t>(i)] = block.right[from];
-        } else {
-            loop.left[static_cast<std::size_t>(i % frames)] += block.left[from];
-            loop.right[static_cast<std::size_t>(i % frames)] += block.right[from];
-        }
+// Plays the song's first `frames` in order, a block at a time, each block handed to `take` once
+// echoed and filtered. Every pass over the song makes the very same samples.
+template <typename Take>
+void PlayThrough(const Song& song, std::int64_t frames, Take&& take) {
+    StereoBuffer mix(kBlockFrames), send(kBlockFrames), scratch(kBlockFrames);
+    Echo echo(song);
+    // Filtering before the fold is periodic too, as long as the filter's ringing fits the tail.
+    OutputShape shape(song);
+    for (std::int64_t start = 0; start < frames; start += kBlockFrames) {
+        const std::int64_t n = std::min(kBlockFrames, frames - start);
+        mix.Reset(start, n);
+        send.Reset(start, n);
+        for (const Track& track : song.tracks) MixTrack(song, track, scratch, mix, send);
+        echo.Process(send, mix);
+        shape.Process(mix);
+        take(mix);
     }
+}
+
+// The loop's first frames as playing it round and round puts them there: what the song plays past
+// the loop's end (note releases, echoes) added onto its start, so the seam is continuous. The
+// frames after these are as the song plays them.
+StereoBuffer LoopStart(const Song& song, std::int64_t loopFrames, std::int64_t frames) {
+    StereoBuffer start(std::min(loopFrames, frames - loopFrames));
+    PlayThrough(song, frames, [&](const StereoBuffer& block) {
+        for (std::int64_t k = 0; k < block.Frames(); ++k) {
+            const std::int64_t i = block.Origin() + k;
+            const auto from = static_cast<std::size_t>(k);
+            if (i < start.Frames()) {
+                start.left[static_cast<std::size_t>(i)] = block.left[from];
+                start.right[static_cast<std::size_t>(i)] = block.right[from];
+            } else if (i >= loopFrames) {
+                start.left[static_cast<std::size_t>(i % loopFrames)] += block.left[from];
+                start.right[static_cast<std::size_t>(i % loopFrames)] += block.right[from];
+            }
+        }
+    });
+    return start;
+}
+
+// Plays the finished loop through in order, frame by frame: `take(frame, left, right)`.
+template <typename Take>
+void PlayLoop(const Song& song, const StereoBuffer& start, std::int64_t loopFrames, Take&& take) {
+    PlayThrough(song, loopFrames, [&](const StereoBuffer& block) {
+        for (std::int64_t k = 0; k < block.Frames(); ++k) {
+            const std::int64_t i = block.Origin() + k;
+            const StereoBuffer& from = i < start.Frames() ? start : block;
+            const auto j = static_cast<std::size_t>(i < start.Frames() ? i : k);
+            take(i, from.left[j], from.right[j]);
+        }
+    });
 }
 
 }  // namespace
@@ -145,28 +182,60 @@ double StepFrames(float bpm) { return 60.0 * kAudioSampleRate / (4.0 * static_ca
 
 std::int64_t LoopFrames(float bpm, int measures) { return std::llround(StepFrames(bpm) * 16.0 * measures); }
 
+// A theme is as long as a minute, so it is never held whole as floats: the song is played through
+// three times, a block at a time, and only the finished 16-bit loop is as long as the song. The
+// first pass gathers what the tail folds onto the loop's start, the second measures the loop's
+// loudness, the third levels it, limits its peaks and converts it.
 ClipData RenderSong(const Song& song) {
     const std::int64_t loopFrames = LoopFrames(song.bpm, song.measures);
     const std::int64_t frames = loopFrames + static_cast<std::int64_t>(kTailSeconds * kSampleRate);
-    StereoBuffer loop(loopFrames);
-    {
-        StereoBuffer mix(kBlockFrames), send(kBlockFrames), scratch(kBlockFrames);
-        Echo echo(song);
-        // Filtering before the fold is periodic too, as long as the filter's ringing fits the tail.
-        OutputShape shape(song);
-        for (std::int64_t start = 0; start < frames; start += kBlockFrames) {
-            const std::int64_t n = std::min(kBlockFrames, frames - start);
-            mix.Reset(start, n);
-            send.Reset(start, n);
-            for (const Track& track : song.tracks) MixTrack(song, track, scratch, mix, send);
-            echo.Process(send, mix);
-            shape.Process(mix);
-            Fold(mix, loop);
-        }
-    }  // the blocks go before the loop is levelled and converted
-    Normalise(loop, kMusicLoudness);
-    LimitPeaks(loop, kPeakCeilingDb, true);
-    return ToClip(std::move(loop));
+    const StereoBuffer start = LoopStart(song, loopFrames, frames);
+
+    // The limiter reads the loop as a ring: its last frames before its first.
+    constexpr std::int64_t kDelay = PeakLimiter::kDelay;
+    StereoBuffer end(std::min(loopFrames, kDelay));
+    LoudnessMeter meter(static_cast<std::size_t>(loopFrames), kAudioSampleRate);
+    PlayLoop(song, start, loopFrames, [&](std::int64_t i, float l, float r) {
+        meter.Add(l, r);
+        const std::int64_t e = i - (loopFrames - end.Frames());
+        if (e >= 0) end.left[static_cast<std::size_t>(e)] = l, end.right[static_cast<std::size_t>(e)] = r;
+    });
+    const float measured = meter.Result();
+    const float gain = measured > -70.0f ? DbToGain(kMusicLoudness - measured) : 1.0f;
+
+    ClipData clip;
+    clip.frames = loopFrames;
+    clip.left.resize(static_cast<std::size_t>(loopFrames));
+    clip.right.resize(static_cast<std::size_t>(loopFrames));
+    PeakLimiter limiter(kPeakCeilingDb);
+    // The frames read but not yet given their gain, and the first frames' peaks, read again at the end.
+    StereoBuffer pending(kDelay + 1);
+    std::vector<float> firstPeaks(static_cast<std::size_t>(std::min(loopFrames, kDelay)));
+    std::int64_t written = 0;
+    auto read = [&](float peak) {
+        float g = 1.0f;
+        if (!limiter.Read(peak, &g)) return;
+        const auto slot = static_cast<std::size_t>(written % pending.Frames());
+        clip.left[static_cast<std::size_t>(written)] = ToPcm(pending.left[slot] * g);
+        clip.right[static_cast<std::size_t>(written)] = ToPcm(pending.right[slot] * g);
+        ++written;
+    };
+    auto peakOf = [](float l, float r) { return std::max(std::fabs(l), std::fabs(r)); };
+    for (std::int64_t i = -kDelay; i < 0; ++i) {
+        const auto e = static_cast<std::size_t>(((i % loopFrames) + loopFrames) % loopFrames -
+                                                (loopFrames - end.Frames()));
+        read(peakOf(end.left[e] * gain, end.right[e] * gain));
+    }
+    PlayLoop(song, start, loopFrames, [&](std::int64_t i, float l, float r) {
+        const float sl = l * gain, sr = r * gain;
+        const auto slot = static_cast<std::size_t>(i % pending.Frames());
+        pending.left[slot] = sl;
+        pending.right[slot] = sr;
+        if (i < static_cast<std::int64_t>(firstPeaks.size())) firstPeaks[static_cast<std::size_t>(i)] = peakOf(sl, sr);
+        read(peakOf(sl, sr));
+    });
+    for (std::int64_t i = 0; i < kDelay; ++i) read(firstPeaks[static_cast<std::size_t>(i % loopFrames)]);
+    return clip;
 }
 
 }  // namespace zorblent::synth
