@@ -1,6 +1,7 @@
 #include "engine/audio/synth/Song.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/synth/Dsp.h"
 #include "engine/audio/synth/Loudness.h"
@@ -32,7 +33,7 @@ constexpr std::int64_t kBlockFrames = std::int64_t{1} << 17;
 class Echo {
 public:
     explicit Echo(const Song& song)
-        : m_song(song),
+        : m_song(&song),
           m_delay(
               static_cast<std::size_t>(std::max<long long>(std::llround(song.delaySteps * StepFrames(song.bpm)), 1))),
           m_sentL(m_delay),
@@ -48,10 +49,10 @@ public:
             const std::size_t slot = i % m_delay;  // holds the frame one delay back
             float wetL = 0.0f, wetR = 0.0f;
             if (i >= m_delay) {
-                const float inL = m_song.pingPong ? 0.5f * (m_sentL[slot] + m_sentR[slot]) : m_sentL[slot];
-                const float inR = m_song.pingPong ? 0.0f : m_sentR[slot];
-                const float fbL = m_song.delayFeedback * (m_song.pingPong ? m_wetR[slot] : m_wetL[slot]);
-                const float fbR = m_song.delayFeedback * (m_song.pingPong ? m_wetL[slot] : m_wetR[slot]);
+                const float inL = m_song->pingPong ? 0.5f * (m_sentL[slot] + m_sentR[slot]) : m_sentL[slot];
+                const float inR = m_song->pingPong ? 0.0f : m_sentR[slot];
+                const float fbL = m_song->delayFeedback * (m_song->pingPong ? m_wetR[slot] : m_wetL[slot]);
+                const float fbR = m_song->delayFeedback * (m_song->pingPong ? m_wetL[slot] : m_wetR[slot]);
                 m_toneL += m_tone * (inL + fbL - m_toneL);
                 m_toneR += m_tone * (inR + fbR - m_toneR);
                 wetL = m_toneL;
@@ -62,13 +63,13 @@ public:
             m_sentR[slot] = send.right[j];
             m_wetL[slot] = wetL;
             m_wetR[slot] = wetR;
-            mix.left[j] += wetL * m_song.delayReturn;
-            mix.right[j] += wetR * m_song.delayReturn;
+            mix.left[j] += wetL * m_song->delayReturn;
+            mix.right[j] += wetR * m_song->delayReturn;
         }
     }
 
 private:
-    const Song& m_song;
+    const Song* m_song;  // a pointer, so that a pass can be copied
     std::size_t m_delay;
     std::vector<float> m_sentL, m_sentR, m_wetL, m_wetR;
     float m_tone;
@@ -123,58 +124,119 @@ void MixTrack(const Song& song, const Track& track, StereoBuffer& scratch, Stere
     }
 }
 
-// Plays the song's first `frames` in order, a block at a time, each block handed to `take` once
-// echoed and filtered. Every pass over the song makes the very same samples.
+// Where a pass over the song stands: the echo and the output filters carry the song's past from
+// block to block (each note renders from its own start), so a copy taken between blocks plays on
+// from there with the very samples a pass from the start makes.
+struct Player {
+    explicit Player(const Song& song) : echo(song), shape(song) {}
+    Echo echo;
+    OutputShape shape;
+    std::int64_t next = 0;  // the next block's first frame, a multiple of the block length
+};
+
+// Plays on up to frame `end`, a block at a time, each block handed to `take` echoed and filtered.
 template <typename Take>
-void PlayThrough(const Song& song, std::int64_t frames, Take&& take) {
+void PlayOn(const Song& song, Player& player, std::int64_t end, Take&& take) {
     StereoBuffer mix(kBlockFrames), send(kBlockFrames), scratch(kBlockFrames);
-    Echo echo(song);
-    // Filtering before the fold is periodic too, as long as the filter's ringing fits the tail.
-    OutputShape shape(song);
-    for (std::int64_t start = 0; start < frames; start += kBlockFrames) {
-        const std::int64_t n = std::min(kBlockFrames, frames - start);
-        mix.Reset(start, n);
-        send.Reset(start, n);
+    for (; player.next < end; player.next += kBlockFrames) {
+        const std::int64_t n = std::min(kBlockFrames, end - player.next);
+        mix.Reset(player.next, n);
+        send.Reset(player.next, n);
         for (const Track& track : song.tracks) MixTrack(song, track, scratch, mix, send);
-        echo.Process(send, mix);
-        shape.Process(mix);
+        player.echo.Process(send, mix);
+        player.shape.Process(mix);
         take(mix);
     }
 }
 
-// The loop's first frames as playing it round and round puts them there: what the song plays past
-// the loop's end (note releases, echoes) added onto its start, so the seam is continuous. The
-// frames after these are as the song plays them.
-StereoBuffer LoopStart(const Song& song, std::int64_t loopFrames, std::int64_t frames) {
-    StereoBuffer start(std::min(loopFrames, frames - loopFrames));
-    PlayThrough(song, frames, [&](const StereoBuffer& block) {
-        for (std::int64_t k = 0; k < block.Frames(); ++k) {
-            const std::int64_t i = block.Origin() + k;
-            const auto from = static_cast<std::size_t>(k);
-            if (i < start.Frames()) {
-                start.left[static_cast<std::size_t>(i)] = block.left[from];
-                start.right[static_cast<std::size_t>(i)] = block.right[from];
-            } else if (i >= loopFrames) {
-                start.left[static_cast<std::size_t>(i % loopFrames)] += block.left[from];
-                start.right[static_cast<std::size_t>(i % loopFrames)] += block.right[from];
-            }
-        }
-    });
-    return start;
-}
+// The finished clip's memory holds floats for the first half of the loop until it is converted
+// (a float is two 16-bit samples), which spares the later passes playing that half again. The
+// conversion writes frame by frame behind the reading, so it never overwrites a float still unread.
+class ParkedHalf {
+public:
+    explicit ParkedHalf(ClipData& clip) : m_clip(clip) {}
+    // How many of the first frames fit: a whole number of blocks, so the rest of the loop can be
+    // played on from a block's start.
+    static std::int64_t Capacity(std::int64_t loopFrames) { return loopFrames / 2 / kBlockFrames * kBlockFrames; }
+    void Put(std::int64_t frame, float l, float r) {
+        std::memcpy(Slot(m_clip.left, frame), &l, sizeof l);
+        std::memcpy(Slot(m_clip.right, frame), &r, sizeof r);
+    }
+    float Get(std::int64_t frame, int channel) const {
+        float x = 0.0f;
+        std::memcpy(&x, Slot(channel == 0 ? m_clip.left : m_clip.right, frame), sizeof x);
+        return x;
+    }
 
-// Plays the finished loop through in order, frame by frame: `take(frame, left, right)`.
-template <typename Take>
-void PlayLoop(const Song& song, const StereoBuffer& start, std::int64_t loopFrames, Take&& take) {
-    PlayThrough(song, loopFrames, [&](const StereoBuffer& block) {
-        for (std::int64_t k = 0; k < block.Frames(); ++k) {
-            const std::int64_t i = block.Origin() + k;
-            const StereoBuffer& from = i < start.Frames() ? start : block;
-            const auto j = static_cast<std::size_t>(i < start.Frames() ? i : k);
-            take(i, from.left[j], from.right[j]);
+private:
+    static unsigned char* Slot(std::vector<std::int16_t>& samples, std::int64_t frame) {
+        return reinterpret_cast<unsigned char*>(samples.data()) + static_cast<std::size_t>(frame) * sizeof(float);
+    }
+    static const unsigned char* Slot(const std::vector<std::int16_t>& samples, std::int64_t frame) {
+        return reinterpret_cast<const unsigned char*>(samples.data()) + static_cast<std::size_t>(frame) * sizeof(float);
+    }
+    ClipData& m_clip;
+};
+
+// The loop as it finally sounds, before levelling: its start with what the song plays past the
+// loop's end (note releases, echoes) added onto it, which is what playing the loop round and round
+// puts there, so the seam is continuous; then the first half parked; the rest as the song plays.
+class Loop {
+public:
+    Loop(const Song& song, ClipData& clip)
+        : m_song(song),
+          m_frames(LoopFrames(song.bpm, song.measures)),
+          m_start(std::min(m_frames, static_cast<std::int64_t>(kTailSeconds * kSampleRate))),
+          m_parked(clip),
+          m_parkedEnd(std::max(ParkedHalf::Capacity(m_frames), m_start.Frames())),
+          m_secondHalf(song) {
+        Player player(song);
+        auto take = [&](const StereoBuffer& block) {
+            for (std::int64_t k = 0; k < block.Frames(); ++k) {
+                const std::int64_t i = block.Origin() + k;
+                const auto from = static_cast<std::size_t>(k);
+                const float l = block.left[from], r = block.right[from];
+                if (i < m_start.Frames()) {
+                    m_start.left[static_cast<std::size_t>(i)] = l;
+                    m_start.right[static_cast<std::size_t>(i)] = r;
+                } else if (i < m_parkedEnd) {
+                    m_parked.Put(i, l, r);
+                } else if (i >= m_frames) {
+                    m_start.left[static_cast<std::size_t>(i % m_frames)] += l;
+                    m_start.right[static_cast<std::size_t>(i % m_frames)] += r;
+                }
+            }
+        };
+        PlayOn(song, player, m_parkedEnd, take);
+        m_secondHalf = player;
+        PlayOn(song, player, m_frames + m_start.Frames(), take);
+    }
+    std::int64_t Frames() const { return m_frames; }
+
+    // Hands every frame in order to `take(frame, left, right)`.
+    template <typename Take>
+    void Play(Take&& take) const {
+        for (std::int64_t i = 0; i < m_parkedEnd; ++i) {
+            if (i < m_start.Frames())
+                take(i, m_start.left[static_cast<std::size_t>(i)], m_start.right[static_cast<std::size_t>(i)]);
+            else
+                take(i, m_parked.Get(i, 0), m_parked.Get(i, 1));
         }
-    });
-}
+        Player player = m_secondHalf;
+        PlayOn(m_song, player, m_frames, [&](const StereoBuffer& block) {
+            for (std::int64_t k = 0; k < block.Frames(); ++k)
+                take(block.Origin() + k, block.left[static_cast<std::size_t>(k)], block.right[static_cast<std::size_t>(k)]);
+        });
+    }
+
+private:
+    const Song& m_song;
+    std::int64_t m_frames;
+    StereoBuffer m_start;
+    ParkedHalf m_parked;
+    std::int64_t m_parkedEnd;
+    Player m_secondHalf;
+};
 
 }  // namespace
 
@@ -182,20 +244,23 @@ double StepFrames(float bpm) { return 60.0 * kAudioSampleRate / (4.0 * static_ca
 
 std::int64_t LoopFrames(float bpm, int measures) { return std::llround(StepFrames(bpm) * 16.0 * measures); }
 
-// A theme is as long as a minute, so it is never held whole as floats: the song is played through
-// three times, a block at a time, and only the finished 16-bit loop is as long as the song. The
-// first pass gathers what the tail folds onto the loop's start, the second measures the loop's
-// loudness, the third levels it, limits its peaks and converts it.
+// A theme is as long as a minute, so it is never held whole as floats: the finished 16-bit clip's
+// memory is all it takes. The song is played through once, which gathers what the tail folds onto
+// the loop's start and parks the first half; the loop is then read twice, its second half played
+// again each time: once to measure its loudness, once to level it, limit its peaks and convert it.
 ClipData RenderSong(const Song& song) {
-    const std::int64_t loopFrames = LoopFrames(song.bpm, song.measures);
-    const std::int64_t frames = loopFrames + static_cast<std::int64_t>(kTailSeconds * kSampleRate);
-    const StereoBuffer start = LoopStart(song, loopFrames, frames);
+    ClipData clip;
+    clip.frames = LoopFrames(song.bpm, song.measures);
+    clip.left.resize(static_cast<std::size_t>(clip.frames));
+    clip.right.resize(static_cast<std::size_t>(clip.frames));
+    const Loop loop(song, clip);
+    const std::int64_t loopFrames = loop.Frames();
 
     // The limiter reads the loop as a ring: its last frames before its first.
     constexpr std::int64_t kDelay = PeakLimiter::kDelay;
     StereoBuffer end(std::min(loopFrames, kDelay));
     LoudnessMeter meter(static_cast<std::size_t>(loopFrames), kAudioSampleRate);
-    PlayLoop(song, start, loopFrames, [&](std::int64_t i, float l, float r) {
+    loop.Play([&](std::int64_t i, float l, float r) {
         meter.Add(l, r);
         const std::int64_t e = i - (loopFrames - end.Frames());
         if (e >= 0) end.left[static_cast<std::size_t>(e)] = l, end.right[static_cast<std::size_t>(e)] = r;
@@ -203,10 +268,6 @@ ClipData RenderSong(const Song& song) {
     const float measured = meter.Result();
     const float gain = measured > -70.0f ? DbToGain(kMusicLoudness - measured) : 1.0f;
 
-    ClipData clip;
-    clip.frames = loopFrames;
-    clip.left.resize(static_cast<std::size_t>(loopFrames));
-    clip.right.resize(static_cast<std::size_t>(loopFrames));
     PeakLimiter limiter(kPeakCeilingDb);
     // The frames read but not yet given their gain, and the first frames' peaks, read again at the end.
     StereoBuffer pending(kDelay + 1);
@@ -226,7 +287,7 @@ ClipData RenderSong(const Song& song) {
                                                 (loopFrames - end.Frames()));
         read(peakOf(end.left[e] * gain, end.right[e] * gain));
     }
-    PlayLoop(song, start, loopFrames, [&](std::int64_t i, float l, float r) {
+    loop.Play([&](std::int64_t i, float l, float r) {
         const float sl = l * gain, sr = r * gain;
         const auto slot = static_cast<std::size_t>(i % pending.Frames());
         pending.left[slot] = sl;
