@@ -187,7 +187,9 @@ TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTh
                       "frames 20\n"
                       "tap welcomeStartPrompt\n"
                       "wait-state StageSelect 5\n"
-                      "frames 30\n"
+                      // The start button waits for the stage's music, made in the background: seconds
+                      // under the sanitizers on a busy machine.
+                      "frames 240\n"
                       "autoplay on\n"
                       "tap stageSelectStartPrompt\n"
                       "wait-state Playing 5\n"
