@@ -107,9 +107,14 @@ TEST(ThemesTogether, AreEquallyLoudWithinTwoDecibels) {
     EXPECT_GT(lowest, -24.0f);  // and none is near silence
 }
 
-TEST(ThemesTogether, AreTheSameEveryTime) {
-    const ClipData again = synth::RenderTheme(synth::Theme::Easy);
-    EXPECT_TRUE(again.left == Themes()[0].clip.left && again.right == Themes()[0].clip.right);
+// The theme with the most tracks, made again on this thread alone and with one helper: the tracks'
+// parts are added up in the same order whoever makes them, so not a sample may differ.
+TEST(ThemesTogether, AreTheSameEveryTimeOnAnyNumberOfThreads) {
+    const ClipData& first = Themes()[4].clip;
+    for (const int helpers : {0, 1}) {
+        const ClipData again = synth::RenderSong(synth::ThemeSong(synth::kThemes[4].theme), helpers);
+        EXPECT_TRUE(again.left == first.left && again.right == first.right) << helpers << " helpers";
+    }
 }
 
 }  // namespace

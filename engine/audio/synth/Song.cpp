@@ -6,6 +6,7 @@
 #include "engine/audio/synth/Dsp.h"
 #include "engine/audio/synth/Loudness.h"
 #include "engine/audio/synth/Master.h"
+#include "engine/audio/synth/TrackParts.h"
 
 namespace zorblent::synth {
 
@@ -13,15 +14,6 @@ namespace {
 
 // Long enough for every release and for the echoes to die away below hearing.
 constexpr float kTailSeconds = 3.0f;
-
-// The dip of a ducked track under the kick on each beat: down within 4 ms, back over a beat.
-float DuckGain(double frame, double beatFrames, float depth) {
-    const double into = frame - std::floor(frame / beatFrames) * beatFrames;
-    const auto t = static_cast<float>(into / kSampleRate);
-    const float beat = static_cast<float>(beatFrames / kSampleRate);
-    const float dip = t < 0.004f ? t / 0.004f : std::exp(-(t - 0.004f) / (0.25f * beat));
-    return 1.0f - depth * dip;
-}
 
 // The song is made this many frames at a time (about three seconds): the working buffers are a
 // block long, and only the finished loop is as long as the song.
@@ -102,25 +94,16 @@ private:
     Biquad m_highL, m_highR, m_lowL, m_lowR;
 };
 
-// One track's notes that sound in the scratch buffer's window, ducked and levelled into the mix
-// and its share into the echo's send.
-void MixTrack(const Song& song, const Track& track, StereoBuffer& scratch, StereoBuffer& mix, StereoBuffer& send) {
-    const double step = StepFrames(song.bpm);
-    const double beat = 4.0 * step;
-    const float stepSeconds = static_cast<float>(step / kSampleRate);
-    scratch.Reset(mix.Origin(), mix.Frames());
-    for (const NoteEvent& note : track.notes)
-        track.render(note, std::round(note.step * step), static_cast<float>(note.length) * stepSeconds - 0.004f,
-                     scratch);
-    for (std::size_t k = 0; k < scratch.left.size(); ++k) {
-        const double i = static_cast<double>(scratch.Origin() + static_cast<std::int64_t>(k));
-        const float g = track.gain * (track.duck > 0.0f ? DuckGain(i, beat, track.duck) : 1.0f);
-        const float l = scratch.left[k] * g;
-        const float r = scratch.right[k] * g;
-        mix.left[k] += l;
-        mix.right[k] += r;
-        send.left[k] += l * track.delaySend;
-        send.right[k] += r * track.delaySend;
+// A piece of a track's part into the mix, and its share into the echo's send.
+void AddPiece(const Track& track, const StereoBuffer& piece, StereoBuffer& mix, StereoBuffer& send) {
+    const auto at = static_cast<std::size_t>(piece.Origin() - mix.Origin());
+    for (std::size_t k = 0; k < piece.left.size(); ++k) {
+        const float l = piece.left[k];
+        const float r = piece.right[k];
+        mix.left[at + k] += l;
+        mix.right[at + k] += r;
+        send.left[at + k] += l * track.delaySend;
+        send.right[at + k] += r * track.delaySend;
     }
 }
 
@@ -135,14 +118,19 @@ struct Player {
 };
 
 // Plays on up to frame `end`, a block at a time, each block handed to `take` echoed and filtered.
+// The tracks' parts are made by `helpers` threads as well as this one, and added here in order.
 template <typename Take>
-void PlayOn(const Song& song, Player& player, std::int64_t end, Take&& take) {
-    StereoBuffer mix(kBlockFrames), send(kBlockFrames), scratch(kBlockFrames);
+void PlayOn(const Song& song, int helpers, Player& player, std::int64_t end, Take&& take) {
+    StereoBuffer mix(kBlockFrames), send(kBlockFrames);
+    TrackParts parts(song, player.next, end, kBlockFrames, helpers);
     for (; player.next < end; player.next += kBlockFrames) {
         const std::int64_t n = std::min(kBlockFrames, end - player.next);
         mix.Reset(player.next, n);
         send.Reset(player.next, n);
-        for (const Track& track : song.tracks) MixTrack(song, track, scratch, mix, send);
+        for (const Track& track : song.tracks) {
+            for (const StereoBuffer& piece : parts.Next()) AddPiece(track, piece, mix, send);
+            parts.Release();
+        }
         player.echo.Process(send, mix);
         player.shape.Process(mix);
         take(mix);
@@ -183,8 +171,9 @@ private:
 // puts there, so the seam is continuous; then the first half parked; the rest as the song plays.
 class Loop {
 public:
-    Loop(const Song& song, ClipData& clip)
+    Loop(const Song& song, int helpers, ClipData& clip)
         : m_song(song),
+          m_helpers(helpers),
           m_frames(LoopFrames(song.bpm, song.measures)),
           m_start(std::min(m_frames, static_cast<std::int64_t>(kTailSeconds * kSampleRate))),
           m_parked(clip),
@@ -207,9 +196,9 @@ public:
                 }
             }
         };
-        PlayOn(song, player, m_parkedEnd, take);
+        PlayOn(song, helpers, player, m_parkedEnd, take);
         m_secondHalf = player;
-        PlayOn(song, player, m_frames + m_start.Frames(), take);
+        PlayOn(song, helpers, player, m_frames + m_start.Frames(), take);
     }
     std::int64_t Frames() const { return m_frames; }
 
@@ -223,7 +212,7 @@ public:
                 take(i, m_parked.Get(i, 0), m_parked.Get(i, 1));
         }
         Player player = m_secondHalf;
-        PlayOn(m_song, player, m_frames, [&](const StereoBuffer& block) {
+        PlayOn(m_song, m_helpers, player, m_frames, [&](const StereoBuffer& block) {
             for (std::int64_t k = 0; k < block.Frames(); ++k)
                 take(block.Origin() + k, block.left[static_cast<std::size_t>(k)], block.right[static_cast<std::size_t>(k)]);
         });
@@ -231,6 +220,7 @@ public:
 
 private:
     const Song& m_song;
+    int m_helpers;
     std::int64_t m_frames;
     StereoBuffer m_start;
     ParkedHalf m_parked;
@@ -248,12 +238,14 @@ std::int64_t LoopFrames(float bpm, int measures) { return std::llround(StepFrame
 // memory is all it takes. The song is played through once, which gathers what the tail folds onto
 // the loop's start and parks the first half; the loop is then read twice, its second half played
 // again each time: once to measure its loudness, once to level it, limit its peaks and convert it.
-ClipData RenderSong(const Song& song) {
+ClipData RenderSong(const Song& song) { return RenderSong(song, TrackParts::HelpersForThisMachine()); }
+
+ClipData RenderSong(const Song& song, int helpers) {
     ClipData clip;
     clip.frames = LoopFrames(song.bpm, song.measures);
     clip.left.resize(static_cast<std::size_t>(clip.frames));
     clip.right.resize(static_cast<std::size_t>(clip.frames));
-    const Loop loop(song, clip);
+    const Loop loop(song, helpers, clip);
     const std::int64_t loopFrames = loop.Frames();
 
     // The limiter reads the loop as a ring: its last frames before its first.
