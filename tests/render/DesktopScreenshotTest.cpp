@@ -187,9 +187,8 @@ TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTh
                       "frames 20\n"
                       "tap welcomeStartPrompt\n"
                       "wait-state StageSelect 5\n"
-                      // The start button waits for the stage's music, made in the background: seconds
-                      // under the sanitizers on a busy machine.
-                      "frames 240\n"
+                      // The start button ignores taps until the stage's music, made in the background, is loaded.
+                      "wait-music\n"
                       "autoplay on\n"
                       "tap stageSelectStartPrompt\n"
                       "wait-state Playing 5\n"
