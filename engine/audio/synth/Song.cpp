@@ -169,15 +169,18 @@ private:
 // The loop as it finally sounds, before levelling: its start with what the song plays past the
 // loop's end (note releases, echoes) added onto it, which is what playing the loop round and round
 // puts there, so the seam is continuous; then the first half parked; the rest as the song plays.
+// The start is parked too, unless the loop is too short to have room for it.
 class Loop {
 public:
     Loop(const Song& song, int helpers, ClipData& clip)
         : m_song(song),
           m_helpers(helpers),
           m_frames(LoopFrames(song.bpm, song.measures)),
-          m_start(std::min(m_frames, static_cast<std::int64_t>(kTailSeconds * kSampleRate))),
+          m_startFrames(std::min(m_frames, static_cast<std::int64_t>(kTailSeconds * kSampleRate))),
+          m_startParked(m_startFrames <= m_frames / 2),
+          m_start(m_startParked ? 0 : m_startFrames),
           m_parked(clip),
-          m_parkedEnd(std::max(ParkedHalf::Capacity(m_frames), m_start.Frames())),
+          m_parkedEnd(std::max(ParkedHalf::Capacity(m_frames), m_startFrames)),
           m_secondHalf(song) {
         Player player(song);
         auto take = [&](const StereoBuffer& block) {
@@ -191,14 +194,13 @@ public:
                 } else if (i < m_parkedEnd) {
                     m_parked.Put(i, l, r);
                 } else if (i >= m_frames) {
-                    m_start.left[static_cast<std::size_t>(i % m_frames)] += l;
-                    m_start.right[static_cast<std::size_t>(i % m_frames)] += r;
+                    AddOntoStart(i % m_frames, l, r);
                 }
             }
         };
         PlayOn(song, helpers, player, m_parkedEnd, take);
         m_secondHalf = player;
-        PlayOn(song, helpers, player, m_frames + m_start.Frames(), take);
+        PlayOn(song, helpers, player, m_frames + m_startFrames, take);
     }
     std::int64_t Frames() const { return m_frames; }
 
@@ -219,10 +221,21 @@ public:
     }
 
 private:
+    void AddOntoStart(std::int64_t frame, float l, float r) {
+        if (m_startParked) {
+            m_parked.Put(frame, m_parked.Get(frame, 0) + l, m_parked.Get(frame, 1) + r);
+            return;
+        }
+        m_start.left[static_cast<std::size_t>(frame)] += l;
+        m_start.right[static_cast<std::size_t>(frame)] += r;
+    }
+
     const Song& m_song;
     int m_helpers;
     std::int64_t m_frames;
-    StereoBuffer m_start;
+    std::int64_t m_startFrames;
+    bool m_startParked;
+    StereoBuffer m_start;  // the start when it is not parked
     ParkedHalf m_parked;
     std::int64_t m_parkedEnd;
     Player m_secondHalf;

@@ -64,7 +64,7 @@ TrackParts::TrackParts(const Song& song, std::int64_t first, std::int64_t end, s
                            : 0) {
     helpers = std::clamp(helpers, 0, kMostHelpers);
     // A part more than there are makers, so a helper that finishes early can start on the next.
-    const auto slots = static_cast<std::size_t>(helpers + 1);
+    const auto slots = static_cast<std::size_t>(helpers + 2);
     m_slots.reserve(slots);
     const std::int64_t pieceFrames = (blockFrames + kPieces - 1) / kPieces;
     for (std::size_t i = 0; i < slots; ++i) {
