@@ -114,7 +114,7 @@ struct Player {
     explicit Player(const Song& song) : echo(song), shape(song) {}
     Echo echo;
     OutputShape shape;
-    std::int64_t next = 0;  // the next block's first frame, a multiple of the block length
+    std::int64_t next = 0;  // the next block's first frame
 };
 
 // Plays on up to frame `end`, a block at a time, each block handed to `take` echoed and filtered.
@@ -123,8 +123,9 @@ template <typename Take>
 void PlayOn(const Song& song, int helpers, Player& player, std::int64_t end, Take&& take) {
     StereoBuffer mix(kBlockFrames), send(kBlockFrames);
     TrackParts parts(song, player.next, end, kBlockFrames, helpers);
-    for (; player.next < end; player.next += kBlockFrames) {
-        const std::int64_t n = std::min(kBlockFrames, end - player.next);
+    // A pass may end within a block (a short loop's parked start); the next goes on from there.
+    for (std::int64_t n = 0; player.next < end; player.next += n) {
+        n = std::min(kBlockFrames, end - player.next);
         mix.Reset(player.next, n);
         send.Reset(player.next, n);
         for (const Track& track : song.tracks) {
