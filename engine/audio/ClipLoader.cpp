@@ -2,7 +2,25 @@
 
 #include "engine/audio/MixerClip.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace zorblent {
+
+namespace {
+
+// Making a theme frees megabytes of working buffers on this thread, and the allocator keeps a
+// thread's freed memory for its next use (and below its sliding size limit, big blocks come from
+// the thread's heap rather than their own mapping): hand it back once a clip is made, as this
+// thread will not need it until the next stage.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 ClipLoader::~ClipLoader() {
     {
@@ -47,6 +65,7 @@ void ClipLoader::Run(std::stop_token stop) {
         m_busy = true;
         lock.unlock();
         job.clip->Make(job.generation);
+        ReturnFreedMemory();
         lock.lock();
         m_busy = false;
         if (m_jobs.empty()) m_idle.notify_all();

@@ -112,6 +112,20 @@ bool DriveScript::SetAutoplay(DesktopHost& host, const Command& c) {
     return true;
 }
 
+bool DriveScript::MusicLoaded(DesktopHost& host, const Command& c, long frames) {
+    const long limit = c.words.size() == 2 ? std::atol(c.words[1].c_str()) : 1200;
+    AudioSource* music = host.game().m_musicCurrent;
+    AudioClip* clip = music != nullptr ? music->Clip() : nullptr;
+    const AudioDataLoadState state = clip != nullptr ? clip->LoadState() : AudioDataLoadState::Loaded;
+    if (state == AudioDataLoadState::Loaded) return true;
+    if (state == AudioDataLoadState::Failed)
+        Fail(host, c, "the current music failed to load");
+    else if (frames > limit)
+        Fail(host, c, "the current music was not loaded after " + std::to_string(limit) + " frames (it is " +
+                          (state == AudioDataLoadState::Loading ? "still being made" : "not even requested") + ")");
+    return false;
+}
+
 bool DriveScript::Step(DesktopHost& host, const Command& c) {
     const std::string& verb = c.words[0];
     const double elapsed = Seconds() - m_commandStart;
@@ -123,6 +137,7 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
                                                std::string(GameStateName(host.game().m_gameState)) + ")");
         return false;
     }
+    if (verb == "wait-music" && c.words.size() <= 2) return MusicLoaded(host, c, frames);
     if (verb == "go-state" && c.words.size() == 2) {
         for (int i = 0; i < static_cast<int>(GameState::Max); ++i) {
             if (GameStateName(static_cast<GameState>(i)) != c.words[1]) continue;

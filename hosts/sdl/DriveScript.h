@@ -4,6 +4,8 @@
 //
 // One command a line; '#' starts a comment:
 //   wait-state STATE [SECONDS]   until the game is in STATE (a GameState name); fails after SECONDS (10)
+//   wait-music [FRAMES]          until the current music (the shown stage's theme) is loaded, as the
+//                                stage's start button waits for it; fails after FRAMES (1200)
 //   frames N                     let N frames pass
 //   tap ELEMENT                  press and release the mouse on the middle of a shown element
 //   key NAME                     press and release a key (space, return, escape, a, d, left, right)
@@ -53,6 +55,7 @@ private:
     void PushKey(const std::string& name, bool down, DesktopHost& host);
     bool SetAutoplay(DesktopHost& host, const Command& c);
     void CheckCulling(DesktopHost& host);
+    bool MusicLoaded(DesktopHost& host, const Command& c, long frames);
 
     // The autoplayer's fingers, as touch events on the host's window.
     // A finger lifts where it went down.

@@ -107,9 +107,39 @@ TEST(ThemesTogether, AreEquallyLoudWithinTwoDecibels) {
     EXPECT_GT(lowest, -24.0f);  // and none is near silence
 }
 
-TEST(ThemesTogether, AreTheSameEveryTime) {
-    const ClipData again = synth::RenderTheme(synth::Theme::Easy);
-    EXPECT_TRUE(again.left == Themes()[0].clip.left && again.right == Themes()[0].clip.right);
+// A loop too short to park its first half in whole blocks (eight seconds): a tone held all through
+// it sounds in every tenth of a second, none left unmade between the parked start and the rest.
+TEST(ShortSong, SoundsAllThroughTheLoop) {
+    synth::Song song{.bpm = 120.0f, .measures = 4, .delayReturn = 0.0f};
+    synth::Track held{.render = [](const synth::NoteEvent&, double start, float seconds, synth::StereoBuffer& out) {
+        const auto first = static_cast<std::int64_t>(start);
+        const auto count = static_cast<std::int64_t>(seconds * static_cast<float>(kAudioSampleRate));
+        for (std::int64_t n = 0, todo = out.FramesToRender(first, count); n < todo; ++n) {
+            const float x = 0.1f * std::sin(static_cast<float>(n) * 0.0313f);  // about 220 Hz
+            out.Add(first + n, x, x);
+        }
+    }};
+    held.notes.push_back({0, 4 * 16, 60.0f, 1.0f});
+    song.tracks.push_back(held);
+    const ClipData clip = synth::RenderSong(song, 0);
+    ASSERT_EQ(clip.frames, 4 * 2 * kAudioSampleRate);
+    const float peak = listening::PeakAmplitude(clip);
+    constexpr std::int64_t kTenth = kAudioSampleRate / 10;
+    for (std::int64_t from = kTenth; from + 2 * kTenth < clip.frames; from += kTenth) {
+        int loudest = 0;
+        for (std::int64_t i = from; i < from + kTenth; ++i) loudest = std::max(loudest, std::abs(int{clip.left[static_cast<std::size_t>(i)]}));
+        EXPECT_GT(static_cast<float>(loudest) / 32767.0f, 0.8f * peak) << "at frame " << from;
+    }
+}
+
+// The theme with the most tracks, made again on this thread alone and with one helper: the tracks'
+// parts are added up in the same order whoever makes them, so not a sample may differ.
+TEST(ThemesTogether, AreTheSameEveryTimeOnAnyNumberOfThreads) {
+    const ClipData& first = Themes()[4].clip;
+    for (const int helpers : {0, 1}) {
+        const ClipData again = synth::RenderSong(synth::ThemeSong(synth::kThemes[4].theme), helpers);
+        EXPECT_TRUE(again.left == first.left && again.right == first.right) << helpers << " helpers";
+    }
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTh
                       "frames 20\n"
                       "tap welcomeStartPrompt\n"
                       "wait-state StageSelect 5\n"
-                      "frames 30\n"
+                      // The start button ignores taps until the stage's music, made in the background, is loaded.
+                      "wait-music\n"
                       "autoplay on\n"
                       "tap stageSelectStartPrompt\n"
                       "wait-state Playing 5\n"
@@ -232,6 +233,7 @@ TEST_F(DesktopScreenshotTest, WhatTheRendererLeavesOutNeverShows) {
                       "tap welcomeStartPrompt\n"
                       "wait-state StageSelect 5\n"
                       "check-culling 10\n"
+                      "wait-music\n"
                       "autoplay on\n"
                       "tap stageSelectStartPrompt\n"
                       "wait-state Playing 5\n"

@@ -43,8 +43,11 @@ struct Song {
 double StepFrames(float bpm);
 std::int64_t LoopFrames(float bpm, int measures);
 
-// Plays the song once through into a loop clip of LoopFrames(bpm, measures) frames.
+// Plays the song once through into a loop clip of LoopFrames(bpm, measures) frames, its tracks
+// made on as many threads as help on this machine. The samples are the same with any number of
+// `helpers`, none included.
 ClipData RenderSong(const Song& song);
+ClipData RenderSong(const Song& song, int helpers);
 
 // The level every theme is brought to, in our loudness units (see Loudness.h).
 inline constexpr float kMusicLoudness = -16.0f;
