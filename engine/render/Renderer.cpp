@@ -30,7 +30,8 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragmentShader = R"(
+// The vertex colour alone: the field's triangles, plain rectangles and the insides of sprites.
+constexpr const char* kVertexColorFragmentShader = R"(
 precision mediump float;
 varying vec4 v_color;
 void main() { gl_FragColor = v_color; }
@@ -52,13 +53,6 @@ void main() {
     v_sharpness = a_sharpness;
     gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
-)";
-
-// The vertex colour alone: plain rectangles and the insides of sprites.
-constexpr const char* kUiSolidFragmentShader = R"(
-precision mediump float;
-varying vec4 v_color;
-void main() { gl_FragColor = v_color; }
 )";
 
 // The texel is coverage: glyphs.
@@ -201,11 +195,11 @@ bool Renderer::Init(std::string* error) {
 bool Renderer::FinishStart(std::string* error) {
     if (!m_ready) return false;
     if (m_programsReady) return true;
-    if (m_meshProgram == 0) m_meshProgram = Link(kMeshVertexShader, kMeshFragmentShader, error);
+    if (m_meshProgram == 0) m_meshProgram = Link(kMeshVertexShader, kVertexColorFragmentShader, error);
     if (m_meshProgram == 0) return false;
     m_meshMvp = glGetUniformLocation(m_meshProgram, "u_mvp");
     // In the order of UiFill.
-    const char* const uiShaders[][2] = {{kUiVertexShader, kUiSolidFragmentShader},
+    const char* const uiShaders[][2] = {{kUiVertexShader, kVertexColorFragmentShader},
                                         {kUiVertexShader, kUiCoverageFragmentShader},
                                         {kUiVertexShader, kUiFieldFragmentShader}};
     for (std::size_t i = 0; i < m_uiPrograms.size(); ++i) {

@@ -105,6 +105,15 @@ PieceArea Areas(const UiBatch& batch) {
     return area;
 }
 
+// An image element of the given size at the canvas's centre; no sprite is a plain rectangle.
+Element& AddImage(Scene& scene, const char* name, Vec2 size, const char* sprite = "") {
+    Element& e = scene.Add(name, nullptr);
+    e.rect.sizeDelta = size;
+    e.image.emplace();
+    e.image->sprite = sprite;
+    return e;
+}
+
 // The icons are drawn on other threads; a batch that shows one before it is written waits for it.
 TEST(SpriteIconsTest, ABatchShowingAnIconStillBeingDrawnWaitsForIt) {
     FontLibrary fonts;
@@ -114,10 +123,7 @@ TEST(SpriteIconsTest, ABatchShowingAnIconStillBeingDrawnWaitsForIt) {
     ASSERT_TRUE(sprites.Build(atlas, fonts.FindFace("icons")));
     ASSERT_TRUE(sprites.IconsPending());
     Scene scene;
-    Element& e = scene.Add("Icon", nullptr);
-    e.rect.sizeDelta = {200, 200};
-    e.image.emplace();
-    e.image->sprite = "icon:play";
+    AddImage(scene, "Icon", {200, 200}, "icon:play");
     UiBatch batch(fonts, atlas, sprites);
     batch.Build(scene, CanvasMetrics::For(1080, 1920), nullptr);
     const SpriteInfo& play = *sprites.Find("icon:play");
@@ -135,10 +141,7 @@ TEST(SpriteIconsTest, ABatchShowingAnIconStillBeingDrawnWaitsForIt) {
 TEST_F(SpriteCoverageTest, APieceIsSplitOnlyWhenItsEdgeIsSharpAndItIsNotTurned) {
     UiBatch batch(fonts, atlas, sprites);
     Scene scene;
-    Element& e = scene.Add("Button", nullptr);
-    e.rect.sizeDelta = {400, 120};
-    e.image.emplace();
-    e.image->sprite = "rounded";
+    Element& e = AddImage(scene, "Button", {400, 120}, "rounded");
     const CanvasMetrics canvas = CanvasMetrics::For(1080, 1920);  // a canvas unit is a pixel
     const float pixels = 400.0f * 120.0f;
 
@@ -171,17 +174,10 @@ TEST_F(SpriteCoverageTest, APieceIsSplitOnlyWhenItsEdgeIsSharpAndItIsNotTurned) 
 TEST_F(SpriteCoverageTest, AnOpaquePlainQuadOverTheWholeWindowHidesWhatCameBefore) {
     UiBatch batch(fonts, atlas, sprites);
     Scene scene;
-    Element& button = scene.Add("Button", nullptr);
-    button.rect.sizeDelta = {400, 120};
-    button.image.emplace();
-    button.image->sprite = "rounded";
-    Element& cover = scene.Add("Cover", nullptr);
-    cover.rect.sizeDelta = {1080, 1920};
-    cover.image.emplace();
+    AddImage(scene, "Button", {400, 120}, "rounded");
+    Element& cover = AddImage(scene, "Cover", {1080, 1920});
     cover.image->color = {0, 0, 0, 1};
-    Element& after = scene.Add("After", nullptr);
-    after.rect.sizeDelta = {400, 120};
-    after.image.emplace();
+    AddImage(scene, "After", {400, 120});
     const CanvasMetrics canvas = CanvasMetrics::For(1080, 1920);
     batch.Build(scene, canvas, nullptr);
     const int covering = batch.CoveringQuad(1080, 1920);
