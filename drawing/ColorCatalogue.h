@@ -37,15 +37,9 @@ inline constexpr std::size_t kColorNameCapacity = 24;
 namespace color_catalogue {
 
 // One row of the table, in the order the columns are read: name, mode, cost, c1..c4.
-constexpr ColorData Scheme(std::string_view name, ColorMode mode, int cost, unsigned c1, unsigned c2,
-                           unsigned c3, unsigned c4) {
-    return {Color::FromRgba8(c1),
-            Color::FromRgba8(c2),
-            Color::FromRgba8(c3),
-            Color::FromRgba8(c4),
-            mode,
-            cost,
-            name};
+constexpr ColorData Scheme(std::string_view name, ColorMode mode, int cost, unsigned c1, unsigned c2, unsigned c3,
+                           unsigned c4) {
+    return {Color::FromRgba8(c1), Color::FromRgba8(c2), Color::FromRgba8(c3), Color::FromRgba8(c4), mode, cost, name};
 }
 
 }  // namespace color_catalogue

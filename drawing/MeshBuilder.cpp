@@ -42,14 +42,12 @@ void Game::BeginUpdateMesh() {
 void Game::DrawPolygon(float sides, float radius, float rotation, float depth, Color color) {
     // Written as "not above" so that a NaN draws nothing too.
     if (!(sides > 2.0f) || !(radius > 0.0f) || !(color.a > 0.0f)) return;
-    if (sides > kCircleFromSides)
-        sides = (sides - kCircleFromSides) * kCornersPerSideAboveCircle + kCircleFromSides;
+    if (sides > kCircleFromSides) sides = (sides - kCircleFromSides) * kCornersPerSideAboveCircle + kCircleFromSides;
 
     const float corners = std::ceil(sides);
     // Measured against the buffers themselves, so that nothing is written before they exist.
     const auto verticesLeft = static_cast<float>(static_cast<int>(m_meshVertices.size()) - m_numMeshVertices);
-    const auto indicesLeft =
-        static_cast<float>(static_cast<int>(m_meshTriangles.size()) - m_numMeshTriangles);
+    const auto indicesLeft = static_cast<float>(static_cast<int>(m_meshTriangles.size()) - m_numMeshTriangles);
     const bool fits = corners <= verticesLeft && 3.0f * (corners - 2.0f) <= indicesLeft;
     if (m_meshFull || !fits) {
         m_meshFull = true;

@@ -11,8 +11,7 @@ namespace zorblent {
 namespace {
 
 bool Flag(const std::vector<int>& flags, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < flags.size() &&
-           flags[static_cast<std::size_t>(index)] != 0;
+    return index >= 0 && static_cast<std::size_t>(index) < flags.size() && flags[static_cast<std::size_t>(index)] != 0;
 }
 
 // The owned and enabled schemes take turns block by block, starting where the track's seed says. A
@@ -45,8 +44,8 @@ Color Game::GetPolygonColor(float trackStartOffset, int trackIndex, int shapeInd
         if (m_gameState == GameState::StageSelect)
             usable = stageSelectLocked == nullptr || !stageSelectLocked->IsShown();
     }
-    const Color color = SchemeColor(m_colorData[static_cast<std::size_t>(scheme)], trackStartOffset,
-                                    shapeIndex, m_timer, m_musicMeasureTime);
+    const Color color = SchemeColor(m_colorData[static_cast<std::size_t>(scheme)], trackStartOffset, shapeIndex,
+                                    m_timer, m_musicMeasureTime);
     return usable ? color : WashOut(color);
 }
 

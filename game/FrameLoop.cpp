@@ -10,11 +10,19 @@ namespace zorblent {
 
 namespace {
 
-bool ConfirmKeyDown(const FrameInput& in) { return in.KeyDown(Key::Space) || in.KeyDown(Key::Return); }
-bool LeftKeyDown(const FrameInput& in) { return in.KeyDown(Key::A) || in.KeyDown(Key::LeftArrow); }
-bool RightKeyDown(const FrameInput& in) { return in.KeyDown(Key::D) || in.KeyDown(Key::RightArrow); }
+bool ConfirmKeyDown(const FrameInput& in) {
+    return in.KeyDown(Key::Space) || in.KeyDown(Key::Return);
+}
+bool LeftKeyDown(const FrameInput& in) {
+    return in.KeyDown(Key::A) || in.KeyDown(Key::LeftArrow);
+}
+bool RightKeyDown(const FrameInput& in) {
+    return in.KeyDown(Key::D) || in.KeyDown(Key::RightArrow);
+}
 
-bool Shown(const Element* e) { return e != nullptr && e->IsShown(); }
+bool Shown(const Element* e) {
+    return e != nullptr && e->IsShown();
+}
 
 void SetTextColor(Element* e, Color c) {
     if (e != nullptr && e->text) e->text->color = c;
@@ -24,7 +32,9 @@ void SetImageColor(Element* e, Color c) {
     if (e != nullptr && e->image) e->image->color = c;
 }
 
-Vec3 Scaled(Vec3 v, float s) { return {v.x * s, v.y * s, v.z * s}; }
+Vec3 Scaled(Vec3 v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
 
 }  // namespace
 
@@ -52,15 +62,33 @@ void Game::Tick() {
 
     const FrameInput& input = time.Input();
     switch (m_gameState) {
-        case GameState::SplashScreen: TickSplashScreen(); break;
-        case GameState::Welcome: TickWelcome(); break;
-        case GameState::StageSelect: TickStageSelect(); break;
-        case GameState::ColorsShop: TickColorsShop(); break;
-        case GameState::Credits: TickCredits(); break;
-        case GameState::Tutorial: TickTutorial(roundDelta); break;
-        case GameState::Playing: TickPlaying(roundDelta); break;
-        case GameState::PreGameOver: TickPreGameOver(); break;
-        case GameState::GameOver: TickGameOver(); break;
+        case GameState::SplashScreen:
+            TickSplashScreen();
+            break;
+        case GameState::Welcome:
+            TickWelcome();
+            break;
+        case GameState::StageSelect:
+            TickStageSelect();
+            break;
+        case GameState::ColorsShop:
+            TickColorsShop();
+            break;
+        case GameState::Credits:
+            TickCredits();
+            break;
+        case GameState::Tutorial:
+            TickTutorial(roundDelta);
+            break;
+        case GameState::Playing:
+            TickPlaying(roundDelta);
+            break;
+        case GameState::PreGameOver:
+            TickPreGameOver();
+            break;
+        case GameState::GameOver:
+            TickGameOver();
+            break;
         case GameState::Tip:
             if (m_stateTimer > 0.5f && ConfirmKeyDown(input)) OnTipStartPressed();
             break;
@@ -68,10 +96,17 @@ void Game::Tick() {
             if (m_stateTimer > 0.5f && ConfirmKeyDown(input)) OnContinuePressed();
             m_timer -= delta;
             break;
-        case GameState::ReviewPrompt: UpdateBlinkingButton(reviewSureButton, true); break;
-        case GameState::PreCoinReward: TickPreCoinReward(); break;
-        case GameState::CoinReward: coinReward->localScale = GetLocalScaleAnimation(-1.0f); break;
-        default: break;
+        case GameState::ReviewPrompt:
+            UpdateBlinkingButton(reviewSureButton, true);
+            break;
+        case GameState::PreCoinReward:
+            TickPreCoinReward();
+            break;
+        case GameState::CoinReward:
+            coinReward->localScale = GetLocalScaleAnimation(-1.0f);
+            break;
+        default:
+            break;
     }
 
     if (Shown(coinWallet)) TickCoinWallet();

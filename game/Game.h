@@ -248,8 +248,8 @@ public:
     float m_stateTimer = 0.0f;
     float m_timer = 0.0f;
     Difficulty m_difficulty = Difficulty::Easy;
-    static constexpr std::array<std::string_view, kDifficultyCount> m_difficultyNames = {
-        "8-BIT", "16-BIT", "32-BIT", "64-BIT", "128-BIT"};
+    static constexpr std::array<std::string_view, kDifficultyCount> m_difficultyNames = {"8-BIT", "16-BIT", "32-BIT",
+                                                                                         "64-BIT", "128-BIT"};
     static constexpr std::array<std::string_view, kDifficultyCount> m_difficultyDescriptions = {
         "NORMAL", "MEDIUM", "HARD", "INSANE", "CIRCULAR"};
     std::array<int, kDifficultyCount> m_attempts{};

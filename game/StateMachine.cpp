@@ -52,8 +52,7 @@ const StateElements kStateElements[] = {
     {GameState::GameOver,
      {&Game::gameOver, &Game::gameOverShareAndroid, &Game::gameOverStageSelect, &Game::coinWallet},
      {&Game::stageSelectLeaderboard, &Game::welcomeSignIn, &Game::gameOverRetryPrompt, &Game::gameOverNextPrompt,
-      &Game::gameOverColors, &Game::gameOverFreeGiftPrompt, &Game::gameOverNextColor,
-      &Game::gameOverNewColorAvailable},
+      &Game::gameOverColors, &Game::gameOverFreeGiftPrompt, &Game::gameOverNextColor, &Game::gameOverNewColorAvailable},
      {&Game::gameOverTitle}},
     {GameState::Tip, {&Game::tipPrompt, &Game::tipStartPrompt}, {&Game::tipPromptCoin, &Game::tipPromptSlowMotion}, {}},
     {GameState::Congratulations, {&Game::congratulationsText, &Game::continuePrompt}, {}, {}},
@@ -108,9 +107,9 @@ void Game::Initialize() {
             m_leaderboardScoreTime[static_cast<std::size_t>(d)][static_cast<std::size_t>(place)] = 0.0f;
         }
     }
-    for (Element* e : {stageSelectTopLeaderboardFirstName, stageSelectTopLeaderboardFirstTime,
-                       stageSelectTopLeaderboardSecondName, stageSelectTopLeaderboardSecondTime,
-                       stageSelectTopLeaderboardThirdName, stageSelectTopLeaderboardThirdTime})
+    for (Element* e :
+         {stageSelectTopLeaderboardFirstName, stageSelectTopLeaderboardFirstTime, stageSelectTopLeaderboardSecondName,
+          stageSelectTopLeaderboardSecondTime, stageSelectTopLeaderboardThirdName, stageSelectTopLeaderboardThirdTime})
         SetText(e, "");
 
     LoadData();
@@ -145,15 +144,32 @@ void Game::SetGameState(GameState newGameState) {
     SetActiveState(newGameState, true);
 
     switch (newGameState) {
-        case GameState::SplashScreen: EnterSplashScreen(); break;
-        case GameState::StageSelect: EnterStageSelect(); break;
-        case GameState::ColorsShop: EnterColorsShop(); break;
-        case GameState::Tutorial: EnterTutorial(); break;
-        case GameState::Playing: EnterPlaying(); break;
-        case GameState::GameOver: EnterGameOver(); break;
-        case GameState::Tip: EnterTip(); break;
-        case GameState::PreCoinReward: EnterPreCoinReward(); break;
-        default: break;
+        case GameState::SplashScreen:
+            EnterSplashScreen();
+            break;
+        case GameState::StageSelect:
+            EnterStageSelect();
+            break;
+        case GameState::ColorsShop:
+            EnterColorsShop();
+            break;
+        case GameState::Tutorial:
+            EnterTutorial();
+            break;
+        case GameState::Playing:
+            EnterPlaying();
+            break;
+        case GameState::GameOver:
+            EnterGameOver();
+            break;
+        case GameState::Tip:
+            EnterTip();
+            break;
+        case GameState::PreCoinReward:
+            EnterPreCoinReward();
+            break;
+        default:
+            break;
     }
     if (newGameState == GameState::StageSelect || newGameState == GameState::ColorsShop ||
         newGameState == GameState::GameOver)
@@ -176,7 +192,9 @@ void Game::SetActiveState(GameState gameState, bool activeState) {
             SetShown(welcomeLocale, m_localizationEnabled);
             break;
         }
-        case GameState::Credits: SetShown(creditsReset, activeState && kDevelopmentBuild); break;
+        case GameState::Credits:
+            SetShown(creditsReset, activeState && kDevelopmentBuild);
+            break;
         case GameState::Playing: {
             const bool tutorialRound = NeedsTutorial(m_difficulty);
             SetShown(playingBest, activeState && m_bestTime[static_cast<std::size_t>(m_difficulty)] > 0.0f);
@@ -186,7 +204,8 @@ void Game::SetActiveState(GameState gameState, bool activeState) {
             SetShown(tutorialRight, activeState && tutorialRound);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -355,7 +374,8 @@ void Game::OnGameOverRetryPromptPressed() {
 
 void Game::OnGameOverNextPromptPressed() {
     if (m_gameState != GameState::GameOver || m_stateTimer < 0.2f) return;
-    if (m_difficulty < Difficulty::Ludicrous) SetDifficulty(static_cast<Difficulty>(static_cast<int>(m_difficulty) + 1));
+    if (m_difficulty < Difficulty::Ludicrous)
+        SetDifficulty(static_cast<Difficulty>(static_cast<int>(m_difficulty) + 1));
     SetGameState(GameState::StageSelect);
     PlaySound(soundUIAccept);
 }
@@ -363,9 +383,10 @@ void Game::OnGameOverNextPromptPressed() {
 void Game::OnGameOverStageSelectPromptPressed() {
     if (m_gameState != GameState::GameOver) return;
     GenerateNewTrack(m_difficulty, true);
-    const bool skilled =
-        (m_bestTime[static_cast<std::size_t>(Difficulty::Medium)] > 60.0f && m_reviewStatus == ReviewStatus::Undecided) ||
-        (m_bestTime[static_cast<std::size_t>(Difficulty::Hard)] > 60.0f && m_reviewStatus == ReviewStatus::UndecidedLater);
+    const bool skilled = (m_bestTime[static_cast<std::size_t>(Difficulty::Medium)] > 60.0f &&
+                          m_reviewStatus == ReviewStatus::Undecided) ||
+                         (m_bestTime[static_cast<std::size_t>(Difficulty::Hard)] > 60.0f &&
+                          m_reviewStatus == ReviewStatus::UndecidedLater);
     if (!m_reviewNaggedThisSession && skilled) {
         m_reviewNaggedThisSession = true;
         SetGameState(GameState::ReviewPrompt);

@@ -29,9 +29,9 @@ struct CanvasMetrics {
     int screenHeight = 1920;
     SafeArea safeArea;
 
-    float scale = 1.0f;       // screen pixels per canvas unit
-    Vec2 size;                // canvas size in canvas units (width 1080, height at least 1920)
-    Vec2 originPixels;        // screen position of the canvas's bottom-left corner
+    float scale = 1.0f;  // screen pixels per canvas unit
+    Vec2 size;           // canvas size in canvas units (width 1080, height at least 1920)
+    Vec2 originPixels;   // screen position of the canvas's bottom-left corner
 
     static CanvasMetrics For(int screenWidth, int screenHeight, SafeArea safe = {});
 };
@@ -40,7 +40,7 @@ struct ElementGeometry {
     Affine2 localToScreen;  // maps the element's own rectangle coordinates to screen pixels
     Vec2 rectMin;           // the element's rectangle in its own coordinates (pivot at the origin)
     Vec2 rectMax;
-    Vec2 size;              // unscaled size in canvas units
+    Vec2 size;  // unscaled size in canvas units
 };
 
 // The canvas itself, as the parent of the scene's root elements.

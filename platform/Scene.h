@@ -24,15 +24,25 @@ struct ColorBlock {
     float fadeDuration = 0.1f;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalOverflow { Wrap, Overflow };
 enum class VerticalOverflow { Truncate, Overflow };
 
 struct TextPart {
-    std::string text;        // may hold <color="#rrggbb">..</color> tags when richText is set, and '\n'
-    std::string font;        // a font name of the scene's font list
-    int fontSize = 48;       // canvas units
-    bool bestFit = false;    // drawn at the largest size from the max down to the min that fits the box
+    std::string text;      // may hold <color="#rrggbb">..</color> tags when richText is set, and '\n'
+    std::string font;      // a font name of the scene's font list
+    int fontSize = 48;     // canvas units
+    bool bestFit = false;  // drawn at the largest size from the max down to the min that fits the box
     int bestFitMinSize = 10;
     int bestFitMaxSize = 48;
     bool richText = true;
@@ -64,16 +74,16 @@ enum class BehaviourKind { AutoDisable, ButtonRepeater, UISpinner, UITransition,
 
 struct BehaviourPart {
     BehaviourKind kind = BehaviourKind::AutoDisable;
-    float disableAfterSeconds = 3.0f;                // AutoDisable: frame-clock seconds shown
-    float repeatDelay = 0.2f;                        // ButtonRepeater: real seconds to the first repeat
-    float repeatRetriggerInterval = 0.2f;            // ButtonRepeater: real seconds between repeats
-    float degreesPerSecond = 360.0f;                 // UISpinner
-    Vec3 transitionOffset;                           // UITransition: start, relative to the resting place
-    float transitionRate = 1.0f;                     // UITransition: share of the way per second
-    Vec3 localPositionOffset = {1.0f, 0.0f, 0.0f};   // UIWalker: distance per second
-    float localPositionOffsetDuration = 0.5f;        // UIWalker: seconds of one walk
-    float rotationScale = 10.0f;                     // UIWobble: amplitude, degrees
-    float timeScale = 10.0f;                         // UIWobble: radians per second
+    float disableAfterSeconds = 3.0f;               // AutoDisable: frame-clock seconds shown
+    float repeatDelay = 0.2f;                       // ButtonRepeater: real seconds to the first repeat
+    float repeatRetriggerInterval = 0.2f;           // ButtonRepeater: real seconds between repeats
+    float degreesPerSecond = 360.0f;                // UISpinner
+    Vec3 transitionOffset;                          // UITransition: start, relative to the resting place
+    float transitionRate = 1.0f;                    // UITransition: share of the way per second
+    Vec3 localPositionOffset = {1.0f, 0.0f, 0.0f};  // UIWalker: distance per second
+    float localPositionOffsetDuration = 0.5f;       // UIWalker: seconds of one walk
+    float rotationScale = 10.0f;                    // UIWobble: amplitude, degrees
+    float timeScale = 10.0f;                        // UIWobble: radians per second
 };
 
 // Placement within the parent's rectangle, as fractions of it (anchors) plus canvas-unit offsets.
@@ -81,7 +91,7 @@ struct RectPlacement {
     Vec2 anchorMin = {0.5f, 0.5f};
     Vec2 anchorMax = {0.5f, 0.5f};
     Vec2 pivot = {0.5f, 0.5f};
-    Vec2 anchoredPosition;  // pivot's offset from the anchor reference point
+    Vec2 anchoredPosition;              // pivot's offset from the anchor reference point
     Vec2 sizeDelta = {100.0f, 100.0f};  // size added to the anchors' span
 };
 
@@ -92,8 +102,8 @@ public:
     std::vector<Element*> children;
 
     RectPlacement rect;
-    Vec3 localPosition;       // extra offset on top of the placement; animations move this
-    Vec3 localEulerDegrees;   // rotation; only z shows in the flat interface
+    Vec3 localPosition;      // extra offset on top of the placement; animations move this
+    Vec3 localEulerDegrees;  // rotation; only z shows in the flat interface
     Vec3 localScale = {1.0f, 1.0f, 1.0f};
 
     std::optional<TextPart> text;

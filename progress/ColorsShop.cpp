@@ -76,9 +76,7 @@ void SendColorBought(Game& game, const ColorData& scheme) {
 
 void SendColorToggled(Game& game, const ColorData& scheme, int disabled) {
     EventParams params;
-    params.Add("colorToggled", scheme.name)
-        .Add("colorDisabled", disabled)
-        .Add("colorsOwned", ColorsOwnedParam(game));
+    params.Add("colorToggled", scheme.name).Add("colorDisabled", disabled).Add("colorsOwned", ColorsOwnedParam(game));
     game.SendEvent("colorToggled", params);
 }
 
@@ -134,11 +132,9 @@ void Game::RefreshColorsShopContents() {
     const int n = OwnedCount(*this);
 
     TextBuffer text;
-    SetText(colorsShopCollectionStatusText,
-            Format(text, "%d/%d (%d%%)", n, kSchemeCount, n * 100 / kSchemeCount));
+    SetText(colorsShopCollectionStatusText, Format(text, "%d/%d (%d%%)", n, kSchemeCount, n * 100 / kSchemeCount));
     SetText(colorsShopNumber, Format(text, "%d/%d", i + 1, kSchemeCount));
-    SetText(colorsShopCostText,
-            Format(text, affordable ? "%d" : "<color=\"#ff0000\">%d</color>", scheme.cost));
+    SetText(colorsShopCostText, Format(text, affordable ? "%d" : "<color=\"#ff0000\">%d</color>", scheme.cost));
     SetText(colorsShopName, UpperCase(text, scheme.name));
 
     colorsShopBuy->SetActive(!owned && affordable);

@@ -13,11 +13,16 @@ namespace {
 
 AudioSource* StageMusic(const Game& g, Difficulty d) {
     switch (d) {
-        case Difficulty::Easy: return g.musicEasy;
-        case Difficulty::Medium: return g.musicMedium;
-        case Difficulty::Hard: return g.musicHard;
-        case Difficulty::Insane: return g.musicInsane;
-        default: return g.musicLudicrous;
+        case Difficulty::Easy:
+            return g.musicEasy;
+        case Difficulty::Medium:
+            return g.musicMedium;
+        case Difficulty::Hard:
+            return g.musicHard;
+        case Difficulty::Insane:
+            return g.musicInsane;
+        default:
+            return g.musicLudicrous;
     }
 }
 

@@ -34,8 +34,14 @@ void AnswerReview(Game& g, ReviewStatus answer, bool guarded) {
 
 }  // namespace
 
-void Game::OnReviewYes() { AnswerReview(*this, ReviewStatus::AlreadyReviewed, false); }
-void Game::OnReviewLater() { AnswerReview(*this, ReviewStatus::UndecidedLater, true); }
-void Game::OnReviewNo() { AnswerReview(*this, ReviewStatus::DoesntWantToReview, true); }
+void Game::OnReviewYes() {
+    AnswerReview(*this, ReviewStatus::AlreadyReviewed, false);
+}
+void Game::OnReviewLater() {
+    AnswerReview(*this, ReviewStatus::UndecidedLater, true);
+}
+void Game::OnReviewNo() {
+    AnswerReview(*this, ReviewStatus::DoesntWantToReview, true);
+}
 
 }  // namespace zorblent

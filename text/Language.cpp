@@ -18,7 +18,8 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::welcomeTitleTextTranslatedText, "ZORBLENT", true},
     LoadedText{&Game::stageSelectTitleText, "STAGE SELECT", false},
     LoadedText{&Game::colorsShopTitleText, "COLOR SCHEMES", false},
-    LoadedText{&Game::reviewPromptText, "IF YOU'RE HAVING FUN, WOULD YOU MIND\nLEAVING A POSITIVE REVIEW? THANK YOU!", true},
+    LoadedText{&Game::reviewPromptText, "IF YOU'RE HAVING FUN, WOULD YOU MIND\nLEAVING A POSITIVE REVIEW? THANK YOU!",
+               true},
     LoadedText{&Game::congratulationsTitleText, "CONGRATULATIONS!", false},
     LoadedText{&Game::congratulationsDescriptionText,
                "YOU HAVE DEFEATED ZORBLENT!\nIMPRESSIVE REFLEXES. THANKS FOR PLAYING.", true},
@@ -33,7 +34,9 @@ bool IsSupported(PlatformLanguage language) {
 
 }  // namespace
 
-std::string_view Game::GetText(std::string_view key) const { return key; }
+std::string_view Game::GetText(std::string_view key) const {
+    return key;
+}
 
 void Game::LoadLanguage() {
     if constexpr (kDevelopmentBuild) {
@@ -75,17 +78,41 @@ void Game::OnChangeLanguage(PlatformLanguage language) {
     SetGameState(GameState::SplashScreen);
 }
 
-void Game::OnLanguageEnglishPressed() { OnChangeLanguage(PlatformLanguage::English); }
-void Game::OnLanguageFrenchPressed() { OnChangeLanguage(PlatformLanguage::French); }
-void Game::OnLanguageGermanPressed() { OnChangeLanguage(PlatformLanguage::German); }
-void Game::OnLanguageIndonesianPressed() { OnChangeLanguage(PlatformLanguage::Indonesian); }
-void Game::OnLanguageItalianPressed() { OnChangeLanguage(PlatformLanguage::Italian); }
-void Game::OnLanguageJapanesePressed() { OnChangeLanguage(PlatformLanguage::Japanese); }
-void Game::OnLanguageKoreanPressed() { OnChangeLanguage(PlatformLanguage::Korean); }
-void Game::OnLanguagePortuguesePressed() { OnChangeLanguage(PlatformLanguage::Portuguese); }
-void Game::OnLanguageRussianPressed() { OnChangeLanguage(PlatformLanguage::Russian); }
-void Game::OnLanguageSpanishPressed() { OnChangeLanguage(PlatformLanguage::Spanish); }
-void Game::OnLanguageSimplifiedChinesePressed() { OnChangeLanguage(PlatformLanguage::ChineseSimplified); }
-void Game::OnLanguageTraditionalChinesePressed() { OnChangeLanguage(PlatformLanguage::ChineseTraditional); }
+void Game::OnLanguageEnglishPressed() {
+    OnChangeLanguage(PlatformLanguage::English);
+}
+void Game::OnLanguageFrenchPressed() {
+    OnChangeLanguage(PlatformLanguage::French);
+}
+void Game::OnLanguageGermanPressed() {
+    OnChangeLanguage(PlatformLanguage::German);
+}
+void Game::OnLanguageIndonesianPressed() {
+    OnChangeLanguage(PlatformLanguage::Indonesian);
+}
+void Game::OnLanguageItalianPressed() {
+    OnChangeLanguage(PlatformLanguage::Italian);
+}
+void Game::OnLanguageJapanesePressed() {
+    OnChangeLanguage(PlatformLanguage::Japanese);
+}
+void Game::OnLanguageKoreanPressed() {
+    OnChangeLanguage(PlatformLanguage::Korean);
+}
+void Game::OnLanguagePortuguesePressed() {
+    OnChangeLanguage(PlatformLanguage::Portuguese);
+}
+void Game::OnLanguageRussianPressed() {
+    OnChangeLanguage(PlatformLanguage::Russian);
+}
+void Game::OnLanguageSpanishPressed() {
+    OnChangeLanguage(PlatformLanguage::Spanish);
+}
+void Game::OnLanguageSimplifiedChinesePressed() {
+    OnChangeLanguage(PlatformLanguage::ChineseSimplified);
+}
+void Game::OnLanguageTraditionalChinesePressed() {
+    OnChangeLanguage(PlatformLanguage::ChineseTraditional);
+}
 
 }  // namespace zorblent

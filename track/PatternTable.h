@@ -109,8 +109,7 @@ consteval Table Build() {
         table[p][static_cast<std::size_t>(PatternRow::Shape)] = ParseShapes(line.shapes);
         if (line.rewardStep == kNoReward) continue;
         if (line.rewardStep < 0 || line.rewardStep >= kPatternLength) MalformedPatternLine();
-        table[p][static_cast<std::size_t>(PatternRow::Reward)][static_cast<std::size_t>(line.rewardStep)] =
-            line.reward;
+        table[p][static_cast<std::size_t>(PatternRow::Reward)][static_cast<std::size_t>(line.rewardStep)] = line.reward;
     }
     return table;
 }

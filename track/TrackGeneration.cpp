@@ -17,9 +17,8 @@
 namespace zorblent {
 namespace {
 
-constexpr std::array<float, kDifficultyCount> kStageBPM = {Game::kMusicBPMEasy, Game::kMusicBPMMedium,
-                                                           Game::kMusicBPMHard, Game::kMusicBPMInsane,
-                                                           Game::kMusicBPMLudicrous};
+constexpr std::array<float, kDifficultyCount> kStageBPM = {
+    Game::kMusicBPMEasy, Game::kMusicBPMMedium, Game::kMusicBPMHard, Game::kMusicBPMInsane, Game::kMusicBPMLudicrous};
 
 // The pattern that follows the empty lead-in of a round, per stage.
 constexpr std::array<int, kDifficultyCount> kStageOpening = {

@@ -14,7 +14,11 @@ namespace zorblent {
 inline constexpr int kAudioSampleRate = 44100;
 inline constexpr int kAudioChannels = 2;  // interleaved left, right
 
-inline constexpr double FramesToSeconds(double frames) { return frames / kAudioSampleRate; }
-inline constexpr double SecondsToFrames(double seconds) { return seconds * kAudioSampleRate; }
+inline constexpr double FramesToSeconds(double frames) {
+    return frames / kAudioSampleRate;
+}
+inline constexpr double SecondsToFrames(double seconds) {
+    return seconds * kAudioSampleRate;
+}
 
 }  // namespace zorblent

@@ -12,7 +12,9 @@ MixerClip::MixerClip(std::string id, ClipRecipe recipe, std::mutex& mixLock, Cli
 
 MixerClip::~MixerClip() = default;
 
-float MixerClip::Length() const { return static_cast<float>(FramesToSeconds(static_cast<double>(m_recipe.frames))); }
+float MixerClip::Length() const {
+    return static_cast<float>(FramesToSeconds(static_cast<double>(m_recipe.frames)));
+}
 
 void MixerClip::LoadAudioData() {
     std::uint64_t generation = 0;

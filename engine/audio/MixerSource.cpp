@@ -13,7 +13,9 @@ namespace zorblent {
 MixerSource::MixerSource(Mixer& mixer, MixerClip* clip, bool loop, float volume)
     : m_mixer(mixer), m_clip(clip), m_loop(loop), m_volume(volume) {}
 
-AudioClip* MixerSource::Clip() { return m_clip; }
+AudioClip* MixerSource::Clip() {
+    return m_clip;
+}
 
 void MixerSource::Play() {
     std::lock_guard lock(m_mixer.MixLock());

@@ -60,8 +60,8 @@ private:
     float m_volume;
     State m_state = State::Stopped;
     float m_pitch = 1.0f;
-    double m_readFrame = 0.0;   // next clip frame the mixer reads while playing
-    double m_restFrame = 0.0;   // the position while stopped or paused
+    double m_readFrame = 0.0;  // next clip frame the mixer reads while playing
+    double m_restFrame = 0.0;  // the position while stopped or paused
     Anchor m_anchor;
     Anchor m_previous;
 };

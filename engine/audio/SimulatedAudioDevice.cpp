@@ -15,7 +15,9 @@ SimulatedAudioDevice::SimulatedAudioDevice(Mixer& mixer, int bufferFrames)
     TakeBuffer();
 }
 
-SimulatedAudioDevice::~SimulatedAudioDevice() { m_mixer.SetClock(nullptr); }
+SimulatedAudioDevice::~SimulatedAudioDevice() {
+    m_mixer.SetClock(nullptr);
+}
 
 void SimulatedAudioDevice::Advance(std::int64_t frames) {
     m_heard += std::max<std::int64_t>(frames, 0);

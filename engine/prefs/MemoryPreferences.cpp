@@ -25,9 +25,15 @@ void MemoryPreferences::Set(std::string_view key, Value value) {
     }
 }
 
-void MemoryPreferences::SetInt(std::string_view key, int value) { Set(key, value); }
-void MemoryPreferences::SetFloat(std::string_view key, float value) { Set(key, value); }
-bool MemoryPreferences::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+void MemoryPreferences::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+void MemoryPreferences::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+bool MemoryPreferences::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 void MemoryPreferences::DeleteKey(std::string_view key) {
     auto it = m_values.find(key);

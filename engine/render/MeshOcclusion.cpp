@@ -77,8 +77,8 @@ bool MeshOcclusion::Project(const Clip (&corners)[3], Polygon* out) const {
     // Every pixel it can touch is in a tile its bounding box touches, clamped to the window (GL
     // clips what lies outside).
     const auto tile = [](float v, int count) {
-        return static_cast<int>(std::clamp(std::floor(v / static_cast<float>(kTilePixels)), 0.0f,
-                                           static_cast<float>(count - 1)));
+        return static_cast<int>(
+            std::clamp(std::floor(v / static_cast<float>(kTilePixels)), 0.0f, static_cast<float>(count - 1)));
     };
     out->tileX0 = tile(x0, m_columns), out->tileX1 = tile(x1, m_columns);
     out->tileY0 = tile(y0, m_rows), out->tileY1 = tile(y1, m_rows);

@@ -52,7 +52,7 @@ private:
     int m_width = 0, m_height = 0, m_columns = 0, m_rows = 0;
     std::vector<std::uint8_t> m_painted;  // by tile, row by row
     int m_paintedTiles = 0;
-    std::vector<std::uint8_t> m_drawn;    // by triangle
+    std::vector<std::uint8_t> m_drawn;  // by triangle
     std::vector<Range> m_ranges;
     bool m_coversWindow = false;
 };

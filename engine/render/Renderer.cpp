@@ -169,8 +169,9 @@ bool Renderer::Init(std::string* error) {
     std::vector<unsigned short> quads(UiBatch::kMaxQuads * 6);
     for (std::size_t q = 0; q < UiBatch::kMaxQuads; ++q) {
         const auto base = static_cast<unsigned short>(q * 4);
-        const unsigned short pattern[6] = {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
-                                           base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3)};
+        const unsigned short pattern[6] = {
+            base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
+            base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3)};
         std::copy(pattern, pattern + 6, quads.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIndexBuffer);
@@ -263,8 +264,9 @@ void Renderer::DrawMesh(const MeshPlan& plan) {
         } else {
             glEnable(GL_BLEND);
         }
-        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint16_t)));
+        glDrawElements(
+            GL_TRIANGLES, range.indexCount, GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint16_t)));
     }
     glEnable(GL_BLEND);
     glDisableVertexAttribArray(kPosition);
@@ -286,7 +288,8 @@ void Renderer::UploadAtlas() {
     } else if (m_atlas.DirtyFirstRow() < m_atlas.DirtyLastRow()) {
         const int first = m_atlas.DirtyFirstRow();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, m_atlas.Width(), m_atlas.DirtyLastRow() - first, GL_ALPHA,
-                        GL_UNSIGNED_BYTE, m_atlas.Pixels() + static_cast<std::size_t>(first) * static_cast<std::size_t>(m_atlas.Width()));
+                        GL_UNSIGNED_BYTE,
+                        m_atlas.Pixels() + static_cast<std::size_t>(first) * static_cast<std::size_t>(m_atlas.Width()));
     }
     m_atlas.MarkUploaded();
 }
@@ -313,7 +316,8 @@ void Renderer::DrawInterface(int width, int height, int firstQuad) {
     glEnableVertexAttribArray(kUv);
     glEnableVertexAttribArray(kSharpness);
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, u)));
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, r)));
     glVertexAttribPointer(kSharpness, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
@@ -346,7 +350,8 @@ void Renderer::ClearTo(const UiVertex& covering) const {
           static_cast<float>(covering.b) / 255.0f, 1.0f});
 }
 
-void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer, int width, int height) {
+void Renderer::Render(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer, int width,
+                      int height) {
     if (!m_ready) return;
     glViewport(0, 0, width, height);
     if (m_programsReady && m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);

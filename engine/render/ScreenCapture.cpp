@@ -1,15 +1,16 @@
 #include "engine/render/ScreenCapture.h"
 
-#include <cstring>
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+
+#include <cstring>
 
 namespace zorblent {
 
 bool WritePng(const RgbImage& image, const std::string& path, std::string* error) {
-    const bool valid = image.width > 0 && image.height > 0 &&
-                       image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+    const bool valid =
+        image.width > 0 && image.height > 0 &&
+        image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
     if (!valid) {
         if (error != nullptr) *error = "no image to write to " + path;
         return false;

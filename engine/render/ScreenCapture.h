@@ -14,7 +14,8 @@ struct RgbImage {
     std::vector<std::uint8_t> pixels;  // width * height * 3, top row first
 
     const std::uint8_t* At(int x, int y) const {
-        return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+        return &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                       3];
     }
 };
 

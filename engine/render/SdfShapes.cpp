@@ -7,13 +7,21 @@ namespace zorblent::sdf {
 
 namespace {
 
-float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-Vec2 Sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-float Length(Vec2 a) { return std::sqrt(Dot(a, a)); }
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+Vec2 Sub(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+float Length(Vec2 a) {
+    return std::sqrt(Dot(a, a));
+}
 
 }  // namespace
 
-float Circle(Vec2 p, Vec2 centre, float radius) { return Length(Sub(p, centre)) - radius; }
+float Circle(Vec2 p, Vec2 centre, float radius) {
+    return Length(Sub(p, centre)) - radius;
+}
 
 float RoundedBox(Vec2 p, Vec2 centre, Vec2 half, float radius) {
     const Vec2 q = {std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
@@ -36,7 +44,7 @@ float Polygon(Vec2 p, std::span<const Vec2> v) {
         const float h = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
         const Vec2 b = {w.x - e.x * h, w.y - e.y * h};
         nearest = std::min(nearest, Dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(nearest);

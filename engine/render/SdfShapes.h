@@ -17,7 +17,11 @@ float Capsule(Vec2 p, Vec2 a, Vec2 b, float radius);
 // Any simple polygon, convex or not.
 float Polygon(Vec2 p, std::span<const Vec2> corners);
 
-inline float Union(float a, float b) { return a < b ? a : b; }
-inline float Subtract(float from, float cut) { return from > -cut ? from : -cut; }
+inline float Union(float a, float b) {
+    return a < b ? a : b;
+}
+inline float Subtract(float from, float cut) {
+    return from > -cut ? from : -cut;
+}
 
 }  // namespace zorblent::sdf

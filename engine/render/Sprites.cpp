@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -23,17 +23,30 @@ constexpr float kRange = 6.0f;  // texels
 // A sliced sprite whose border is as wide as half the element's shorter side: round ends.
 constexpr float kHalfShortSide = 1.0e6f;
 
-float Rounded(Vec2 p) { return RoundedBox(p, {0, 0}, {1.0f, 1.0f}, 0.9f); }
-float Disc(Vec2 p) { return Circle(p, {0, 0}, 0.94f); }
-float Ring(Vec2 p) { return Subtract(Circle(p, {0, 0}, 0.94f), Circle(p, {0, 0}, 0.78f)); }
-float Frame(Vec2 p) { return Subtract(Rounded(p), RoundedBox(p, {0, 0}, {0.8f, 0.8f}, 0.7f)); }
+float Rounded(Vec2 p) {
+    return RoundedBox(p, {0, 0}, {1.0f, 1.0f}, 0.9f);
+}
+float Disc(Vec2 p) {
+    return Circle(p, {0, 0}, 0.94f);
+}
+float Ring(Vec2 p) {
+    return Subtract(Circle(p, {0, 0}, 0.94f), Circle(p, {0, 0}, 0.78f));
+}
+float Frame(Vec2 p) {
+    return Subtract(Rounded(p), RoundedBox(p, {0, 0}, {0.8f, 0.8f}, 0.7f));
+}
 float Coin(Vec2 p) {
     const float ring = Subtract(Circle(p, {0, 0}, 0.94f), Circle(p, {0, 0}, 0.78f));
     return Union(ring, Circle(p, {0, 0}, 0.64f));
 }
 float Crown(Vec2 p) {
-    constexpr std::array<Vec2, 7> outline = {{{-0.8f, -0.45f}, {0.8f, -0.45f}, {0.9f, 0.45f}, {0.42f, 0.05f},
-                                               {0.0f, 0.6f}, {-0.42f, 0.05f}, {-0.9f, 0.45f}}};
+    constexpr std::array<Vec2, 7> outline = {{{-0.8f, -0.45f},
+                                              {0.8f, -0.45f},
+                                              {0.9f, 0.45f},
+                                              {0.42f, 0.05f},
+                                              {0.0f, 0.6f},
+                                              {-0.42f, 0.05f},
+                                              {-0.9f, 0.45f}}};
     float d = Polygon(p, outline);
     d = Union(d, RoundedBox(p, {0.0f, -0.68f}, {0.8f, 0.12f}, 0.06f));
     d = Union(d, Circle(p, {-0.9f, 0.52f}, 0.12f));
@@ -44,7 +57,8 @@ float Crown(Vec2 p) {
 // distance, so the shape is laid out in a 4 x 2 box. The knob sits right ("on").
 float Toggle(Vec2 p) {
     const Vec2 q = {p.x * 2.0f, p.y};
-    const float track = Subtract(RoundedBox(q, {0, 0}, {1.9f, 0.9f}, 0.9f), RoundedBox(q, {0, 0}, {1.68f, 0.68f}, 0.68f));
+    const float track =
+        Subtract(RoundedBox(q, {0, 0}, {1.9f, 0.9f}, 0.9f), RoundedBox(q, {0, 0}, {1.68f, 0.68f}, 0.68f));
     return Union(track, Circle(q, {1.0f, 0.0f}, 0.52f));
 }
 // Twelve equal wedges from the centre, every other one filled, inside the inscribed circle.
@@ -142,7 +156,7 @@ bool SpriteSet::Build(GlyphAtlas& atlas, const FontFace* icons) {
     solid.name = "";
     solid.distanceField = false;
     if (!atlas.Reserve(kSolid, kSolid, &solid.region)) return false;
-    const std::array<unsigned char, kSolid * kSolid> white = [] {
+    const std::array<unsigned char, kSolid* kSolid> white = [] {
         std::array<unsigned char, kSolid * kSolid> a{};
         a.fill(255);
         return a;

@@ -11,12 +11,18 @@ namespace {
 
 constexpr float kMinPixelsPerTexelToSplit = 0.5f;
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // Screen pixels per local unit along each axis of a placement.
-Vec2 PixelsPerUnit(const Affine2& m) { return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)}; }
+Vec2 PixelsPerUnit(const Affine2& m) {
+    return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+}
 
 }  // namespace
 
@@ -156,7 +162,8 @@ void UiBatch::AddText(const Element& e, const ElementGeometry& g, Color tint, co
     if (fontSize <= 0.0f) return;
     // Glyphs are rasterised for the canvas's scale only: animated scales stretch the same bitmaps,
     // so a popping label does not fill the atlas with passing sizes.
-    const int pixels = std::clamp(static_cast<int>(std::lround(fontSize * canvas.scale)), kMinGlyphPixels, kMaxGlyphPixels);
+    const int pixels =
+        std::clamp(static_cast<int>(std::lround(fontSize * canvas.scale)), kMinGlyphPixels, kMaxGlyphPixels);
     const float unitsPerPixel = fontSize / static_cast<float>(pixels);
     for (const LaidGlyph& glyph : m_layout.Glyphs()) {
         const AtlasGlyph* ag = m_atlas.Find(*glyph.ref.face, glyph.ref.glyph, pixels);
@@ -179,7 +186,8 @@ int UiBatch::CoveringQuad(int width, int height) const {
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     for (auto run = m_runs.rbegin(); run != m_runs.rend(); ++run) {
         if (!run->opaque) continue;
-        for (auto q = static_cast<int>(run->firstQuad + run->quadCount) - 1; q >= static_cast<int>(run->firstQuad); --q) {
+        for (auto q = static_cast<int>(run->firstQuad + run->quadCount) - 1; q >= static_cast<int>(run->firstQuad);
+             --q) {
             const UiVertex* v = &m_vertices[static_cast<std::size_t>(q) * 4];
             // Corners in order from the bottom left, axis-aligned when the opposite ones share x or y.
             const bool upright = v[0].y == v[1].y && v[1].x == v[2].x && v[2].y == v[3].y && v[3].x == v[0].x;

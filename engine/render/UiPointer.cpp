@@ -18,7 +18,7 @@ Color Scaled(Color c, float multiplier) {
 void UiPointer::Attach(const Scene& scene) {
     m_looks.clear();
     std::size_t buttons = 0;
-    for (const auto& e : scene.Elements()) buttons += e->button ? 1 : 0;
+    for (const auto& e : scene.Elements()) buttons += e->button ? 1u : 0u;
     m_looks.reserve(buttons);
     for (const auto& e : scene.Elements()) {
         if (e->button) m_looks.emplace(e.get(), Look{});
@@ -27,7 +27,9 @@ void UiPointer::Attach(const Scene& scene) {
     m_clicksTaken.reserve(64);
 }
 
-int UiPointer::Slot(int finger) { return finger >= 0 && finger < kMaxFingers ? finger : -1; }
+int UiPointer::Slot(int finger) {
+    return finger >= 0 && finger < kMaxFingers ? finger : -1;
+}
 
 const Element* UiPointer::ButtonAt(Vec2 point, const Scene& scene, const CanvasMetrics& canvas) {
     const Element* hit = nullptr;
@@ -99,7 +101,8 @@ void UiPointer::Update(float unscaledDelta, const Scene& scene, const CanvasMetr
         const Finger& f = m_fingers[i];
         anyDown = anyDown || f.down;
         // A press shows while its finger stays over the button it began on.
-        m_held[i] = f.down && f.pressed != nullptr && ButtonAt(f.point, scene, canvas) == f.pressed ? f.pressed : nullptr;
+        m_held[i] =
+            f.down && f.pressed != nullptr && ButtonAt(f.point, scene, canvas) == f.pressed ? f.pressed : nullptr;
     }
     m_hovered = m_hoverInside && !anyDown ? ButtonAt(m_hover, scene, canvas) : nullptr;
     for (auto& [element, look] : m_looks) {

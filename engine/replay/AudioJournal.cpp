@@ -20,7 +20,9 @@ bool IsKind(char c) {
            c == kLoadState;
 }
 
-float Flag(bool b) { return b ? 1.0f : 0.0f; }
+float Flag(bool b) {
+    return b ? 1.0f : 0.0f;
+}
 
 }  // namespace
 
@@ -97,7 +99,9 @@ private:
     AudioJournal::Clip m_clip;
 };
 
-AudioJournal::AudioJournal(Audio& inner) : m_inner(&inner) { m_answers.reserve(256); }
+AudioJournal::AudioJournal(Audio& inner) : m_inner(&inner) {
+    m_answers.reserve(256);
+}
 
 AudioJournal::~AudioJournal() = default;
 

@@ -78,15 +78,24 @@ constexpr std::array<std::string_view, static_cast<std::size_t>(Field::Count)> k
 
 bool ParseField(Field field, std::string_view value, FrameInput* input) {
     switch (field) {
-        case Field::Dt: return ParseNumber(value, &input->unscaledDeltaTime);
-        case Field::Real: return ParseNumber(value, &input->realTimeSinceStartup);
-        case Field::Tick: return ParseNumber(value, &input->tickCount);
-        case Field::Width: return ParseNumber(value, &input->screenWidth);
-        case Field::Height: return ParseNumber(value, &input->screenHeight);
-        case Field::Safe: return ParseSafeArea(value, input);
-        case Field::Held: return ParseKeys(value, &input->keysHeld);
-        case Field::Down: return ParseKeys(value, &input->keysDown);
-        case Field::Count: break;
+        case Field::Dt:
+            return ParseNumber(value, &input->unscaledDeltaTime);
+        case Field::Real:
+            return ParseNumber(value, &input->realTimeSinceStartup);
+        case Field::Tick:
+            return ParseNumber(value, &input->tickCount);
+        case Field::Width:
+            return ParseNumber(value, &input->screenWidth);
+        case Field::Height:
+            return ParseNumber(value, &input->screenHeight);
+        case Field::Safe:
+            return ParseSafeArea(value, input);
+        case Field::Held:
+            return ParseKeys(value, &input->keysHeld);
+        case Field::Down:
+            return ParseKeys(value, &input->keysDown);
+        case Field::Count:
+            break;
     }
     return false;
 }

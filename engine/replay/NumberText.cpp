@@ -28,14 +28,28 @@ bool ParseWithFromChars(std::string_view text, T* value) {
 
 }  // namespace
 
-void AppendNumber(std::string& out, float value) { AppendWithToChars(out, value); }
-void AppendNumber(std::string& out, double value) { AppendWithToChars(out, value); }
-void AppendNumber(std::string& out, std::int64_t value) { AppendWithToChars(out, value); }
+void AppendNumber(std::string& out, float value) {
+    AppendWithToChars(out, value);
+}
+void AppendNumber(std::string& out, double value) {
+    AppendWithToChars(out, value);
+}
+void AppendNumber(std::string& out, std::int64_t value) {
+    AppendWithToChars(out, value);
+}
 
-bool ParseNumber(std::string_view text, float* value) { return ParseWithFromChars(text, value); }
-bool ParseNumber(std::string_view text, double* value) { return ParseWithFromChars(text, value); }
-bool ParseNumber(std::string_view text, int* value) { return ParseWithFromChars(text, value); }
-bool ParseNumber(std::string_view text, std::uint32_t* value) { return ParseWithFromChars(text, value); }
+bool ParseNumber(std::string_view text, float* value) {
+    return ParseWithFromChars(text, value);
+}
+bool ParseNumber(std::string_view text, double* value) {
+    return ParseWithFromChars(text, value);
+}
+bool ParseNumber(std::string_view text, int* value) {
+    return ParseWithFromChars(text, value);
+}
+bool ParseNumber(std::string_view text, std::uint32_t* value) {
+    return ParseWithFromChars(text, value);
+}
 
 double FloatAsShortDouble(float value) {
     char buffer[40];

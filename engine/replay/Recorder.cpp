@@ -10,7 +10,9 @@ Recorder::Recorder(std::ostream& out) : m_out(out) {
     m_out << "# zorblent recording 1\n";
 }
 
-Recorder::~Recorder() { Finish(); }
+Recorder::~Recorder() {
+    Finish();
+}
 
 void Recorder::SetAudioJournal(AudioJournal* journal) {
     m_journal = journal;
@@ -67,7 +69,9 @@ void Recorder::Pref(std::string_view key, float value) {
     AppendNumber(m_line, value);
 }
 
-void Recorder::Start() { Begin("start"); }
+void Recorder::Start() {
+    Begin("start");
+}
 
 void Recorder::Frame(const FrameInput& input) {
     Begin("frame ");
@@ -85,6 +89,8 @@ void Recorder::AppPause(bool paused) {
     m_out.flush();
 }
 
-void Recorder::SignIn(bool success) { Begin(success ? "signin ok" : "signin fail"); }
+void Recorder::SignIn(bool success) {
+    Begin(success ? "signin ok" : "signin fail");
+}
 
 }  // namespace zorblent

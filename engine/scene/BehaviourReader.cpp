@@ -49,7 +49,8 @@ constexpr KindInfo kKinds[] = {
 // clang-format on
 
 const KindInfo* FindKind(std::string_view name) {
-    const auto it = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindInfo& k) { return k.name == name; });
+    const auto it =
+        std::find_if(std::begin(kKinds), std::end(kKinds), [&](const KindInfo& k) { return k.name == name; });
     return it == std::end(kKinds) ? nullptr : it;
 }
 
@@ -64,9 +65,15 @@ void ReadSetting(JsonReader& r, const Json& value, const std::string& where, con
     }
     float& field = b.*s.number;
     switch (s.bound) {
-        case Bound::Any: field = r.Number(value, where, field); break;
-        case Bound::AtLeastZero: field = r.NumberAtLeast(value, where, 0.0f, false, field); break;
-        case Bound::AboveZero: field = r.NumberAtLeast(value, where, 0.0f, true, field); break;
+        case Bound::Any:
+            field = r.Number(value, where, field);
+            break;
+        case Bound::AtLeastZero:
+            field = r.NumberAtLeast(value, where, 0.0f, false, field);
+            break;
+        case Bound::AboveZero:
+            field = r.NumberAtLeast(value, where, 0.0f, true, field);
+            break;
     }
 }
 
@@ -80,15 +87,18 @@ bool ReadBehaviour(JsonReader& r, const Json& j, const std::string& where, Behav
     const std::string type = r.String(j["type"], where + ".type");
     const KindInfo* info = FindKind(type);
     if (info == nullptr) {
-        r.Problem(where + ".type", "expected AutoDisable, ButtonRepeater, UISpinner, UITransition, UIWalker or "
-                                   "UIWobble, not \"" + type + "\"");
+        r.Problem(where + ".type",
+                  "expected AutoDisable, ButtonRepeater, UISpinner, UITransition, UIWalker or "
+                  "UIWobble, not \"" +
+                      type + "\"");
         return false;
     }
     b.kind = info->kind;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "type") continue;
-        const auto s = std::find_if(info->settings.begin(), info->settings.end(),
-                                    [&](const Setting& candidate) { return !candidate.key.empty() && candidate.key == it.key(); });
+        const auto s = std::find_if(info->settings.begin(), info->settings.end(), [&](const Setting& candidate) {
+            return !candidate.key.empty() && candidate.key == it.key();
+        });
         if (s == info->settings.end()) {
             r.Problem(where, "unknown setting \"" + it.key() + "\" for " + type);
             continue;
@@ -114,8 +124,9 @@ void ReadBehaviours(JsonReader& r, const Json& j, const std::string& where, Elem
             r.Problem(at, "ButtonRepeater needs a button on its element");
             continue;
         }
-        const auto clash = std::find_if(element.behaviours.begin(), element.behaviours.end(),
-                                        [&](const BehaviourPart& other) { return InfoOf(other.kind).drives == info.drives; });
+        const auto clash =
+            std::find_if(element.behaviours.begin(), element.behaviours.end(),
+                         [&](const BehaviourPart& other) { return InfoOf(other.kind).drives == info.drives; });
         if (clash != element.behaviours.end()) {
             r.Problem(at, std::string(info.name) + " and " + std::string(InfoOf(clash->kind).name) +
                               " would both drive the same property of \"" + element.name + "\"");

@@ -103,8 +103,9 @@ Vec3 JsonReader::Vector3(const Json& j, const std::string& where, Vec3 fallback)
 
 Color JsonReader::ColorValue(const Json& j, const std::string& where, Color fallback) {
     const std::string s = j.is_string() ? j.get<std::string>() : std::string();
-    const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                         std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    const bool shapeOk =
+        (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+        std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
     if (!shapeOk) {
         Problem(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         return fallback;

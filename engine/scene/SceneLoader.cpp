@@ -23,10 +23,10 @@ struct EnumName {
 };
 
 constexpr EnumName<TextAnchor> kAnchors[] = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight},
 };
 
@@ -63,22 +63,29 @@ void ReadAlignment(JsonReader& r, const Json& j, const std::string& where, TextP
 void ReadOverflow(JsonReader& r, const Json& j, const std::string& where, TextPart& text) {
     if (j.contains("hOverflow")) {
         const std::string v = r.String(j["hOverflow"], where + ".hOverflow");
-        if (v == "wrap") text.horizontalOverflow = HorizontalOverflow::Wrap;
-        else if (v == "overflow") text.horizontalOverflow = HorizontalOverflow::Overflow;
-        else r.Problem(where + ".hOverflow", "expected \"wrap\" or \"overflow\"");
+        if (v == "wrap")
+            text.horizontalOverflow = HorizontalOverflow::Wrap;
+        else if (v == "overflow")
+            text.horizontalOverflow = HorizontalOverflow::Overflow;
+        else
+            r.Problem(where + ".hOverflow", "expected \"wrap\" or \"overflow\"");
     }
     if (j.contains("vOverflow")) {
         const std::string v = r.String(j["vOverflow"], where + ".vOverflow");
-        if (v == "truncate") text.verticalOverflow = VerticalOverflow::Truncate;
-        else if (v == "overflow") text.verticalOverflow = VerticalOverflow::Overflow;
-        else r.Problem(where + ".vOverflow", "expected \"truncate\" or \"overflow\"");
+        if (v == "truncate")
+            text.verticalOverflow = VerticalOverflow::Truncate;
+        else if (v == "overflow")
+            text.verticalOverflow = VerticalOverflow::Overflow;
+        else
+            r.Problem(where + ".vOverflow", "expected \"truncate\" or \"overflow\"");
     }
 }
 
 void ReadText(JsonReader& r, const Json& j, const std::string& where, const Scene& scene, TextPart& text) {
     if (!r.Object(j, where)) return;
-    r.CheckKeys(j, where, {"text", "font", "size", "bestFit", "minSize", "maxSize", "richText", "align",
-                           "hOverflow", "vOverflow", "lineSpacing", "color"});
+    r.CheckKeys(j, where,
+                {"text", "font", "size", "bestFit", "minSize", "maxSize", "richText", "align", "hOverflow", "vOverflow",
+                 "lineSpacing", "color"});
     if (j.contains("text")) text.text = r.String(j["text"], where + ".text");
     text.text.reserve(std::max<std::size_t>(text.text.size(), 64));
     if (j.contains("font")) {
@@ -90,8 +97,10 @@ void ReadText(JsonReader& r, const Json& j, const std::string& where, const Scen
     }
     if (j.contains("size")) text.fontSize = r.Integer(j["size"], where + ".size", 1, text.fontSize);
     if (j.contains("bestFit")) text.bestFit = r.Bool(j["bestFit"], where + ".bestFit", text.bestFit);
-    if (j.contains("minSize")) text.bestFitMinSize = r.Integer(j["minSize"], where + ".minSize", 1, text.bestFitMinSize);
-    if (j.contains("maxSize")) text.bestFitMaxSize = r.Integer(j["maxSize"], where + ".maxSize", 1, text.bestFitMaxSize);
+    if (j.contains("minSize"))
+        text.bestFitMinSize = r.Integer(j["minSize"], where + ".minSize", 1, text.bestFitMinSize);
+    if (j.contains("maxSize"))
+        text.bestFitMaxSize = r.Integer(j["maxSize"], where + ".maxSize", 1, text.bestFitMaxSize);
     if (text.bestFitMinSize > text.bestFitMaxSize)
         r.Problem(where, "minSize " + std::to_string(text.bestFitMinSize) + " is above maxSize " +
                              std::to_string(text.bestFitMaxSize));
@@ -122,7 +131,8 @@ void ReadColorBlock(JsonReader& r, const Json& c, const std::string& w, ColorBlo
     if (c.contains("highlighted")) b.highlighted = r.ColorValue(c["highlighted"], w + ".highlighted", b.highlighted);
     if (c.contains("pressed")) b.pressed = r.ColorValue(c["pressed"], w + ".pressed", b.pressed);
     if (c.contains("disabled")) b.disabled = r.ColorValue(c["disabled"], w + ".disabled", b.disabled);
-    if (c.contains("multiplier")) b.colorMultiplier = r.NumberAtLeast(c["multiplier"], w + ".multiplier", 0.0f, false, 1.0f);
+    if (c.contains("multiplier"))
+        b.colorMultiplier = r.NumberAtLeast(c["multiplier"], w + ".multiplier", 0.0f, false, 1.0f);
     if (c.contains("fade")) b.fadeDuration = r.NumberAtLeast(c["fade"], w + ".fade", 0.0f, false, 0.1f);
 }
 
@@ -156,8 +166,9 @@ void ReadElementParts(JsonReader& r, const Json& j, const std::string& where, co
 void ReadElement(JsonReader& r, const Json& j, const std::string& where, const SceneLoadOptions& options,
                  Element* parent, int depth, Scene& scene) {
     if (!r.Object(j, where)) return;
-    r.CheckKeys(j, where, {"name", "active", "rect", "position", "rotation", "scale", "text", "image", "button",
-                           "behaviours", "children", "comment"});
+    r.CheckKeys(j, where,
+                {"name", "active", "rect", "position", "rotation", "scale", "text", "image", "button", "behaviours",
+                 "children", "comment"});
     if (!j.contains("name")) {
         r.Problem(where, "element has no \"name\"");
         return;
@@ -205,7 +216,8 @@ void ReadSounds(JsonReader& r, const Json& j, Scene& scene) {
         if (s.contains("volume")) entry.volume = r.NumberAtLeast(s["volume"], where + ".volume", 0.0f, false, 1.0f);
         const bool repeated = std::any_of(scene.sounds.begin(), scene.sounds.end(),
                                           [&](const SoundEntry& other) { return other.name == entry.name; });
-        if (repeated && !entry.name.empty()) r.Problem(where + ".name", "a second sound is named \"" + entry.name + "\"");
+        if (repeated && !entry.name.empty())
+            r.Problem(where + ".name", "a second sound is named \"" + entry.name + "\"");
         scene.sounds.push_back(std::move(entry));
     }
 }

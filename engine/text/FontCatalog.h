@@ -17,7 +17,7 @@ inline constexpr std::array kFontFiles = {
     FontFileEntry{"body", "Manrope-SemiBold.ttf", "fonts-manrope"},
     FontFileEntry{"heading", "Manrope-ExtraBold.ttf", "fonts-manrope"},
     FontFileEntry{"asian", "wqy-microhei.ttc", "fonts-wqy-microhei"},         // Japanese, Korean, Chinese
-    FontFileEntry{"icons", "fontawesome-webfont.ttf", "fonts-font-awesome"},      // the "icon:" sprites
+    FontFileEntry{"icons", "fontawesome-webfont.ttf", "fonts-font-awesome"},  // the "icon:" sprites
 };
 
 inline constexpr FontFileEntry kFallbackFontFile{"fallback", "DejaVuSans-Bold.ttf", "fonts-dejavu-core"};

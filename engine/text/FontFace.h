@@ -4,11 +4,11 @@
 // choice, so a measured text and a drawn text always agree.
 #pragma once
 
+#include <stb/stb_truetype.h>
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include <stb/stb_truetype.h>
 
 #include "engine/text/FontBytes.h"
 #include "platform/Font.h"

@@ -34,7 +34,9 @@ void GlyphAtlas::Touch(int firstRow, int lastRow) {
     }
 }
 
-void GlyphAtlas::MarkUploaded() { m_dirtyFirst = m_dirtyLast = 0; }
+void GlyphAtlas::MarkUploaded() {
+    m_dirtyFirst = m_dirtyLast = 0;
+}
 
 bool GlyphAtlas::Grow() {
     if (m_width >= m_maxSize && m_height >= m_maxSize) return false;

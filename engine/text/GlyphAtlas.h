@@ -24,7 +24,7 @@ struct AtlasGlyph {
     AtlasRegion region;  // empty for a glyph without pixels (a space)
     int offsetX = 0;     // bitmap's top-left corner from the pen position, pixels, y down
     int offsetY = 0;
-    int pixelSize = 0;   // em height it was rasterised at
+    int pixelSize = 0;  // em height it was rasterised at
 };
 
 class GlyphAtlas {

@@ -18,17 +18,31 @@ enum class Row { Upper, Middle, Lower };
 
 Column ColumnOf(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return Column::Left;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return Column::Right;
-        default: return Column::Center;
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return Column::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return Column::Right;
+        default:
+            return Column::Center;
     }
 }
 
 Row RowOf(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: return Row::Upper;
-        case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return Row::Lower;
-        default: return Row::Middle;
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight:
+            return Row::Upper;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight:
+            return Row::Lower;
+        default:
+            return Row::Middle;
     }
 }
 

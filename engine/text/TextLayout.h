@@ -1,11 +1,11 @@
 // Lays a text part out in its element's rectangle: colour tags, line feeds, word wrapping,
 // alignment, line spacing, vertical truncation (which keeps at least the first line) and best fit
 // (the largest whole size from bestFitMaxSize down to bestFitMinSize at which each line fits the
-// box's width unbroken and all lines its height; below the minimum the text wraps as usual). Positions are pen positions on the baseline in
-// the rectangle's own coordinates (canvas units), so the renderer only maps them to the screen.
-// The advances are the font's design-size advances scaled to the font size, the same ones the
-// game fits texts with. Buffers are sized once, so laying out every text every frame allocates
-// nothing; a text beyond kMaxCharacters is cut there.
+// box's width unbroken and all lines its height; below the minimum the text wraps as usual). Positions are pen
+// positions on the baseline in the rectangle's own coordinates (canvas units), so the renderer only maps them to the
+// screen. The advances are the font's design-size advances scaled to the font size, the same ones the game fits texts
+// with. Buffers are sized once, so laying out every text every frame allocates nothing; a text beyond kMaxCharacters is
+// cut there.
 #pragma once
 
 #include <span>

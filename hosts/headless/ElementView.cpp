@@ -29,10 +29,14 @@ ElementView FindElementView(const Scene& scene, std::string_view name) {
 Json ElementColorJson(const ElementView& view) {
     const Element& e = *view.element;
     switch (view.part) {
-        case ElementPart::Text: return e.text ? ColorJson(e.text->color) : Json();
-        case ElementPart::Image: return e.image ? ColorJson(e.image->color) : Json();
-        case ElementPart::Button: return e.button ? ColorJson(e.button->colors.normal) : Json();
-        case ElementPart::Whole: break;
+        case ElementPart::Text:
+            return e.text ? ColorJson(e.text->color) : Json();
+        case ElementPart::Image:
+            return e.image ? ColorJson(e.image->color) : Json();
+        case ElementPart::Button:
+            return e.button ? ColorJson(e.button->colors.normal) : Json();
+        case ElementPart::Whole:
+            break;
     }
     if (e.image) return ColorJson(e.image->color);
     if (e.text) return ColorJson(e.text->color);

@@ -8,9 +8,15 @@
 
 namespace zorblent {
 
-Json FloatJson(float value) { return FloatAsShortDouble(value); }
-Json ColorJson(Color c) { return Json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)}); }
-Json Vec3Json(Vec3 v) { return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
+Json FloatJson(float value) {
+    return FloatAsShortDouble(value);
+}
+Json ColorJson(Color c) {
+    return Json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)});
+}
+Json Vec3Json(Vec3 v) {
+    return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)});
+}
 
 namespace {
 
@@ -29,23 +35,48 @@ Json EnumJson(const std::array<std::string_view, N>& names, E value) {
     return static_cast<int>(value);
 }
 
-Json ToJson(bool v) { return v; }
-Json ToJson(int v) { return v; }
-Json ToJson(std::int64_t v) { return v; }
-Json ToJson(float v) { return FloatJson(v); }
-Json ToJson(std::string_view v) { return std::string(v); }
-Json ToJson(const std::string& v) { return v; }
-Json ToJson(Vec3 v) { return Vec3Json(v); }
-Json ToJson(Color c) { return ColorJson(c); }
-Json ToJson(GameState s) { return std::string(GameStateName(s)); }
-Json ToJson(Difficulty d) { return std::string(DifficultyName(d)); }
-Json ToJson(SignedInStatus s) { return EnumJson(kSignedInStatusNames, s); }
-Json ToJson(ReviewStatus s) { return EnumJson(kReviewStatusNames, s); }
-Json ToJson(ColorMode m) { return EnumJson(kColorModeNames, m); }
+Json ToJson(bool v) {
+    return v;
+}
+Json ToJson(int v) {
+    return v;
+}
+Json ToJson(std::int64_t v) {
+    return v;
+}
+Json ToJson(float v) {
+    return FloatJson(v);
+}
+Json ToJson(std::string_view v) {
+    return std::string(v);
+}
+Json ToJson(const std::string& v) {
+    return v;
+}
+Json ToJson(Vec3 v) {
+    return Vec3Json(v);
+}
+Json ToJson(Color c) {
+    return ColorJson(c);
+}
+Json ToJson(GameState s) {
+    return std::string(GameStateName(s));
+}
+Json ToJson(Difficulty d) {
+    return std::string(DifficultyName(d));
+}
+Json ToJson(SignedInStatus s) {
+    return EnumJson(kSignedInStatusNames, s);
+}
+Json ToJson(ReviewStatus s) {
+    return EnumJson(kReviewStatusNames, s);
+}
+Json ToJson(ColorMode m) {
+    return EnumJson(kColorModeNames, m);
+}
 Json ToJson(const ColorData& d) {
-    return {{"c1", ColorJson(d.c1)}, {"c2", ColorJson(d.c2)},   {"c3", ColorJson(d.c3)},
-            {"c4", ColorJson(d.c4)}, {"mode", ToJson(d.mode)}, {"cost", d.cost},
-            {"name", std::string(d.name)}};
+    return {{"c1", ColorJson(d.c1)},  {"c2", ColorJson(d.c2)}, {"c3", ColorJson(d.c3)},      {"c4", ColorJson(d.c4)},
+            {"mode", ToJson(d.mode)}, {"cost", d.cost},        {"name", std::string(d.name)}};
 }
 Json ToJson(PlatformLanguage language) {
     const std::string_view name = PlatformLanguageName(language);
@@ -105,73 +136,170 @@ Json MeshHolderJson(const Game& g) {
             {"uploads", mesh.uploadCount}};
 }
 
-Json SchedulerJson(const Game& g) { return {{"pending", g.m_scheduler.Pending()}}; }
+Json SchedulerJson(const Game& g) {
+    return {{"pending", g.m_scheduler.Pending()}};
+}
 
 struct Field {
     std::string_view name;
     Json (*read)(const Game&);
 };
 
-#define ZF(member) Field{#member, [](const Game& g) { return ToJson(g.member); }}
+#define ZF(member)                                              \
+    Field {                                                     \
+#member, [](const Game& g) { return ToJson(g.member); } \
+    }
 constexpr std::array kFields = {
     // Controller
-    ZF(m_gameState), ZF(m_returnToGameState), ZF(m_stateTimer), ZF(m_timer), ZF(m_difficulty),
-    ZF(m_difficultyNames), ZF(m_difficultyDescriptions), ZF(m_attempts), ZF(m_bestTime), ZF(m_bestTimeReported),
-    ZF(m_lastTime), ZF(m_unlockedNewLevelLastRound), ZF(m_shownCongratulations), ZF(m_gameOverTipCounter),
-    ZF(m_gameOverTips), ZF(m_reviewStatus), ZF(m_reviewNaggedThisSession), ZF(m_watchedVideo),
-    ZF(m_canPlayerBuyAnyColor), ZF(m_coins), ZF(m_coinsTotal), ZF(m_coinsTotalGameplay), ZF(m_coinsTotalReward),
-    ZF(m_coinsInterpolated), ZF(m_flashTimer), ZF(m_localizationEnabled), ZF(m_slowFrameRate), ZF(m_fastFrameRate),
+    ZF(m_gameState),
+    ZF(m_returnToGameState),
+    ZF(m_stateTimer),
+    ZF(m_timer),
+    ZF(m_difficulty),
+    ZF(m_difficultyNames),
+    ZF(m_difficultyDescriptions),
+    ZF(m_attempts),
+    ZF(m_bestTime),
+    ZF(m_bestTimeReported),
+    ZF(m_lastTime),
+    ZF(m_unlockedNewLevelLastRound),
+    ZF(m_shownCongratulations),
+    ZF(m_gameOverTipCounter),
+    ZF(m_gameOverTips),
+    ZF(m_reviewStatus),
+    ZF(m_reviewNaggedThisSession),
+    ZF(m_watchedVideo),
+    ZF(m_canPlayerBuyAnyColor),
+    ZF(m_coins),
+    ZF(m_coinsTotal),
+    ZF(m_coinsTotalGameplay),
+    ZF(m_coinsTotalReward),
+    ZF(m_coinsInterpolated),
+    ZF(m_flashTimer),
+    ZF(m_localizationEnabled),
+    ZF(m_slowFrameRate),
+    ZF(m_fastFrameRate),
     Field{"m_scheduler", &SchedulerJson},
 
     // Frame loop and music timing
-    ZF(m_slowMotion), ZF(m_musicBPM), ZF(m_musicBeatTime), ZF(m_musicSixteenthTime), ZF(m_musicMeasureTime),
-    Field{"m_musicCurrent", &MusicCurrent}, ZF(m_musicCurrentStartSeekTime), ZF(m_latencyCompensation), ZF(m_fps),
-    ZF(m_fpsAvg), ZF(m_applicationPaused), ZF(m_coinBounceTime), ZF(m_animateLeftArrow), ZF(m_animateRightArrow),
-    ZF(m_stageSelectLockedTextBounceTime), ZF(m_tutorialTappedLeft), ZF(m_tutorialTappedRight), ZF(m_godModeCount),
-    ZF(m_unlockAllCount), ZF(m_fpsCount), ZF(m_unlimitedCoinsCount), ZF(m_bestTimeAtFrameStart),
+    ZF(m_slowMotion),
+    ZF(m_musicBPM),
+    ZF(m_musicBeatTime),
+    ZF(m_musicSixteenthTime),
+    ZF(m_musicMeasureTime),
+    Field{"m_musicCurrent", &MusicCurrent},
+    ZF(m_musicCurrentStartSeekTime),
+    ZF(m_latencyCompensation),
+    ZF(m_fps),
+    ZF(m_fpsAvg),
+    ZF(m_applicationPaused),
+    ZF(m_coinBounceTime),
+    ZF(m_animateLeftArrow),
+    ZF(m_animateRightArrow),
+    ZF(m_stageSelectLockedTextBounceTime),
+    ZF(m_tutorialTappedLeft),
+    ZF(m_tutorialTappedRight),
+    ZF(m_godModeCount),
+    ZF(m_unlockAllCount),
+    ZF(m_fpsCount),
+    ZF(m_unlimitedCoinsCount),
+    ZF(m_bestTimeAtFrameStart),
     ZF(m_roundMissedThisFrame),
 
     // Round
-    ZF(m_lastTrackIndex), ZF(m_lastTrackStartOffset), ZF(m_totalPlayerPolygonDelta), ZF(m_totalPlayerPolygonCount),
-    ZF(m_lastPlayerPolygonDelta), ZF(m_lastPlayerPolgyonTime), ZF(m_playingNewRecordShownThisRound),
-    ZF(m_playingCoinRewardAnimationStartTime), ZF(m_playerPolygonDeltaTolerance), ZF(m_unlockTime),
-    ZF(m_unlockRoundingError), ZF(m_achievementTime), ZF(m_trackLength), ZF(m_trackLookAhead),
+    ZF(m_lastTrackIndex),
+    ZF(m_lastTrackStartOffset),
+    ZF(m_totalPlayerPolygonDelta),
+    ZF(m_totalPlayerPolygonCount),
+    ZF(m_lastPlayerPolygonDelta),
+    ZF(m_lastPlayerPolgyonTime),
+    ZF(m_playingNewRecordShownThisRound),
+    ZF(m_playingCoinRewardAnimationStartTime),
+    ZF(m_playerPolygonDeltaTolerance),
+    ZF(m_unlockTime),
+    ZF(m_unlockRoundingError),
+    ZF(m_achievementTime),
+    ZF(m_trackLength),
+    ZF(m_trackLookAhead),
 
     // Player input
-    ZF(m_playerSides), ZF(m_desiredPlayerSides), ZF(m_oldPlayerSides), ZF(m_playerSidesMax), ZF(m_lastInput),
-    ZF(m_horizontalInput), ZF(m_forcePlayerMaxSidesTime), ZF(m_forcePlayerMaxSidesStart), ZF(m_playerSidesMin),
-    ZF(m_playerSidesPerBeat), ZF(m_playerSidesDefault), ZF(m_playerSidesMaxEasy), ZF(m_playerSidesMaxNormal),
+    ZF(m_playerSides),
+    ZF(m_desiredPlayerSides),
+    ZF(m_oldPlayerSides),
+    ZF(m_playerSidesMax),
+    ZF(m_lastInput),
+    ZF(m_horizontalInput),
+    ZF(m_forcePlayerMaxSidesTime),
+    ZF(m_forcePlayerMaxSidesStart),
+    ZF(m_playerSidesMin),
+    ZF(m_playerSidesPerBeat),
+    ZF(m_playerSidesDefault),
+    ZF(m_playerSidesMaxEasy),
+    ZF(m_playerSidesMaxNormal),
     ZF(m_playerSidesMaxLudicrous),
 
     // Slow motion and pause
     ZF(m_pausedCountdownTime),
 
     // Track
-    ZF(m_track), ZF(m_trackReward), ZF(m_trackShapeIndex), ZF(m_colorSeed), ZF(m_cameraSizeLerpTime),
-    ZF(kMusicBPMEasy), ZF(kMusicBPMMedium), ZF(kMusicBPMHard), ZF(kMusicBPMInsane), ZF(kMusicBPMLudicrous),
+    ZF(m_track),
+    ZF(m_trackReward),
+    ZF(m_trackShapeIndex),
+    ZF(m_colorSeed),
+    ZF(m_cameraSizeLerpTime),
+    ZF(kMusicBPMEasy),
+    ZF(kMusicBPMMedium),
+    ZF(kMusicBPMHard),
+    ZF(kMusicBPMInsane),
+    ZF(kMusicBPMLudicrous),
 
     // Mesh builder
-    Field{"meshFilter", &MeshHolderJson}, ZF(m_meshVertices), ZF(m_meshColors), ZF(m_meshTriangles),
-    ZF(m_numMeshVertices), ZF(m_numMeshColors), ZF(m_numMeshTriangles), ZF(m_maxVertices), ZF(m_maxTriangles),
-    ZF(m_meshFull), ZF(m_meshPolygonsDroppedThisFrame), ZF(m_meshFramesWithDrops),
+    Field{"meshFilter", &MeshHolderJson},
+    ZF(m_meshVertices),
+    ZF(m_meshColors),
+    ZF(m_meshTriangles),
+    ZF(m_numMeshVertices),
+    ZF(m_numMeshColors),
+    ZF(m_numMeshTriangles),
+    ZF(m_maxVertices),
+    ZF(m_maxTriangles),
+    ZF(m_meshFull),
+    ZF(m_meshPolygonsDroppedThisFrame),
+    ZF(m_meshFramesWithDrops),
 
     // Colour schemes
-    ZF(m_colorData), ZF(m_colorsOwned), ZF(m_colorsDisabled), ZF(m_listColorsOwned), ZF(m_listColorsOwnedAndEnabled),
+    ZF(m_colorData),
+    ZF(m_colorsOwned),
+    ZF(m_colorsDisabled),
+    ZF(m_listColorsOwned),
+    ZF(m_listColorsOwnedAndEnabled),
     ZF(m_colorShopActiveColor),
 
     // Scene drawing
-    Field{"mainCameraComponent", &CameraJson}, ZF(m_meshRoll), ZF(m_playerRadiusOuterColor),
-    ZF(m_playerRadiusInnerColor), ZF(m_playerRadiusOuter), ZF(m_playerRadiusInner), ZF(m_playerRadiusInnerLastPolygon),
-    ZF(m_flashDuration), ZF(m_flashRadius),
+    Field{"mainCameraComponent", &CameraJson},
+    ZF(m_meshRoll),
+    ZF(m_playerRadiusOuterColor),
+    ZF(m_playerRadiusInnerColor),
+    ZF(m_playerRadiusOuter),
+    ZF(m_playerRadiusInner),
+    ZF(m_playerRadiusInnerLastPolygon),
+    ZF(m_flashDuration),
+    ZF(m_flashRadius),
 
     // Saved progress and language
-    ZF(m_language), ZF(m_languageLoaded),
+    ZF(m_language),
+    ZF(m_languageLoaded),
 
     // Stage select
-    ZF(m_timeString), ZF(formatSeconds), ZF(m_leaderboardScoreMultiplier),
+    ZF(m_timeString),
+    ZF(formatSeconds),
+    ZF(m_leaderboardScoreMultiplier),
 
     // Game services
-    ZF(m_signedInStatus), ZF(m_leaderboardScoreUserID), ZF(m_leaderboardScoreName), ZF(m_leaderboardScoreTime),
+    ZF(m_signedInStatus),
+    ZF(m_leaderboardScoreUserID),
+    ZF(m_leaderboardScoreName),
+    ZF(m_leaderboardScoreTime),
 
     // Screenshot sharing
     ZF(m_screenshotProcessing),
@@ -184,7 +312,9 @@ const Field* FindField(std::string_view name) {
     return nullptr;
 }
 
-bool ParseIndex(std::string_view text, int* index) { return ParseNumber(text, index) && *index >= 0; }
+bool ParseIndex(std::string_view text, int* index) {
+    return ParseNumber(text, index) && *index >= 0;
+}
 
 // The "[i]" or "[i..j]" after a field name.
 bool ParseRange(std::string_view range, FieldSelector* selector) {

@@ -5,11 +5,10 @@
 // A new field of Game is added with one line in FieldTable.cpp.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "game/Game.h"
 

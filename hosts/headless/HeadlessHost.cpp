@@ -181,7 +181,9 @@ void HeadlessHost::KeyDown(Key key) {
     m_keysDown |= bit;
 }
 
-void HeadlessHost::KeyUp(Key key) { m_keysHeld &= ~(1u << static_cast<unsigned>(key)); }
+void HeadlessHost::KeyUp(Key key) {
+    m_keysHeld &= ~(1u << static_cast<unsigned>(key));
+}
 
 void HeadlessHost::TouchBegin(int finger, float x, float y) {
     HeldTouch h;

@@ -46,10 +46,9 @@ std::optional<std::string> FolderTextResources::Load(std::string_view name) cons
 }
 
 HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio)
-    : random(seed),
-      textResources(assetDir),
-      platform{time, random, preferences, sounds, app, analytics, gameServices, textResources,
-               CanvasMetrics::For(1080, 1920)} {
+    : random(seed), textResources(assetDir), platform{time,         random,        preferences,
+                                                      sounds,       app,           analytics,
+                                                      gameServices, textResources, CanvasMetrics::For(1080, 1920)} {
     if (audio != nullptr) UseAudio(*audio);
 }
 

@@ -44,8 +44,12 @@ void Append(std::string& out, const Json& value) {
             out += ']';
             return;
         }
-        case Json::value_t::number_float: AppendFloat(out, value.get<double>()); return;
-        default: out += value.dump(); return;
+        case Json::value_t::number_float:
+            AppendFloat(out, value.get<double>());
+            return;
+        default:
+            out += value.dump();
+            return;
     }
 }
 

@@ -43,13 +43,14 @@ std::optional<synth::Sound> FindSound(std::string_view name) {
 }
 
 int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "zorblent-sim: %s\n"
-                 "usage: zorblent-sim --render-music STAGE FILE.wav   (STAGE: 8-BIT .. 128-BIT, Easy .. Ludicrous, 0 .. 4)\n"
-                 "       zorblent-sim --render-sound NAME FILE.wav    (NAME: uiAccept, uiDenied, uiCycle, uiWelcome,\n"
-                 "                                                     playerDead, playerExpand, congratulations,\n"
-                 "                                                     newRecord, newUnlock, coin)\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "zorblent-sim: %s\n"
+        "usage: zorblent-sim --render-music STAGE FILE.wav   (STAGE: 8-BIT .. 128-BIT, Easy .. Ludicrous, 0 .. 4)\n"
+        "       zorblent-sim --render-sound NAME FILE.wav    (NAME: uiAccept, uiDenied, uiCycle, uiWelcome,\n"
+        "                                                     playerDead, playerExpand, congratulations,\n"
+        "                                                     newRecord, newUnlock, coin)\n",
+        problem);
     return 2;
 }
 

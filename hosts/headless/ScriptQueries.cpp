@@ -72,12 +72,18 @@ Json ElementsJson(const Scene& scene) {
 
 Json ElementQueryJson(QueryKind kind, const ElementView& view) {
     switch (kind) {
-        case QueryKind::Active: return {{"active", view.element->ActiveSelf()}};
-        case QueryKind::Shown: return {{"shown", view.element->IsShown()}};
-        case QueryKind::Text: return {{"text", ElementTextJson(view)}};
-        case QueryKind::Scale: return {{"scale", Vec3Json(view.element->localScale)}};
-        case QueryKind::Color: return {{"color", ElementColorJson(view)}};
-        default: return ElementJson(view);
+        case QueryKind::Active:
+            return {{"active", view.element->ActiveSelf()}};
+        case QueryKind::Shown:
+            return {{"shown", view.element->IsShown()}};
+        case QueryKind::Text:
+            return {{"text", ElementTextJson(view)}};
+        case QueryKind::Scale:
+            return {{"scale", Vec3Json(view.element->localScale)}};
+        case QueryKind::Color:
+            return {{"color", ElementColorJson(view)}};
+        default:
+            return ElementJson(view);
     }
 }
 
@@ -95,16 +101,34 @@ bool FieldsJson(const Game& game, const Query& query, Json* result, std::string*
 
 bool EvaluateQuery(HeadlessHost& host, const Query& query, LogCursors& cursors, Json* result, std::string* error) {
     switch (query.kind) {
-        case QueryKind::State: *result = {{"state", GameStateName(host.game().m_gameState)}}; return true;
-        case QueryKind::Timers: *result = TimersJson(host); return true;
-        case QueryKind::Field: return FieldsJson(host.game(), query, result, error);
-        case QueryKind::Dump: *result = {{"fields", ReadAllFields(host.game())}}; return true;
-        case QueryKind::Elements: *result = ElementsJson(host.scene()); return true;
-        case QueryKind::Sounds: *result = SoundsSince(host.world().sounds, cursors.sounds); return true;
-        case QueryKind::Events: *result = EventsSince(host.world().analytics, cursors.events); return true;
-        case QueryKind::Mesh: *result = {{"mesh", MeshJson(host)}}; return true;
-        case QueryKind::Round: *result = {{"round", RoundJson(host.game())}}; return true;
-        default: break;
+        case QueryKind::State:
+            *result = {{"state", GameStateName(host.game().m_gameState)}};
+            return true;
+        case QueryKind::Timers:
+            *result = TimersJson(host);
+            return true;
+        case QueryKind::Field:
+            return FieldsJson(host.game(), query, result, error);
+        case QueryKind::Dump:
+            *result = {{"fields", ReadAllFields(host.game())}};
+            return true;
+        case QueryKind::Elements:
+            *result = ElementsJson(host.scene());
+            return true;
+        case QueryKind::Sounds:
+            *result = SoundsSince(host.world().sounds, cursors.sounds);
+            return true;
+        case QueryKind::Events:
+            *result = EventsSince(host.world().analytics, cursors.events);
+            return true;
+        case QueryKind::Mesh:
+            *result = {{"mesh", MeshJson(host)}};
+            return true;
+        case QueryKind::Round:
+            *result = {{"round", RoundJson(host.game())}};
+            return true;
+        default:
+            break;
     }
     const ElementView view = FindElementView(host.scene(), query.element);
     if (view.element == nullptr) {

@@ -165,7 +165,9 @@ bool ScriptRunner::Run(const SoundCommand& c, std::string* error) {
     return true;
 }
 
-bool ScriptRunner::Run(const StartCommand&, std::string*) { return true; }
+bool ScriptRunner::Run(const StartCommand&, std::string*) {
+    return true;
+}
 
 bool ScriptRunner::Run(const ScreenCommand& c, std::string*) {
     m_options.screenWidth = c.width;

@@ -10,9 +10,8 @@
 #include "engine/replay/NumberText.h"
 #include "engine/replay/Recorder.h"
 #include "hosts/headless/Autoplay.h"
-#include "hosts/headless/ScriptRunner.h"
-
 #include "hosts/headless/RenderCommands.h"
+#include "hosts/headless/ScriptRunner.h"
 
 namespace zorblent {
 namespace {

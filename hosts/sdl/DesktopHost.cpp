@@ -26,18 +26,43 @@ double ThreadCpuSeconds() {
 
 bool MapKey(SDL_Keycode key, Key* out) {
     switch (key) {
-        case SDLK_SPACE: *out = Key::Space; return true;
-        case SDLK_RETURN: case SDLK_KP_ENTER: *out = Key::Return; return true;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: *out = Key::Escape; return true;
-        case SDLK_a: *out = Key::A; return true;
-        case SDLK_d: *out = Key::D; return true;
-        case SDLK_g: *out = Key::G; return true;
-        case SDLK_u: *out = Key::U; return true;
-        case SDLK_f: *out = Key::F; return true;
-        case SDLK_c: *out = Key::C; return true;
-        case SDLK_LEFT: *out = Key::LeftArrow; return true;
-        case SDLK_RIGHT: *out = Key::RightArrow; return true;
-        default: return false;
+        case SDLK_SPACE:
+            *out = Key::Space;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            *out = Key::Return;
+            return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            *out = Key::Escape;
+            return true;
+        case SDLK_a:
+            *out = Key::A;
+            return true;
+        case SDLK_d:
+            *out = Key::D;
+            return true;
+        case SDLK_g:
+            *out = Key::G;
+            return true;
+        case SDLK_u:
+            *out = Key::U;
+            return true;
+        case SDLK_f:
+            *out = Key::F;
+            return true;
+        case SDLK_c:
+            *out = Key::C;
+            return true;
+        case SDLK_LEFT:
+            *out = Key::LeftArrow;
+            return true;
+        case SDLK_RIGHT:
+            *out = Key::RightArrow;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -55,8 +80,9 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_random(m_seed),
       m_preferences(DesktopDataFolder() + "/progress.txt"),
       m_textResources(m_options.assetDir),
-      m_platform{m_time, m_random, m_preferences, m_audio, m_app, m_analytics, m_gameServices, m_textResources,
-                 CanvasMetrics::For(1080, 1920)} {
+      m_platform{m_time,         m_random,        m_preferences,
+                 m_audio,        m_app,           m_analytics,
+                 m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)} {
     m_textResources.systemLanguage = DesktopSystemLanguage();
 }
 
@@ -102,7 +128,8 @@ bool DesktopHost::Start(std::string* error) {
     if (!m_window.Open(m_options.window, error)) return false;
     Loaded loaded = m_loading.get();
     // A damaged progress file is reported and read as far as it goes; the game starts regardless.
-    for (const std::string& p : loaded.progressProblems) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
+    for (const std::string& p : loaded.progressProblems)
+        std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
     std::vector<std::string> problems = std::move(loaded.problems);
     std::string glError;
     if (loaded.spritesDrawn && !m_renderer->Init(&glError)) problems.push_back(glError);
@@ -200,43 +227,71 @@ void DesktopHost::UpdateAppPause() {
 
 void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: m_focused = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: m_focused = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: m_minimized = true; break;
-        case SDL_WINDOWEVENT_RESTORED: case SDL_WINDOWEVENT_MAXIMIZED: m_minimized = false; break;
-        case SDL_WINDOWEVENT_LEAVE: m_pointer.Hover({}, false); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_focused = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_focused = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimized = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            m_minimized = false;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            m_pointer.Hover({}, false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             m_window.UpdateSize();
             m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
             break;
-        case SDL_WINDOWEVENT_CLOSE: m_quit = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            m_quit = true;
+            break;
+        default:
+            break;
     }
     UpdateAppPause();
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: m_quit = true; break;
-        case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
-        case SDL_KEYDOWN: HandleKey(event.key, true); break;
-        case SDL_KEYUP: HandleKey(event.key, false); break;
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(event.key, true);
+            break;
+        case SDL_KEYUP:
+            HandleKey(event.key, false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                PointerDown(kMouseFinger, m_window.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                PointerDown(kMouseFinger,
+                            m_window.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
-                PointerUp(kMouseFinger, m_window.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                PointerUp(kMouseFinger,
+                          m_window.ToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                const Vec2 p = m_window.ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                const Vec2 p =
+                    m_window.ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
                 m_pointer.Hover(p, true);
                 if ((event.motion.state & SDL_BUTTON_LMASK) != 0) PointerMove(kMouseFinger, p);
             }
             break;
-        case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP: {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
             // Touch fingers follow the mouse's finger 0.
             const int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
             if (slot < 0 || slot + 1 >= FrameInput::kMaxTouches) break;
@@ -249,7 +304,8 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -301,7 +357,8 @@ FrameInput DesktopHost::BuildInput() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     FrameInput input;
-    input.unscaledDeltaTime = std::min(static_cast<float>(static_cast<double>(now - m_lastCounter) / frequency), kMaxFrameDelta);
+    input.unscaledDeltaTime =
+        std::min(static_cast<float>(static_cast<double>(now - m_lastCounter) / frequency), kMaxFrameDelta);
     input.realTimeSinceStartup = static_cast<double>(now - m_startCounter) / frequency;
     input.tickCount = SDL_GetTicks();
     input.screenWidth = m_window.PixelWidth();
@@ -382,10 +439,12 @@ void DesktopHost::Run(HostHooks* hooks) {
         if (m_pacing) m_pacer.EndFrame(m_time.TargetFrameRate());
     }
     if (!m_preferences.Flush())
-        std::fprintf(stderr, "zorblent: the saved progress could not be written: %s\n", m_preferences.LastError().c_str());
+        std::fprintf(stderr, "zorblent: the saved progress could not be written: %s\n",
+                     m_preferences.LastError().c_str());
     if (m_recorder) {
         m_recorder->Finish();
-        if (!m_recorder->Good()) std::fprintf(stderr, "zorblent: the recording %s is incomplete\n", m_options.recordPath.c_str());
+        if (!m_recorder->Good())
+            std::fprintf(stderr, "zorblent: the recording %s is incomplete\n", m_options.recordPath.c_str());
     }
     m_hooks = nullptr;
 }

@@ -14,10 +14,10 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/PlaybackClock.h"
 #include "engine/prefs/FilePreferences.h"
-#include "engine/replay/AudioJournal.h"
-#include "engine/replay/Recorder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
+#include "engine/replay/AudioJournal.h"
+#include "engine/replay/Recorder.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
 #include "hosts/headless/HeadlessPlatform.h"
@@ -34,7 +34,7 @@ struct DesktopOptions {
     std::string fontDir = ZORBLENT_FONT_DIR;
     std::string sceneFile = "scene.json";
     std::string recordPath;  // when set, the run is recorded there for zorblent-sim to replay
-    int seed = 0;  // 0: from the clock
+    int seed = 0;            // 0: from the clock
 };
 
 class DesktopHost;

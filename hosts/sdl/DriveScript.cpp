@@ -12,7 +12,9 @@ namespace zorblent {
 
 namespace {
 
-double Seconds() { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+double Seconds() {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
 
 SDL_Keycode KeyNamed(const std::string& name) {
     if (name == "space") return SDLK_SPACE;
@@ -70,9 +72,10 @@ void DriveScript::PushMouse(DesktopHost& host, Vec2 pixel, bool down) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = static_cast<int>(pixel.x * static_cast<float>(pointW) / static_cast<float>(host.window().PixelWidth()));
-    e.button.y = static_cast<int>((static_cast<float>(host.window().PixelHeight()) - pixel.y) * static_cast<float>(pointH) /
-                                  static_cast<float>(host.window().PixelHeight()));
+    e.button.x =
+        static_cast<int>(pixel.x * static_cast<float>(pointW) / static_cast<float>(host.window().PixelWidth()));
+    e.button.y = static_cast<int>((static_cast<float>(host.window().PixelHeight()) - pixel.y) *
+                                  static_cast<float>(pointH) / static_cast<float>(host.window().PixelHeight()));
     SDL_PushEvent(&e);
 }
 
@@ -121,8 +124,9 @@ bool DriveScript::MusicLoaded(DesktopHost& host, const Command& c, long frames) 
     if (state == AudioDataLoadState::Failed)
         Fail(host, c, "the current music failed to load");
     else if (frames > limit)
-        Fail(host, c, "the current music was not loaded after " + std::to_string(limit) + " frames (it is " +
-                          (state == AudioDataLoadState::Loading ? "still being made" : "not even requested") + ")");
+        Fail(host, c,
+             "the current music was not loaded after " + std::to_string(limit) + " frames (it is " +
+                 (state == AudioDataLoadState::Loading ? "still being made" : "not even requested") + ")");
     return false;
 }
 
@@ -133,8 +137,10 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
     if (verb == "wait-state" && c.words.size() >= 2) {
         const double limit = c.words.size() >= 3 ? std::atof(c.words[2].c_str()) : 10.0;
         if (GameStateName(host.game().m_gameState) == c.words[1]) return true;
-        if (elapsed > limit) Fail(host, c, "the game did not reach " + c.words[1] + " (it is in " +
-                                               std::string(GameStateName(host.game().m_gameState)) + ")");
+        if (elapsed > limit)
+            Fail(host, c,
+                 "the game did not reach " + c.words[1] + " (it is in " +
+                     std::string(GameStateName(host.game().m_gameState)) + ")");
         return false;
     }
     if (verb == "wait-music" && c.words.size() <= 2) return MusicLoaded(host, c, frames);
@@ -155,7 +161,8 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
             return false;
         }
         const ElementGeometry g = ComputeGeometry(*e, host.canvas());
-        const Vec2 middle = g.localToScreen.Apply({(g.rectMin.x + g.rectMax.x) * 0.5f, (g.rectMin.y + g.rectMax.y) * 0.5f});
+        const Vec2 middle =
+            g.localToScreen.Apply({(g.rectMin.x + g.rectMax.x) * 0.5f, (g.rectMin.y + g.rectMax.y) * 0.5f});
         // Down in one frame, up two frames later: the game sees the touch begin and end.
         if (m_phase == 0) PushMouse(host, middle, true);
         if (m_phase == 2) PushMouse(host, middle, false);
@@ -241,9 +248,10 @@ void DriveScript::CheckCulling(DesktopHost& host) {
     }
     if (differing == 0) return;
     const auto width = static_cast<std::size_t>(everything.width);
-    Fail(host, c, "frame " + std::to_string(host.FrameCount()) + ": " + std::to_string(differing) +
-                      " pixels differ with culling, the first at (" + std::to_string(first % width) + ", " +
-                      std::to_string(first / width) + ") from the top left");
+    Fail(host, c,
+         "frame " + std::to_string(host.FrameCount()) + ": " + std::to_string(differing) +
+             " pixels differ with culling, the first at (" + std::to_string(first % width) + ", " +
+             std::to_string(first / width) + ") from the top left");
 }
 
 }  // namespace zorblent

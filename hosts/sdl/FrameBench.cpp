@@ -54,7 +54,8 @@ double ProcessCpuSeconds() {
 }
 
 void PrintSpread(const char* what, const std::vector<double>& v) {
-    std::printf("%s: median %.3f ms, 99th percentile %.3f ms\n", what, Percentile(v, 0.5) * 1e3, Percentile(v, 0.99) * 1e3);
+    std::printf("%s: median %.3f ms, 99th percentile %.3f ms\n", what, Percentile(v, 0.5) * 1e3,
+                Percentile(v, 0.99) * 1e3);
 }
 
 }  // namespace
@@ -113,8 +114,8 @@ bool FrameBench::Report(DesktopHost& host) const {
     std::printf("renderer: %s; software rasteriser threads: %s\n", host.window().RendererName().c_str(),
                 host.window().RasteriserThreads().c_str());
     const std::string_view state = GameStateName(host.game().m_gameState);
-    std::printf("frames: %zu of an autoplayed round measured at %dx%d pixels, after %ld frames of warm-up", m_tick.size(),
-                host.window().PixelWidth(), host.window().PixelHeight(), m_warmUpFrames);
+    std::printf("frames: %zu of an autoplayed round measured at %dx%d pixels, after %ld frames of warm-up",
+                m_tick.size(), host.window().PixelWidth(), host.window().PixelHeight(), m_warmUpFrames);
     if (m_framesOutOfRound > 0)
         std::printf(" (%ld of them out of the round: the game is in %.*s)", m_framesOutOfRound,
                     static_cast<int>(state.size()), state.data());

@@ -27,7 +27,8 @@ SdlApp::SdlApp() : m_dataPath(DesktopDataFolder()) {}
 
 void SdlApp::OpenURL(std::string_view url) {
     const std::string text(url);
-    if (SDL_OpenURL(text.c_str()) != 0) std::fprintf(stderr, "zorblent: cannot open %s: %s\n", text.c_str(), SDL_GetError());
+    if (SDL_OpenURL(text.c_str()) != 0)
+        std::fprintf(stderr, "zorblent: cannot open %s: %s\n", text.c_str(), SDL_GetError());
 }
 
 void SdlApp::Log(std::string_view line) {
@@ -40,10 +41,17 @@ int DesktopSystemLanguage() {
         PlatformLanguage language;
     };
     constexpr std::array<Entry, 11> kLanguages = {{
-        {"en", PlatformLanguage::English}, {"fr", PlatformLanguage::French}, {"de", PlatformLanguage::German},
-        {"id", PlatformLanguage::Indonesian}, {"it", PlatformLanguage::Italian}, {"ja", PlatformLanguage::Japanese},
-        {"ko", PlatformLanguage::Korean}, {"pt", PlatformLanguage::Portuguese}, {"ru", PlatformLanguage::Russian},
-        {"es", PlatformLanguage::Spanish}, {"zh", PlatformLanguage::ChineseSimplified},
+        {"en", PlatformLanguage::English},
+        {"fr", PlatformLanguage::French},
+        {"de", PlatformLanguage::German},
+        {"id", PlatformLanguage::Indonesian},
+        {"it", PlatformLanguage::Italian},
+        {"ja", PlatformLanguage::Japanese},
+        {"ko", PlatformLanguage::Korean},
+        {"pt", PlatformLanguage::Portuguese},
+        {"ru", PlatformLanguage::Russian},
+        {"es", PlatformLanguage::Spanish},
+        {"zh", PlatformLanguage::ChineseSimplified},
     }};
     PlatformLanguage found = PlatformLanguage::English;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {

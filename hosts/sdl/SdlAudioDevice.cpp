@@ -91,9 +91,7 @@ class SilentDesktopAudio final : public PlaybackClock {
 public:
     SilentDesktopAudio(Mixer& mixer, std::unique_ptr<SdlAudioDevice> unopened)
         : m_unopened(std::move(unopened)), m_clock(mixer) {}
-    std::int64_t HeardFrames(std::int64_t renderedFrames) const override {
-        return m_clock.HeardFrames(renderedFrames);
-    }
+    std::int64_t HeardFrames(std::int64_t renderedFrames) const override { return m_clock.HeardFrames(renderedFrames); }
 
 private:
     std::unique_ptr<SdlAudioDevice> m_unopened;

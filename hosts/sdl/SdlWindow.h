@@ -2,9 +2,9 @@
 // and vsync. It remembers nothing between runs. Fullscreen toggles on the desktop's own resolution.
 #pragma once
 
-#include <string>
-
 #include <SDL.h>
+
+#include <string>
 
 #include "hosts/sdl/SoftwareRasteriser.h"
 #include "platform/Math.h"

@@ -25,7 +25,7 @@ private:
         int id = 0;
         Vec2 position;
         bool used = false;
-        bool began = false;     // Began not yet reported
+        bool began = false;  // Began not yet reported
         bool moved = false;
         bool released = false;  // Ended (or Canceled) to report
         bool canceled = false;

@@ -19,7 +19,9 @@ constexpr const char* kNoDisplay =
     "zorblent-sim\n";
 
 void Usage() {
-    std::fprintf(stderr, "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--drive SCRIPT] [--bench-frames N [--paced]]\n");
+    std::fprintf(stderr,
+                 "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--drive SCRIPT] "
+                 "[--bench-frames N [--paced]]\n");
 }
 
 }  // namespace

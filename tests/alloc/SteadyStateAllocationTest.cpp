@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/support/AllocationCounter.h"
 #include "tests/round/RoundScenario.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace zorblent {
 namespace {

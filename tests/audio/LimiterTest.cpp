@@ -35,7 +35,7 @@ TEST(PeakLimiterTest, LowersTheGainAroundAPeakAndNowhereElse) {
         const char* name;
         std::int64_t peakAt;
         bool looping;
-        std::int64_t quietAt;     // a frame whose gain the peak lowers, across the seam for a loop
+        std::int64_t quietAt;      // a frame whose gain the peak lowers, across the seam for a loop
         std::int64_t untouchedAt;  // a frame too far away to be lowered
     };
     constexpr std::int64_t n = 4000;

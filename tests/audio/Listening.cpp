@@ -20,7 +20,8 @@ std::vector<double> PrefixPower(const ClipData& clip) {
 
 double Autocorrelation(const std::vector<float>& x, int lag) {
     double sum = 0.0;
-    for (std::size_t i = static_cast<std::size_t>(lag); i < x.size(); ++i) sum += static_cast<double>(x[i]) * x[i - static_cast<std::size_t>(lag)];
+    for (std::size_t i = static_cast<std::size_t>(lag); i < x.size(); ++i)
+        sum += static_cast<double>(x[i]) * x[i - static_cast<std::size_t>(lag)];
     return sum / static_cast<double>(x.size() - static_cast<std::size_t>(lag));
 }
 
@@ -44,8 +45,10 @@ std::vector<float> OnsetStrength(const ClipData& clip) {
     for (std::size_t k = 0; k < onsets.size(); ++k) {
         const auto t = static_cast<std::int64_t>(k) * kHop;
         if (t < before || t + after > clip.frames) continue;
-        const double next = (prefix[static_cast<std::size_t>(t + after)] - prefix[static_cast<std::size_t>(t)]) / static_cast<double>(after);
-        const double last = (prefix[static_cast<std::size_t>(t)] - prefix[static_cast<std::size_t>(t - before)]) / static_cast<double>(before);
+        const double next = (prefix[static_cast<std::size_t>(t + after)] - prefix[static_cast<std::size_t>(t)]) /
+                            static_cast<double>(after);
+        const double last = (prefix[static_cast<std::size_t>(t)] - prefix[static_cast<std::size_t>(t - before)]) /
+                            static_cast<double>(before);
         onsets[k] = static_cast<float>(std::max(0.0, 10.0 * std::log10((next + 1e-10) / (last + 1e-10))));
     }
     return onsets;

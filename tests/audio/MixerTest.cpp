@@ -90,8 +90,8 @@ TEST_F(MixerTest, PositionFollowsTheConsumedFramesAtBothRates) {
         std::int64_t consumed;
     };
     // Whole device buffers, so the device stays exactly one buffer ahead of the listener.
-    for (const Case c : {Case{1.0f, 441}, Case{1.0f, 44100}, Case{1.0f, 441 * 1133}, Case{0.5f, 441},
-                         Case{0.5f, 44100}, Case{0.5f, 441 * 2268}}) {
+    for (const Case c : {Case{1.0f, 441}, Case{1.0f, 44100}, Case{1.0f, 441 * 1133}, Case{0.5f, 441}, Case{0.5f, 44100},
+                         Case{0.5f, 441 * 2268}}) {
         SCOPED_TRACE(::testing::Message() << "pitch " << c.pitch << ", consumed " << c.consumed);
         music->Stop();
         music->SetPitch(c.pitch);
@@ -116,7 +116,7 @@ TEST_F(MixerTest, ReportedTimeIsThePositionOfTheFrameBeingHeard) {
     const Step script[] = {
         {30, [](AudioSource& s) { s.SetPitch(0.5f); }}, {70, [](AudioSource& s) { s.SetTime(7.0f); }},
         {90, [](AudioSource& s) { s.SetPitch(1.0f); }}, {110, [](AudioSource& s) { s.Pause(); }},
-        {150, [](AudioSource& s) { s.UnPause(); }},      {170, [](AudioSource& s) { s.SetTime(1.5f); }},
+        {150, [](AudioSource& s) { s.UnPause(); }},     {170, [](AudioSource& s) { s.SetTime(1.5f); }},
     };
     std::size_t next = 0;
     for (int frame = 0; frame < 240; ++frame) {

@@ -37,7 +37,9 @@ const std::array<Rendered, 5>& Themes() {
     return rendered;
 }
 
-double PhraseFrames(float bpm) { return 64.0 * 60.0 * kAudioSampleRate / (4.0 * bpm); }
+double PhraseFrames(float bpm) {
+    return 64.0 * 60.0 * kAudioSampleRate / (4.0 * bpm);
+}
 
 class ThemeTest : public ::testing::TestWithParam<std::size_t> {
 protected:
@@ -127,7 +129,8 @@ TEST(ShortSong, SoundsAllThroughTheLoop) {
     constexpr std::int64_t kTenth = kAudioSampleRate / 10;
     for (std::int64_t from = kTenth; from + 2 * kTenth < clip.frames; from += kTenth) {
         int loudest = 0;
-        for (std::int64_t i = from; i < from + kTenth; ++i) loudest = std::max(loudest, std::abs(int{clip.left[static_cast<std::size_t>(i)]}));
+        for (std::int64_t i = from; i < from + kTenth; ++i)
+            loudest = std::max(loudest, std::abs(int{clip.left[static_cast<std::size_t>(i)]}));
         EXPECT_GT(static_cast<float>(loudest) / 32767.0f, 0.8f * peak) << "at frame " << from;
     }
 }

@@ -10,16 +10,20 @@
 #include "engine/audio/synth/Dsp.h"
 #include "engine/audio/synth/Sounds.h"
 #include "engine/audio/synth/SynthRecipes.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/audio/Listening.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace zorblent {
 namespace {
 
 using synth::Sound;
 
-ClipData Render(Sound s) { return synth::RenderSound(s); }
-std::int64_t Frames(double seconds) { return static_cast<std::int64_t>(seconds * kAudioSampleRate); }
+ClipData Render(Sound s) {
+    return synth::RenderSound(s);
+}
+std::int64_t Frames(double seconds) {
+    return static_cast<std::int64_t>(seconds * kAudioSampleRate);
+}
 
 TEST(SoundsTest, EachHasItsLengthAndLevelAndEndsInSilence) {
     for (const synth::SoundInfo& info : synth::kSounds) {

@@ -35,8 +35,7 @@ TEST(ColorCatalogue, HoldsSeventyTwoNamedSchemesWithSchemeZeroFree) {
     std::set<std::string_view> names;
     for (const ColorData& scheme : kColorData) {
         EXPECT_TRUE(names.insert(scheme.name).second) << "duplicate name " << scheme.name;
-        EXPECT_TRUE(
-            std::none_of(scheme.name.begin(), scheme.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        EXPECT_TRUE(std::none_of(scheme.name.begin(), scheme.name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
             << scheme.name << " must be stored in lower case";
     }
 }
@@ -45,16 +44,14 @@ TEST(ColorCatalogue, EveryBoughtSchemeCostsOneOfThePriceSteps) {
     const std::set<int> steps = {cost0, cost1, cost2, cost3, cost4, cost5};
     EXPECT_EQ(steps, (std::set<int>{25, 100, 125, 150, 200, 250}));
     for (std::size_t i = 1; i < kColorData.size(); ++i)
-        EXPECT_TRUE(steps.count(kColorData[i].cost))
-            << i << " " << kColorData[i].name << " " << kColorData[i].cost;
+        EXPECT_TRUE(steps.count(kColorData[i].cost)) << i << " " << kColorData[i].name << " " << kColorData[i].cost;
 }
 
 TEST(ColorCatalogue, ColoursAModeDoesNotReadAreZeroAndTheOthersAreSet) {
     for (const ColorData& scheme : kColorData) {
         const Color colours[] = {scheme.c1, scheme.c2, scheme.c3, scheme.c4};
         const int read = ColoursRead(scheme.mode);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(IsZero(colours[k]), k >= read) << scheme.name << " c" << (k + 1);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(IsZero(colours[k]), k >= read) << scheme.name << " c" << (k + 1);
     }
 }
 

@@ -16,12 +16,11 @@ inline void PrintTo(const Color& c, std::ostream* os) {
 }
 
 inline testing::AssertionResult ColorNear(Color actual, Color expected, float tolerance = 1e-3f) {
-    const bool near =
-        std::fabs(actual.r - expected.r) <= tolerance && std::fabs(actual.g - expected.g) <= tolerance &&
-        std::fabs(actual.b - expected.b) <= tolerance && std::fabs(actual.a - expected.a) <= tolerance;
+    const bool near = std::fabs(actual.r - expected.r) <= tolerance && std::fabs(actual.g - expected.g) <= tolerance &&
+                      std::fabs(actual.b - expected.b) <= tolerance && std::fabs(actual.a - expected.a) <= tolerance;
     if (near) return testing::AssertionSuccess();
-    return testing::AssertionFailure()
-           << "got " << testing::PrintToString(actual) << ", expected " << testing::PrintToString(expected);
+    return testing::AssertionFailure() << "got " << testing::PrintToString(actual) << ", expected "
+                                       << testing::PrintToString(expected);
 }
 
 inline Color Mid(Color a, Color b) {

@@ -16,9 +16,8 @@
 namespace zorblent::testing_colors {
 
 class RecordingSound : public AudioSource {
-  public:
-    RecordingSound(std::string sourceName, std::vector<std::string>& log)
-        : m_name(std::move(sourceName)), m_log(log) {}
+public:
+    RecordingSound(std::string sourceName, std::vector<std::string>& log) : m_name(std::move(sourceName)), m_log(log) {}
     AudioClip* Clip() override { return nullptr; }
     void Play() override { m_log.push_back(m_name); }
     void Stop() override {}
@@ -30,14 +29,14 @@ class RecordingSound : public AudioSource {
     float Pitch() const override { return 1.0f; }
     void SetPitch(float) override {}
 
-  private:
+private:
     std::string m_name;
     std::vector<std::string>& m_log;
 };
 
 // Every "sound..." source records its plays into one log; there is no music.
 class RecordingSounds : public Audio {
-  public:
+public:
     AudioSource* FindSource(std::string_view name) override {
         if (!name.starts_with("sound")) return nullptr;
         auto& source = m_sources[std::string(name)];
@@ -46,14 +45,14 @@ class RecordingSounds : public Audio {
     }
     std::vector<std::string> played;
 
-  private:
+private:
     std::map<std::string, std::unique_ptr<RecordingSound>> m_sources;
 };
 
 using Strings = std::vector<std::string>;
 
 class ColorsTest : public ::testing::Test {
-  protected:
+protected:
     // Starts the game on a device holding these saved values ("Coins", "Color5", ...).
     void Start(std::initializer_list<std::pair<const char*, int>> saved = {}) {
         for (const auto& [key, value] : saved) host.world().preferences.SetInt(key, value);

@@ -8,7 +8,7 @@ namespace {
 using testing_colors::Strings;
 
 class ColorsShop : public testing_colors::ColorsTest {
-  protected:
+protected:
     Strings ShownControls() const {
         Strings shown;
         for (const char* name : {"colorsShopBuy", "colorsShopLocked", "colorsShopToggle", "colorsShopCost"})
@@ -45,11 +45,7 @@ TEST_F(ColorsShop, ANewPlayerOpensOnAzureWithNothingToBuyOrSwitch) {
 }
 
 TEST_F(ColorsShop, OpeningSendsTheSummary) {
-    Start({{"Coins", 7},
-           {"CoinsTotal", 300},
-           {"CoinsTotalGameplay", 250},
-           {"CoinsTotalReward", 50},
-           {"Attempts0", 9}});
+    Start({{"Coins", 7}, {"CoinsTotal", 300}, {"CoinsTotalGameplay", 250}, {"CoinsTotalReward", 50}, {"Attempts0", 9}});
     ReachStageSelect();
     game().m_lastTime = 12.5f;
     host.Press("OnStageSelectColorsPressed");
@@ -91,9 +87,8 @@ TEST_F(ColorsShop, OpeningWithCoinsShowsTheFirstAffordableSchemeAndBuyingItPays)
 
     const RecordedEvent* bought = Event("colorBought");
     ASSERT_NE(bought, nullptr);
-    EXPECT_EQ(ParamNames(*bought),
-              (Strings{"difficulty", "time", "bestTime", "attempts", "colorPurchased", "coinsBeforePurchase",
-                       "coinsTotal", "colorsOwnedBeforePurchase"}));
+    EXPECT_EQ(ParamNames(*bought), (Strings{"difficulty", "time", "bestTime", "attempts", "colorPurchased",
+                                            "coinsBeforePurchase", "coinsTotal", "colorsOwnedBeforePurchase"}));
     EXPECT_EQ(Param(*bought, "colorPurchased"), "shocking pink");
     EXPECT_EQ(Param(*bought, "coinsBeforePurchase"), "100");
     EXPECT_EQ(Param(*bought, "colorsOwnedBeforePurchase"), "1");
@@ -130,8 +125,7 @@ TEST_F(ColorsShop, ShopButtonsActOnlyInTheShop) {
     ReachStageSelect();
     game().m_colorShopActiveColor = 5;
     sounds.played.clear();
-    for (const char* handler :
-         {"OnColorsShopBuyPressed", "OnColorsShopTogglePressed", "OnColorsShopBackPressed"})
+    for (const char* handler : {"OnColorsShopBuyPressed", "OnColorsShopTogglePressed", "OnColorsShopBackPressed"})
         host.Press(handler);
     EXPECT_EQ(game().m_gameState, GameState::StageSelect);
     EXPECT_EQ(game().m_coins, 100);
@@ -219,9 +213,8 @@ TEST_F(ColorsShop, SwitchingOffAndOnKeepsOneSchemeOnAndRejoinsAtTheEnd) {
     EXPECT_FLOAT_EQ(game().m_flashTimer, Now());
     const RecordedEvent* toggled = Event("colorToggled");
     ASSERT_NE(toggled, nullptr);
-    EXPECT_EQ(toggled->params,
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"colorToggled", "shifterx2"}, {"colorDisabled", "1"}, {"colorsOwned", "2"}}));
+    EXPECT_EQ(toggled->params, (std::vector<std::pair<std::string, std::string>>{
+                                   {"colorToggled", "shifterx2"}, {"colorDisabled", "1"}, {"colorsOwned", "2"}}));
 
     BrowseTo(0);
     host.Press("OnColorsShopTogglePressed");

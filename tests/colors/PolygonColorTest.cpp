@@ -93,8 +93,7 @@ TEST_F(PolygonColor, HueShiftFollowsTheRoundClockInMeasures) {
     game().m_musicMeasureTime = 60.0f / 144.0f * 4.0f;
     game().m_timer = At(22).c1.a * 32.0f * game().m_musicMeasureTime * 0.5f;  // half a turn: cyan
     EXPECT_TRUE(ColorNear(game().GetPolygonColor(0.0f, 0, 0), {0.0f, 0.75f, 0.75f, 1.0f}));
-    EXPECT_TRUE(
-        ColorNear(game().GetPolygonColor(0.0f, 0, 1), {0.0f, 0.25f, 0.25f, 1.0f}));  // no opposite hue
+    EXPECT_TRUE(ColorNear(game().GetPolygonColor(0.0f, 0, 1), {0.0f, 0.25f, 0.25f, 1.0f}));  // no opposite hue
 }
 
 }  // namespace

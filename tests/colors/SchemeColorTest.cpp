@@ -90,8 +90,7 @@ TEST(SchemeColor, PsychedelicHueAddsTheScrollOnceWholeAndOnceTruncated) {
 TEST(SchemeColor, MeltdownOddShapesAreAlwaysBlack) {
     for (float p = 0.0f; p < 8200.0f; p += 37.25f)
         for (int s : {1, 3, 5, 99})
-            EXPECT_TRUE(ColorNear(SchemeColor(At(kMeltdown), p, s, p, kMeasure), Color::Black()))
-                << p << " " << s;
+            EXPECT_TRUE(ColorNear(SchemeColor(At(kMeltdown), p, s, p, kMeasure), Color::Black())) << p << " " << s;
 }
 
 TEST(SchemeColor, EveryCatalogueSchemeStaysInRangeAndOpaque) {

@@ -42,9 +42,7 @@ public:
 // Every stage's music is the same fake; sounds are absent.
 class FakeMusicAudio : public Audio {
 public:
-    AudioSource* FindSource(std::string_view name) override {
-        return name.starts_with("music") ? &music : nullptr;
-    }
+    AudioSource* FindSource(std::string_view name) override { return name.starts_with("music") ? &music : nullptr; }
     FakeMusic music;
 };
 

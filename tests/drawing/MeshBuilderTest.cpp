@@ -212,8 +212,7 @@ TEST(Hermite, EasesAndClampsOnlyTheEasedFactor) {
         {2.0f, 6.0f, 0.5f, 4.0f},  {6.0f, 2.0f, 0.25f, 5.375f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Hermite(c.start, c.end, c.value), c.result, 1e-6f)
-            << c.start << " " << c.end << " " << c.value;
+        EXPECT_NEAR(Hermite(c.start, c.end, c.value), c.result, 1e-6f) << c.start << " " << c.end << " " << c.value;
 }
 
 }  // namespace

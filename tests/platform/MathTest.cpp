@@ -1,12 +1,15 @@
-#include "platform/Math.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Math.h"
 
 namespace zorblent {
 namespace {
 
 TEST(ColorMaths, HsvRoundTripsThroughRgb) {
-    struct Case { float h, s, v; Color rgb; };
+    struct Case {
+        float h, s, v;
+        Color rgb;
+    };
     const Case cases[] = {
         {0.0f, 1.0f, 0.75f, {0.75f, 0.0f, 0.0f, 1.0f}},
         {0.5f, 1.0f, 0.25f, {0.0f, 0.25f, 0.25f, 1.0f}},

@@ -1,10 +1,10 @@
-#include "engine/prefs/FilePreferences.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "engine/prefs/FilePreferences.h"
 
 namespace zorblent {
 namespace {

@@ -2,7 +2,6 @@
 // input, saves what it draws and checks the pictures for what must be there. The pictures land in
 // build/screenshots/ (docs/screenshots/ keeps a copy for people to look at).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -26,10 +25,13 @@ constexpr int kHeight = 960;
 fs::path BuildDir() {
     char path[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? fs::path(std::string(path, static_cast<std::size_t>(n))).parent_path().parent_path() : fs::path("build");
+    return n > 0 ? fs::path(std::string(path, static_cast<std::size_t>(n))).parent_path().parent_path()
+                 : fs::path("build");
 }
 
-bool HaveCommand(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
+bool HaveCommand(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // Share of the pixels inside a screen rectangle (pixels from the bottom left) whose brightest
 // channel is above a level (the beat colours are saturated, so their average stays low).
@@ -53,7 +55,8 @@ protected:
     void SetUp() override {
         zorblent = BuildDir() / "hosts/sdl/zorblent";
         if (!fs::exists(zorblent)) GTEST_SKIP() << "the desktop host was not built (SDL2 missing)";
-        if (!HaveCommand("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no virtual display";
+        if (!HaveCommand("xvfb-run"))
+            GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no virtual display";
         shots = BuildDir() / "screenshots";
         fs::create_directories(shots);
         std::string text, error;
@@ -71,10 +74,11 @@ protected:
         std::ofstream(scriptPath) << script;
         // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
         // The player's data folder is the test's own, so a test run never touches real progress.
-        const std::string command = "ZORBLENT_DATA_DIR=" + (data.empty() ? shots : data).string() + " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
-                                    " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                                    " --seed 7 " + extraArguments + " --drive " + scriptPath.string() + " > " + DriveLog().string() +
-                                    " 2>&1";
+        const std::string command =
+            "ZORBLENT_DATA_DIR=" + (data.empty() ? shots : data).string() +
+            " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
+            " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --seed 7 " + extraArguments +
+            " --drive " + scriptPath.string() + " > " + DriveLog().string() + " 2>&1";
         return std::system(command.c_str()) == 0;
     }
     // A data folder of its own whose progress leads from the stage select straight into a round
@@ -82,8 +86,9 @@ protected:
     fs::path RoundData(const std::string& name) const {
         const fs::path data = shots / name;
         fs::create_directories(data);
-        std::ofstream(data / "progress.txt") << "# Zorblent saved progress, format 1\nint Language = 10\nint SignedOut = 1\n"
-                                                "float BestTime0 = 42.7\nint Attempts0 = 12\nint Coins = 180\nint TipCounter = 99\n";
+        std::ofstream(data / "progress.txt")
+            << "# Zorblent saved progress, format 1\nint Language = 10\nint SignedOut = 1\n"
+               "float BestTime0 = 42.7\nint Attempts0 = 12\nint Coins = 180\nint TipCounter = 99\n";
         return data;
     }
     fs::path DriveLog() const {
@@ -117,14 +122,19 @@ protected:
 };
 
 TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayoutPlaces) {
-    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
-                      "frames 45\n"
-                      "capture " + (shots / "welcome.png").string() + "\n"
-                      "tap welcomeStartPrompt\n"
-                      "wait-state StageSelect 5\n"
-                      "frames 45\n"
-                      "capture " + (shots / "stage-select.png").string() + "\n"
-                      "quit\n"))
+    ASSERT_TRUE(
+        Drive("wait-state Welcome 20\n"
+              "frames 45\n"
+              "capture " +
+              (shots / "welcome.png").string() +
+              "\n"
+              "tap welcomeStartPrompt\n"
+              "wait-state StageSelect 5\n"
+              "frames 45\n"
+              "capture " +
+              (shots / "stage-select.png").string() +
+              "\n"
+              "quit\n"))
         << "see " << DriveLog();
 
     const RgbImage welcome = Shot("welcome.png");
@@ -133,7 +143,8 @@ TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayo
     EXPECT_GT(BrightShare(welcome, lo, hi, 160), 0.03f) << "the title, in the beat's colour";
     EXPECT_GT(TextInk(welcome, "welcomeStartPrompt"), 0.03f) << "the start button's label";
     EXPECT_GT(TextInk(welcome, "welcomeCredits"), 0.02f);
-    EXPECT_GT(BrightShare(welcome, {0, 0}, {kWidth, kHeight}, 24), 0.3f) << "the menu track fills the play field behind";
+    EXPECT_GT(BrightShare(welcome, {0, 0}, {kWidth, kHeight}, 24), 0.3f)
+        << "the menu track fills the play field behind";
 
     const RgbImage stages = Shot("stage-select.png");
     EXPECT_GT(TextInk(stages, "stageSelectDifficultyText"), 0.05f) << "the stage name";
@@ -182,30 +193,37 @@ std::pair<float, float> ColourAround(const RgbImage& image, int inner, int outer
             ++total;
         }
     }
-    return {static_cast<float>(saturated) / static_cast<float>(total), static_cast<float>(bright) / static_cast<float>(total)};
+    return {static_cast<float>(saturated) / static_cast<float>(total),
+            static_cast<float>(bright) / static_cast<float>(total)};
 }
 
 // A round played by the autoplayer through the host's touch input, a few seconds in, then ended by
 // a deliberate miss. The player has played the stage before, so no tutorial comes first.
 TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTheResult) {
     const fs::path data = RoundData("round-data");
-    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
-                      "frames 20\n"
-                      "tap welcomeStartPrompt\n"
-                      "wait-state StageSelect 5\n"
-                      // The start button ignores taps until the stage's music, made in the background, is loaded.
-                      "wait-music\n"
-                      "autoplay on\n"
-                      "tap stageSelectStartPrompt\n"
-                      "wait-state Playing 5\n"
-                      "frames 240\n"
-                      "capture " + (shots / "round.png").string() + "\n"
-                      "autoplay miss-after 0\n"
-                      "wait-state GameOver 20\n"
-                      "autoplay off\n"
-                      "frames 45\n"
-                      "capture " + (shots / "game-over.png").string() + "\n"
-                      "quit\n", "", data))
+    ASSERT_TRUE(
+        Drive("wait-state Welcome 20\n"
+              "frames 20\n"
+              "tap welcomeStartPrompt\n"
+              "wait-state StageSelect 5\n"
+              // The start button ignores taps until the stage's music, made in the background, is loaded.
+              "wait-music\n"
+              "autoplay on\n"
+              "tap stageSelectStartPrompt\n"
+              "wait-state Playing 5\n"
+              "frames 240\n"
+              "capture " +
+                  (shots / "round.png").string() +
+                  "\n"
+                  "autoplay miss-after 0\n"
+                  "wait-state GameOver 20\n"
+                  "autoplay off\n"
+                  "frames 45\n"
+                  "capture " +
+                  (shots / "game-over.png").string() +
+                  "\n"
+                  "quit\n",
+              "", data))
         << "see " << DriveLog();
 
     const RgbImage round = Shot("round.png");
@@ -228,38 +246,41 @@ TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTh
 // quad hides) never shows: on the menus, through a round and on its end, each frame drawn as usual
 // over a magenta window is the same, pixel for pixel, as the frame drawn with nothing left out.
 TEST_F(DesktopScreenshotTest, WhatTheRendererLeavesOutNeverShows) {
-    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
-                      "check-culling 10\n"
-                      "tap welcomeStartPrompt\n"
-                      "wait-state StageSelect 5\n"
-                      "check-culling 10\n"
-                      "wait-music\n"
-                      "autoplay on\n"
-                      "tap stageSelectStartPrompt\n"
-                      "wait-state Playing 5\n"
-                      "check-culling 300\n"
-                      "autoplay miss-after 0\n"
-                      "wait-state GameOver 20\n"
-                      "autoplay off\n"
-                      "check-culling 30\n"
-                      "quit\n", "", RoundData("culling-data")))
+    ASSERT_TRUE(
+        Drive("wait-state Welcome 20\n"
+              "check-culling 10\n"
+              "tap welcomeStartPrompt\n"
+              "wait-state StageSelect 5\n"
+              "check-culling 10\n"
+              "wait-music\n"
+              "autoplay on\n"
+              "tap stageSelectStartPrompt\n"
+              "wait-state Playing 5\n"
+              "check-culling 300\n"
+              "autoplay miss-after 0\n"
+              "wait-state GameOver 20\n"
+              "autoplay off\n"
+              "check-culling 30\n"
+              "quit\n",
+              "", RoundData("culling-data")))
         << "see " << DriveLog();
 }
 
 // A run recorded by the desktop host replays in zorblent-sim to the state the run reached.
 TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
     const fs::path recording = shots / "run.sim";
-    ASSERT_TRUE(Drive("wait-state Welcome 20\n"
-                      "frames 20\n"
-                      "tap welcomeStartPrompt\n"
-                      "wait-state StageSelect 5\n"
-                      "frames 10\n"
-                      "key right\n"
-                      "frames 10\n"
-                      "key right\n"
-                      "frames 10\n"
-                      "quit\n",
-                      "--record " + recording.string()))
+    ASSERT_TRUE(
+        Drive("wait-state Welcome 20\n"
+              "frames 20\n"
+              "tap welcomeStartPrompt\n"
+              "wait-state StageSelect 5\n"
+              "frames 10\n"
+              "key right\n"
+              "frames 10\n"
+              "key right\n"
+              "frames 10\n"
+              "quit\n",
+              "--record " + recording.string()))
         << "see " << DriveLog();
     const fs::path sim = BuildDir() / "hosts/headless/zorblent-sim";
     const fs::path replayed = shots / "replayed.jsonl";

@@ -196,7 +196,6 @@ TEST(GlyphAtlasTest, GrowsForNewGlyphsAndStartsOverWhenFullKeepingSprites) {
     EXPECT_NE(atlas.Find(face, face.Resolve(U'W').glyph, 40), nullptr);
 }
 
-
 TEST(GlyphAtlasTest, SpritesShareShelvesAndGlyphsKeepOffThem) {
     GlyphAtlas atlas(512, 4096);
     std::vector<AtlasRegion> sprites(41);

@@ -23,10 +23,10 @@ struct Triangle {
 MeshBuffers Triangles(const std::vector<Triangle>& triangles) {
     Mesh mesh;
     for (const Triangle& t : triangles) {
-        for (int i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < 3; ++i) {
             mesh.triangles.push_back(static_cast<int>(mesh.vertices.size()));
-            mesh.vertices.push_back({t.pixels[2 * i] / kWidth * 2.0f - 1.0f, t.pixels[2 * i + 1] / kHeight * 2.0f - 1.0f,
-                                     t.z[static_cast<std::size_t>(i)]});
+            mesh.vertices.push_back(
+                {t.pixels[2 * i] / kWidth * 2.0f - 1.0f, t.pixels[2 * i + 1] / kHeight * 2.0f - 1.0f, t.z[i]});
             mesh.colors.push_back({1, 1, 1, t.alpha});
         }
     }
@@ -44,8 +44,8 @@ std::vector<int> Drawn(const MeshOcclusion& occlusion) {
 }
 
 constexpr std::array<float, 6> kAround = {-500, -500, 2000, -500, -500, 2000};  // the whole window
-constexpr std::array<float, 6> kSmall = {10, 10, 50, 10, 10, 50};                // inside the first tile
-constexpr std::array<float, 6> kOnTheCut = {80, 80, 110, 80, 80, 110};           // inside tile (1, 1)
+constexpr std::array<float, 6> kSmall = {10, 10, 50, 10, 10, 50};               // inside the first tile
+constexpr std::array<float, 6> kOnTheCut = {80, 80, 110, 80, 80, 110};          // inside tile (1, 1)
 // The window cut in two along a line from (0, 203) to (128, 53), each half well past its edges.
 // The cut runs through tile (1, 1); tile (0, 0) is wholly in the lower half.
 constexpr std::array<float, 6> kLowerHalf = {-300, -300, 428, -300, -300, 556};

@@ -1,9 +1,8 @@
-#include "engine/text/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
 
 namespace zorblent {
@@ -150,8 +149,14 @@ TEST(RichTagTest, ReadsColourTagsAndRejectsOthers) {
 
 TEST(Utf8Test, DecodesAndReplacesDamagedBytes) {
     const std::string_view s = "A\xC3\xA9\xE2\x96\x90\xF0\x9F\x98\x80\xC3\xFF\xE2\x96";
-    const char32_t expected[] = {U'A', U'\u00E9', U'\u2590', U'\U0001F600', kReplacementCharacter,
-                                 kReplacementCharacter, kReplacementCharacter, kReplacementCharacter};
+    const char32_t expected[] = {U'A',
+                                 U'\u00E9',
+                                 U'\u2590',
+                                 U'\U0001F600',
+                                 kReplacementCharacter,
+                                 kReplacementCharacter,
+                                 kReplacementCharacter,
+                                 kReplacementCharacter};
     std::size_t i = 0;
     for (char32_t e : expected) {
         ASSERT_LT(i, s.size());

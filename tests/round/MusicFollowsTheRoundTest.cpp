@@ -70,10 +70,12 @@ TEST_F(MusicFollowsTheRound, TheNextRoundStartsOnThePhraseAfterTheMiss) {
     AutoplaySettings settings;
     settings.missAfterSeconds = 10.0f;
     Autoplay bot(settings);
-    ASSERT_TRUE(host->RunUntil([&] {
-        bot.Step(*host);
-        return g.m_gameState == GameState::GameOver;
-    }, 60 * 30));
+    ASSERT_TRUE(host->RunUntil(
+        [&] {
+            bot.Step(*host);
+            return g.m_gameState == GameState::GameOver;
+        },
+        60 * 30));
     // At 120 beats per minute a phrase lasts 8 s. The music was near 10 s when the round ended: the
     // cue is the phrase boundary at or past it (16 s) and one phrase more.
     const float phrase = 64.0f * g.m_musicSixteenthTime;

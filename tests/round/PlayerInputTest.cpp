@@ -134,8 +134,8 @@ TEST_F(PlayerInput, TouchesOffTheFieldOrWithoutANewPressDoNotSteer) {
             // itself can keep the touch from steering.
             const Element& control = c.at == At::Timer ? *g.playingTimer : *g.playingSlowMotionButton;
             const ElementGeometry geometry = ComputeGeometry(control, g.m_platform.canvas);
-            position = geometry.localToScreen.Apply({(geometry.rectMin.x + geometry.rectMax.x) * 0.5f,
-                                                     (geometry.rectMin.y + geometry.rectMax.y) * 0.5f});
+            position = geometry.localToScreen.Apply(
+                {(geometry.rectMin.x + geometry.rectMax.x) * 0.5f, (geometry.rectMin.y + geometry.rectMax.y) * 0.5f});
             if (c.at == At::Timer && position.y >= 0.8f * 1920.0f) {
                 g.playingTimer->localPosition.y -= position.y - 1000.0f;
                 position.y = 1000.0f;

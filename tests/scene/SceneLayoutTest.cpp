@@ -22,15 +22,15 @@ namespace {
 
 struct Screen {
     const char* name;
-    std::vector<std::string> shown;            // the elements the game shows (the rest it hides)
-    std::map<std::string, float> scales;       // scales the game sets on screen
+    std::vector<std::string> shown;       // the elements the game shows (the rest it hides)
+    std::map<std::string, float> scales;  // scales the game sets on screen
 };
 
 // The resting or largest scales the game gives elements: the title at 0.88, notices and the coin
 // label at half size, the trembling wallet and the jittering stage name at their largest.
 const std::map<std::string, float> kGameScales = {
     {"welcomeTitleText", 0.88f}, {"gameOverNextColor", 0.5f}, {"gameOverNewColorAvailable", 0.5f},
-    {"playingCoinReward", 0.5f}, {"coinWallet", 1.2f}, {"stageSelectDifficultyText", 1.2f},
+    {"playingCoinReward", 0.5f}, {"coinWallet", 1.2f},        {"stageSelectDifficultyText", 1.2f},
 };
 
 // clang-format off
@@ -99,8 +99,9 @@ const std::map<std::string, std::string> kLongestTexts = {
 // Everything the game shows and hides by name. A root element outside this list would stay on
 // every screen.
 std::set<std::string> ToggledByGame() {
-    std::set<std::string> names = {"shareTitle", "fpsText", "welcomeSignIn", "welcomeAchievements",
-                                   "stageSelectLeaderboard", "stageSelectShareiOS"};
+    std::set<std::string> names = {
+        "shareTitle",         "fpsText", "welcomeSignIn", "welcomeAchievements", "stageSelectLeaderboard",
+        "stageSelectShareiOS"};
     for (const Screen& s : kScreens) names.insert(s.shown.begin(), s.shown.end());
     return names;
 }
@@ -118,17 +119,18 @@ const Device kDevices[] = {
     {"1536x2048 tablet", 1536, 2048, {}},
 };
 
-constexpr float kMinTouchUnits = 96.0f;   // 48 pixels on a 540 x 960 phone
-constexpr float kLineHeight = 1.37f;      // line height of the interface fonts, per unit of size
-constexpr float kBleed = 4000.0f;         // a backdrop this much larger than its parent covers the window
-constexpr float kTolerance = 0.5f;        // pixels
+constexpr float kMinTouchUnits = 96.0f;  // 48 pixels on a 540 x 960 phone
+constexpr float kLineHeight = 1.37f;     // line height of the interface fonts, per unit of size
+constexpr float kBleed = 4000.0f;        // a backdrop this much larger than its parent covers the window
+constexpr float kTolerance = 0.5f;       // pixels
 
 struct Box {
     float x0, y0, x1, y1;
     float Width() const { return x1 - x0; }
     float Height() const { return y1 - y0; }
     bool Overlaps(const Box& o) const {
-        return std::min(x1, o.x1) - std::max(x0, o.x0) > kTolerance && std::min(y1, o.y1) - std::max(y0, o.y0) > kTolerance;
+        return std::min(x1, o.x1) - std::max(x0, o.x0) > kTolerance &&
+               std::min(y1, o.y1) - std::max(y0, o.y0) > kTolerance;
     }
     bool Contains(const Box& o) const {
         return o.x0 >= x0 - kTolerance && o.y0 >= y0 - kTolerance && o.x1 <= x1 + kTolerance && o.y1 <= y1 + kTolerance;
@@ -146,9 +148,13 @@ Box ScreenBox(const ElementGeometry& g, Vec2 lo, Vec2 hi) {
     return b;
 }
 
-bool FittedByGame(const TextPart& t) { return t.horizontalOverflow == HorizontalOverflow::Overflow; }
+bool FittedByGame(const TextPart& t) {
+    return t.horizontalOverflow == HorizontalOverflow::Overflow;
+}
 
-int LineCount(const std::string& s) { return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+int LineCount(const std::string& s) {
+    return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
 
 // What an element covers on screen. A text the game fits to its box is one line tall there and
 // spreads over as many lines as it has.
@@ -170,11 +176,14 @@ bool IsAncestor(const Element* a, const Element* b) {
     return false;
 }
 
-bool Bleeds(const Element& e) { return e.rect.sizeDelta.x >= kBleed && e.rect.sizeDelta.y >= kBleed; }
+bool Bleeds(const Element& e) {
+    return e.rect.sizeDelta.x >= kBleed && e.rect.sizeDelta.y >= kBleed;
+}
 
 // A plate, outline or sunburst that other elements may sit on or in: an image and nothing else.
 bool IsBackdrop(const Element& e) {
-    static const std::set<std::string> backdrops = {"", "rounded", "pill", "circle", "ring", "pillRing", "frame", "rays"};
+    static const std::set<std::string> backdrops = {"",     "rounded",  "pill",  "circle",
+                                                    "ring", "pillRing", "frame", "rays"};
     return e.image && !e.text && !e.button && backdrops.count(e.image->sprite) > 0;
 }
 
@@ -191,10 +200,14 @@ float EstimatedWidth(const std::string& s, const TextPart& t) {
             continue;
         }
         if ((c & 0xC0) == 0x80) continue;  // UTF-8 continuation byte
-        if (c >= 0xE0) em += 1.0f;          // three-byte sequences: CJK in this scene
-        else if (c == ' ' || c == '.' || c == ',' || c == ':' || c == '!' || c == 'I' || c == '\'') em += 0.32f;
-        else if (c == 'M' || c == 'W') em += 1.0f;
-        else em += 0.72f;
+        if (c >= 0xE0)
+            em += 1.0f;  // three-byte sequences: CJK in this scene
+        else if (c == ' ' || c == '.' || c == ',' || c == ':' || c == '!' || c == 'I' || c == '\'')
+            em += 0.32f;
+        else if (c == 'M' || c == 'W')
+            em += 1.0f;
+        else
+            em += 0.72f;
     }
     return em * static_cast<float>(t.bestFit ? t.bestFitMinSize : t.fontSize);
 }
@@ -260,8 +273,9 @@ TEST_F(SceneLayout, EveryRootIsShownAndHiddenByTheGame) {
 }
 
 TEST_F(SceneLayout, ElementsLeftShownHangBelowTheirScreen) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"welcomeLocale", "welcomeCredits"}, {"stageSelectTitle", "stageSelectDifficulty"}, {"gameOverTitle", "gameOver"}};
+    const std::pair<const char*, const char*> cases[] = {{"welcomeLocale", "welcomeCredits"},
+                                                         {"stageSelectTitle", "stageSelectDifficulty"},
+                                                         {"gameOverTitle", "gameOver"}};
     for (const auto& [name, owner] : cases) EXPECT_TRUE(IsAncestor(s_scene.Find(owner), s_scene.Find(name))) << name;
 }
 
@@ -275,7 +289,8 @@ TEST_F(SceneLayout, EveryButtonCallsAHandler) {
 TEST_F(SceneLayout, DrawnElementsStayOnTheCanvas) {
     for (const Device& d : kDevices) {
         const CanvasMetrics canvas = CanvasMetrics::For(d.width, d.height, d.safe);
-        const Box area{canvas.originPixels.x, canvas.originPixels.y, canvas.originPixels.x + canvas.size.x * canvas.scale,
+        const Box area{canvas.originPixels.x, canvas.originPixels.y,
+                       canvas.originPixels.x + canvas.size.x * canvas.scale,
                        canvas.originPixels.y + canvas.size.y * canvas.scale};
         for (const Screen& screen : kScreens) {
             Compose(screen);
@@ -343,12 +358,14 @@ TEST_F(SceneLayout, TextsFitTheirBoxes) {
         const int room = static_cast<int>(g.size.y / (size * kLineHeight));
         if (!FittedByGame(*e->text) && room >= 2) {
             // A box of several lines: the renderer wraps the text into it, and every line must show.
-            EXPECT_LE(WrappedLines(text, *e->text, g.size.x), room) << e->name << " wraps into more lines than it holds";
+            EXPECT_LE(WrappedLines(text, *e->text, g.size.x), room)
+                << e->name << " wraps into more lines than it holds";
             continue;
         }
         EXPECT_LE(EstimatedWidth(widest, *e->text), g.size.x) << e->name << ": \"" << widest << "\" is too wide";
         const float boxLines = FittedByGame(*e->text) ? static_cast<float>(lines) : 1.0f;
-        EXPECT_LE(static_cast<float>(lines) * size * kLineHeight, boxLines * g.size.y + 1.0f) << e->name << " is too short";
+        EXPECT_LE(static_cast<float>(lines) * size * kLineHeight, boxLines * g.size.y + 1.0f)
+            << e->name << " is too short";
     }
 }
 
@@ -356,8 +373,9 @@ TEST_F(SceneLayout, ThePlayerAtTheCentreStaysInView) {
     // Before, during and between rounds the player's polygon rests at the middle of the screen, the
     // one thing to look at: no card or text may hide it there. (The menus' cards hang from the top
     // and may reach it on short screens; the game-over screen shows the polygon grown past them.)
-    const std::set<std::string> aroundTheRound = {"tutorial", "first round", "round", "round record", "round paused",
-                                                  "tip coins", "tip slow motion", "congratulations", "review"};
+    const std::set<std::string> aroundTheRound = {"tutorial",        "first round",     "round",
+                                                  "round record",    "round paused",    "tip coins",
+                                                  "tip slow motion", "congratulations", "review"};
     constexpr float kPlayerRadius = 140.0f;  // canvas units around the centre: the resting polygon and its rim
     for (const Device& d : kDevices) {
         const CanvasMetrics canvas = CanvasMetrics::For(d.width, d.height, d.safe);
@@ -380,7 +398,8 @@ TEST_F(SceneLayout, ThePauseControlNeverSteers) {
     // A touch in the top fifth of the screen never steers the player.
     for (const Device& d : kDevices) {
         const CanvasMetrics canvas = CanvasMetrics::For(d.width, d.height, d.safe);
-        Compose(*std::find_if(kScreens.begin(), kScreens.end(), [](const Screen& s) { return std::string(s.name) == "round"; }));
+        Compose(*std::find_if(kScreens.begin(), kScreens.end(),
+                              [](const Screen& s) { return std::string(s.name) == "round"; }));
         const Element& pause = *s_scene.Find("playingPauseControl");
         ASSERT_TRUE(pause.IsShown());
         EXPECT_GE(DrawnBox(pause, "", canvas).y0, 0.8f * static_cast<float>(d.height)) << "on a " << d.name;

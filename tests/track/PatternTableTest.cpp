@@ -90,8 +90,7 @@ TEST(PatternTable, HoldsTheCatalogueShapeAndRewardCounts) {
         if (kRows[p].rewardStep >= 0) {
             EXPECT_EQ(PatternReward(p, kRows[p].rewardStep), kRows[p].reward) << "pattern " << p;
         }
-        for (int s = 0; s < kPatternLength; ++s)
-            nonZeroCells += (PatternShape(p, s) != 0) + (PatternReward(p, s) != 0);
+        for (int s = 0; s < kPatternLength; ++s) nonZeroCells += (PatternShape(p, s) != 0) + (PatternReward(p, s) != 0);
     }
     EXPECT_EQ(nonZeroCells, 241);
 }

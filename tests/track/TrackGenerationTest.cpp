@@ -31,8 +31,7 @@ struct TrackTest : ::testing::Test {
             bool same = true;
             for (int s = 0; s < kPatternLength && same; ++s) {
                 const auto at = static_cast<std::size_t>(block * kPatternLength + s);
-                same =
-                    game.m_track[at] == PatternShape(p, s) && game.m_trackReward[at] == PatternReward(p, s);
+                same = game.m_track[at] == PatternShape(p, s) && game.m_trackReward[at] == PatternReward(p, s);
             }
             if (same) return p;
         }
@@ -42,8 +41,7 @@ struct TrackTest : ::testing::Test {
     // Every block that is not a fixed placement must be a random draw from the pool of the level
     // in force when it was drawn: the stage raised by one per ramp period of blocks before it. With
     // the developer mode on, every random block is instead the given pattern.
-    void ExpectLayout(Difficulty stage, const std::vector<std::pair<int, int>>& fixedSteps,
-                      int everyRandom = -1) {
+    void ExpectLayout(Difficulty stage, const std::vector<std::pair<int, int>>& fixedSteps, int everyRandom = -1) {
         std::vector<int> expectedFixed(kBlocks, -1);
         for (auto [step, pattern] : fixedSteps)
             expectedFixed[static_cast<std::size_t>(step / kPatternLength)] = pattern;

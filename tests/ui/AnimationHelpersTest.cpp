@@ -18,16 +18,14 @@ TEST_F(AnimationTest, PopFallsToRestWithinTwoSixteenthsOfTheStage) {
         float sixteenths, value;
     };
     const Case cases[] = {
-        {Difficulty::Easy, 0.0f, 1.0f},      {Difficulty::Easy, 0.5f, 0.5625f},
-        {Difficulty::Easy, 1.0f, 0.25f},     {Difficulty::Easy, 2.0f, 0.0f},
-        {Difficulty::Easy, 40.0f, 0.0f},     {Difficulty::Ludicrous, 1.0f, 0.25f},
+        {Difficulty::Easy, 0.0f, 1.0f},      {Difficulty::Easy, 0.5f, 0.5625f}, {Difficulty::Easy, 1.0f, 0.25f},
+        {Difficulty::Easy, 2.0f, 0.0f},      {Difficulty::Easy, 40.0f, 0.0f},   {Difficulty::Ludicrous, 1.0f, 0.25f},
         {Difficulty::Ludicrous, 2.0f, 0.0f},
     };
     for (const Case& c : cases) {
         game.GenerateNewTrack(c.stage, true);
         const float age = c.sixteenths * game.m_musicSixteenthTime;
-        EXPECT_NEAR(game.GetAnimationValue(age), c.value, 1e-6f)
-            << DifficultyName(c.stage) << " " << c.sixteenths;
+        EXPECT_NEAR(game.GetAnimationValue(age), c.value, 1e-6f) << DifficultyName(c.stage) << " " << c.sixteenths;
     }
     // At 175 beats per minute the pop is over after about 0.171 s, at 120 after 0.25 s.
     EXPECT_GT(game.GetAnimationValue(0.17f), 0.0f);

@@ -6,11 +6,17 @@ namespace zorblent::synth {
 
 namespace {
 
-std::int64_t FirstFrame(double startFrame) { return static_cast<std::int64_t>(std::llround(startFrame)); }
-std::int64_t FrameCount(float seconds) { return static_cast<std::int64_t>(seconds * kSampleRate); }
+std::int64_t FirstFrame(double startFrame) {
+    return static_cast<std::int64_t>(std::llround(startFrame));
+}
+std::int64_t FrameCount(float seconds) {
+    return static_cast<std::int64_t>(seconds * kSampleRate);
+}
 
 // Fades the last 5 ms of a drum so its end never clicks.
-float EndFade(float t, float length) { return std::clamp((length - t) / 0.005f, 0.0f, 1.0f); }
+float EndFade(float t, float length) {
+    return std::clamp((length - t) / 0.005f, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -126,7 +132,8 @@ void RenderCrash(float seconds, float gain, double startFrame, StereoBuffer& out
     for (std::int64_t n = 0, count = out.FramesToRender(first, FrameCount(seconds)); n < count; ++n) {
         const float t = static_cast<float>(n) / kSampleRate;
         const float env = std::exp(-t / (seconds * 0.3f)) * std::min(t / 0.001f, 1.0f) * EndFade(t, seconds) * gain;
-        out.Add(first + n, filterL.HighPass(noiseL.Next(), tuning) * env, filterR.HighPass(noiseR.Next(), tuning) * env);
+        out.Add(first + n, filterL.HighPass(noiseL.Next(), tuning) * env,
+                filterR.HighPass(noiseR.Next(), tuning) * env);
     }
 }
 

@@ -14,9 +14,15 @@ inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kTwoPi = 2.0f * kPi;
 inline constexpr float kSampleRate = static_cast<float>(kAudioSampleRate);
 
-inline float MidiToHz(float note) { return 440.0f * std::exp2((note - 69.0f) / 12.0f); }
-inline float DbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
-inline float GainToDb(float gain) { return 20.0f * std::log10(std::max(gain, 1e-12f)); }
+inline float MidiToHz(float note) {
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+}
+inline float DbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+inline float GainToDb(float gain) {
+    return 20.0f * std::log10(std::max(gain, 1e-12f));
+}
 
 // Removes the step at a waveform's jump so that saws and pulses do not alias into a hiss.
 inline float PolyBlep(float t, float dt) {
@@ -212,6 +218,8 @@ inline Biquad Biquad::HighShelf(double hz, double q, double gainDb, double rate)
 }
 
 // Rounds a level to the 16 volume steps of an old sound chip.
-inline float ChipVolume(float level) { return std::round(std::clamp(level, 0.0f, 1.0f) * 15.0f) / 15.0f; }
+inline float ChipVolume(float level) {
+    return std::round(std::clamp(level, 0.0f, 1.0f) * 15.0f) / 15.0f;
+}
 
 }  // namespace zorblent::synth

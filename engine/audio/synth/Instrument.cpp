@@ -30,7 +30,8 @@ VoiceSetup SetUpVoices(const Instrument& in) {
         const float x = v.count == 1 ? 0.0f : 2.0f * static_cast<float>(i) / static_cast<float>(v.count - 1) - 1.0f;
         v.ratio[static_cast<std::size_t>(i)] = std::exp2(x * in.detuneCents / 1200.0f);
         v.pan[static_cast<std::size_t>(i)] = Pan(in.pan + x * in.spread);
-        v.phase[static_cast<std::size_t>(i)].t = v.count == 1 ? 0.0f : std::fmod(0.618034f * static_cast<float>(i), 1.0f);
+        v.phase[static_cast<std::size_t>(i)].t =
+            v.count == 1 ? 0.0f : std::fmod(0.618034f * static_cast<float>(i), 1.0f);
     }
     v.norm = 1.0f / std::sqrt(static_cast<float>(v.count));
     return v;

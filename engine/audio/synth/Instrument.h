@@ -21,13 +21,13 @@ struct Instrument {
     float width = 0.5f;  // pulse width
     int voices = 1;      // detuned copies (Saw, Pulse)
     float detuneCents = 0.0f;
-    float spread = 0.0f;  // stereo width of the copies, 0..1
+    float spread = 0.0f;   // stereo width of the copies, 0..1
     float fmRatio = 1.0f;  // modulator over carrier frequency
     float fmIndexStart = 0.0f;
     float fmIndexEnd = 0.0f;
     float fmIndexDecay = 0.1f;  // seconds
     Adsr amp;
-    float cutoff = 0.0f;  // low-pass, Hz; 0 = open
+    float cutoff = 0.0f;          // low-pass, Hz; 0 = open
     float cutoffEnvelope = 0.0f;  // Hz added at the note's start, decaying
     float cutoffDecay = 0.1f;
     float resonance = 0.0f;

@@ -6,7 +6,9 @@ namespace zorblent::synth {
 
 namespace {
 
-double ToLufs(double meanSquare) { return -0.691 + 10.0 * std::log10(std::max(meanSquare, 1e-12)); }
+double ToLufs(double meanSquare) {
+    return -0.691 + 10.0 * std::log10(std::max(meanSquare, 1e-12));
+}
 
 }  // namespace
 

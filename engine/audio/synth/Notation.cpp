@@ -9,10 +9,13 @@ namespace zorblent::synth {
 float ParsePitch(std::string_view name) {
     static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
     std::size_t i = 0;
-    if (name.empty() || name[0] < 'a' || name[0] > 'g') throw std::invalid_argument("not a note: '" + std::string(name) + "'");
+    if (name.empty() || name[0] < 'a' || name[0] > 'g')
+        throw std::invalid_argument("not a note: '" + std::string(name) + "'");
     int semitone = kSemitone[name[i++] - 'a'];
-    if (i < name.size() && name[i] == '#') ++semitone, ++i;
-    else if (i < name.size() && name[i] == 'b' && i + 1 < name.size()) --semitone, ++i;
+    if (i < name.size() && name[i] == '#')
+        ++semitone, ++i;
+    else if (i < name.size() && name[i] == 'b' && i + 1 < name.size())
+        --semitone, ++i;
     if (i + 1 != name.size() || !std::isdigit(static_cast<unsigned char>(name[i])))
         throw std::invalid_argument("not a note: '" + std::string(name) + "'");
     const int octave = name[i] - '0';
@@ -51,8 +54,10 @@ std::vector<NoteEvent> ParseHits(std::string_view text, int firstStep) {
     int step = firstStep;
     for (const char c : text) {
         if (c == ' ' || c == '|' || c == '\n') continue;
-        if (c == 'x' || c == 'X') hits.push_back({step, 1, 0.0f, c == 'X' ? 1.0f : 0.7f});
-        else if (c != '.') throw std::invalid_argument(std::string("not a drum hit: '") + c + "'");
+        if (c == 'x' || c == 'X')
+            hits.push_back({step, 1, 0.0f, c == 'X' ? 1.0f : 0.7f});
+        else if (c != '.')
+            throw std::invalid_argument(std::string("not a drum hit: '") + c + "'");
         ++step;
     }
     return hits;

@@ -11,8 +11,8 @@
 namespace zorblent::synth {
 
 struct NoteEvent {
-    int step = 0;    // sixteenth notes from the start of the loop
-    int length = 1;  // in sixteenths
+    int step = 0;         // sixteenth notes from the start of the loop
+    int length = 1;       // in sixteenths
     float pitch = 60.0f;  // MIDI note number
     float velocity = 1.0f;
 };
@@ -23,7 +23,7 @@ std::vector<NoteEvent> ParseHits(std::string_view text, int firstStep = 0);
 float ParsePitch(std::string_view name);
 
 // Adds notes to a line, moved by some steps and semitones.
-void Append(std::vector<NoteEvent>& line, const std::vector<NoteEvent>& notes, int stepOffset,
-            float transpose = 0.0f, float velocity = 1.0f);
+void Append(std::vector<NoteEvent>& line, const std::vector<NoteEvent>& notes, int stepOffset, float transpose = 0.0f,
+            float velocity = 1.0f);
 
 }  // namespace zorblent::synth

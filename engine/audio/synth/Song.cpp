@@ -217,7 +217,8 @@ public:
         Player player = m_secondHalf;
         PlayOn(m_song, m_helpers, player, m_frames, [&](const StereoBuffer& block) {
             for (std::int64_t k = 0; k < block.Frames(); ++k)
-                take(block.Origin() + k, block.left[static_cast<std::size_t>(k)], block.right[static_cast<std::size_t>(k)]);
+                take(block.Origin() + k, block.left[static_cast<std::size_t>(k)],
+                     block.right[static_cast<std::size_t>(k)]);
         });
     }
 
@@ -244,15 +245,21 @@ private:
 
 }  // namespace
 
-double StepFrames(float bpm) { return 60.0 * kAudioSampleRate / (4.0 * static_cast<double>(bpm)); }
+double StepFrames(float bpm) {
+    return 60.0 * kAudioSampleRate / (4.0 * static_cast<double>(bpm));
+}
 
-std::int64_t LoopFrames(float bpm, int measures) { return std::llround(StepFrames(bpm) * 16.0 * measures); }
+std::int64_t LoopFrames(float bpm, int measures) {
+    return std::llround(StepFrames(bpm) * 16.0 * measures);
+}
 
 // A theme is as long as a minute, so it is never held whole as floats: the finished 16-bit clip's
 // memory is all it takes. The song is played through once, which gathers what the tail folds onto
 // the loop's start and parks the first half; the loop is then read twice, its second half played
 // again each time: once to measure its loudness, once to level it, limit its peaks and convert it.
-ClipData RenderSong(const Song& song) { return RenderSong(song, TrackParts::HelpersForThisMachine()); }
+ClipData RenderSong(const Song& song) {
+    return RenderSong(song, TrackParts::HelpersForThisMachine());
+}
 
 ClipData RenderSong(const Song& song, int helpers) {
     ClipData clip;
@@ -289,8 +296,8 @@ ClipData RenderSong(const Song& song, int helpers) {
     };
     auto peakOf = [](float l, float r) { return std::max(std::fabs(l), std::fabs(r)); };
     for (std::int64_t i = -kDelay; i < 0; ++i) {
-        const auto e = static_cast<std::size_t>(((i % loopFrames) + loopFrames) % loopFrames -
-                                                (loopFrames - end.Frames()));
+        const auto e =
+            static_cast<std::size_t>(((i % loopFrames) + loopFrames) % loopFrames - (loopFrames - end.Frames()));
         read(peakOf(end.left[e] * gain, end.right[e] * gain));
     }
     loop.Play([&](std::int64_t i, float l, float r) {

@@ -18,7 +18,8 @@
 namespace zorblent::synth {
 
 // Adds one note of a track: the event, its first frame and how long it is held in seconds.
-using NoteRenderer = std::function<void(const NoteEvent& note, double startFrame, float heldSeconds, StereoBuffer& out)>;
+using NoteRenderer =
+    std::function<void(const NoteEvent& note, double startFrame, float heldSeconds, StereoBuffer& out)>;
 
 struct Track {
     NoteRenderer render = {};
@@ -36,7 +37,7 @@ struct Song {
     float delayFeedback = 0.35f;
     float delayReturn = 0.5f;
     bool pingPong = true;
-    float outputLowPass = 0.0f;   // Hz, 0 = open: an old console's soft top end
+    float outputLowPass = 0.0f;    // Hz, 0 = open: an old console's soft top end
     float outputHighPass = 20.0f;  // Hz
 };
 

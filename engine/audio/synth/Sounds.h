@@ -11,7 +11,16 @@
 namespace zorblent::synth {
 
 enum class Sound {
-    UIAccept, UIDenied, UICycle, UIWelcome, PlayerDead, PlayerExpand, Congratulations, NewRecord, NewUnlock, Coin,
+    UIAccept,
+    UIDenied,
+    UICycle,
+    UIWelcome,
+    PlayerDead,
+    PlayerExpand,
+    Congratulations,
+    NewRecord,
+    NewUnlock,
+    Coin,
     Count
 };
 
@@ -23,16 +32,16 @@ struct SoundInfo {
 };
 
 inline constexpr std::array<SoundInfo, 10> kSounds = {{
-    {Sound::UIAccept,        "uiAccept",        0.20f, -5.0f},
-    {Sound::UIDenied,        "uiDenied",        0.32f, -5.0f},
-    {Sound::UICycle,         "uiCycle",         0.06f, -9.0f},
-    {Sound::UIWelcome,       "uiWelcome",       1.40f, -5.0f},
-    {Sound::PlayerDead,      "playerDead",      1.00f, -3.0f},
-    {Sound::PlayerExpand,    "playerExpand",    4.00f, -8.0f},  // two measures at 120 beats per minute
+    {Sound::UIAccept, "uiAccept", 0.20f, -5.0f},
+    {Sound::UIDenied, "uiDenied", 0.32f, -5.0f},
+    {Sound::UICycle, "uiCycle", 0.06f, -9.0f},
+    {Sound::UIWelcome, "uiWelcome", 1.40f, -5.0f},
+    {Sound::PlayerDead, "playerDead", 1.00f, -3.0f},
+    {Sound::PlayerExpand, "playerExpand", 4.00f, -8.0f},  // two measures at 120 beats per minute
     {Sound::Congratulations, "congratulations", 3.00f, -4.0f},
-    {Sound::NewRecord,       "newRecord",       1.40f, -4.0f},
-    {Sound::NewUnlock,       "newUnlock",       1.80f, -4.0f},
-    {Sound::Coin,            "coin",            0.24f, -8.0f},
+    {Sound::NewRecord, "newRecord", 1.40f, -4.0f},
+    {Sound::NewUnlock, "newUnlock", 1.80f, -4.0f},
+    {Sound::Coin, "coin", 0.24f, -8.0f},
 }};
 
 ClipData RenderSound(Sound sound);

@@ -17,11 +17,16 @@ struct SourceName {
 };
 
 constexpr SourceName kSourceNames[] = {
-    {synth::Sound::UIAccept, "soundUIAccept"},         {synth::Sound::UIDenied, "soundUIDenied"},
-    {synth::Sound::UICycle, "soundUICycle"},           {synth::Sound::UIWelcome, "soundUIWelcome"},
-    {synth::Sound::PlayerDead, "soundPlayerDead"},     {synth::Sound::PlayerExpand, "soundPlayerExpand"},
-    {synth::Sound::Congratulations, "soundCongratulations"}, {synth::Sound::NewRecord, "soundNewRecord"},
-    {synth::Sound::NewUnlock, "soundNewUnlock"},       {synth::Sound::Coin, "soundCoin"},
+    {synth::Sound::UIAccept, "soundUIAccept"},
+    {synth::Sound::UIDenied, "soundUIDenied"},
+    {synth::Sound::UICycle, "soundUICycle"},
+    {synth::Sound::UIWelcome, "soundUIWelcome"},
+    {synth::Sound::PlayerDead, "soundPlayerDead"},
+    {synth::Sound::PlayerExpand, "soundPlayerExpand"},
+    {synth::Sound::Congratulations, "soundCongratulations"},
+    {synth::Sound::NewRecord, "soundNewRecord"},
+    {synth::Sound::NewUnlock, "soundNewUnlock"},
+    {synth::Sound::Coin, "soundCoin"},
 };
 
 }  // namespace
@@ -29,10 +34,12 @@ constexpr SourceName kSourceNames[] = {
 std::optional<ClipRecipe> SynthClipRecipe(std::string_view clipId) {
     for (const synth::ThemeInfo& t : synth::kThemes)
         if (clipId == t.clipId)
-            return ClipRecipe{synth::LoopFrames(t.bpm, synth::kThemeMeasures), [theme = t.theme] { return synth::RenderTheme(theme); }};
+            return ClipRecipe{synth::LoopFrames(t.bpm, synth::kThemeMeasures),
+                              [theme = t.theme] { return synth::RenderTheme(theme); }};
     for (const synth::SoundInfo& s : synth::kSounds)
         if (clipId == s.clipId)
-            return ClipRecipe{std::llround(s.seconds * kAudioSampleRate), [sound = s.sound] { return synth::RenderSound(sound); }};
+            return ClipRecipe{std::llround(s.seconds * kAudioSampleRate),
+                              [sound = s.sound] { return synth::RenderSound(sound); }};
     return std::nullopt;
 }
 

@@ -25,33 +25,72 @@ constexpr std::string_view kChorusEnd =
     "g6 - - - eb6 - g6 - bb6 - - - g6 - eb6 - | a6 - - - f6 - a6 - c7 - - - a6 - f6 - |"
     "f#6 - - - d6 - f#6 - a6 - - - f#6 - d6 - | g6 - - - f#6 - - - d6 - - - a5 - . . ";
 
-const Instrument kReese = {.wave = Wave::Saw, .voices = 2, .detuneCents = 18.0f, .spread = 0.3f,
+const Instrument kReese = {.wave = Wave::Saw,
+                           .voices = 2,
+                           .detuneCents = 18.0f,
+                           .spread = 0.3f,
                            .amp = {.attack = 0.002f, .decay = 0.12f, .sustain = 0.7f, .release = 0.02f},
-                           .cutoff = 800.0f, .cutoffEnvelope = 1800.0f, .cutoffDecay = 0.08f, .resonance = 0.2f};
-const Instrument kSub = {.wave = Wave::Sine, .amp = {.attack = 0.003f, .decay = 0.2f, .sustain = 0.8f, .release = 0.02f}};
-const Instrument kHyperLead = {.wave = Wave::Saw, .voices = 7, .detuneCents = 30.0f, .spread = 1.0f,
+                           .cutoff = 800.0f,
+                           .cutoffEnvelope = 1800.0f,
+                           .cutoffDecay = 0.08f,
+                           .resonance = 0.2f};
+const Instrument kSub = {.wave = Wave::Sine,
+                         .amp = {.attack = 0.003f, .decay = 0.2f, .sustain = 0.8f, .release = 0.02f}};
+const Instrument kHyperLead = {.wave = Wave::Saw,
+                               .voices = 7,
+                               .detuneCents = 30.0f,
+                               .spread = 1.0f,
                                .amp = {.attack = 0.002f, .decay = 0.25f, .sustain = 0.8f, .release = 0.12f},
-                               .cutoff = 6500.0f, .vibratoDepth = 0.12f, .vibratoRate = 5.5f, .vibratoDelay = 0.3f};
-const Instrument kHyperPad = {.wave = Wave::Saw, .voices = 7, .detuneCents = 22.0f, .spread = 1.0f,
+                               .cutoff = 6500.0f,
+                               .vibratoDepth = 0.12f,
+                               .vibratoRate = 5.5f,
+                               .vibratoDelay = 0.3f};
+const Instrument kHyperPad = {.wave = Wave::Saw,
+                              .voices = 7,
+                              .detuneCents = 22.0f,
+                              .spread = 1.0f,
                               .amp = {.attack = 0.03f, .decay = 1.0f, .sustain = 1.0f, .release = 0.25f},
                               .cutoff = 2600.0f};
-const Instrument kBellArp = {.wave = Wave::Fm, .fmRatio = 3.5f, .fmIndexStart = 2.5f, .fmIndexEnd = 0.3f,
+const Instrument kBellArp = {.wave = Wave::Fm,
+                             .fmRatio = 3.5f,
+                             .fmIndexStart = 2.5f,
+                             .fmIndexEnd = 0.3f,
                              .fmIndexDecay = 0.06f,
                              .amp = {.attack = 0.001f, .decay = 0.12f, .sustain = 0.1f, .release = 0.05f},
                              .pan = 0.3f};
-const KickStyle kKick = {.startHz = 260.0f, .endHz = 52.0f, .pitchDecay = 0.025f, .ampDecay = 0.2f,
-                         .length = 0.3f, .click = 0.5f, .drive = 4.0f};
-const SnareStyle kSnare = {.toneHz = 210.0f, .toneDecay = 0.035f, .toneLevel = 0.45f, .noiseDecay = 0.09f,
-                           .noiseHighPass = 2000.0f, .noiseLevel = 0.7f, .length = 0.2f};
-const SnareStyle kClap = {.toneLevel = 0.0f, .noiseDecay = 0.09f, .noiseHighPass = 1100.0f, .noiseLevel = 1.0f,
-                          .length = 0.22f, .clap = true, .pan = -0.15f};
+const KickStyle kKick = {.startHz = 260.0f,
+                         .endHz = 52.0f,
+                         .pitchDecay = 0.025f,
+                         .ampDecay = 0.2f,
+                         .length = 0.3f,
+                         .click = 0.5f,
+                         .drive = 4.0f};
+const SnareStyle kSnare = {.toneHz = 210.0f,
+                           .toneDecay = 0.035f,
+                           .toneLevel = 0.45f,
+                           .noiseDecay = 0.09f,
+                           .noiseHighPass = 2000.0f,
+                           .noiseLevel = 0.7f,
+                           .length = 0.2f};
+const SnareStyle kClap = {.toneLevel = 0.0f,
+                          .noiseDecay = 0.09f,
+                          .noiseHighPass = 1100.0f,
+                          .noiseLevel = 1.0f,
+                          .length = 0.22f,
+                          .clap = true,
+                          .pan = -0.15f};
 const HatStyle kClosedHat = {.decay = 0.014f, .highPass = 9500.0f, .length = 0.035f, .pan = 0.35f};
 const HatStyle kOpenHat = {.decay = 0.08f, .highPass = 8000.0f, .length = 0.16f, .pan = -0.3f};
 
 }  // namespace
 
 Song Theme128Bit() {
-    Song song{.bpm = 175.0f, .measures = kThemeMeasures, .delaySteps = 3.0f, .delayFeedback = 0.45f, .delayReturn = 0.55f, .pingPong = true};
+    Song song{.bpm = 175.0f,
+              .measures = kThemeMeasures,
+              .delaySteps = 3.0f,
+              .delayFeedback = 0.45f,
+              .delayReturn = 0.55f,
+              .pingPong = true};
 
     Track kick{.render = Play(kKick), .gain = 1.0f};
     Track snare{.render = Play(kSnare), .gain = 0.28f};
@@ -97,7 +136,9 @@ Song Theme128Bit() {
                 Append(lead.notes, melody, 0, 12.0f, 0.3f);
                 break;
             }
-            case Section::AnswerA: Append(lead.notes, ParseMelody(kAnswerA, at), 0); break;
+            case Section::AnswerA:
+                Append(lead.notes, ParseMelody(kAnswerA, at), 0);
+                break;
             case Section::Chorus:
             case Section::ChorusAgain:
             case Section::ChorusEnd: {
@@ -107,7 +148,8 @@ Song Theme128Bit() {
                 break;
             }
             case Section::Groove:
-            case Section::Break: break;
+            case Section::Break:
+                break;
         }
         if (section == Section::ChorusEnd || section == Section::Chorus)
             Append(snare.notes, ParseHits("........X.X.XXXX", at + 3 * kStepsPerMeasure), 0, 0.0f, 0.8f);

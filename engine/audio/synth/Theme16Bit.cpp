@@ -24,29 +24,59 @@ constexpr std::string_view kChorusEnd =
     "bb5 - bb5 - a5 - g5 - d6 - - - bb5 - g5 - | c6 - c6 - bb5 - a5 - e6 - - - c6 - g5 - |"
     "a5 - - - c6 - f6 - e6 - - - c6 - a5 - | c#6 - - - e6 - d6 - c#6 - a5 - e5 - . . ";
 
-const Instrument kFmBass = {.wave = Wave::Fm, .fmRatio = 1.0f, .fmIndexStart = 3.5f, .fmIndexEnd = 0.9f,
+const Instrument kFmBass = {.wave = Wave::Fm,
+                            .fmRatio = 1.0f,
+                            .fmIndexStart = 3.5f,
+                            .fmIndexEnd = 0.9f,
                             .fmIndexDecay = 0.06f,
                             .amp = {.attack = 0.001f, .decay = 0.2f, .sustain = 0.55f, .release = 0.03f}};
-const Instrument kFmLead = {.wave = Wave::Fm, .fmRatio = 1.0f, .fmIndexStart = 2.4f, .fmIndexEnd = 1.1f,
+const Instrument kFmLead = {.wave = Wave::Fm,
+                            .fmRatio = 1.0f,
+                            .fmIndexStart = 2.4f,
+                            .fmIndexEnd = 1.1f,
                             .fmIndexDecay = 0.15f,
                             .amp = {.attack = 0.008f, .decay = 0.4f, .sustain = 0.7f, .release = 0.08f},
-                            .vibratoDepth = 0.3f, .vibratoRate = 5.5f, .vibratoDelay = 0.25f};
-const Instrument kFmPiano = {.wave = Wave::Fm, .fmRatio = 1.0f, .fmIndexStart = 1.4f, .fmIndexEnd = 0.2f,
+                            .vibratoDepth = 0.3f,
+                            .vibratoRate = 5.5f,
+                            .vibratoDelay = 0.25f};
+const Instrument kFmPiano = {.wave = Wave::Fm,
+                             .fmRatio = 1.0f,
+                             .fmIndexStart = 1.4f,
+                             .fmIndexEnd = 0.2f,
                              .fmIndexDecay = 0.3f,
-                             .amp = {.attack = 0.002f, .decay = 0.3f, .sustain = 0.3f, .release = 0.1f}, .pan = 0.45f};
-const Instrument kSquareArp = {.wave = Wave::Pulse, .width = 0.5f,
+                             .amp = {.attack = 0.002f, .decay = 0.3f, .sustain = 0.3f, .release = 0.1f},
+                             .pan = 0.45f};
+const Instrument kSquareArp = {.wave = Wave::Pulse,
+                               .width = 0.5f,
                                .amp = {.attack = 0.001f, .decay = 0.06f, .sustain = 0.3f, .release = 0.02f},
-                               .cutoff = 3500.0f, .pan = -0.45f};
-const KickStyle kKick = {.startHz = 150.0f, .endHz = 48.0f, .pitchDecay = 0.03f, .ampDecay = 0.18f, .length = 0.3f,
-                         .click = 0.35f, .drive = 1.5f};
-const SnareStyle kSnare = {.toneHz = 190.0f, .toneDecay = 0.05f, .toneLevel = 0.5f, .noiseDecay = 0.11f,
-                           .noiseHighPass = 1500.0f, .noiseLevel = 0.9f, .length = 0.25f, .pan = 0.1f};
+                               .cutoff = 3500.0f,
+                               .pan = -0.45f};
+const KickStyle kKick = {.startHz = 150.0f,
+                         .endHz = 48.0f,
+                         .pitchDecay = 0.03f,
+                         .ampDecay = 0.18f,
+                         .length = 0.3f,
+                         .click = 0.35f,
+                         .drive = 1.5f};
+const SnareStyle kSnare = {.toneHz = 190.0f,
+                           .toneDecay = 0.05f,
+                           .toneLevel = 0.5f,
+                           .noiseDecay = 0.11f,
+                           .noiseHighPass = 1500.0f,
+                           .noiseLevel = 0.9f,
+                           .length = 0.25f,
+                           .pan = 0.1f};
 const HatStyle kHat = {.decay = 0.022f, .highPass = 8000.0f, .length = 0.06f, .pan = -0.25f};
 
 }  // namespace
 
 Song Theme16Bit() {
-    Song song{.bpm = 135.0f, .measures = kThemeMeasures, .delaySteps = 3.0f, .delayFeedback = 0.25f, .delayReturn = 0.4f, .pingPong = false};
+    Song song{.bpm = 135.0f,
+              .measures = kThemeMeasures,
+              .delaySteps = 3.0f,
+              .delayFeedback = 0.25f,
+              .delayReturn = 0.4f,
+              .pingPong = false};
 
     Track kick{.render = Play(kKick), .gain = 1.0f};
     Track snare{.render = Play(kSnare), .gain = 0.45f};
@@ -77,7 +107,9 @@ Song Theme16Bit() {
             Append(piano.notes, ChordLine(chords, tone, at, 24.0f), 0);
         switch (section) {
             case Section::A:
-            case Section::AgainA: Append(lead.notes, ParseMelody(kMelodyA, at), 0); break;
+            case Section::AgainA:
+                Append(lead.notes, ParseMelody(kMelodyA, at), 0);
+                break;
             case Section::AnswerA:
                 Append(lead.notes, ParseMelody(kAnswerA, at), 0);
                 Append(arp.notes, ChordLine(chords, "R.T.F.O.R.T.F.O.", at, 24.0f), 0);
@@ -86,11 +118,13 @@ Song Theme16Bit() {
             case Section::ChorusAgain:
             case Section::ChorusEnd:
                 Append(lead.notes, ParseMelody(section == Section::ChorusEnd ? kChorusEnd : kChorusB, at), 0);
-                Append(lead.notes, ParseMelody(section == Section::ChorusEnd ? kChorusEnd : kChorusB, at), 0, -12.0f, 0.5f);
+                Append(lead.notes, ParseMelody(section == Section::ChorusEnd ? kChorusEnd : kChorusB, at), 0, -12.0f,
+                       0.5f);
                 Append(arp.notes, ChordLine(chords, "RTFORTFORTFORTFO", at, 24.0f), 0);
                 break;
             case Section::Groove:
-            case Section::Break: break;
+            case Section::Break:
+                break;
         }
         if (section == Section::Chorus || section == Section::ChorusEnd)
             Append(snare.notes, ParseHits("........X.X..XXX", at + 3 * kStepsPerMeasure), 0, 0.0f, 0.8f);

@@ -9,7 +9,7 @@ namespace zorblent::synth {
 
 namespace {
 
-constexpr Progression kVerse = {{{30, true}, {38, false}, {33, false}, {40, false}}};   // F#m D A E
+constexpr Progression kVerse = {{{30, true}, {38, false}, {33, false}, {40, false}}};  // F#m D A E
 constexpr Progression kChorus = {{{38, false}, {40, false}, {37, true}, {30, true}}};  // D E C#m F#m
 
 constexpr std::string_view kMelodyA =
@@ -27,27 +27,54 @@ constexpr std::string_view kChorusEnd =
 
 const Instrument kSawBass = {.wave = Wave::Saw,
                              .amp = {.attack = 0.001f, .decay = 0.15f, .sustain = 0.5f, .release = 0.03f},
-                             .cutoff = 350.0f, .cutoffEnvelope = 2600.0f, .cutoffDecay = 0.07f, .resonance = 0.5f};
-const Instrument kSawLead = {.wave = Wave::Saw, .voices = 2, .detuneCents = 14.0f, .spread = 0.4f,
+                             .cutoff = 350.0f,
+                             .cutoffEnvelope = 2600.0f,
+                             .cutoffDecay = 0.07f,
+                             .resonance = 0.5f};
+const Instrument kSawLead = {.wave = Wave::Saw,
+                             .voices = 2,
+                             .detuneCents = 14.0f,
+                             .spread = 0.4f,
                              .amp = {.attack = 0.005f, .decay = 0.3f, .sustain = 0.7f, .release = 0.1f},
-                             .cutoff = 2200.0f, .cutoffEnvelope = 3000.0f, .cutoffDecay = 0.2f, .resonance = 0.2f,
-                             .vibratoDepth = 0.2f, .vibratoRate = 5.5f, .vibratoDelay = 0.3f};
-const Instrument kSawPad = {.wave = Wave::Saw, .voices = 3, .detuneCents = 15.0f, .spread = 0.8f,
-                            .amp = {.attack = 0.25f, .decay = 1.0f, .sustain = 1.0f, .release = 0.4f}, .cutoff = 1400.0f};
-const Instrument kPulseArp = {.wave = Wave::Pulse, .width = 0.3f,
+                             .cutoff = 2200.0f,
+                             .cutoffEnvelope = 3000.0f,
+                             .cutoffDecay = 0.2f,
+                             .resonance = 0.2f,
+                             .vibratoDepth = 0.2f,
+                             .vibratoRate = 5.5f,
+                             .vibratoDelay = 0.3f};
+const Instrument kSawPad = {.wave = Wave::Saw,
+                            .voices = 3,
+                            .detuneCents = 15.0f,
+                            .spread = 0.8f,
+                            .amp = {.attack = 0.25f, .decay = 1.0f, .sustain = 1.0f, .release = 0.4f},
+                            .cutoff = 1400.0f};
+const Instrument kPulseArp = {.wave = Wave::Pulse,
+                              .width = 0.3f,
                               .amp = {.attack = 0.001f, .decay = 0.07f, .sustain = 0.25f, .release = 0.03f},
-                              .cutoff = 3000.0f, .pan = 0.35f};
-const KickStyle kKick = {.startHz = 180.0f, .endHz = 50.0f, .pitchDecay = 0.035f, .ampDecay = 0.2f,
-                         .length = 0.32f, .click = 0.4f, .drive = 2.0f};
-const SnareStyle kClap = {.toneLevel = 0.0f, .noiseDecay = 0.12f, .noiseHighPass = 900.0f, .noiseLevel = 1.0f,
-                          .length = 0.3f, .clap = true};
+                              .cutoff = 3000.0f,
+                              .pan = 0.35f};
+const KickStyle kKick = {.startHz = 180.0f,
+                         .endHz = 50.0f,
+                         .pitchDecay = 0.035f,
+                         .ampDecay = 0.2f,
+                         .length = 0.32f,
+                         .click = 0.4f,
+                         .drive = 2.0f};
+const SnareStyle kClap = {
+    .toneLevel = 0.0f, .noiseDecay = 0.12f, .noiseHighPass = 900.0f, .noiseLevel = 1.0f, .length = 0.3f, .clap = true};
 const HatStyle kClosedHat = {.decay = 0.018f, .highPass = 8000.0f, .length = 0.05f, .pan = -0.2f};
 const HatStyle kOpenHat = {.decay = 0.1f, .highPass = 7000.0f, .length = 0.22f, .pan = 0.2f};
 
 }  // namespace
 
 Song Theme32Bit() {
-    Song song{.bpm = 144.0f, .measures = kThemeMeasures, .delaySteps = 3.0f, .delayFeedback = 0.35f, .delayReturn = 0.5f, .pingPong = true};
+    Song song{.bpm = 144.0f,
+              .measures = kThemeMeasures,
+              .delaySteps = 3.0f,
+              .delayFeedback = 0.35f,
+              .delayReturn = 0.5f,
+              .pingPong = true};
 
     Track kick{.render = Play(kKick), .gain = 1.0f};
     Track clap{.render = Play(kClap), .gain = 0.4f};
@@ -96,7 +123,8 @@ Song Theme32Bit() {
             case Section::Groove:
                 Append(arp.notes, ChordLine(chords, "..R...T...F...T.", at, 24.0f), 0, 0.0f, 0.8f);
                 break;
-            case Section::Break: break;
+            case Section::Break:
+                break;
         }
         if (section == Section::Chorus || section == Section::ChorusEnd)
             Append(clap.notes, ParseHits("........X.X..XXX", at + 3 * kStepsPerMeasure), 0, 0.0f, 0.8f);

@@ -27,30 +27,65 @@ constexpr std::string_view kChorusEnd =
 
 const Instrument kAcidBass = {.wave = Wave::Saw,
                               .amp = {.attack = 0.001f, .decay = 0.12f, .sustain = 0.6f, .release = 0.02f},
-                              .cutoff = 250.0f, .cutoffEnvelope = 3000.0f, .cutoffDecay = 0.09f, .resonance = 0.75f};
-const Instrument kStackLead = {.wave = Wave::Saw, .voices = 5, .detuneCents = 25.0f, .spread = 0.7f,
+                              .cutoff = 250.0f,
+                              .cutoffEnvelope = 3000.0f,
+                              .cutoffDecay = 0.09f,
+                              .resonance = 0.75f};
+const Instrument kStackLead = {.wave = Wave::Saw,
+                               .voices = 5,
+                               .detuneCents = 25.0f,
+                               .spread = 0.7f,
                                .amp = {.attack = 0.003f, .decay = 0.3f, .sustain = 0.8f, .release = 0.15f},
-                               .cutoff = 5000.0f, .vibratoDepth = 0.15f, .vibratoRate = 5.0f, .vibratoDelay = 0.35f};
-const Instrument kStackPad = {.wave = Wave::Saw, .voices = 5, .detuneCents = 20.0f, .spread = 0.9f,
+                               .cutoff = 5000.0f,
+                               .vibratoDepth = 0.15f,
+                               .vibratoRate = 5.0f,
+                               .vibratoDelay = 0.35f};
+const Instrument kStackPad = {.wave = Wave::Saw,
+                              .voices = 5,
+                              .detuneCents = 20.0f,
+                              .spread = 0.9f,
                               .amp = {.attack = 0.05f, .decay = 1.0f, .sustain = 1.0f, .release = 0.3f},
                               .cutoff = 2200.0f};
 const Instrument kSawArp = {.wave = Wave::Saw,
                             .amp = {.attack = 0.001f, .decay = 0.08f, .sustain = 0.2f, .release = 0.03f},
-                            .cutoff = 1500.0f, .cutoffEnvelope = 2500.0f, .cutoffDecay = 0.05f, .resonance = 0.3f,
+                            .cutoff = 1500.0f,
+                            .cutoffEnvelope = 2500.0f,
+                            .cutoffDecay = 0.05f,
+                            .resonance = 0.3f,
                             .pan = -0.3f};
-const KickStyle kKick = {.startHz = 200.0f, .endHz = 48.0f, .pitchDecay = 0.03f, .ampDecay = 0.22f,
-                         .length = 0.33f, .click = 0.45f, .drive = 2.5f};
-const SnareStyle kSnare = {.toneHz = 200.0f, .toneDecay = 0.04f, .toneLevel = 0.4f, .noiseDecay = 0.1f,
-                           .noiseHighPass = 1800.0f, .noiseLevel = 0.7f, .length = 0.22f};
-const SnareStyle kClap = {.toneLevel = 0.0f, .noiseDecay = 0.1f, .noiseHighPass = 1000.0f, .noiseLevel = 1.0f,
-                          .length = 0.25f, .clap = true, .pan = 0.15f};
+const KickStyle kKick = {.startHz = 200.0f,
+                         .endHz = 48.0f,
+                         .pitchDecay = 0.03f,
+                         .ampDecay = 0.22f,
+                         .length = 0.33f,
+                         .click = 0.45f,
+                         .drive = 2.5f};
+const SnareStyle kSnare = {.toneHz = 200.0f,
+                           .toneDecay = 0.04f,
+                           .toneLevel = 0.4f,
+                           .noiseDecay = 0.1f,
+                           .noiseHighPass = 1800.0f,
+                           .noiseLevel = 0.7f,
+                           .length = 0.22f};
+const SnareStyle kClap = {.toneLevel = 0.0f,
+                          .noiseDecay = 0.1f,
+                          .noiseHighPass = 1000.0f,
+                          .noiseLevel = 1.0f,
+                          .length = 0.25f,
+                          .clap = true,
+                          .pan = 0.15f};
 const HatStyle kClosedHat = {.decay = 0.015f, .highPass = 9000.0f, .length = 0.04f, .pan = 0.3f};
 const HatStyle kOpenHat = {.decay = 0.09f, .highPass = 7500.0f, .length = 0.2f, .pan = -0.2f};
 
 }  // namespace
 
 Song Theme64Bit() {
-    Song song{.bpm = 156.0f, .measures = kThemeMeasures, .delaySteps = 3.0f, .delayFeedback = 0.4f, .delayReturn = 0.5f, .pingPong = true};
+    Song song{.bpm = 156.0f,
+              .measures = kThemeMeasures,
+              .delaySteps = 3.0f,
+              .delayFeedback = 0.4f,
+              .delayReturn = 0.5f,
+              .pingPong = true};
 
     Track kick{.render = Play(kKick), .gain = 1.0f};
     Track snare{.render = Play(kSnare), .gain = 0.3f};
@@ -89,8 +124,12 @@ Song Theme64Bit() {
                0.0f, section == Section::Groove ? 0.7f : 1.0f);
         switch (section) {
             case Section::A:
-            case Section::AgainA: Append(lead.notes, ParseMelody(kMelodyA, at), 0); break;
-            case Section::AnswerA: Append(lead.notes, ParseMelody(kAnswerA, at), 0); break;
+            case Section::AgainA:
+                Append(lead.notes, ParseMelody(kMelodyA, at), 0);
+                break;
+            case Section::AnswerA:
+                Append(lead.notes, ParseMelody(kAnswerA, at), 0);
+                break;
             case Section::Chorus:
             case Section::ChorusAgain:
             case Section::ChorusEnd: {
@@ -100,7 +139,8 @@ Song Theme64Bit() {
                 break;
             }
             case Section::Groove:
-            case Section::Break: break;
+            case Section::Break:
+                break;
         }
         if (section == Section::ChorusEnd)
             Append(snare.notes, ParseHits("........X.X..XXX", at + 3 * kStepsPerMeasure), 0, 0.0f, 0.8f);

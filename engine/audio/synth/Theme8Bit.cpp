@@ -9,7 +9,7 @@ namespace zorblent::synth {
 
 namespace {
 
-constexpr Progression kVerse = {{{45, true}, {41, false}, {48, false}, {43, false}}};   // Am F C G
+constexpr Progression kVerse = {{{45, true}, {41, false}, {48, false}, {43, false}}};  // Am F C G
 constexpr Progression kChorus = {{{41, false}, {43, false}, {40, true}, {45, true}}};  // F G Em Am
 
 constexpr std::string_view kMelodyA =
@@ -25,28 +25,52 @@ constexpr std::string_view kChorusEnd =
     "a5 - a5 - c6 - - a5 - - f5 - g5 - a5 - | b5 - b5 - d6 - - b5 - - g5 - a5 - b5 - |"
     "g5 - - - b5 - - - e6 - - - d6 - b5 - | c6 - - - b5 - a5 - - - e5 - - - . . ";
 
-const Instrument kLead = {.wave = Wave::ChipPulse, .width = 0.5f,
+const Instrument kLead = {.wave = Wave::ChipPulse,
+                          .width = 0.5f,
                           .amp = {.attack = 0.001f, .decay = 0.35f, .sustain = 0.55f, .release = 0.02f},
-                          .vibratoDepth = 0.25f, .vibratoRate = 6.0f, .vibratoDelay = 0.22f, .chipVolume = true};
-const Instrument kChorusLead = {.wave = Wave::ChipPulse, .width = 0.25f,
+                          .vibratoDepth = 0.25f,
+                          .vibratoRate = 6.0f,
+                          .vibratoDelay = 0.22f,
+                          .chipVolume = true};
+const Instrument kChorusLead = {.wave = Wave::ChipPulse,
+                                .width = 0.25f,
                                 .amp = {.attack = 0.001f, .decay = 0.3f, .sustain = 0.6f, .release = 0.02f},
-                                .vibratoDepth = 0.3f, .vibratoRate = 6.0f, .vibratoDelay = 0.2f, .chipVolume = true};
-const Instrument kSecondPulse = {.wave = Wave::ChipPulse, .width = 0.125f,
+                                .vibratoDepth = 0.3f,
+                                .vibratoRate = 6.0f,
+                                .vibratoDelay = 0.2f,
+                                .chipVolume = true};
+const Instrument kSecondPulse = {.wave = Wave::ChipPulse,
+                                 .width = 0.125f,
                                  .amp = {.attack = 0.001f, .decay = 0.07f, .sustain = 0.35f, .release = 0.015f},
                                  .chipVolume = true};
 const Instrument kTriangleBass = {.wave = Wave::ChipTriangle,
                                   .amp = {.attack = 0.001f, .decay = 1.0f, .sustain = 1.0f, .release = 0.01f}};
-const KickStyle kTriangleKick = {.startHz = 330.0f, .endHz = 50.0f, .pitchDecay = 0.022f, .ampDecay = 0.09f,
-                                 .length = 0.13f, .click = 0.5f, .chip = true};
-const SnareStyle kNoiseSnare = {.toneHz = 220.0f, .toneDecay = 0.03f, .toneLevel = 0.6f, .noiseDecay = 0.09f,
-                                .noiseLevel = 1.0f, .length = 0.2f, .chip = true};
-const SnareStyle kNoiseCrash = {.toneLevel = 0.0f, .noiseDecay = 0.3f, .noiseLevel = 1.0f, .length = 0.9f, .chip = true};
+const KickStyle kTriangleKick = {.startHz = 330.0f,
+                                 .endHz = 50.0f,
+                                 .pitchDecay = 0.022f,
+                                 .ampDecay = 0.09f,
+                                 .length = 0.13f,
+                                 .click = 0.5f,
+                                 .chip = true};
+const SnareStyle kNoiseSnare = {.toneHz = 220.0f,
+                                .toneDecay = 0.03f,
+                                .toneLevel = 0.6f,
+                                .noiseDecay = 0.09f,
+                                .noiseLevel = 1.0f,
+                                .length = 0.2f,
+                                .chip = true};
+const SnareStyle kNoiseCrash = {
+    .toneLevel = 0.0f, .noiseDecay = 0.3f, .noiseLevel = 1.0f, .length = 0.9f, .chip = true};
 const HatStyle kNoiseHat = {.decay = 0.02f, .length = 0.05f, .chip = true};
 
 }  // namespace
 
 Song Theme8Bit() {
-    Song song{.bpm = 120.0f, .measures = kThemeMeasures, .delayReturn = 0.0f, .outputLowPass = 12000.0f, .outputHighPass = 30.0f};
+    Song song{.bpm = 120.0f,
+              .measures = kThemeMeasures,
+              .delayReturn = 0.0f,
+              .outputLowPass = 12000.0f,
+              .outputHighPass = 30.0f};
 
     Track kick{.render = Play(kTriangleKick), .gain = 1.0f};
     Track snare{.render = Play(kNoiseSnare), .gain = 0.35f};

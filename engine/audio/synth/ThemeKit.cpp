@@ -1,10 +1,10 @@
 #include "engine/audio/synth/ThemeKit.h"
 
 #include <cctype>
-
-#include "engine/audio/AudioFormat.h"
 #include <stdexcept>
 #include <string>
+
+#include "engine/audio/AudioFormat.h"
 
 namespace zorblent::synth {
 
@@ -14,12 +14,23 @@ float ChordTone(const Chord& c, char token) {
     const bool up = std::islower(static_cast<unsigned char>(token)) != 0;
     float interval = 0.0f;
     switch (std::toupper(static_cast<unsigned char>(token))) {
-        case 'R': interval = 0.0f; break;
-        case 'T': interval = c.minor ? 3.0f : 4.0f; break;
-        case 'F': interval = 7.0f; break;
-        case 'S': interval = 10.0f; break;
-        case 'O': interval = 12.0f; break;
-        default: throw std::invalid_argument(std::string("not a chord tone: '") + token + "'");
+        case 'R':
+            interval = 0.0f;
+            break;
+        case 'T':
+            interval = c.minor ? 3.0f : 4.0f;
+            break;
+        case 'F':
+            interval = 7.0f;
+            break;
+        case 'S':
+            interval = 10.0f;
+            break;
+        case 'O':
+            interval = 12.0f;
+            break;
+        default:
+            throw std::invalid_argument(std::string("not a chord tone: '") + token + "'");
     }
     return c.root + interval + (up ? 12.0f : 0.0f);
 }
@@ -61,11 +72,14 @@ std::vector<NoteEvent> ChordPad(const Progression& chords, int firstStep, float 
 
 std::vector<NoteEvent> PhraseHits(std::string_view measurePattern, int firstStep) {
     std::vector<NoteEvent> hits;
-    for (int m = 0; m < kMeasuresPerPhrase; ++m) Append(hits, ParseHits(measurePattern), firstStep + m * kStepsPerMeasure);
+    for (int m = 0; m < kMeasuresPerPhrase; ++m)
+        Append(hits, ParseHits(measurePattern), firstStep + m * kStepsPerMeasure);
     return hits;
 }
 
-std::vector<NoteEvent> PhraseBeats(int firstStep) { return PhraseHits("X...X...X...X...", firstStep); }
+std::vector<NoteEvent> PhraseBeats(int firstStep) {
+    return PhraseHits("X...X...X...X...", firstStep);
+}
 
 NoteRenderer Play(const Instrument& instrument) {
     return [instrument](const NoteEvent& n, double start, float held, StereoBuffer& out) {
@@ -74,15 +88,20 @@ NoteRenderer Play(const Instrument& instrument) {
 }
 
 NoteRenderer Play(const KickStyle& kick) {
-    return [kick](const NoteEvent& n, double start, float, StereoBuffer& out) { RenderKick(kick, n.velocity, start, out); };
+    return [kick](const NoteEvent& n, double start, float, StereoBuffer& out) {
+        RenderKick(kick, n.velocity, start, out);
+    };
 }
 
 NoteRenderer Play(const SnareStyle& snare) {
-    return [snare](const NoteEvent& n, double start, float, StereoBuffer& out) { RenderSnare(snare, n.velocity, start, out); };
+    return [snare](const NoteEvent& n, double start, float, StereoBuffer& out) {
+        RenderSnare(snare, n.velocity, start, out);
+    };
 }
 
 NoteRenderer Play(const HatStyle& hat) {
-    return [hat](const NoteEvent& n, double start, float, StereoBuffer& out) { RenderHat(hat, n.velocity, start, out); };
+    return
+        [hat](const NoteEvent& n, double start, float, StereoBuffer& out) { RenderHat(hat, n.velocity, start, out); };
 }
 
 NoteRenderer PlayCrash(float seconds) {
@@ -97,10 +116,16 @@ NoteRenderer PlayRiser() {
     };
 }
 
-int PhraseStart(int phrase) { return phrase * kStepsPerPhrase; }
+int PhraseStart(int phrase) {
+    return phrase * kStepsPerPhrase;
+}
 
-bool HasMelody(Section s) { return s != Section::Groove && s != Section::Break; }
+bool HasMelody(Section s) {
+    return s != Section::Groove && s != Section::Break;
+}
 
-bool IsChorus(Section s) { return s == Section::Chorus || s == Section::ChorusAgain || s == Section::ChorusEnd; }
+bool IsChorus(Section s) {
+    return s == Section::Chorus || s == Section::ChorusAgain || s == Section::ChorusEnd;
+}
 
 }  // namespace zorblent::synth

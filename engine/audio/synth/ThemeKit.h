@@ -26,12 +26,12 @@ inline constexpr int kThemeMeasures = kPhrasesPerTheme * kMeasuresPerPhrase;
 
 enum class Section { Groove, A, AnswerA, Chorus, Break, AgainA, ChorusAgain, ChorusEnd };
 inline constexpr std::array<Section, kPhrasesPerTheme> kForm = {
-    Section::Groove, Section::A,     Section::AnswerA,     Section::Chorus,
+    Section::Groove, Section::A,      Section::AnswerA,     Section::Chorus,
     Section::Break,  Section::AgainA, Section::ChorusAgain, Section::ChorusEnd,
 };
 
 struct Chord {
-    float root;     // MIDI note of the root in the bass's octave
+    float root;  // MIDI note of the root in the bass's octave
     bool minor;
     bool seventh = false;  // adds the minor seventh
 };

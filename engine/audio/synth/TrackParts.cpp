@@ -52,7 +52,9 @@ int UsableProcessors() {
 
 }  // namespace
 
-int TrackParts::HelpersForThisMachine() { return std::clamp(UsableProcessors() - 1, 0, kMostHelpers); }
+int TrackParts::HelpersForThisMachine() {
+    return std::clamp(UsableProcessors() - 1, 0, kMostHelpers);
+}
 
 TrackParts::TrackParts(const Song& song, std::int64_t first, std::int64_t end, std::int64_t blockFrames, int helpers)
     : m_song(song),
@@ -110,7 +112,8 @@ void TrackParts::Release() {
 }
 
 bool TrackParts::MakeOneAhead(std::unique_lock<std::mutex>& lock) {
-    const bool room = m_nextToMake < m_pieces && m_nextToMake / kPieces < m_released + static_cast<std::int64_t>(m_slots.size());
+    const bool room =
+        m_nextToMake < m_pieces && m_nextToMake / kPieces < m_released + static_cast<std::int64_t>(m_slots.size());
     if (!room) return false;
     const std::int64_t piece = m_nextToMake++;
     lock.unlock();

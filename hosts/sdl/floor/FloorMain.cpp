@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
                         window.RasteriserThreads().c_str());
             std::printf("start-up to first drawn frame: %.1f ms (%s)\n", firstFrame * 1e3,
                         std::getenv(zorblent::kLaunchVariable) != nullptr ? "from the launch"
-                                                                         : "from the process start, 10 ms steps");
+                                                                          : "from the process start, 10 ms steps");
             std::printf("peak resident memory: %.1f MB\n", zorblent::PeakResidentMegabytes());
         } else {
             std::fprintf(stderr, "zorblent-floor: %s\n", error.c_str());
