@@ -14,6 +14,9 @@ namespace {
 
 using Ref = Element* Game::*;
 
+// The line that tells the player a save failed. It is looked up when a state changes, not per frame.
+constexpr std::string_view kSaveNotice = "saveNotice";
+
 // Which elements each state shows. "follows" elements take the state's active flag, "hidden" ones
 // are hidden on entering and leaving (entry actions or the frame step decide), "shown" ones stay
 // shown on leaving too. Rules that depend on the game are in SetActiveState itself.
@@ -171,9 +174,17 @@ void Game::SetGameState(GameState newGameState) {
         default:
             break;
     }
+    // A failed save is said on the screen it was made for, until that screen is left; everything
+    // stays in memory and the next save point tries again.
+    Element* notice = m_scene.Find(kSaveNotice);
+    if (notice != nullptr) notice->SetActive(false);
     if (newGameState == GameState::StageSelect || newGameState == GameState::ColorsShop ||
-        newGameState == GameState::GameOver)
-        m_platform.preferences.Flush();
+        newGameState == GameState::GameOver) {
+        if (!m_platform.preferences.Flush() && notice != nullptr) {
+            SetText(notice, GetText("YOUR PROGRESS COULD NOT BE SAVED"));
+            notice->SetActive(true);
+        }
+    }
 }
 
 void Game::SetActiveState(GameState gameState, bool activeState) {
@@ -267,7 +278,7 @@ void Game::EnterPlaying() {
         SetText(playingNewUnlockText, GetText(m_difficultyNames[d + 1]));
         ApplyTextBestFit(playingNewUnlockText);
     }
-    m_attempts[d] += 1;
+    m_attempts[d] = SaturatingAdd(m_attempts[d], 1);
     m_platform.preferences.SetInt(IndexedKey("Attempts", static_cast<int>(d)), m_attempts[d]);
     EventParams params;
     SendEvent("stageStart", AddStageProgress(params));
@@ -336,9 +347,9 @@ void Game::StoreCoinCounts() {
 void Game::EnterPreCoinReward() {
     m_watchedVideo = true;
     const int amount = m_platform.random.Range(20, 80) * 2;
-    m_coins += amount;
-    m_coinsTotal += amount;
-    m_coinsTotalReward += amount;
+    m_coins = SaturatingAdd(m_coins, amount);
+    m_coinsTotal = SaturatingAdd(m_coinsTotal, amount);
+    m_coinsTotalReward = SaturatingAdd(m_coinsTotalReward, amount);
     StoreCoinCounts();
     m_platform.preferences.SetInt("CoinsTotalReward", m_coinsTotalReward);
     char buffer[16] = {'+'};

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace zorblent {
@@ -14,6 +17,9 @@ namespace zorblent {
 namespace {
 
 constexpr std::string_view kHeader = "# Zorblent saved progress, format 1";
+// Some editors put one at the start of a text file they save.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kDamagedSuffix = ".damaged-";
 
 bool ValidKey(std::string_view key) {
     if (key.empty()) return false;
@@ -43,12 +49,50 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+// Writes `text` to a new file and makes it durable. Returns 0, or the error number of what failed,
+// in which case the file is removed.
+int WriteDurably(const std::string& path, std::string_view text, int extraFlags) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0644);
+    if (fd < 0) return errno;
+    int error = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) ::unlink(path.c_str());
+    return error;
+}
+
 std::string Folder(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The numbers of the damaged copies of `path` kept so far, in increasing order.
+std::vector<int> DamagedCopyNumbers(const std::string& path) {
+    std::vector<int> numbers;
+    const std::string prefix = BaseName(path) + std::string(kDamagedSuffix);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder(path), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        int n = 0;
+        const auto r = std::from_chars(first, last, n);
+        if (r.ec == std::errc() && r.ptr == last && n > 0) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 }  // namespace
+
+std::string FilePreferences::DamagedCopyPath(const std::string& path, int n) {
+    return path + std::string(kDamagedSuffix) + std::to_string(n);
+}
 
 std::string FilePreferences::Serialize(const MemoryPreferences& values) {
     std::string text(kHeader);
@@ -73,8 +117,12 @@ std::string FilePreferences::Serialize(const MemoryPreferences& values) {
 }
 
 std::vector<std::string> FilePreferences::Parse(std::string_view text, std::string_view fileName,
-                                                MemoryPreferences& into) {
+                                                MemoryPreferences& into, PreferenceValueRule rule) {
     std::vector<std::string> problems;
+    std::size_t unlisted = 0;
+    // The line each key was first given on, and whether as an int.
+    std::map<std::string, std::pair<int, bool>, std::less<>> seen;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -82,8 +130,12 @@ std::vector<std::string> FilePreferences::Parse(std::string_view text, std::stri
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
         if (line.empty() || line.front() == '#') continue;
-        const auto problem = [&](const char* what) {
-            problems.push_back(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what);
+        const auto problem = [&](std::string_view what) {
+            if (problems.size() == kMaxReportedProblems) {
+                ++unlisted;
+                return;
+            }
+            problems.push_back(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + std::string(what));
         };
         const std::size_t space = line.find(' ');
         const std::size_t equals = line.find('=');
@@ -93,13 +145,14 @@ std::vector<std::string> FilePreferences::Parse(std::string_view text, std::stri
         }
         const std::string_view type = line.substr(0, space);
         const std::string_view key = Trim(line.substr(space + 1, equals - space - 1));
-        const std::string_view value = Trim(line.substr(equals + 1));
+        const std::string_view number = Trim(line.substr(equals + 1));
         if (!ValidKey(key)) {
             problem("expected a key of letters, digits, '_', '.' or '-'");
             continue;
         }
-        const char* first = value.data();
-        const char* last = value.data() + value.size();
+        const char* first = number.data();
+        const char* last = number.data() + number.size();
+        Value value;
         if (type == "int") {
             int v = 0;
             const auto r = std::from_chars(first, last, v);
@@ -107,7 +160,7 @@ std::vector<std::string> FilePreferences::Parse(std::string_view text, std::stri
                 problem("expected a whole number that fits 32 bits");
                 continue;
             }
-            into.SetInt(key, v);
+            value = v;
         } else if (type == "float") {
             float v = 0.0f;
             const auto r = std::from_chars(first, last, v);
@@ -115,11 +168,34 @@ std::vector<std::string> FilePreferences::Parse(std::string_view text, std::stri
                 problem("expected a number");
                 continue;
             }
-            into.SetFloat(key, v);
+            value = v;
         } else {
             problem("expected the type 'int' or 'float'");
+            continue;
+        }
+        const bool isInt = std::holds_alternative<int>(value);
+        if (const auto it = seen.find(key); it != seen.end()) {
+            const auto [firstLine, firstIsInt] = it->second;
+            problem(std::string(key) + " was already given on line " + std::to_string(firstLine) +
+                    (firstIsInt == isInt ? ""
+                     : firstIsInt        ? " as an int"
+                                         : " as a float") +
+                    "; the first is kept");
+            continue;
+        }
+        seen.emplace(std::string(key), std::pair{lineNumber, isInt});
+        if (const char* why = rule != nullptr ? rule(key, value) : nullptr; why != nullptr) {
+            problem(std::string(key) + ": " + why + "; the default is used");
+            continue;
+        }
+        if (isInt) {
+            into.SetInt(key, std::get<int>(value));
+        } else {
+            into.SetFloat(key, std::get<float>(value));
         }
     }
+    if (unlisted > 0)
+        problems.push_back(std::string(fileName) + ": and " + std::to_string(unlisted) + " more problems");
     return problems;
 }
 
@@ -129,36 +205,56 @@ std::vector<std::string> FilePreferences::Load() {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
-    std::vector<std::string> problems = Parse(text, m_path, *this);
-    if (!text.empty() && text.find('\0') != std::string::npos) problems.push_back(m_path + ": holds binary data");
+    std::vector<std::string> problems = Parse(text, m_path, *this, m_rule);
+    if (text.find('\0') != std::string::npos) problems.push_back(m_path + ": holds binary data");
     m_keepDamagedFile = !problems.empty();
     return problems;
 }
 
-bool FilePreferences::Flush() {
-    ++m_flushCount;
-    if (m_keepDamagedFile) {
-        // Keep what could not be read before it is replaced: a player or a support mail can recover it.
-        const std::string aside = m_path + ".damaged";
-        if (std::rename(m_path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-            m_lastError = m_path + ": cannot keep the damaged file aside: " + std::strerror(errno);
+// Keeps what could not be read before it is replaced, so a player or a support mail can recover
+// it: a numbered copy, the oldest dropped beyond the bound.
+bool FilePreferences::KeepDamagedCopy() {
+    std::ifstream in(m_path, std::ios::binary);
+    if (in) {
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        std::vector<int> numbers = DamagedCopyNumbers(m_path);
+        const int next = numbers.empty() ? 1 : numbers.back() + 1;
+        const std::string copy = DamagedCopyPath(m_path, next);
+        if (const int error = WriteDurably(copy, buffer.str(), O_EXCL); error != 0) {
+            m_lastError = copy + ": cannot keep the damaged file aside: " + std::strerror(error);
             return false;
         }
-        m_keepDamagedFile = false;
+        const std::size_t keep = kMaxDamagedCopies - 1;  // besides the new one
+        for (std::size_t i = 0; i + keep < numbers.size(); ++i)
+            std::remove(DamagedCopyPath(m_path, numbers[i]).c_str());
     }
+    m_keepDamagedFile = false;
+    return true;
+}
+
+bool FilePreferences::Flush() {
+    ++m_flushCount;
     const std::string temporary = m_path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_lastError = temporary + ": " + std::strerror(errno);
+    const std::string text = Serialize(*this);
+    int error = WriteDurably(temporary, text, O_TRUNC);
+    if (error == ENOENT) {
+        // The data folder is gone (never made, or removed while the game ran): make it again.
+        std::error_code ec;
+        std::filesystem::create_directories(Folder(m_path), ec);
+        if (ec) {
+            m_lastError = Folder(m_path) + ": " + ec.message();
+            return false;
+        }
+        error = WriteDurably(temporary, text, O_TRUNC);
+    }
+    if (error != 0) {
+        m_lastError = temporary + ": " + std::strerror(error);
         return false;
     }
-    const std::string text = Serialize(*this);
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
-    if (!written) {
+    // The old file stays in place until the new one, complete and synced, is renamed over it.
+    if (m_keepDamagedFile && !KeepDamagedCopy()) {
         ::unlink(temporary.c_str());
-        m_lastError = temporary + ": " + std::strerror(writeErrno);
         return false;
     }
     if (std::rename(temporary.c_str(), m_path.c_str()) != 0) {

@@ -27,6 +27,10 @@ std::string ValueText(const AnalyticsValue& value) {
 void RecordingAnalytics::CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) {
     RecordedEvent event{std::string(name), {}};
     for (const AnalyticsParam& p : params) event.params.emplace_back(std::string(p.name), ValueText(p.value));
+    if (events.size() == kMaxKept) {
+        events.erase(events.begin(), events.begin() + kMaxKept / 2);
+        lost += kMaxKept / 2;
+    }
     events.push_back(std::move(event));
 }
 

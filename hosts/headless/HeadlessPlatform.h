@@ -36,7 +36,10 @@ struct RecordedEvent {
 class RecordingAnalytics : public Analytics {
 public:
     void CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) override;
+    // The events kept are bounded: beyond this many the older half is let go and counted as lost.
+    static constexpr std::size_t kMaxKept = 4096;
     std::vector<RecordedEvent> events;
+    std::uint64_t lost = 0;
 };
 
 // Sign-in answers are queued and delivered between frames when the script says so.

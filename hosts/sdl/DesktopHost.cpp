@@ -8,6 +8,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "hosts/sdl/LaunchClock.h"
 #include "hosts/sdl/SdlAudioDevice.h"
+#include "progress/SavedValueRules.h"
 
 namespace zorblent {
 
@@ -78,7 +79,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
     : m_options(std::move(options)),
       m_seed(m_options.seed != 0 ? m_options.seed : static_cast<int>(std::time(nullptr) & 0x7FFFFFFF)),
       m_random(m_seed),
-      m_preferences(DesktopDataFolder() + "/progress.txt"),
+      m_preferences(DesktopDataFolder() + "/progress.txt", &SavedValueProblem),
       m_textResources(m_options.assetDir),
       m_platform{m_time,         m_random,        m_preferences,
                  m_audio,        m_app,           m_analytics,
@@ -312,15 +313,15 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
 // The recording sits between the mixer and the game, so a replay hears what this run heard, and it
 // notes everything the game is handed from outside before the game acts on it.
 bool DesktopHost::StartRecording(std::string* error) {
-    m_recordFile.open(m_options.recordPath, std::ios::binary | std::ios::trunc);
-    if (!m_recordFile) {
+    m_recordFile = std::make_unique<ReplacedFile>(m_options.recordPath);
+    if (!m_recordFile->IsOpen()) {
         *error = m_options.recordPath + ": cannot be written";
         return false;
     }
     m_journal = std::make_unique<AudioJournal>(*m_mixer);
     m_journal->SetRecording(true);
     m_audio.SetTarget(m_journal.get());
-    m_recorder = std::make_unique<Recorder>(m_recordFile);
+    m_recorder = std::make_unique<Recorder>(m_recordFile->Stream());
     m_recorder->SetAudioJournal(m_journal.get());
     m_recorder->Seed(m_seed);
     m_recorder->SystemLanguage(m_textResources.systemLanguage);
@@ -443,8 +444,10 @@ void DesktopHost::Run(HostHooks* hooks) {
                      m_preferences.LastError().c_str());
     if (m_recorder) {
         m_recorder->Finish();
-        if (!m_recorder->Good())
-            std::fprintf(stderr, "zorblent: the recording %s is incomplete\n", m_options.recordPath.c_str());
+        std::string error;
+        if (!m_recorder->Good() || !m_recordFile->Commit(&error))
+            std::fprintf(stderr, "zorblent: the recording %s could not be written %s\n", m_options.recordPath.c_str(),
+                         error.c_str());
     }
     m_hooks = nullptr;
 }

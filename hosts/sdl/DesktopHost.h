@@ -13,6 +13,7 @@
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/PlaybackClock.h"
+#include "engine/io/ReplacedFile.h"
 #include "engine/prefs/FilePreferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
@@ -141,7 +142,7 @@ private:
     Scene m_scene;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<PlaybackClock> m_audioDevice;
-    std::ofstream m_recordFile;
+    std::unique_ptr<ReplacedFile> m_recordFile;
     std::unique_ptr<AudioJournal> m_journal;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<Game> m_game;

@@ -74,10 +74,57 @@ TEST_F(FilePreferencesTest, TheDamagedFileIsKeptAsideBeforeItIsReplaced) {
     ASSERT_FALSE(store.Load().empty());
     store.SetInt("Coins", 130);
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
+    EXPECT_EQ(ReadFile(FilePreferences::DamagedCopyPath(path, 1)), damaged);
     FilePreferences again(path);
     EXPECT_TRUE(again.Load().empty());
     EXPECT_EQ(again.GetInt("Coins"), 130);
+    ASSERT_TRUE(again.Flush());
+    EXPECT_FALSE(std::filesystem::exists(FilePreferences::DamagedCopyPath(path, 2))) << "a sound file is not kept";
+}
+
+TEST_F(FilePreferencesTest, EachDamagedFileIsKeptUpToTheBound) {
+    constexpr int kDamagedStarts = FilePreferences::kMaxDamagedCopies + 2;
+    for (int n = 1; n <= kDamagedStarts; ++n) {
+        WriteFile(path, "int Coins = " + std::to_string(n) + "\nbroken line " + std::to_string(n) + "\n");
+        FilePreferences store(path);
+        ASSERT_FALSE(store.Load().empty());
+        ASSERT_TRUE(store.Flush()) << store.LastError();
+    }
+    for (int n = 1; n <= kDamagedStarts; ++n) {
+        const std::string copy = FilePreferences::DamagedCopyPath(path, n);
+        if (n <= kDamagedStarts - FilePreferences::kMaxDamagedCopies) {
+            EXPECT_FALSE(std::filesystem::exists(copy)) << "the oldest copies make room: " << n;
+        } else {
+            EXPECT_EQ(ReadFile(copy), "int Coins = " + std::to_string(n) + "\nbroken line " + std::to_string(n) + "\n");
+        }
+    }
+}
+
+TEST_F(FilePreferencesTest, ADamagedFileAndAFailedWriteLeaveTheOldFileInPlace) {
+    const std::string damaged = "int Coins = 120\nint Attempts0 = lots\n";
+    WriteFile(path, damaged);
+    FilePreferences store(path);
+    ASSERT_FALSE(store.Load().empty());
+    std::filesystem::create_directory(path + ".tmp");  // the write fails, for root too
+    store.SetInt("Coins", 130);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(ReadFile(path), damaged) << "the next start still finds the progress";
+    std::filesystem::remove(path + ".tmp");
+    ASSERT_TRUE(store.Flush()) << store.LastError();
+    EXPECT_EQ(ReadFile(FilePreferences::DamagedCopyPath(path, 1)), damaged);
+    FilePreferences again(path);
+    EXPECT_TRUE(again.Load().empty());
+    EXPECT_EQ(again.GetInt("Coins"), 130);
+}
+
+TEST_F(FilePreferencesTest, AMissingDataFolderIsMade) {
+    FilePreferences store(folder + "/not/yet/progress.txt");
+    EXPECT_TRUE(store.Load().empty());
+    store.SetInt("Coins", 7);
+    ASSERT_TRUE(store.Flush()) << store.LastError();
+    FilePreferences again(folder + "/not/yet/progress.txt");
+    again.Load();
+    EXPECT_EQ(again.GetInt("Coins"), 7);
 }
 
 TEST_F(FilePreferencesTest, AFailedWriteSaysSoAndKeepsTheOldFile) {
