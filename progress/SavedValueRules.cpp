@@ -11,10 +11,10 @@ namespace zorblent {
 namespace {
 
 enum class Kind {
-    Flag,        // any int; only zero versus non-zero matters
-    Count,       // an int of at least 0
-    Time,        // a finite float of at least 0
-    Language,    // a language number, Unknown included
+    Flag,      // any int; only zero versus non-zero matters
+    Count,     // an int of at least 0
+    Time,      // a finite float of at least 0
+    Language,  // a language number, Unknown included
     ReviewAnswer,
 };
 

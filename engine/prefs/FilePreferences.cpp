@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,11 @@ std::vector<std::string> FilePreferences::Parse(std::string_view text, std::stri
             const auto r = std::from_chars(first, last, v);
             if (r.ec != std::errc() || r.ptr != last) {
                 problem("expected a number");
+                continue;
+            }
+            // The game saves no infinities or NaNs, and a NaN's payload would not read back the same.
+            if (!std::isfinite(v)) {
+                problem("expected a finite number");
                 continue;
             }
             value = v;

@@ -21,9 +21,10 @@ TEST(ProgressFileDamage, ValuesOutsideTheirRangeOrTypeAreDamage) {
         const char* problem;
     };
     const Case cases[] = {
-        {"float BestTime0 = nan", "BestTime0: expected a time of at least 0 seconds; the default is used"},
-        {"float BestTime1 = inf", "BestTime1: expected a time of at least 0 seconds"},
-        {"float BestTime2 = -5", "BestTime2: expected a time of at least 0 seconds"},
+        {"float BestTime0 = nan", "expected a finite number"},
+        {"float BestTime1 = inf", "expected a finite number"},
+        {"float Mystery = -inf", "expected a finite number"},
+        {"float BestTime2 = -5", "BestTime2: expected a time of at least 0 seconds; the default is used"},
         {"int Attempts0 = -7", "Attempts0: expected a count of at least 0"},
         {"int Coins = -2147483648", "Coins: expected a count of at least 0"},
         {"int TipCounter = -1", "TipCounter: expected a count of at least 0"},
@@ -90,8 +91,9 @@ TEST(ProgressFileDamage, AHugeDamagedFileGetsAShortReport) {
     MemoryPreferences values;
     const auto problems = ParseWithRules(text, values);
     ASSERT_EQ(problems.size(), FilePreferences::kMaxReportedProblems + 1);
-    EXPECT_EQ(problems.back(), "progress.txt: and " + std::to_string(kBadLines - FilePreferences::kMaxReportedProblems) +
-                                   " more problems");
+    EXPECT_EQ(
+        problems.back(),
+        "progress.txt: and " + std::to_string(kBadLines - FilePreferences::kMaxReportedProblems) + " more problems");
     EXPECT_EQ(values.GetInt("Coins"), 12);
 }
 

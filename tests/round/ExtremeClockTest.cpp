@@ -13,8 +13,15 @@ TEST_F(RoundFixture, TheTrackPassStaysOnTheTrackAtAnyClock) {
     g.m_track.assign(Game::m_trackLength, 4);
     g.m_playerSides = 4.0f;
     g.m_playerSidesMax = 4.0f;
-    const float clocks[] = {-1.0f, -1100.0f, -2000.0f, -1.0e6f, 5.0e5f, 3.0e8f, 1.0e12f,
-                            std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()};
+    const float clocks[] = {-1.0f,
+                            -1100.0f,
+                            -2000.0f,
+                            -1.0e6f,
+                            5.0e5f,
+                            3.0e8f,
+                            1.0e12f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::infinity()};
     for (const float clock : clocks) {
         g.m_timer = clock;
         g.m_lastTrackIndex = -1;
