@@ -5,27 +5,17 @@
 #include <fstream>
 
 #include "engine/prefs/FilePreferences.h"
+#include "tests/prefs/TempFolder.h"
 
 namespace zorblent {
 namespace {
 
 class FilePreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorblent-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        path = folder + "/progress.txt";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { ASSERT_FALSE(temp.path.empty()); }
 
-    void WriteFile(const std::string& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-    std::string ReadFile(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::string folder, path;
+    TempFolder temp;
+    std::string folder = temp.path, path = temp.path + "/progress.txt";
 };
 
 TEST_F(FilePreferencesTest, ValuesSurviveARestartBitForBit) {

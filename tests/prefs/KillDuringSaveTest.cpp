@@ -17,6 +17,7 @@
 #include "engine/prefs/FilePreferences.h"
 #include "progress/PreferenceKeys.h"
 #include "progress/SavedValueRules.h"
+#include "tests/prefs/TempFolder.h"
 
 namespace zorblent {
 namespace {
@@ -37,10 +38,9 @@ constexpr int kSlots = 64;  // the series cycles through this many keys, so the 
 }
 
 TEST(KillDuringSave, EveryFlushedValueSurvivesSigkill) {
-    char pattern[] = "/tmp/zorblent-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
-    const std::string path = folder + "/progress.txt";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder.path + "/progress.txt";
     constexpr int kKills = 300;
     constexpr auto kTimeLimit = std::chrono::seconds(25);
     std::mt19937 random(20261224);
@@ -83,7 +83,6 @@ TEST(KillDuringSave, EveryFlushedValueSurvivesSigkill) {
     RecordProperty("valuesFlushed", lastReported);
     EXPECT_GE(kills, 100) << "too few kills within the time limit to mean much";
     EXPECT_GT(lastReported, kills) << "the child had time to save between kills";
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

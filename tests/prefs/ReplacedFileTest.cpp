@@ -10,25 +10,17 @@
 
 #include "engine/audio/synth/Wav.h"
 #include "engine/io/ReplacedFile.h"
+#include "tests/prefs/TempFolder.h"
 
 namespace zorblent {
 namespace {
 
-std::string ReadFile(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class ReplacedFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zorblent-replaced-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        path = folder + "/out.wav";
-        std::ofstream(path) << "the old file";
+        ASSERT_FALSE(temp.path.empty());
+        WriteFile(path, "the old file");
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     // Writes made while the process may write only this many bytes to a file fail as on a full disk.
     template <typename Write>
@@ -44,7 +36,8 @@ protected:
         std::signal(SIGXFSZ, oldHandler);
     }
 
-    std::string folder, path;
+    TempFolder temp;
+    std::string folder = temp.path, path = temp.path + "/out.wav";
 };
 
 TEST_F(ReplacedFileTest, AFullDiskLeavesTheOldFileAndNoPart) {

@@ -73,6 +73,8 @@ TEST(ScriptErrors, NameTheLineAndWhatIsWrong) {
         {"frame dt=-0.5 real=0 tick=0 w=1080 h=1920\n", "script.sim:1: a frame lasts from 0 to 1 second, not -0.5\n"},
         {"frame dt=nan real=0 tick=0 w=1080 h=1920\n", "script.sim:1: a frame lasts from 0 to 1 second, not nan\n"},
         {"frame dt=0.1 real=inf tick=0 w=1080 h=1920\n", "script.sim:1: expected a finite real time\n"},
+        // Text that is not UTF-8 is shown, not thrown.
+        {"expect state == caf\xe9\n", "script.sim:1: expected \"caf\xEF\xBF\xBD\", got \"SplashScreen\"\n"},
         // Saved values the game would refuse in its progress file.
         {"pref float BestTime0 -5\n", "script.sim:1: BestTime0: expected a time of at least 0 seconds\n"},
         {"pref int Coins -1\n", "script.sim:1: Coins: expected a count of at least 0\n"},

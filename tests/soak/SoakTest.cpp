@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@ namespace zorblent {
 namespace {
 
 constexpr int kFrames = 1000000;
+
+// A longer soak by hand: ZORBLENT_SOAK_FRAMES=20000000 build/tests/test_soak
+int FramesToRun() {
+    const char* frames = std::getenv("ZORBLENT_SOAK_FRAMES");
+    return frames != nullptr && std::atoi(frames) > 0 ? std::atoi(frames) : kFrames;
+}
 constexpr int kQuietEvery = 20000;  // frames between the quiet stretches whose allocations count
 constexpr int kQuietWarm = 120;
 constexpr int kQuietCounted = 240;
@@ -109,7 +116,9 @@ private:
                 m_fingers.push_back(finger);
             }
         } else if (kind < 45) {
-            if (!m_fingers.empty()) m_host.TouchMove(m_fingers[static_cast<std::size_t>(Pick(static_cast<int>(m_fingers.size())))], screenX(), screenY());
+            if (!m_fingers.empty())
+                m_host.TouchMove(m_fingers[static_cast<std::size_t>(Pick(static_cast<int>(m_fingers.size())))],
+                                 screenX(), screenY());
         } else if (kind < 60) {
             if (!m_fingers.empty()) {
                 const auto at = m_fingers.begin() + Pick(static_cast<int>(m_fingers.size()));
@@ -129,7 +138,8 @@ private:
             shown.clear();
             for (const Element* button : m_buttons)
                 if (button->IsShown()) shown.push_back(button);
-            if (!shown.empty()) m_host.Press(shown[static_cast<std::size_t>(Pick(static_cast<int>(shown.size())))]->button->onClick);
+            if (!shown.empty())
+                m_host.Press(shown[static_cast<std::size_t>(Pick(static_cast<int>(shown.size())))]->button->onClick);
         } else if (kind < 93) {
             // Any handler, its button shown or not: each must check that it may act.
             m_host.Press(m_handlers[static_cast<std::size_t>(Pick(static_cast<int>(m_handlers.size())))]);
@@ -192,10 +202,10 @@ private:
 
 TEST(Soak, AMillionFramesOfRandomPlayKeepEveryInvariant) {
     Soak soak(20261224);
-    while (soak.frames() < kFrames) {
-        const int next = std::min(kFrames, soak.frames() + kQuietEvery);
-        while (soak.frames() < next)
-            ASSERT_TRUE(soak.Step());
+    const int frames = FramesToRun();
+    while (soak.frames() < frames) {
+        const int next = std::min(frames, soak.frames() + kQuietEvery);
+        while (soak.frames() < next) ASSERT_TRUE(soak.Step());
         ASSERT_TRUE(soak.Quiet());
     }
     // Once the player lets go, the game settles: no wait is left behind.
@@ -203,7 +213,8 @@ TEST(Soak, AMillionFramesOfRandomPlayKeepEveryInvariant) {
     soak.host().Frames(600);
     EXPECT_EQ(soak.host().game().m_scheduler.Pending(), 0);
     EXPECT_TRUE(soak.host().world().gameServices.pendingSignIns.empty());
-    const int visited = static_cast<int>(std::count_if(soak.stateFrames().begin(), soak.stateFrames().end(), [](int n) { return n > 0; }));
+    const int visited = static_cast<int>(
+        std::count_if(soak.stateFrames().begin(), soak.stateFrames().end(), [](int n) { return n > 0; }));
     EXPECT_GE(visited, 12) << "the random play reaches most screens";
     RecordProperty("statesVisited", visited);
     RecordProperty("frames", soak.frames());
