@@ -18,7 +18,8 @@ entries in the game. This script parses each file by the loader's own line rules
 - the texts: the {0}/{1} placeholders and the number of line breaks of the English text, two lines
   of similar drawn width, upper case in the scripts that have case, only 16-bit characters (the
   game handles a text as 16-bit units);
-- the glyphs: every character in each face the language draws with;
+- the glyphs: every character in each face the language draws with, and the language menu's
+  names of the languages in their faces;
 - the fit: each text drawn in the scene's box, by the scene's own sizing (the renderer's shrink to
   fit, or the game's best fit), comes out at least MIN_SIZE_SHARE of the English text's size and,
   for a shrinking text, fits at its smallest size.
@@ -390,6 +391,23 @@ def check_language(language, keys, boxes, report):
     return problems
 
 
+def check_menu_labels(boxes):
+    """The language menu names each language in its own script, in the scene's font for that button;
+    the Asian face in force may be any of the four languages' faces."""
+    problems = []
+    for name, (_, _, settings) in boxes.items():
+        if not (name.startswith("language") and name.endswith("Text")) or name.endswith("TextText"):
+            continue
+        if settings["font"] == "asian":
+            faces = [face(*FONTS["asian"])] + [face(NOTO_CJK, l.cjk_face) for l in LANGUAGES if l.cjk_face]
+        else:
+            faces = [face(*FONTS[settings["font"]])]
+        for f in faces:
+            if f.missing(settings["text"]):
+                problems.append("%s: %s lacks %s" % (name, f.label, "".join(f.missing(settings["text"]))))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--report", action="store_true", help="print each text's drawn size against English")
@@ -410,6 +428,11 @@ def main():
         for p in problems:
             print("    " + p)
         failed += bool(problems)
+    menu = check_menu_labels(boxes)
+    print("menu   language names       %s" % ("ok" if not menu else "%d problems" % len(menu)))
+    for p in menu:
+        print("    " + p)
+    failed += bool(menu)
     print("%d keys, %d languages, %d with problems" % (len(keys), len(LANGUAGES), failed))
     return 1 if failed else 0
 
