@@ -18,6 +18,7 @@
 #include "engine/render/UiPointer.h"
 #include "engine/replay/AudioJournal.h"
 #include "engine/replay/Recorder.h"
+#include "engine/storage/FolderByteStore.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
 #include "hosts/headless/HeadlessPlatform.h"
@@ -139,6 +140,7 @@ private:
     FontLibrary m_fonts;
 
     Scene m_scene;
+    FolderByteStore m_musicCache;  // made themes, kept in the data folder; outlives the mixer
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<PlaybackClock> m_audioDevice;
     std::ofstream m_recordFile;

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/synth/Sounds.h"
+#include "engine/audio/synth/ThemeCacheKey.h"
 #include "engine/audio/synth/ThemeKit.h"
 #include "engine/audio/synth/Themes.h"
 
@@ -41,6 +42,22 @@ std::optional<ClipRecipe> SynthClipRecipe(std::string_view clipId) {
             return ClipRecipe{std::llround(s.seconds * kAudioSampleRate),
                               [sound = s.sound] { return synth::RenderSound(sound); }};
     return std::nullopt;
+}
+
+std::string ThemeCacheEntry(std::string_view clipId) {
+    return std::string(clipId) + ".clip";
+}
+
+ClipRecipeLookup CachedSynthClipRecipes(ByteStore& cache, ClipCacheReport report) {
+    return [&cache, report = std::move(report)](std::string_view clipId) -> std::optional<ClipRecipe> {
+        std::optional<ClipRecipe> recipe = SynthClipRecipe(clipId);
+        for (const synth::ThemeInfo& t : synth::kThemes)
+            if (recipe && clipId == t.clipId)
+                return CachedRecipe(
+                    std::move(*recipe), cache, ThemeCacheEntry(clipId),
+                    [theme = t.theme] { return synth::ThemeCacheKey(theme); }, report);
+        return recipe;
+    };
 }
 
 std::optional<ClipRecipe> SilentClipRecipe(std::string_view clipId) {
