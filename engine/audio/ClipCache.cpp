@@ -34,8 +34,9 @@ ClipData MakeThroughCache(const ClipRecipe& recipe, ByteStore& store, const std:
 ClipRecipe CachedRecipe(ClipRecipe recipe, ByteStore& store, std::string entry, std::function<ClipCacheKey()> key,
                         ClipCacheReport report) {
     const std::int64_t frames = recipe.frames;
-    return ClipRecipe{frames, [recipe = std::move(recipe), &store, entry = std::move(entry), key = std::move(key),
-                               report = std::move(report)] { return MakeThroughCache(recipe, store, entry, key, report); }};
+    return ClipRecipe{frames,
+                      [recipe = std::move(recipe), &store, entry = std::move(entry), key = std::move(key),
+                       report = std::move(report)] { return MakeThroughCache(recipe, store, entry, key, report); }};
 }
 
 }  // namespace zorblent
