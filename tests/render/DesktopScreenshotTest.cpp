@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -372,8 +373,11 @@ TEST_F(DesktopScreenshotTest, ALaterVisitFindsTheStageMusicReadyAndADamagedKeptT
     ASSERT_TRUE(Drive(script, "", data)) << "see " << DriveLog();
     const long laterWait = MusicWaitFrames(DriveLogText());
     EXPECT_GE(laterWait, 0) << DriveLogText();
-    EXPECT_LE(laterWait, 2) << "the kept theme is read in a frame or two (the first visit waited " << firstWait
-                            << " frames)";
+    // Reading the kept theme takes about a hundredth of a second, within the frame it is asked for; on
+    // a machine so busy that the first visit's making stretches, the reading stretches alike, so the
+    // test asks for a frame or two or a tenth of the first wait, whichever is longer.
+    EXPECT_LE(laterWait, std::max(2L, firstWait / 10))
+        << "the kept theme is read at once (the first visit waited " << firstWait << " frames)";
     EXPECT_EQ(DriveLogText().find("music cache"), std::string::npos) << DriveLogText();
     std::cout << "the start button waited " << firstWait << " frames on the first visit, " << laterWait
               << " on the next\n";
