@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "engine/audio/ClipCache.h"
 #include "engine/audio/Mixer.h"
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 class MemoryByteStore final : public ByteStore {
 public:
     bool Read(std::string_view name, std::string* bytes) override {
+        if (throwOnRead) throw std::length_error("too big to hold");
         const auto it = entries.find(std::string(name));
         if (it == entries.end()) return false;
         *bytes = it->second;
@@ -42,6 +44,7 @@ public:
     std::map<std::string, std::string> entries;
     int writes = 0;
     bool refuseWrites = false;
+    bool throwOnRead = false;
 };
 
 constexpr std::int64_t kFrames = 4000;
@@ -146,7 +149,7 @@ TEST_F(ClipCacheTest, ADamagedOrStaleEntryIsMadeAgainAndReplaced) {
     EXPECT_TRUE(kept.left.empty()) << "nothing is filled in from a file that does not match";
 }
 
-TEST_F(ClipCacheTest, AStoreThatCannotKeepTheClipStillGetsItPlayed) {
+TEST_F(ClipCacheTest, AStoreThatCannotKeepOrGiveBackTheClipStillGetsItPlayed) {
     store.refuseWrites = true;
     const ClipData clip = Make();
     EXPECT_EQ(clip.left, SmallClip().left);
@@ -154,6 +157,14 @@ TEST_F(ClipCacheTest, AStoreThatCannotKeepTheClipStillGetsItPlayed) {
     EXPECT_NE(reports[0].find("the disk is full"), std::string::npos) << reports[0];
     Make();
     EXPECT_EQ(made, 2) << "nothing was kept, so it is made each time";
+
+    // A kept entry too big to hold in memory is a bad entry like any other.
+    store.refuseWrites = false;
+    store.throwOnRead = true;
+    reports.clear();
+    EXPECT_EQ(Make().left, SmallClip().left);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("cannot be read: too big to hold; made again"), std::string::npos) << reports[0];
 }
 
 // The key changes when what a theme is made from changes, and each theme has its own.
