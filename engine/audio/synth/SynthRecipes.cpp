@@ -1,5 +1,6 @@
 #include "engine/audio/synth/SynthRecipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioFormat.h"
@@ -51,12 +52,12 @@ std::string ThemeCacheEntry(std::string_view clipId) {
 ClipRecipeLookup CachedSynthClipRecipes(ByteStore& cache, ClipCacheReport report) {
     return [&cache, report = std::move(report)](std::string_view clipId) -> std::optional<ClipRecipe> {
         std::optional<ClipRecipe> recipe = SynthClipRecipe(clipId);
-        for (const synth::ThemeInfo& t : synth::kThemes)
-            if (recipe && clipId == t.clipId)
-                return CachedRecipe(
-                    std::move(*recipe), cache, ThemeCacheEntry(clipId),
-                    [theme = t.theme] { return synth::ThemeCacheKey(theme); }, report);
-        return recipe;
+        const auto theme = std::find_if(synth::kThemes.begin(), synth::kThemes.end(),
+                                        [clipId](const synth::ThemeInfo& t) { return clipId == t.clipId; });
+        if (!recipe || theme == synth::kThemes.end()) return recipe;
+        return CachedRecipe(
+            std::move(*recipe), cache, ThemeCacheEntry(clipId), [t = theme->theme] { return synth::ThemeCacheKey(t); },
+            report);
     };
 }
 
