@@ -1,11 +1,11 @@
 // Drive scripts as text: what the desktop host (and any host driven by the same scripts) is handed.
-#include "devtools/DriveCommands.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+
+#include "devtools/DriveCommands.h"
 
 namespace zorblent {
 namespace {

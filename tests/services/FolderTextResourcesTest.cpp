@@ -1,10 +1,10 @@
 // Text files read from the asset folder.
-#include "engine/text/FolderTextResources.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "engine/text/FolderTextResources.h"
 
 namespace zorblent {
 namespace {

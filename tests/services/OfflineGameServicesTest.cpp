@@ -1,9 +1,9 @@
 // The desktop's game-services client with no services to reach.
-#include "engine/services/OfflineGameServices.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/services/OfflineGameServices.h"
 
 namespace zorblent {
 namespace {
