@@ -8,9 +8,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 clang-format git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libstb-dev
+  nlohmann-json3-dev libstb-dev zlib1g-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
-  fonts-dejavu-core fonts-manrope fonts-wqy-microhei fonts-font-awesome
+  fonts-dejavu-core fonts-manrope fonts-wqy-microhei fonts-noto-cjk fonts-font-awesome
+  python3-fonttools
   xvfb xauth
 )
 

@@ -1,17 +1,17 @@
 #include "engine/prefs/FilePreferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "engine/storage/AtomicFile.h"
 
 namespace zorblent {
 
@@ -36,29 +36,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes `text` to a new file and makes it durable. Returns 0, or the error number of what failed,
-// in which case the file is removed.
-int WriteDurably(const std::string& path, std::string_view text, int extraFlags) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0644);
-    if (fd < 0) return errno;
-    int error = WriteAll(fd, text) && ::fsync(fd) == 0 ? 0 : errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) ::unlink(path.c_str());
-    return error;
 }
 
 std::string Folder(const std::string& path) {
@@ -218,17 +195,17 @@ std::vector<std::string> FilePreferences::Load() {
 }
 
 // Keeps what could not be read before it is replaced, so a player or a support mail can recover
-// it: a numbered copy, the oldest dropped beyond the bound.
+// it: a numbered copy (the file itself stays in place), the oldest dropped beyond the bound.
 bool FilePreferences::KeepDamagedCopy() {
     std::ifstream in(m_path, std::ios::binary);
     if (in) {
         std::ostringstream buffer;
         buffer << in.rdbuf();
-        std::vector<int> numbers = DamagedCopyNumbers(m_path);
-        const int next = numbers.empty() ? 1 : numbers.back() + 1;
-        const std::string copy = DamagedCopyPath(m_path, next);
-        if (const int error = WriteDurably(copy, buffer.str(), O_EXCL); error != 0) {
-            m_lastError = copy + ": cannot keep the damaged file aside: " + std::strerror(error);
+        const std::vector<int> numbers = DamagedCopyNumbers(m_path);
+        const std::string copy = DamagedCopyPath(m_path, numbers.empty() ? 1 : numbers.back() + 1);
+        std::string error;
+        if (!WriteFileAtomically(copy, copy + ".tmp", buffer.str(), &error)) {
+            m_lastError = "cannot keep the damaged file aside: " + error;
             return false;
         }
         const std::size_t keep = kMaxDamagedCopies - 1;  // besides the new one
@@ -239,41 +216,21 @@ bool FilePreferences::KeepDamagedCopy() {
     return true;
 }
 
+// The damaged file is copied, not moved, aside before the new one is renamed over it, so a failed
+// write at any step leaves the player's file where it was.
 bool FilePreferences::Flush() {
     ++m_flushCount;
-    const std::string temporary = m_path + ".tmp";
+    if (m_keepDamagedFile && !KeepDamagedCopy()) return false;
     const std::string text = Serialize(*this);
-    int error = WriteDurably(temporary, text, O_TRUNC);
-    if (error == ENOENT) {
-        // The data folder is gone (never made, or removed while the game ran): make it again.
-        std::error_code ec;
-        std::filesystem::create_directories(Folder(m_path), ec);
-        if (ec) {
-            m_lastError = Folder(m_path) + ": " + ec.message();
-            return false;
-        }
-        error = WriteDurably(temporary, text, O_TRUNC);
+    if (WriteFileAtomically(m_path, m_path + ".tmp", text, &m_lastError)) {
+        m_lastError.clear();
+        return true;
     }
-    if (error != 0) {
-        m_lastError = temporary + ": " + std::strerror(error);
-        return false;
-    }
-    // The old file stays in place until the new one, complete and synced, is renamed over it.
-    if (m_keepDamagedFile && !KeepDamagedCopy()) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), m_path.c_str()) != 0) {
-        m_lastError = m_path + ": " + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(Folder(m_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The data folder may be gone (never made, or removed while the game ran): make it and try again.
+    const std::string folder = Folder(m_path);
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) || !std::filesystem::create_directories(folder, ec)) return false;
+    if (!WriteFileAtomically(m_path, m_path + ".tmp", text, &m_lastError)) return false;
     m_lastError.clear();
     return true;
 }

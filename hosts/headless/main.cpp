@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/io/ReplacedFile.h"
+#include "devtools/Autoplay.h"
 #include "engine/replay/NumberText.h"
 #include "engine/replay/Recorder.h"
-#include "hosts/headless/Autoplay.h"
+#include "engine/storage/ReplacedFile.h"
 #include "hosts/headless/RenderCommands.h"
 #include "hosts/headless/ScriptRunner.h"
 

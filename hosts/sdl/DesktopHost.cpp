@@ -83,8 +83,9 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_textResources(m_options.assetDir),
       m_platform{m_time,         m_random,        m_preferences,
                  m_audio,        m_app,           m_analytics,
-                 m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)} {
-    m_textResources.systemLanguage = DesktopSystemLanguage();
+                 m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)},
+      m_musicCache(DesktopDataFolder() + "/music-cache") {
+    m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }
 
 DesktopHost::~DesktopHost() {
@@ -136,7 +137,11 @@ bool DesktopHost::Start(std::string* error) {
     if (loaded.spritesDrawn && !m_renderer->Init(&glError)) problems.push_back(glError);
     if (problems.empty()) problems = std::move(loaded.sceneProblems);
     if (problems.empty()) {
-        m_mixer = std::make_unique<Mixer>(m_scene.sounds, &SynthClipRecipe);
+        // A kept theme that cannot be used is made again; the line says why (on the loader's thread).
+        m_mixer =
+            std::make_unique<Mixer>(m_scene.sounds, CachedSynthClipRecipes(m_musicCache, [](const std::string& line) {
+                                        std::fprintf(stderr, "zorblent: music cache: %s\n", line.c_str());
+                                    }));
         problems = m_mixer->Problems();
         m_audio.SetTarget(m_mixer.get());
     }
@@ -324,7 +329,7 @@ bool DesktopHost::StartRecording(std::string* error) {
     m_recorder = std::make_unique<Recorder>(m_recordFile->Stream());
     m_recorder->SetAudioJournal(m_journal.get());
     m_recorder->Seed(m_seed);
-    m_recorder->SystemLanguage(m_textResources.systemLanguage);
+    m_recorder->SystemLanguage(m_textResources.SystemLanguage());
     m_recorder->Screen(m_window.PixelWidth(), m_window.PixelHeight());
     for (const auto& [key, value] : m_preferences.Values()) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -347,11 +352,10 @@ void DesktopHost::CallClickedHandlers() {
         const std::string& handler = clicked->button->onClick;
         if (!handler.empty()) CallHandler(handler);
     }
-    // Offline, a sign-in is answered at once, and it fails.
-    while (!m_gameServices.pendingSignIns.empty()) {
-        if (m_recorder) m_recorder->SignIn(false);
-        m_gameServices.AnswerSignIn(false);
-    }
+    // Sign-ins asked for in the last frame or by these handlers are answered now, before the next.
+    m_gameServices.AnswerPending([this](bool success) {
+        if (m_recorder) m_recorder->SignIn(success);
+    });
 }
 
 FrameInput DesktopHost::BuildInput() {

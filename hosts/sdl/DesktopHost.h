@@ -13,15 +13,18 @@
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/PlaybackClock.h"
-#include "engine/io/ReplacedFile.h"
+#include "engine/storage/ReplacedFile.h"
 #include "engine/prefs/FilePreferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
 #include "engine/replay/AudioJournal.h"
 #include "engine/replay/Recorder.h"
+#include "engine/services/NullAnalytics.h"
+#include "engine/services/OfflineGameServices.h"
+#include "engine/storage/FolderByteStore.h"
+#include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
-#include "hosts/headless/HeadlessPlatform.h"
 #include "hosts/sdl/FramePacer.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SdlWindow.h"
@@ -50,11 +53,6 @@ public:
     virtual void AfterFrame(DesktopHost&) {}   // after the swap
     virtual void OnHandler(std::string_view) {}
     virtual void OnAppPause(bool) {}
-};
-
-class NullAnalytics : public Analytics {
-public:
-    void CustomEvent(std::string_view, std::span<const AnalyticsParam>) override {}
 };
 
 class DesktopHost {
@@ -134,12 +132,13 @@ private:
     AudioRouter m_audio;
     SdlApp m_app;
     NullAnalytics m_analytics;
-    ScriptedGameServices m_gameServices;
+    OfflineGameServices m_gameServices;
     FolderTextResources m_textResources;
     Platform m_platform;
     FontLibrary m_fonts;
 
     Scene m_scene;
+    FolderByteStore m_musicCache;  // made themes, kept in the data folder; outlives the mixer
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<PlaybackClock> m_audioDevice;
     std::unique_ptr<ReplacedFile> m_recordFile;

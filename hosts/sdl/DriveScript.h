@@ -5,7 +5,8 @@
 // One command a line; '#' starts a comment:
 //   wait-state STATE [SECONDS]   until the game is in STATE (a GameState name); fails after SECONDS (10)
 //   wait-music [FRAMES]          until the current music (the shown stage's theme) is loaded, as the
-//                                stage's start button waits for it; fails after FRAMES (1200)
+//                                stage's start button waits for it; fails after FRAMES (1200);
+//                                prints "wait-music: ready after N frames"
 //   frames N                     let N frames pass
 //   tap ELEMENT                  press and release the mouse on the middle of a shown element
 //   key NAME                     press and release a key (space, return, escape, a, d, left, right)
@@ -28,7 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/Autoplay.h"
+#include "devtools/Autoplay.h"
+#include "devtools/DriveCommands.h"
 #include "hosts/sdl/DesktopHost.h"
 
 namespace zorblent {
@@ -45,10 +47,7 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    struct Command {
-        std::vector<std::string> words;
-        int line = 0;
-    };
+    using Command = DriveCommand;
     bool Step(DesktopHost& host, const Command& c);  // true when the command is done
     void Fail(DesktopHost& host, const Command& c, const std::string& why);
     void PushMouse(DesktopHost& host, Vec2 pixel, bool down);

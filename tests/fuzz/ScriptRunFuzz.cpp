@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "hosts/headless/Autoplay.h"
+#include "devtools/Autoplay.h"
 #include "hosts/headless/ScriptParser.h"
 #include "hosts/headless/ScriptRunner.h"
 

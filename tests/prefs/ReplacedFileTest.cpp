@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "engine/audio/synth/Wav.h"
-#include "engine/io/ReplacedFile.h"
+#include "engine/storage/ReplacedFile.h"
 #include "tests/prefs/TempFolder.h"
 
 namespace zorblent {

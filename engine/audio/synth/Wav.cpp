@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioFormat.h"
-#include "engine/io/ReplacedFile.h"
+#include "engine/storage/ReplacedFile.h"
 
 namespace zorblent::synth {
 

@@ -1,4 +1,4 @@
-#include "engine/io/ReplacedFile.h"
+#include "engine/storage/ReplacedFile.h"
 
 #include <cerrno>
 #include <cstdio>

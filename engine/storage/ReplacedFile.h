@@ -1,6 +1,7 @@
-// A file written under a temporary name beside its final one and renamed into place only once it
-// is complete, so a full disk or a crash mid-write leaves the file that was there before (or none),
-// never a partial one that looks whole.
+// A file written as a stream under a temporary name beside its final one and renamed into place
+// only once it is complete, so a full disk or a crash mid-write leaves the file that was there before
+// (or none), never a partial one that looks whole. Bytes already in hand go through
+// WriteFileAtomically instead.
 #pragma once
 
 #include <fstream>
