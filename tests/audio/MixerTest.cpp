@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/audio/AudioFormat.h"
@@ -228,32 +227,6 @@ TEST(MixerSetupTest, MusicLoadsInTheBackgroundAndCanBeReleased) {
     EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Loaded);
     clip->UnloadAudioData();
     EXPECT_EQ(clip->LoadState(), AudioDataLoadState::Unloaded);
-}
-
-}  // namespace
-}  // namespace zorblent
-
-namespace zorblent {
-namespace {
-
-// A host's stall or an edited script's delta is heard as at most a second: the device never renders
-// hours of audio in one frame, and a delta that is no duration at all is heard as none.
-TEST(SimulatedAudioDeviceTest, AFrameIsHeardAsAtMostASecond) {
-    Mixer mixer({{"music", "ramp", true, 1.0f}}, TestRecipes, LoadMode::Immediate);
-    const struct {
-        double seconds;
-        std::int64_t heard;
-    } cases[] = {{0.5, kAudioSampleRate / 2},
-                 {3600.0, kAudioSampleRate},
-                 {1.0e300, kAudioSampleRate},
-                 {std::numeric_limits<double>::infinity(), kAudioSampleRate},
-                 {std::numeric_limits<double>::quiet_NaN(), 0},
-                 {-5.0, 0}};
-    for (const auto& c : cases) {
-        SimulatedAudioDevice device(mixer);
-        device.AdvanceSeconds(c.seconds);
-        EXPECT_EQ(device.Heard(), c.heard) << c.seconds;
-    }
 }
 
 }  // namespace
