@@ -1,5 +1,5 @@
 // The data members of Game, one line each, grouped by subsystem. Game.h declares the members from
-// these lists and the runner's field table (hosts/headless/FieldTable.cpp) reads them from the same
+// these lists and the runner's field table (devtools/FieldTable.cpp) reads them from the same
 // lists, so a field added here is queryable by name and compared by the replay tests without a
 // second edit.
 //

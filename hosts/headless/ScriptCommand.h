@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "devtools/FieldTable.h"
 #include "hosts/headless/AutoplayControl.h"
-#include "hosts/headless/FieldTable.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/FrameInput.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/FieldTable.h"
+#include "devtools/FieldTable.h"
 
 #include <array>
 #include <vector>
