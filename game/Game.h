@@ -43,9 +43,10 @@ class Game {
 public:
     Game(Platform& platform, Scene& scene);
 
-    // Binds every scene element and sound the game refers to. Returns the problems found (an
-    // element missing, or lacking the text, image or button part the game uses); empty when all
-    // is bound. The game must not start with problems.
+    // Binds every scene element and sound listed in game/SceneRefs.h. Returns the problems found,
+    // each naming the reference (an element missing or lacking the text, image or button part the
+    // game uses, a sound missing from the scene's sound list); empty when all is bound. The game
+    // must not start with problems: its code relies on every listed element being there.
     std::vector<std::string> BindScene();
 
     // ---- Engine entry points

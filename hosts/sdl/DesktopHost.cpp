@@ -447,7 +447,7 @@ void DesktopHost::Run(HostHooks* hooks) {
         if (!m_recorder->Good())
             std::fprintf(stderr, "zorblent: the recording %s is incomplete\n", m_options.recordPath.c_str());
     }
-    if (!m_options.fieldsPath.empty()) WriteFields();
+    if (!m_options.fieldsPath.empty() && m_game) WriteFields();
     m_hooks = nullptr;
 }
 
