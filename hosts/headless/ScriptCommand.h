@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "devtools/AutoplayControl.h"
 #include "devtools/FieldTable.h"
-#include "hosts/headless/AutoplayControl.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/FrameInput.h"
 
@@ -20,7 +20,7 @@ struct SeedCommand {
     int seed = 1;
 };
 struct SystemLanguageCommand {
-    int language = 10;
+    PlatformLanguage language = PlatformLanguage::English;
 };
 struct PrefCommand {
     std::string key;
