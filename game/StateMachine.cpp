@@ -14,9 +14,6 @@ namespace {
 
 using Ref = Element* Game::*;
 
-// The line that tells the player a save failed. It is looked up when a state changes, not per frame.
-constexpr std::string_view kSaveNotice = "saveNotice";
-
 // Which elements each state shows. "follows" elements take the state's active flag, "hidden" ones
 // are hidden on entering and leaving (entry actions or the frame step decide), "shown" ones stay
 // shown on leaving too. Rules that depend on the game are in SetActiveState itself.
@@ -175,13 +172,12 @@ void Game::SetGameState(GameState newGameState) {
     }
     // A failed save is said on the screen it was made for, until that screen is left; everything
     // stays in memory and the next save point tries again.
-    Element* notice = m_scene.Find(kSaveNotice);
-    if (notice != nullptr) notice->SetActive(false);
+    SetShown(saveNotice, false);
     if (newGameState == GameState::StageSelect || newGameState == GameState::ColorsShop ||
         newGameState == GameState::GameOver) {
-        if (!m_platform.preferences.Flush() && notice != nullptr) {
-            SetText(notice, GetText("YOUR PROGRESS COULD NOT BE SAVED"));
-            notice->SetActive(true);
+        if (!m_platform.preferences.Flush()) {
+            SetText(saveNotice, GetText("YOUR PROGRESS COULD NOT BE SAVED"));
+            SetShown(saveNotice, true);
         }
     }
 }
