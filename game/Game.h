@@ -79,7 +79,6 @@ public:
     void EnterTip();
     void EnterPreCoinReward();
     int RoundAccuracy() const;
-    void StoreCoinCounts();
 
     // ---- Frame loop pieces
     void TickSplashScreen();
@@ -145,6 +144,8 @@ public:
     // ---- Saved progress
     void LoadData();
     void ResetData();
+    // Saves m_coins; called at every change of the wallet, wherever it happens.
+    void SaveCoins();
     void OnResetConfirm();
     void OnResetCancel();
     void OnCreditsReset();
@@ -370,7 +371,7 @@ public:
     std::int64_t m_meshFramesWithDrops = 0;
 
     // ---- Colour schemes
-    static const std::array<ColorData, 72>& m_colorData;  // the catalogue, drawing/ColorCatalogue.h
+    static const std::array<ColorData, kColorSchemeCount>& m_colorData;  // the catalogue, drawing/ColorCatalogue.h
     std::vector<int> m_colorsOwned;
     std::vector<int> m_colorsDisabled;
     std::vector<int> m_listColorsOwned;
