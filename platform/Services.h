@@ -1,6 +1,6 @@
-// The outside world beyond the scene: app facilities, analytics, the game-services client, the
-// share sheet and the text resources. Every host supplies working offline implementations; the
-// headless host supplies recorders whose answers a test controls. Answers of asynchronous calls
+// The outside world beyond the scene: app facilities, analytics, the game-services client and the
+// text resources (the share sheet has no interface yet: sharing is not built). Every host supplies working offline
+// implementations; the headless host supplies recorders whose answers a test controls. Answers of asynchronous calls
 // arrive on the main thread between frames.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "platform/Language.h"
 
 namespace zorblent {
 
@@ -51,7 +53,7 @@ class TextResources {
 public:
     virtual ~TextResources() = default;
     virtual std::optional<std::string> Load(std::string_view name) const = 0;
-    virtual int SystemLanguage() const = 0;  // a PlatformLanguage value
+    virtual PlatformLanguage SystemLanguage() const = 0;
 };
 
 }  // namespace zorblent

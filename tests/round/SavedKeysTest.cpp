@@ -88,7 +88,7 @@ TEST_F(SavedKeys, ResetErasesExactlyTheKeysTheCatalogueMarks) {
         const int count = SavedIndexCount(entry.index);
         for (int i = 0; i < count; ++i) {
             const std::string key = entry.index == SavedIndex::None ? std::string(entry.name)
-                                                                     : std::string(IndexedKey(entry.name, i).View());
+                                                                    : std::string(IndexedKey(entry.name, i).View());
             EXPECT_EQ(store.HasKey(key), entry.keptByReset) << key;
         }
     }
