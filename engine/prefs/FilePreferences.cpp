@@ -66,6 +66,29 @@ std::vector<int> DamagedCopyNumbers(const std::string& path) {
     return numbers;
 }
 
+// The value of a line from its type word and its number; the problem when there is one.
+const char* ReadValue(std::string_view type, std::string_view number, PreferenceValue* value) {
+    const char* first = number.data();
+    const char* last = number.data() + number.size();
+    if (type == "int") {
+        int v = 0;
+        const auto r = std::from_chars(first, last, v);
+        if (r.ec != std::errc() || r.ptr != last) return "expected a whole number that fits 32 bits";
+        *value = v;
+        return nullptr;
+    }
+    if (type == "float") {
+        float v = 0.0f;
+        const auto r = std::from_chars(first, last, v);
+        if (r.ec != std::errc() || r.ptr != last) return "expected a number";
+        // The game saves no infinities or NaNs, and a NaN's payload would not read back the same.
+        if (!std::isfinite(v)) return "expected a finite number";
+        *value = v;
+        return nullptr;
+    }
+    return "expected the type 'int' or 'float'";
+}
+
 }  // namespace
 
 std::string FilePreferences::DamagedCopyPath(const std::string& path, int n) {
@@ -128,32 +151,9 @@ std::vector<std::string> FilePreferences::Parse(std::string_view text, std::stri
             problem("expected a key of letters, digits, '_', '.' or '-'");
             continue;
         }
-        const char* first = number.data();
-        const char* last = number.data() + number.size();
         Value value;
-        if (type == "int") {
-            int v = 0;
-            const auto r = std::from_chars(first, last, v);
-            if (r.ec != std::errc() || r.ptr != last) {
-                problem("expected a whole number that fits 32 bits");
-                continue;
-            }
-            value = v;
-        } else if (type == "float") {
-            float v = 0.0f;
-            const auto r = std::from_chars(first, last, v);
-            if (r.ec != std::errc() || r.ptr != last) {
-                problem("expected a number");
-                continue;
-            }
-            // The game saves no infinities or NaNs, and a NaN's payload would not read back the same.
-            if (!std::isfinite(v)) {
-                problem("expected a finite number");
-                continue;
-            }
-            value = v;
-        } else {
-            problem("expected the type 'int' or 'float'");
+        if (const char* why = ReadValue(type, number, &value); why != nullptr) {
+            problem(why);
             continue;
         }
         const bool isInt = std::holds_alternative<int>(value);
