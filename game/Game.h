@@ -19,6 +19,7 @@
 #include "game/GameTypes.h"
 #include "game/Scheduler.h"
 #include "platform/Platform.h"
+#include "ui/MotionBehaviours.h"
 
 namespace zorblent {
 
@@ -50,6 +51,10 @@ public:
     void OnFirstFrame();
     void Tick();
     void OnAppPause(bool paused);
+
+    // A pointer went down or up on an element (its repeating buttons hold or let go).
+    void OnButtonPressStart(const Element& element);
+    void OnButtonPressEnd(const Element& element);
 
     // A button press: calls the handler of that name. False when no handler has the name.
     bool CallHandler(std::string_view handlerName);
@@ -175,11 +180,19 @@ public:
 
     // ---- Game services
     void StartSignIn();
+    void AuthenticateLocalPlayer();
     void HandleSignInResult(bool success);
     void RefreshSignInButton(Element* signedInElement, Element* signInButton);
     void RefreshStageSelectTopLeaderboardContents();
+    void TickStageSelectTopLeaderboard();
+    // Place 1 has a name and a time, and places 2 and 3 each a name or no time.
+    bool IsTopLeaderboardComplete(int stage) const;
     void SubmitLeaderboardScoreAndUnlockAchievement(float time, bool bestTime, Difficulty difficulty);
+    // A stage index, or kDifficultyCount for all five. A scheduler step: the delay is the wait's.
     void RequestLeaderboardScores(int specificDifficulty);
+    void HandleLeaderboardScores(std::string_view leaderboardId, ScoresStatus status,
+                                 std::span<const LeaderboardScore> scores);
+    void HandleLeaderboardProfiles(int stage, std::span<const UserProfile> profiles);
 
     void OnWelcomeSignInPressed();
     void OnWelcomeAchievementsPressed();
@@ -195,6 +208,9 @@ public:
     // ---- Screenshot sharing
     void OnGameOverSharePressed();
     void OnStageSelectSharePressed();
+    void ShareScreenshot(bool stageSelect);
+    void FinishShareScreenshot(bool stageSelect, GameState screen, const std::string& path, bool written);
+    std::string ShareMessage(bool stageSelect);
 
     // ---- Review prompt
     void OnReviewYes();
@@ -208,6 +224,8 @@ public:
     EventParams& AddStageProgress(EventParams& params) const;
     // The summary set: "difficulty", "time", "bestTime", "attempts", then the four coin counts and "colorsOwned".
     EventParams& AddSummary(EventParams& params) const;
+    // The share and free-gift set: "difficulty", "time", the four coin counts, "colorsOwned", "bestTime", "attempts".
+    EventParams& AddShareSummary(EventParams& params) const;
 
     // ---- Text and language
     std::string_view GetText(std::string_view key) const;
@@ -233,6 +251,9 @@ public:
     float GetAnimationValue(float animationTime) const;
     Vec3 GetLocalScaleAnimation(float animationTime) const;
     void UpdateBlinkingButton(Element* button, bool blink);
+
+    // ---- UI motion behaviours
+    void TickMotionBehaviours();
 
     // ---- Logging (development builds only)
     void Log(std::string_view line);
@@ -398,12 +419,18 @@ public:
 
     // ---- Game services
     SignedInStatus m_signedInStatus = SignedInStatus::Unknown;
+    std::array<std::string, kDifficultyCount> m_leaderboardIds;  // from the build settings
+    std::array<std::string, kDifficultyCount> m_achievementIds;
     std::array<std::array<std::string, 3>, kDifficultyCount> m_leaderboardScoreUserID;
     std::array<std::array<std::string, 3>, kDifficultyCount> m_leaderboardScoreName;
     std::array<std::array<float, 3>, kDifficultyCount> m_leaderboardScoreTime{};
 
     // ---- Screenshot sharing
     bool m_screenshotProcessing = false;
+    static constexpr std::string_view kScreenshotFileName = "Zorblent.png";
+
+    // ---- UI motion behaviours
+    MotionBehaviours m_motionBehaviours;
 
     // ================= Scene references =================
     // Bound by BindScene. A name ending in Text, Button, Image or RectTransform that the scene does

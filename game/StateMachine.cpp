@@ -112,6 +112,12 @@ void Game::Initialize() {
           stageSelectTopLeaderboardSecondTime, stageSelectTopLeaderboardThirdName, stageSelectTopLeaderboardThirdTime})
         SetText(e, "");
 
+    for (int d = 0; d < kDifficultyCount; ++d) {
+        m_leaderboardIds[static_cast<std::size_t>(d)] = m_platform.settings.leaderboardIds[static_cast<std::size_t>(d)];
+        m_achievementIds[static_cast<std::size_t>(d)] = m_platform.settings.achievementIds[static_cast<std::size_t>(d)];
+    }
+    m_motionBehaviours.Attach(m_scene);
+
     LoadData();
     std::array<char, 16> buffer;
     SetText(coinWalletText, ThreeDigits(m_coinsInterpolated, buffer));

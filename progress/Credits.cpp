@@ -1,15 +1,24 @@
-// The credits screen's two links open the maker's pages; their addresses are build settings that
-// arrive with the settings file, so until then the buttons only confirm the press.
+// The credits screen's two links open the maker's pages with the platform's default handler. The
+// addresses are build settings; a build without one opens nothing.
 #include "game/Game.h"
 
 namespace zorblent {
 
+namespace {
+
+void OpenCreditsLink(Game& g, const std::string& url) {
+    if (g.m_gameState != GameState::Credits || url.empty()) return;
+    g.m_platform.app.OpenURL(url);
+}
+
+}  // namespace
+
 void Game::OnCreditsGameBy() {
-    if (m_gameState != GameState::Credits) return;
+    OpenCreditsLink(*this, m_platform.settings.makerSocialPage);
 }
 
 void Game::OnCreditsWebsite() {
-    if (m_gameState != GameState::Credits) return;
+    OpenCreditsLink(*this, m_platform.settings.makerWebsite);
 }
 
 }  // namespace zorblent

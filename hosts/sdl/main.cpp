@@ -1,5 +1,6 @@
 // zorblent: the game in a desktop window.
-//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--drive SCRIPT] [--bench-frames N [--paced]]
+//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--drive SCRIPT] [--no-open] [--bench-frames N [--paced]]
+// --no-open names the web pages and pictures the game would open instead of opening them.
 #include <SDL.h>
 
 #include <cstdio>
@@ -21,7 +22,7 @@ constexpr const char* kNoDisplay =
 void Usage() {
     std::fprintf(stderr,
                  "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--drive SCRIPT] "
-                 "[--bench-frames N [--paced]]\n");
+                 "[--no-open] [--bench-frames N [--paced]]\n");
 }
 
 }  // namespace
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
             benchPaced = true;
         } else if (arg == "--bench-frames" && hasValue) {
             benchFrames = std::atoi(argv[++i]);
+        } else if (arg == "--no-open") {
+            options.openExternally = false;
         } else if (arg == "--fullscreen") {
             options.window.fullscreen = true;
         } else if (arg == "--seed" && hasValue) {
