@@ -12,14 +12,27 @@ namespace {
 
 using Ref = Element* Game::*;
 
-// What the picture leaves out: every button and the coin wallet.
+// What the picture leaves out: every button and the coin wallet. The sign-in button is among them,
+// though the rule that shows it rests during the share: a signed-out player's picture would show it.
 constexpr Ref kHiddenForTheShot[] = {
-    &Game::gameOverShareAndroid, &Game::stageSelectShareAndroid, &Game::stageSelectLeaderboard,
-    &Game::stageSelectTopLeaderboard, &Game::gameOverStageSelect, &Game::coinWallet,
-    &Game::gameOverRetryPrompt, &Game::gameOverNextPrompt, &Game::gameOverFreeGiftPrompt,
-    &Game::gameOverColors, &Game::gameOverNextColor, &Game::gameOverNewColorAvailable,
-    &Game::backButton, &Game::stageSelectLeft, &Game::stageSelectRight,
-    &Game::stageSelectColors, &Game::stageSelectStartPrompt,
+    &Game::gameOverShareAndroid,
+    &Game::stageSelectShareAndroid,
+    &Game::stageSelectLeaderboard,
+    &Game::welcomeSignIn,
+    &Game::stageSelectTopLeaderboard,
+    &Game::gameOverStageSelect,
+    &Game::coinWallet,
+    &Game::gameOverRetryPrompt,
+    &Game::gameOverNextPrompt,
+    &Game::gameOverFreeGiftPrompt,
+    &Game::gameOverColors,
+    &Game::gameOverNextColor,
+    &Game::gameOverNewColorAvailable,
+    &Game::backButton,
+    &Game::stageSelectLeft,
+    &Game::stageSelectRight,
+    &Game::stageSelectColors,
+    &Game::stageSelectStartPrompt,
 };
 
 void Hide(Element* e) {

@@ -71,8 +71,8 @@ void MotionBehaviours::Step(Running& r, const BehaviourClock& clock, ButtonSubmi
         }
         case BehaviourKind::UIWalker: {
             const float along = std::fmod(clock.frameClock - r.startTime, p.localPositionOffsetDuration);
-            e.localPosition = r.origin + p.localPositionOffset * (along < 0.0f ? along + p.localPositionOffsetDuration
-                                                                               : along);
+            e.localPosition =
+                r.origin + p.localPositionOffset * (along < 0.0f ? along + p.localPositionOffsetDuration : along);
             break;
         }
         case BehaviourKind::UIWobble:

@@ -30,17 +30,17 @@ void RecordedGameServices::ReportProgress(std::string_view achievementId, double
 // The replay finds the request by its stage; an answer for no stage's leaderboard cannot be
 // replayed, and the game ignores it anyway, so it is not recorded.
 void RecordedGameServices::LoadScores(std::string_view leaderboardId, const ScoresRequest& request, ScoresDone done) {
-    m_inner.LoadScores(leaderboardId, request,
-                       [this, done = std::move(done)](std::string_view id, ScoresStatus status,
-                                                      std::span<const LeaderboardScore> scores) {
-                           for (int stage = 0; stage < BuildSettings::kStages; ++stage) {
-                               if (m_recorder == nullptr || m_settings.leaderboardIds[static_cast<std::size_t>(stage)] != id) continue;
-                               m_recorder->ServiceAnswer(
-                                   ScoresAnswerWords(stage, status, {scores.begin(), scores.end()}));
-                               break;
-                           }
-                           done(id, status, scores);
-                       });
+    m_inner.LoadScores(
+        leaderboardId, request,
+        [this, done = std::move(done)](std::string_view id, ScoresStatus status,
+                                       std::span<const LeaderboardScore> scores) {
+            for (int stage = 0; stage < BuildSettings::kStages; ++stage) {
+                if (m_recorder == nullptr || m_settings.leaderboardIds[static_cast<std::size_t>(stage)] != id) continue;
+                m_recorder->ServiceAnswer(ScoresAnswerWords(stage, status, {scores.begin(), scores.end()}));
+                break;
+            }
+            done(id, status, scores);
+        });
 }
 
 void RecordedGameServices::LoadUsers(std::span<const std::string> userIds, ProfilesDone done) {

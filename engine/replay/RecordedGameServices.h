@@ -1,7 +1,7 @@
 // A game-services client that records every answer of the client it wraps before the game hears
-// it (while a recorder is set; else it only passes everything on), as the lines a replay gives the scripted client ("signin ok", "services answer report ok",
-// "services answer scores 2 ok local:634"), so a run with a real client replays exactly. Requests
-// pass through unchanged.
+// it (while a recorder is set; else it only passes everything on), as the lines a replay gives the scripted client
+// ("signin ok", "services answer report ok", "services answer scores 2 ok local:634"), so a run with a real client
+// replays exactly. Requests pass through unchanged.
 #pragma once
 
 #include "engine/replay/Recorder.h"

@@ -74,7 +74,7 @@ std::string JsonLinesAnalytics::Line(std::int64_t unixMilliseconds, std::string_
 void JsonLinesAnalytics::CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) {
     const std::string line = Line(m_clock(), name, params) + "\n";
     if (!m_sizeKnown) {
-        struct stat st{};
+        struct stat st {};
         m_size = ::stat(m_path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
         m_sizeKnown = true;
     }

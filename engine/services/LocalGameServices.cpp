@@ -30,7 +30,8 @@ bool ValidId(std::string_view id) {
 // A name is one line of printable text (UTF-8 passes; control characters do not).
 bool ValidName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < ' ' || c == 0x7F; });
 }
 
 }  // namespace

@@ -28,9 +28,9 @@
 namespace zorblent {
 
 struct LocalServicesData {
-    std::string playerName;                       // "" for the default
-    std::map<std::string, std::int64_t> best;     // by leaderboard id
-    std::vector<std::string> unlocked;            // achievement ids, in the order unlocked
+    std::string playerName;                    // "" for the default
+    std::map<std::string, std::int64_t> best;  // by leaderboard id
+    std::vector<std::string> unlocked;         // achievement ids, in the order unlocked
 
     std::string Serialize() const;
     // Reads every good line; returns the bad ones as problems ("file:line: what").

@@ -29,8 +29,12 @@ std::string ValueText(const AnalyticsValue& value) {
 }  // namespace
 
 void RecordingAnalytics::CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) {
-    RecordedEvent event{std::string(name), {}};
-    for (const AnalyticsParam& p : params) event.params.emplace_back(std::string(p.name), ValueText(p.value));
+    RecordedEvent event{std::string(name), {}, {}};
+    constexpr const char* kTypes[] = {"bool", "int", "float", "text"};  // in the order of AnalyticsValue
+    for (const AnalyticsParam& p : params) {
+        event.params.emplace_back(std::string(p.name), ValueText(p.value));
+        event.types.emplace_back(kTypes[p.value.index()]);
+    }
     events.push_back(std::move(event));
 }
 

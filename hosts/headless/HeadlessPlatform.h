@@ -54,6 +54,7 @@ public:
 struct RecordedEvent {
     std::string name;
     std::vector<std::pair<std::string, std::string>> params;
+    std::vector<std::string> types;  // of each parameter: "text", "int", "float" or "bool"
 };
 
 class RecordingAnalytics : public Analytics {

@@ -46,7 +46,9 @@ public:
     void ReportProgress(std::string_view achievementId, double percent, Done done) override;
     void LoadScores(std::string_view leaderboardId, const ScoresRequest& request, ScoresDone done) override;
     void LoadUsers(std::span<const std::string> userIds, ProfilesDone done) override;
-    void ShowLeaderboard(std::string_view leaderboardId) override { screensShown.push_back("leaderboard " + std::string(leaderboardId)); }
+    void ShowLeaderboard(std::string_view leaderboardId) override {
+        screensShown.push_back("leaderboard " + std::string(leaderboardId));
+    }
     void ShowAchievements() override { screensShown.emplace_back("achievements"); }
 
     // Each answers the oldest request of its kind waiting; false when none waits.

@@ -11,7 +11,8 @@ Json ServiceRequestsJson(HeadlessHost& host) {
                     {"achievements", Json::array()},
                     {"scores", Json::array()},
                     {"profiles", Json::array()}};
-    for (const auto& r : s.pendingReports) waiting["reports"].push_back({{"leaderboard", r.leaderboardId}, {"score", r.score}});
+    for (const auto& r : s.pendingReports)
+        waiting["reports"].push_back({{"leaderboard", r.leaderboardId}, {"score", r.score}});
     for (const auto& p : s.pendingProgress) waiting["achievements"].push_back(p.achievementId);
     for (const auto& l : s.pendingScores)
         waiting["scores"].push_back({{"leaderboard", l.leaderboardId}, {"rows", l.request.rows}});
@@ -36,7 +37,7 @@ Json ServicesFileJson(HeadlessHost& host) {
              {{"path", local->Path()},
               {"text", exists ? Json(text) : Json(nullptr)},
               {"problems", host.ServicesProblems()},
-              {"screen", local->OpenScreen() == LocalGameServices::Screen::None ? "none"
+              {"screen", local->OpenScreen() == LocalGameServices::Screen::None          ? "none"
                          : local->OpenScreen() == LocalGameServices::Screen::Leaderboard ? "leaderboard"
                                                                                          : "achievements"}}}};
 }

@@ -5,9 +5,10 @@
 // stream, so a run under a virtual display never starts a browser or a viewer.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace zorblent {
