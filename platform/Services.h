@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "platform/GameServices.h"
+#include "platform/Language.h"
 #include "platform/ShareSheet.h"
 
 namespace zorblent {
@@ -49,7 +50,7 @@ class TextResources {
 public:
     virtual ~TextResources() = default;
     virtual std::optional<std::string> Load(std::string_view name) const = 0;
-    virtual int SystemLanguage() const = 0;  // a PlatformLanguage value
+    virtual PlatformLanguage SystemLanguage() const = 0;
 };
 
 }  // namespace zorblent

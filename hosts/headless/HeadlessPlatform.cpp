@@ -5,7 +5,6 @@
 #include <charconv>
 #include <filesystem>
 
-#include "engine/scene/SceneLoader.h"
 #include "engine/services/SettingsFile.h"
 
 namespace zorblent {
@@ -44,12 +43,6 @@ void RecordingApp::FrameDrawn(AnswerQueue& answers, int width, int height) {
         answers.Post([done = std::move(c.done), written = captureWrites] { done(written); });
     }
     pendingCaptures.clear();
-}
-
-std::optional<std::string> FolderTextResources::Load(std::string_view name) const {
-    std::string contents, error;
-    if (!ReadTextFile(m_folder + "/" + std::string(name), &contents, &error)) return std::nullopt;
-    return contents;
 }
 
 namespace {

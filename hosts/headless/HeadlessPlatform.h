@@ -11,6 +11,7 @@
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/replay/AudioJournal.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/text/FolderTextResources.h"
 #include "hosts/headless/ScriptedServices.h"
 #include "hosts/headless/SoundLog.h"
 #include "platform/AnswerQueue.h"
@@ -61,18 +62,6 @@ class RecordingAnalytics : public Analytics {
 public:
     void CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) override;
     std::vector<RecordedEvent> events;
-};
-
-// Text resources read from the asset folder ("Languages/de.po" under it).
-class FolderTextResources : public TextResources {
-public:
-    explicit FolderTextResources(std::string folder) : m_folder(std::move(folder)) {}
-    std::optional<std::string> Load(std::string_view name) const override;
-    int SystemLanguage() const override { return systemLanguage; }
-    int systemLanguage = 10;  // English
-
-private:
-    std::string m_folder;
 };
 
 // No sources at all: the game skips every sound. Replaced by the engine's mixer where sound matters.

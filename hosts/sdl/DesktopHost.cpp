@@ -115,7 +115,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
                  m_textResources,
                  m_settings,
                  CanvasMetrics::For(1080, 1920)} {
-    m_textResources.systemLanguage = DesktopSystemLanguage();
+    m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }
 
 DesktopHost::~DesktopHost() {
@@ -385,7 +385,7 @@ bool DesktopHost::StartRecording(std::string* error) {
     m_gameServices.SetRecorder(m_recorder.get());
     m_recorder->SetAudioJournal(m_journal.get());
     m_recorder->Seed(m_seed);
-    m_recorder->SystemLanguage(m_textResources.systemLanguage);
+    m_recorder->SystemLanguage(m_textResources.SystemLanguage());
     m_recorder->Screen(m_window.PixelWidth(), m_window.PixelHeight());
     for (const auto& [key, value] : m_preferences.Values()) {
         if (const int* i = std::get_if<int>(&value)) {

@@ -44,7 +44,7 @@ void SdlApp::Log(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-int DesktopSystemLanguage() {
+PlatformLanguage DesktopSystemLanguage() {
     struct Entry {
         std::string_view code;
         PlatformLanguage language;
@@ -76,7 +76,7 @@ int DesktopSystemLanguage() {
         }
         SDL_free(locales);
     }
-    return static_cast<int>(found);
+    return found;
 }
 
 }  // namespace zorblent

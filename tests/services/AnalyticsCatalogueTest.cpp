@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "drawing/ColorCatalogue.h"
-
 #include "tests/services/ServicesFixture.h"
 
 namespace zorblent {
@@ -11,9 +10,17 @@ namespace {
 
 // A player who has reached the second stage: 8-BIT best 42.5 s in 7 rounds, 16-BIT played once.
 const ServicesTest::Prefs kPlayer = {
-    {"Coins", 500},      {"CoinsTotal", 700},    {"CoinsTotalGameplay", 600}, {"CoinsTotalReward", 100},
-    {"BestTime0", 42.5f}, {"Attempts0", 7},      {"BestTime1", 12.25f},       {"Attempts1", 1},
-    {"TipCounter", 99},   {"SignedOut", 1},      {"Color5", 1},
+    {"Coins", 500},
+    {"CoinsTotal", 700},
+    {"CoinsTotalGameplay", 600},
+    {"CoinsTotalReward", 100},
+    {"BestTime0", 42.5f},
+    {"Attempts0", 7},
+    {"BestTime1", 12.25f},
+    {"Attempts1", 1},
+    {"TipCounter", 99},
+    {"SignedOut", 1},
+    {"Color5", 1},
 };
 
 class AnalyticsCatalogue : public ServicesTest {
@@ -151,8 +158,8 @@ TEST_F(AnalyticsCatalogue, TheShopsEventsDescribeThePurchaseBeforeAndTheSwitchAf
                   ", coinsBeforePurchase:int=500, coinsTotal:int=700, colorsOwnedBeforePurchase:int=2");
     host->Run(0.25f);
     host->Press("OnColorsShopTogglePressed");
-    EXPECT_EQ(LastEvent("colorToggled"),
-              "colorToggled:text=" + std::string(Game::m_colorData[1].name) + ", colorDisabled:int=1, colorsOwned:int=3");
+    EXPECT_EQ(LastEvent("colorToggled"), "colorToggled:text=" + std::string(Game::m_colorData[1].name) +
+                                             ", colorDisabled:int=1, colorsOwned:int=3");
 }
 
 TEST_F(AnalyticsCatalogue, ChangingLanguageNamesTheLanguageInForceBefore) {

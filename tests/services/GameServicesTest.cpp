@@ -37,8 +37,8 @@ TEST_F(GameServices, RoundTimesAreReportedInWholeTenthsWithinAnHour) {
     };
     const std::string& easy = Leaderboard(0);
     const Case cases[] = {
-        {3600.0f, {{easy, 36000}}, 1},  {3600.05f, {}, 0}, {0.0f, {}, 0},
-        {119.95f, {{easy, 1199}}, 0},   {120.0f, {{easy, 1200}}, 1}, {-1.0f, {}, 0},
+        {3600.0f, {{easy, 36000}}, 1}, {3600.05f, {}, 0},           {0.0f, {}, 0},
+        {119.95f, {{easy, 1199}}, 0},  {120.0f, {{easy, 1200}}, 1}, {-1.0f, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
@@ -71,10 +71,13 @@ TEST_F(GameServices, OnlyTheAnswerToABestTimesReportSetsItsSavedFlag) {
 
 // At a sign-in, every best time above 0 whose last report did not succeed is reported again.
 TEST_F(GameServices, ASignInReportsTheBestTimesNotYetReported) {
-    SignedIn({{"BestTime0", 42.5f}, {"BestTimeReported0", 1}, {"BestTime1", 61.25f}, {"BestTimeReported1", 0},
+    SignedIn({{"BestTime0", 42.5f},
+              {"BestTimeReported0", 1},
+              {"BestTime1", 61.25f},
+              {"BestTimeReported1", 0},
               {"BestTime3", 125.0f}});
-    EXPECT_EQ(Reported(), (std::vector<std::pair<std::string, std::int64_t>>{{Leaderboard(1), 612},
-                                                                             {Leaderboard(3), 1250}}))
+    EXPECT_EQ(Reported(),
+              (std::vector<std::pair<std::string, std::int64_t>>{{Leaderboard(1), 612}, {Leaderboard(3), 1250}}))
         << "the reported best of stage 0 and the empty stages 2 and 4 are not reported";
     EXPECT_EQ(services().reportedProgress, std::vector<std::string>{settings().achievementIds[3]});
     EXPECT_EQ(services().pendingScores.size(), 5u) << "then the top three of every stage are asked for";
@@ -225,7 +228,8 @@ TEST_F(GameServices, FailedEmptyAndUnknownAnswersChangeNothing) {
     answerFor(Leaderboard(1), ScoresStatus::Success, {});
     answerFor("noSuchLeaderboard1", ScoresStatus::Success, {{"p1", 10}});
     EXPECT_TRUE(services().pendingProfiles.empty());
-    for (int d = 0; d < kDifficultyCount; ++d) EXPECT_EQ(game().m_leaderboardScoreUserID[static_cast<std::size_t>(d)][0], "");
+    for (int d = 0; d < kDifficultyCount; ++d)
+        EXPECT_EQ(game().m_leaderboardScoreUserID[static_cast<std::size_t>(d)][0], "");
     // A cached answer is as good as a fresh one.
     answerFor(Leaderboard(2), ScoresStatus::SuccessCached, {{"p1", 10}});
     EXPECT_EQ(game().m_leaderboardScoreUserID[2][0], "p1");

@@ -191,9 +191,9 @@ TEST_F(ReviewPrompt, EachAnswerIsSavedAndSentAndYesOpensTheStorePage) {
         EXPECT_EQ(game().m_gameState, GameState::StageSelect);
         EXPECT_EQ(Count(c.event), 1);
         EXPECT_EQ(host->world().preferences.GetInt("ReviewStatus", -1), static_cast<int>(c.status));
-        const std::vector<std::string> opened =
-            c.status == ReviewStatus::AlreadyReviewed ? std::vector<std::string>{settings().storePage}
-                                                      : std::vector<std::string>{};
+        const std::vector<std::string> opened = c.status == ReviewStatus::AlreadyReviewed
+                                                    ? std::vector<std::string>{settings().storePage}
+                                                    : std::vector<std::string>{};
         EXPECT_EQ(host->world().app.openedUrls, opened);
         host->Press(c.handler);  // no longer on the prompt: nothing
         EXPECT_EQ(Count(c.event), 1);
