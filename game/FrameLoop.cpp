@@ -147,11 +147,11 @@ private:
 void Game::TickMotionBehaviours() {
     const Time& time = m_platform.time;
     HandlerSubmitter submitter(*this);
-    m_motionBehaviours.Tick({time.FrameClock(), time.DeltaTime(), time.RealTimeSinceStartup()}, submitter);
+    m_motionBehaviours.Tick({time.FrameClock(), time.DeltaTime(), time.Input().realTimeSinceStartup}, submitter);
 }
 
 void Game::OnButtonPressStart(const Element& element) {
-    m_motionBehaviours.OnPressStart(element, m_platform.time.RealTimeSinceStartup());
+    m_motionBehaviours.OnPressStart(element, m_platform.time.Input().realTimeSinceStartup);
 }
 
 void Game::OnButtonPressEnd(const Element& element) {

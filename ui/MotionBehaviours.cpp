@@ -54,8 +54,8 @@ void MotionBehaviours::Step(Running& r, const BehaviourClock& clock, ButtonSubmi
             break;
         case BehaviourKind::ButtonRepeater:
             // The next repeat is due one interval after this one; at most one repeat a frame.
-            if (r.held && clock.realTime - r.lastTrigger >= p.repeatDelay) {
-                r.lastTrigger = clock.realTime - (p.repeatDelay - p.repeatRetriggerInterval);
+            if (r.held && clock.realTime - r.lastTrigger >= static_cast<double>(p.repeatDelay)) {
+                r.lastTrigger = clock.realTime - static_cast<double>(p.repeatDelay - p.repeatRetriggerInterval);
                 if (e.button) submitter.Submit(e);
             }
             break;
@@ -93,7 +93,7 @@ void MotionBehaviours::Tick(const BehaviourClock& clock, ButtonSubmitter& submit
     }
 }
 
-void MotionBehaviours::OnPressStart(const Element& element, float realTime) {
+void MotionBehaviours::OnPressStart(const Element& element, double realTime) {
     for (Running& r : m_running) {
         if (r.element != &element || r.part.kind != BehaviourKind::ButtonRepeater) continue;
         r.held = true;
@@ -105,7 +105,7 @@ void MotionBehaviours::OnPressEnd(const Element& element) {
     for (Running& r : m_running) {
         if (r.element != &element || r.part.kind != BehaviourKind::ButtonRepeater) continue;
         r.held = false;
-        r.lastTrigger = 0.0f;
+        r.lastTrigger = 0.0;
     }
 }
 

@@ -22,7 +22,9 @@ namespace zorblent {
 struct BehaviourClock {
     float frameClock = 0.0f;  // seconds since start, scaled by the time scale
     float deltaTime = 0.0f;   // of the frame clock
-    float realTime = 0.0f;    // seconds since start-up, never scaled
+    // Seconds since start-up, never scaled; double, so a repeat keeps its timing however long the
+    // app has run (a float has only centiseconds left after a day).
+    double realTime = 0.0;
 };
 
 // What a repeating button does on each repeat: the same as activating the button.
@@ -40,7 +42,7 @@ public:
     void Tick(const BehaviourClock& clock, ButtonSubmitter& submitter);
 
     // A pointer went down or up on an element: its repeaters hold or let go.
-    void OnPressStart(const Element& element, float realTime);
+    void OnPressStart(const Element& element, double realTime);
     void OnPressEnd(const Element& element);
 
     int Count() const { return static_cast<int>(m_running.size()); }
@@ -54,7 +56,7 @@ private:
         float hideAt = 0.0f;       // AutoDisable, frame clock
         float startTime = 0.0f;    // UIWalker, frame clock when shown
         bool held = false;         // ButtonRepeater
-        float lastTrigger = 0.0f;  // ButtonRepeater, real time
+        double lastTrigger = 0.0;  // ButtonRepeater, real time
     };
     static void OnShown(Running& r, const BehaviourClock& clock);
     static void Step(Running& r, const BehaviourClock& clock, ButtonSubmitter& submitter);
