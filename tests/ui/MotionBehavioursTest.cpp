@@ -153,7 +153,9 @@ TEST_F(Behaviour, SpinWobbleAndWalkFollowTheFrameClockAndStopWhilePaused) {
         time = Time();
         real = 0.0;
         Element& e = Make(Of(c.kind));
-        const auto value = [&] { return c.kind == BehaviourKind::UIWalker ? e.localPosition.x : e.localEulerDegrees.z; };
+        const auto value = [&] {
+            return c.kind == BehaviourKind::UIWalker ? e.localPosition.x : e.localEulerDegrees.z;
+        };
         // The walk starts when shown (the first frame); spin and wobble follow the absolute clock.
         Run(c.runFor + (c.kind == BehaviourKind::UIWalker ? kFrame : 0.0f));
         EXPECT_NEAR(value(), c.expected, 1e-3f);
