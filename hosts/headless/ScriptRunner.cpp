@@ -29,7 +29,7 @@ bool IsSetUp(const Command& command) {
     return std::holds_alternative<std::monostate>(command) || std::holds_alternative<SeedCommand>(command) ||
            std::holds_alternative<SystemLanguageCommand>(command) || std::holds_alternative<PrefCommand>(command) ||
            std::holds_alternative<SoundCommand>(command) || std::holds_alternative<ScreenCommand>(command) ||
-           std::holds_alternative<EchoCommand>(command);
+           std::holds_alternative<EchoCommand>(command) || std::holds_alternative<ServicesSetUpCommand>(command);
 }
 
 }  // namespace

@@ -169,10 +169,8 @@ TEST(JsonLinesAnalyticsTest, EachEventIsOneLineWithTimeNameAndTypedParametersInO
     Folder folder;
     JsonLinesAnalytics sink(folder / "analytics.jsonl", JsonLinesAnalytics::kDefaultCapBytes,
                             [] { return std::int64_t{1798124645123}; });
-    const AnalyticsParam params[] = {{"difficulty", std::string_view("Easy")},
-                                     {"time", 12.5f},
-                                     {"attempts", 3},
-                                     {"newSlowMotionState", false}};
+    const AnalyticsParam params[] = {
+        {"difficulty", std::string_view("Easy")}, {"time", 12.5f}, {"attempts", 3}, {"newSlowMotionState", false}};
     sink.CustomEvent("playingSlowMotion", params);
     sink.CustomEvent("tutorialStart", {});
     EXPECT_EQ(Read(folder / "analytics.jsonl"),
