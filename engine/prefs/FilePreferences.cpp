@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
-#include "engine/prefs/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace zorblent {
 
@@ -124,7 +125,7 @@ bool FilePreferences::Flush() {
         if (!KeepDamagedFileAside(m_path, &m_lastError)) return false;
         m_keepDamagedFile = false;
     }
-    if (!WriteFileAtomically(m_path, Serialize(*this), &m_lastError)) return false;
+    if (!WriteFileAtomically(m_path, m_path + ".tmp", Serialize(*this), &m_lastError)) return false;
     m_lastError.clear();
     return true;
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/prefs/AtomicFile.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace zorblent {
 
@@ -119,7 +119,7 @@ bool LocalGameServices::Save() {
         if (!KeepDamagedFileAside(m_path, &m_lastError)) return false;
         m_keepDamagedFile = false;
     }
-    if (!WriteFileAtomically(m_path, m_data.Serialize(), &m_lastError)) return false;
+    if (!WriteFileAtomically(m_path, m_path + ".tmp", m_data.Serialize(), &m_lastError)) return false;
     m_lastError.clear();
     return true;
 }

@@ -25,6 +25,7 @@
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalServicesScreen.h"
+#include "engine/storage/FolderByteStore.h"
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
@@ -160,6 +161,7 @@ private:
     FontLibrary m_fonts;
 
     Scene m_scene;
+    FolderByteStore m_musicCache;  // made themes, kept in the data folder; outlives the mixer
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<PlaybackClock> m_audioDevice;
     std::ofstream m_recordFile;

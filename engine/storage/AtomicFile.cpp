@@ -1,8 +1,9 @@
-#include "engine/prefs/AtomicFile.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,14 +31,21 @@ std::string Folder(const std::string& path) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error) {
-    const std::string temporary = path + ".tmp";
+// Two processes (or two threads) writing the same file each write a temporary file of their own;
+// the last rename wins, and each rename puts a whole file in place.
+std::string UniqueTemporaryName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& temporary, std::string_view bytes,
+                         std::string* error) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         *error = temporary + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     ::close(fd);
     if (!written) {
