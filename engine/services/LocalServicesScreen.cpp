@@ -49,16 +49,16 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     m_root->button->colors.highlighted = m_root->button->colors.pressed = Color::White();
 
     m_title = &scene.Add("servicesScreenTitle", m_root);
-    m_title->rect = At(0.82f, 960.0f, 150.0f);
+    m_title->rect = At(0.82f, 960.0f, 260.0f);
     m_title->text = Text("heading", 96, TextAnchor::MiddleCenter);
 
     m_rows = &scene.Add("servicesScreenRows", m_root);
-    m_rows->rect = At(0.5f, 900.0f, 900.0f);
-    m_rows->text = Text("body", 64, TextAnchor::UpperCenter);
+    m_rows->rect = At(0.46f, 900.0f, 820.0f);
+    m_rows->text = Text("body", 60, TextAnchor::UpperCenter);
     m_rows->text->lineSpacing = 1.3f;
 
     m_back = &scene.Add("servicesScreenBack", m_root);
-    m_back->rect = At(0.14f, 520.0f, 160.0f);
+    m_back->rect = At(0.1f, 520.0f, 160.0f);
     m_back->image = ImagePart{"pill", Color::White(), false};
     m_back->button = ButtonPart{};
     Element& label = scene.Add("servicesScreenBackText", m_back);

@@ -15,6 +15,7 @@
 #include "engine/audio/synth/ThemeCacheKey.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/LocalServicesScreen.h"
 #include "game/Game.h"
 #include "platform/Layout.h"
 
@@ -398,6 +399,150 @@ TEST_F(DesktopScreenshotTest, ALaterVisitFindsTheStageMusicReadyAndADamagedKeptT
         << log;
     EXPECT_GE(MusicWaitFrames(log), 0) << log;
     EXPECT_TRUE(KeptThemeIsGood(kept, synth::Theme::Medium, &problem)) << "replaced by a good file: " << problem;
+}
+
+// The services' tests write the player's files themselves and open nothing outside the game.
+class DesktopServicesTest : public DesktopScreenshotTest {
+protected:
+    void SetUp() override {
+        DesktopScreenshotTest::SetUp();
+        LocalServicesScreen().AddTo(scene);  // as the host adds it
+    }
+    fs::path DataFolder(const std::string& name, const std::string& progress, const std::string& services = "") {
+        const fs::path data = shots / name;
+        fs::remove_all(data);
+        fs::create_directories(data);
+        std::ofstream(data / "progress.txt") << "# Zorblent saved progress, format 1\nint Language = 10\n" << progress;
+        if (!services.empty()) std::ofstream(data / "services.txt") << services;
+        return data;
+    }
+    std::string Log() {
+        std::ifstream in(DriveLog());
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    static std::string FileText(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+};
+
+TEST_F(DesktopServicesTest, TheLocalLeaderboardAndAchievementsShowWhatWasReported) {
+    const fs::path data = DataFolder("services-data",
+                                     "float BestTime0 = 42.7\nint Attempts0 = 12\nint TipCounter = 99\n"
+                                     "float BestTime4 = 125\nint Coins = 180\n",
+                                     "# Zorblent local game services, format 1\nplayer Tester\n");
+    ASSERT_TRUE(
+        Drive("wait-state Welcome 20\n"
+              "frames 20\n"
+              "tap welcomeStartPrompt\n"
+              "wait-state StageSelect 5\n"
+              "wait-music\n"
+              "autoplay miss-after 1\n"
+              "tap stageSelectStartPrompt\n"
+              "wait-state Playing 5\n"
+              "wait-state GameOver 20\n"
+              "frames 30\n"
+              "tap gameOverRetryPrompt\n"
+              "wait-state Playing 5\n"
+              "wait-state GameOver 20\n"
+              "autoplay off\n"
+              "frames 30\n"
+              "tap gameOverStageSelect\n"
+              "wait-state StageSelect 5\n"
+              "frames 10\n"
+              "tap stageSelectLeaderboardAndroid\n"
+              "frames 5\n"
+              "print servicesScreenTitle\n"
+              "print servicesScreenRows\n"
+              "capture " +
+                  (shots / "local-leaderboard.png").string() +
+                  "\n"
+                  "key escape\n"
+                  "frames 5\n"
+                  "print servicesScreen\n"
+                  "wait-state StageSelect 1\n"
+                  "key escape\n"
+                  "wait-state Welcome 5\n"
+                  "frames 10\n"
+                  "tap welcomeAchievementsAndroid\n"
+                  "frames 5\n"
+                  "print servicesScreenRows\n"
+                  "tap servicesScreenBack\n"
+                  "frames 5\n"
+                  "print servicesScreen\n"
+                  "quit\n",
+              "--no-open", data))
+        << "see " << DriveLog();
+    const std::string log = Log();
+    EXPECT_NE(log.find("print servicesScreenTitle shown=1 text=LEADERBOARD\\n8-BIT"), std::string::npos) << log;
+    EXPECT_NE(log.find("print servicesScreenRows shown=1 text=1.  Tester   42.7"), std::string::npos)
+        << "the player's best after two shorter rounds: " << log;
+    EXPECT_NE(log.find("128-BIT   UNLOCKED"), std::string::npos) << "a best of 125 s unlocks the last stage's: " << log;
+    EXPECT_NE(log.find("8-BIT   LOCKED"), std::string::npos) << log;
+    EXPECT_EQ(log.find("print servicesScreen shown=1"), std::string::npos) << "Escape and back close it: " << log;
+    const RgbImage shot = Shot("local-leaderboard.png");
+    EXPECT_GT(TextInk(shot, "servicesScreenRows"), 0.005f) << "the row is drawn over the game";
+    EXPECT_LT(TextInk(shot, "stageSelectTopLeaderboardSecondTime"), 0.005f) << "the stage select is dimmed behind";
+    const std::string file = FileText(data / "services.txt");
+    EXPECT_NE(file.find("best zorblentleader0001 427\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("unlocked zorblentachieve005\n"), std::string::npos) << file;
+}
+
+TEST_F(DesktopServicesTest, AShareWritesTheWindowsPictureWithItsTitleAndPutsTheTextOnTheClipboard) {
+    const fs::path data = DataFolder("share-data", "float BestTime0 = 42.7\nint Attempts0 = 12\nint SignedOut = 1\n");
+    const fs::path config = shots / "share-config", pictures = shots / "share-pictures";
+    fs::remove_all(pictures);
+    fs::create_directories(config);
+    fs::create_directories(pictures);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const bool ran = Drive(
+        "wait-state Welcome 20\n"
+        "frames 20\n"
+        "tap welcomeStartPrompt\n"
+        "wait-state StageSelect 5\n"
+        "frames 45\n"
+        "tap stageSelectShareAndroid\n"
+        "frames 10\n"
+        "print-clipboard\n"
+        "quit\n",
+        "--no-open", data);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(ran) << "see " << DriveLog();
+    const std::string log = Log();
+    EXPECT_NE(log.find("clipboard: 42.7s on #zorblent 8-BIT.\nhttps://zorblent.example"), std::string::npos) << log;
+    ASSERT_TRUE(fs::exists(data / "Zorblent.png"));
+    ASSERT_TRUE(fs::exists(pictures / "Zorblent.png")) << "copied into the pictures folder: " << log;
+    RgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPng((pictures / "Zorblent.png").string(), &picture, &error)) << error;
+    EXPECT_EQ(picture.width, kWidth);
+    EXPECT_EQ(picture.height, kHeight);
+    EXPECT_GT(TextInk(picture, "shareTitle"), 0.02f) << "the share title";
+    for (const char* button : {"stageSelectStartPrompt", "stageSelectLeft", "stageSelectRight", "backButton",
+                               "stageSelectColors", "welcomeSignInAndroid"})
+        EXPECT_LT(TextInk(picture, button), 0.005f) << button << " is left out of the picture";
+}
+
+TEST_F(DesktopServicesTest, ADamagedServicesFileIsNamedAndKeptAsideAndTheGamePlays) {
+    const std::string damaged = "# not what the game writes\nbest of luck\n";
+    const fs::path data = DataFolder("damaged-services", "float BestTime0 = 42.7\nint Attempts0 = 12\n", damaged);
+    ASSERT_TRUE(
+        Drive("wait-state Welcome 20\n"
+              "frames 20\n"
+              "tap welcomeStartPrompt\n"
+              "wait-state StageSelect 5\n"
+              "frames 10\n"
+              "quit\n",
+              "--no-open", data))
+        << "see " << DriveLog();
+    const std::string log = Log();
+    EXPECT_NE(log.find("zorblent: game services: " + (data / "services.txt").string() + ":2:"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("services.txt.damaged"), std::string::npos) << log;
+    EXPECT_EQ(FileText(data / "services.txt.damaged"), damaged);
+    EXPECT_NE(FileText(data / "services.txt").find("best zorblentleader0001 427"), std::string::npos)
+        << "the best time is reported to the fresh file";
 }
 
 }  // namespace
