@@ -1,17 +1,8 @@
 #include "engine/replay/ServiceAnswerWords.h"
 
+#include "engine/text/HexDigit.h"
+
 namespace zorblent {
-
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::string_view ScoresStatusWord(ScoresStatus status) {
     switch (status) {

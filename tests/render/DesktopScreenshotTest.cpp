@@ -401,6 +401,13 @@ TEST_F(DesktopScreenshotTest, ALaterVisitFindsTheStageMusicReadyAndADamagedKeptT
     EXPECT_TRUE(KeptThemeIsGood(kept, synth::Theme::Medium, &problem)) << "replaced by a good file: " << problem;
 }
 
+// From the start to the stage select, as a player taps through.
+constexpr const char* kToStageSelect =
+    "wait-state Welcome 20\n"
+    "frames 20\n"
+    "tap welcomeStartPrompt\n"
+    "wait-state StageSelect 5\n";
+
 // The services' tests write the player's files themselves and open nothing outside the game.
 class DesktopServicesTest : public DesktopScreenshotTest {
 protected:
@@ -431,47 +438,43 @@ TEST_F(DesktopServicesTest, TheLocalLeaderboardAndAchievementsShowWhatWasReporte
                                      "float BestTime0 = 42.7\nint Attempts0 = 12\nint TipCounter = 99\n"
                                      "float BestTime4 = 125\nint Coins = 180\n",
                                      "# Zorblent local game services, format 1\nplayer Tester\n");
-    ASSERT_TRUE(
-        Drive("wait-state Welcome 20\n"
-              "frames 20\n"
-              "tap welcomeStartPrompt\n"
-              "wait-state StageSelect 5\n"
-              "wait-music\n"
-              "autoplay miss-after 1\n"
-              "tap stageSelectStartPrompt\n"
-              "wait-state Playing 5\n"
-              "wait-state GameOver 20\n"
-              "frames 30\n"
-              "tap gameOverRetryPrompt\n"
-              "wait-state Playing 5\n"
-              "wait-state GameOver 20\n"
-              "autoplay off\n"
-              "frames 30\n"
-              "tap gameOverStageSelect\n"
-              "wait-state StageSelect 5\n"
-              "frames 10\n"
-              "tap stageSelectLeaderboardAndroid\n"
-              "frames 5\n"
-              "print servicesScreenTitle\n"
-              "print servicesScreenRows\n"
-              "capture " +
-                  (shots / "local-leaderboard.png").string() +
-                  "\n"
-                  "key escape\n"
-                  "frames 5\n"
-                  "print servicesScreen\n"
-                  "wait-state StageSelect 1\n"
-                  "key escape\n"
-                  "wait-state Welcome 5\n"
-                  "frames 10\n"
-                  "tap welcomeAchievementsAndroid\n"
-                  "frames 5\n"
-                  "print servicesScreenRows\n"
-                  "tap servicesScreenBack\n"
-                  "frames 5\n"
-                  "print servicesScreen\n"
-                  "quit\n",
-              "--no-open", data))
+    ASSERT_TRUE(Drive(std::string(kToStageSelect) +
+                          "wait-music\n"
+                          "autoplay miss-after 1\n"
+                          "tap stageSelectStartPrompt\n"
+                          "wait-state Playing 5\n"
+                          "wait-state GameOver 20\n"
+                          "frames 30\n"
+                          "tap gameOverRetryPrompt\n"
+                          "wait-state Playing 5\n"
+                          "wait-state GameOver 20\n"
+                          "autoplay off\n"
+                          "frames 30\n"
+                          "tap gameOverStageSelect\n"
+                          "wait-state StageSelect 5\n"
+                          "frames 10\n"
+                          "tap stageSelectLeaderboardAndroid\n"
+                          "frames 5\n"
+                          "print servicesScreenTitle\n"
+                          "print servicesScreenRows\n"
+                          "capture " +
+                          (shots / "local-leaderboard.png").string() +
+                          "\n"
+                          "key escape\n"
+                          "frames 5\n"
+                          "print servicesScreen\n"
+                          "wait-state StageSelect 1\n"
+                          "key escape\n"
+                          "wait-state Welcome 5\n"
+                          "frames 10\n"
+                          "tap welcomeAchievementsAndroid\n"
+                          "frames 5\n"
+                          "print servicesScreenRows\n"
+                          "tap servicesScreenBack\n"
+                          "frames 5\n"
+                          "print servicesScreen\n"
+                          "quit\n",
+                      "--no-open", data))
         << "see " << DriveLog();
     const std::string log = Log();
     EXPECT_NE(log.find("print servicesScreenTitle shown=1 text=LEADERBOARD\\n8-BIT"), std::string::npos) << log;
@@ -496,17 +499,13 @@ TEST_F(DesktopServicesTest, AShareWritesTheWindowsPictureWithItsTitleAndPutsTheT
     fs::create_directories(pictures);
     std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    const bool ran = Drive(
-        "wait-state Welcome 20\n"
-        "frames 20\n"
-        "tap welcomeStartPrompt\n"
-        "wait-state StageSelect 5\n"
-        "frames 45\n"
-        "tap stageSelectShareAndroid\n"
-        "frames 10\n"
-        "print-clipboard\n"
-        "quit\n",
-        "--no-open", data);
+    const bool ran = Drive(std::string(kToStageSelect) +
+                               "frames 45\n"
+                               "tap stageSelectShareAndroid\n"
+                               "frames 10\n"
+                               "print-clipboard\n"
+                               "quit\n",
+                           "--no-open", data);
     ::unsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(ran) << "see " << DriveLog();
     const std::string log = Log();
@@ -527,14 +526,9 @@ TEST_F(DesktopServicesTest, AShareWritesTheWindowsPictureWithItsTitleAndPutsTheT
 TEST_F(DesktopServicesTest, ADamagedServicesFileIsNamedAndKeptAsideAndTheGamePlays) {
     const std::string damaged = "# not what the game writes\nbest of luck\n";
     const fs::path data = DataFolder("damaged-services", "float BestTime0 = 42.7\nint Attempts0 = 12\n", damaged);
-    ASSERT_TRUE(
-        Drive("wait-state Welcome 20\n"
-              "frames 20\n"
-              "tap welcomeStartPrompt\n"
-              "wait-state StageSelect 5\n"
-              "frames 10\n"
-              "quit\n",
-              "--no-open", data))
+    ASSERT_TRUE(Drive(std::string(kToStageSelect) + "frames 10\n"
+                                                    "quit\n",
+                      "--no-open", data))
         << "see " << DriveLog();
     const std::string log = Log();
     EXPECT_NE(log.find("zorblent: game services: " + (data / "services.txt").string() + ":2:"), std::string::npos)
