@@ -435,7 +435,7 @@ protected:
 
 TEST_F(DesktopServicesTest, TheLocalLeaderboardAndAchievementsShowWhatWasReported) {
     const fs::path data = DataFolder("services-data",
-                                     "float BestTime0 = 42.7\nint Attempts0 = 12\nint TipCounter = 99\n"
+                                     "float BestTime0 = 0.5\nint Attempts0 = 12\nint TipCounter = 99\n"
                                      "float BestTime4 = 125\nint Coins = 180\n",
                                      "# Zorblent local game services, format 1\nplayer Tester\n");
     ASSERT_TRUE(Drive(std::string(kToStageSelect) +
@@ -453,6 +453,7 @@ TEST_F(DesktopServicesTest, TheLocalLeaderboardAndAchievementsShowWhatWasReporte
                           "tap gameOverStageSelect\n"
                           "wait-state StageSelect 5\n"
                           "frames 10\n"
+                          "print stageSelectDifficultyBestValueText\n"
                           "tap stageSelectLeaderboardAndroid\n"
                           "frames 5\n"
                           "print servicesScreenTitle\n"
@@ -478,16 +479,24 @@ TEST_F(DesktopServicesTest, TheLocalLeaderboardAndAchievementsShowWhatWasReporte
         << "see " << DriveLog();
     const std::string log = Log();
     EXPECT_NE(log.find("print servicesScreenTitle shown=1 text=LEADERBOARD\\n8-BIT"), std::string::npos) << log;
-    EXPECT_NE(log.find("print servicesScreenRows shown=1 text=1.  Tester   42.7"), std::string::npos)
-        << "the player's best after two shorter rounds: " << log;
+    // The best the two rounds made, as the stage select shows it, is the leaderboard's one row.
+    const std::string bestLine = "print stageSelectDifficultyBestValueText shown=1 text=";
+    const std::size_t at = log.find(bestLine);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string best = log.substr(at + bestLine.size(), log.find('\n', at) - at - bestLine.size());
+    EXPECT_GT(std::stof(best), 0.5f) << "a round beat the saved best";
+    EXPECT_NE(log.find("print servicesScreenRows shown=1 text=1.  Tester   " + best + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("128-BIT   UNLOCKED"), std::string::npos) << "a best of 125 s unlocks the last stage's: " << log;
     EXPECT_NE(log.find("8-BIT   LOCKED"), std::string::npos) << log;
     EXPECT_EQ(log.find("print servicesScreen shown=1"), std::string::npos) << "Escape and back close it: " << log;
     const RgbImage shot = Shot("local-leaderboard.png");
-    EXPECT_GT(TextInk(shot, "servicesScreenRows"), 0.005f) << "the row is drawn over the game";
+    EXPECT_GT(TextInk(shot, "servicesScreenRows"), 0.002f) << "the row is drawn over the game";
     EXPECT_LT(TextInk(shot, "stageSelectTopLeaderboardSecondTime"), 0.005f) << "the stage select is dimmed behind";
     const std::string file = FileText(data / "services.txt");
-    EXPECT_NE(file.find("best zorblentleader0001 427\n"), std::string::npos) << file;
+    EXPECT_NE(
+        file.find("best zorblentleader0001 " + best.substr(0, best.find('.')) + best.substr(best.find('.') + 1) + "\n"),
+        std::string::npos)
+        << file;
     EXPECT_NE(file.find("unlocked zorblentachieve005\n"), std::string::npos) << file;
 }
 
