@@ -3,7 +3,7 @@
 // web addresses opened.
 #pragma once
 
-#include "hosts/headless/FieldTable.h"
+#include "devtools/FieldTable.h"
 #include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent {

@@ -1,5 +1,6 @@
 // zorblent: the game in a desktop window.
-//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--drive SCRIPT] [--no-open] [--bench-frames N [--paced]]
+//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--fields FILE] [--drive SCRIPT] [--no-open]
+//            [--bench-frames N [--paced]]
 // --no-open names the web pages and pictures the game would open instead of opening them.
 #include <SDL.h>
 
@@ -20,9 +21,10 @@ constexpr const char* kNoDisplay =
     "zorblent-sim\n";
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--drive SCRIPT] "
-                 "[--no-open] [--bench-frames N [--paced]]\n");
+    std::fprintf(
+        stderr,
+        "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--fields FILE] [--drive SCRIPT] "
+        "[--no-open] [--bench-frames N [--paced]]\n");
 }
 
 }  // namespace
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--record" && hasValue) {
             options.recordPath = argv[++i];
+        } else if (arg == "--fields" && hasValue) {
+            options.fieldsPath = argv[++i];
         } else if (arg == "--drive" && hasValue) {
             drivePath = argv[++i];
         } else if (arg == "--assets" && hasValue) {
