@@ -76,6 +76,7 @@ void HeadlessHost::SetRecorder(Recorder* recorder) {
     }
     m_recorder = recorder;
     if (m_recorder != nullptr) m_recorder->SetAudioJournal(&m_world.journal);
+    if (m_world.recordedLocalServices) m_world.recordedLocalServices->SetRecorder(m_recorder);
 }
 
 void HeadlessHost::RecordSetUp() {
@@ -141,6 +142,8 @@ void HeadlessHost::Frame(const FrameInput& input) {
 }
 
 void HeadlessHost::Feed(const FrameInput& input) {
+    // Answers come between frames: before this frame's line, so a recording replays them in place.
+    m_world.answers.Drain();
     if (onFrameInput) onFrameInput(input);
     if (m_recorder != nullptr) m_recorder->Frame(input);
     CanvasMetrics& canvas = m_world.platform.canvas;
@@ -151,7 +154,6 @@ void HeadlessHost::Feed(const FrameInput& input) {
         canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight, safe);
     }
     if (m_audioDevice) m_audioDevice->AdvanceSeconds(static_cast<double>(input.unscaledDeltaTime));
-    m_world.answers.Drain();
     m_world.time.BeginFrame(input);
     m_game->Tick();
     m_world.app.FrameDrawn(m_world.answers, input.screenWidth, input.screenHeight);

@@ -10,6 +10,7 @@
 
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/replay/AudioJournal.h"
+#include "engine/replay/RecordedGameServices.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/text/FolderTextResources.h"
 #include "hosts/headless/ScriptedServices.h"
@@ -102,6 +103,8 @@ struct HeadlessPlatform {
     std::vector<std::string> settingsProblems;
     ScriptedGameServices gameServices;
     std::unique_ptr<LocalGameServices> localServices;  // with HeadlessServices::Local
+    // The local client's answers go into a recording as the scripted client's lines.
+    std::unique_ptr<RecordedGameServices> recordedLocalServices;
     RecordingShareSheet shareSheet;
     FolderTextResources textResources;
     Platform platform;

@@ -156,6 +156,25 @@ advance 5
     EXPECT_EQ(replay.recording, original.recording);
 }
 
+// The local client answers by itself; its answers are recorded as the scripted client's, so the
+// replay needs no services file.
+TEST(RecordReplay, TheLocalClientsAnswersReplayWithoutIt) {
+    const Recorded original = RecordRun(R"(
+services local
+pref float BestTime0 42.5
+advance 150
+press OnWelcomeStartPromptPressed
+advance 20
+)");
+    for (const char* line :
+         {"\nsignin ok\n", "\nservices answer report ok\n", "\nservices answer scores 0 ok local:425\n",
+          "\nservices answer profiles local=Headless%20Player\n"})
+        EXPECT_NE(original.recording.find(line), std::string::npos) << line << original.recording;
+    const Recorded replay = Replay(original.recording);
+    EXPECT_EQ(replay.state, original.state);
+    EXPECT_EQ(replay.recording, original.recording);
+}
+
 TEST(RecordReplay, ARecordingThatLosesAStepEndsElsewhere) {
     // The comparisons above are only worth something if the state they compare can differ.
     const Recorded original = RecordRun(kPlay);
