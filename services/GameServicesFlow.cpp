@@ -59,7 +59,7 @@ void Game::AuthenticateLocalPlayer() {
 
 void Game::HandleSignInResult(bool success) {
     m_signedInStatus = success ? SignedInStatus::SignedIn : SignedInStatus::SignedOut;
-    m_platform.preferences.SetInt("SignedOut", success ? 0 : 1);
+    m_platform.preferences.SetInt(keys::kSignedOut, success ? 0 : 1);
     if (success) {
         for (int d = 0; d < kDifficultyCount; ++d) {
             if (m_bestTimeReported[Index(d)] == 0 && m_bestTime[Index(d)] > 0.0f)
@@ -80,7 +80,7 @@ void Game::RefreshSignInButton(Element* signedInElement, Element* signInButton) 
         case SignedInStatus::SignedIn:
             if (!m_platform.gameServices.IsAuthenticated()) {
                 m_signedInStatus = SignedInStatus::SignedOut;
-                m_platform.preferences.SetInt("SignedOut", 1);
+                m_platform.preferences.SetInt(keys::kSignedOut, 1);
                 m_platform.preferences.Flush();
             }
             SetShownIfDifferent(signedInElement, true);
@@ -105,7 +105,7 @@ void Game::SubmitLeaderboardScoreAndUnlockAchievement(float time, bool bestTime,
                 ") returned " + (success ? "True" : "False"));
         if (!bestTime) return;
         m_bestTimeReported[Index(d)] = success ? 1 : 0;
-        m_platform.preferences.SetInt(IndexedKey("BestTimeReported", d), m_bestTimeReported[Index(d)]);
+        m_platform.preferences.SetInt(IndexedKey(keys::kBestTimeReported, d), m_bestTimeReported[Index(d)]);
     });
     if (time >= m_achievementTime) {
         m_platform.gameServices.ReportProgress(m_achievementIds[Index(d)], kAchievementComplete,

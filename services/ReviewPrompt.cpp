@@ -1,16 +1,16 @@
 // The review prompt's three answers. Each is saved and leads on to the stage select; accepting
-// opens the store's page for the game. The later and no buttons wait a fifth of a second, so a
+// opens the store's page for the game. The later and no buttons wait out the press guard, so a
 // press meant for the screen before does not answer the question.
 #include "game/Game.h"
+#include "game/PressGuards.h"
+#include "progress/PreferenceKeys.h"
 
 namespace zorblent {
 
 namespace {
 
-constexpr float kAnswerGuardSeconds = 0.2f;
-
 bool AnswerReview(Game& g, std::string_view event, ReviewStatus answer, bool guarded) {
-    if (g.m_gameState != GameState::ReviewPrompt || (guarded && g.m_stateTimer < kAnswerGuardSeconds)) return false;
+    if (g.m_gameState != GameState::ReviewPrompt || (guarded && g.m_stateTimer < kPressGuardSeconds)) return false;
     EventParams params;
     g.AddStageProgress(params)
         .Add("time", g.m_lastTime)
@@ -18,7 +18,7 @@ bool AnswerReview(Game& g, std::string_view event, ReviewStatus answer, bool gua
         .Add("attempts", g.m_attempts[static_cast<std::size_t>(g.m_difficulty)]);
     g.SendEvent(event, params);
     g.m_reviewStatus = answer;
-    g.m_platform.preferences.SetInt("ReviewStatus", static_cast<int>(answer));
+    g.m_platform.preferences.SetInt(keys::kReviewStatus, static_cast<int>(answer));
     return true;
 }
 
