@@ -5,7 +5,6 @@
 // order, and may find the game on another screen than the one that asked. So an answer only
 // writes the run's tables (and the saved "reported" flags); what the player sees is rebuilt from
 // those tables by the per-frame rules of the screens that show them.
-#include <cmath>
 #include <string>
 #include <vector>
 
