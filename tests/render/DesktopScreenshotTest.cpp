@@ -80,11 +80,16 @@ protected:
         std::ofstream(scriptPath) << script;
         // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
         // The player's data folder is the test's own, so a test run never touches real progress.
-        const std::string command =
-            "ZORBLENT_DATA_DIR=" + (data.empty() ? shots : data).string() +
-            " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
-            " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --seed 7 " + extraArguments +
-            " --drive " + scriptPath.string() + " > " + DriveLog().string() + " 2>&1";
+        // xvfb-run -a looks for a free display from its start number up and can pick the one another
+        // test is just taking; each test process starts its search elsewhere, as a window that
+        // shares a display loses focus and pauses the game.
+        const std::string firstDisplay = std::to_string(100 + ::getpid() % 2000 * 4);
+        const std::string command = "ZORBLENT_DATA_DIR=" + (data.empty() ? shots : data).string() +
+                                    " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -n " + firstDisplay +
+                                    " -s '-screen 0 1280x1024x24' " + zorblent.string() + " --size " +
+                                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --seed 7 " +
+                                    extraArguments + " --drive " + scriptPath.string() + " > " + DriveLog().string() +
+                                    " 2>&1";
         return std::system(command.c_str()) == 0;
     }
     // A data folder of its own whose progress leads from the stage select straight into a round
