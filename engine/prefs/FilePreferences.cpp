@@ -1,6 +1,5 @@
 #include "engine/prefs/FilePreferences.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DamagedCopies.h"
 
 namespace zorblent {
 
@@ -20,7 +20,6 @@ namespace {
 constexpr std::string_view kHeader = "# Zorblent saved progress, format 1";
 // Some editors put one at the start of a text file they save.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kDamagedSuffix = ".damaged-";
 
 bool ValidKey(std::string_view key) {
     if (key.empty()) return false;
@@ -41,29 +40,6 @@ std::string_view Trim(std::string_view s) {
 std::string Folder(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The numbers of the damaged copies of `path` kept so far, in increasing order.
-std::vector<int> DamagedCopyNumbers(const std::string& path) {
-    std::vector<int> numbers;
-    const std::string prefix = BaseName(path) + std::string(kDamagedSuffix);
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder(path), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix)) continue;
-        const char* first = name.data() + prefix.size();
-        const char* last = name.data() + name.size();
-        int n = 0;
-        const auto r = std::from_chars(first, last, n);
-        if (r.ec == std::errc() && r.ptr == last && n > 0) numbers.push_back(n);
-    }
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
 }
 
 // The value of a line from its type word and its number; the problem when there is one.
@@ -90,10 +66,6 @@ const char* ReadValue(std::string_view type, std::string_view number, Preference
 }
 
 }  // namespace
-
-std::string FilePreferences::DamagedCopyPath(const std::string& path, int n) {
-    return path + std::string(kDamagedSuffix) + std::to_string(n);
-}
 
 std::string FilePreferences::Serialize(const MemoryPreferences& values) {
     std::string text(kHeader);
@@ -194,33 +166,14 @@ std::vector<std::string> FilePreferences::Load() {
     return problems;
 }
 
-// Keeps what could not be read before it is replaced, so a player or a support mail can recover
-// it: a numbered copy (the file itself stays in place), the oldest dropped beyond the bound.
-bool FilePreferences::KeepDamagedCopy() {
-    std::ifstream in(m_path, std::ios::binary);
-    if (in) {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        const std::vector<int> numbers = DamagedCopyNumbers(m_path);
-        const std::string copy = DamagedCopyPath(m_path, numbers.empty() ? 1 : numbers.back() + 1);
-        std::string error;
-        if (!WriteFileAtomically(copy, copy + ".tmp", buffer.str(), &error)) {
-            m_lastError = "cannot keep the damaged file aside: " + error;
-            return false;
-        }
-        const std::size_t keep = kMaxDamagedCopies - 1;  // besides the new one
-        for (std::size_t i = 0; i + keep < numbers.size(); ++i)
-            std::remove(DamagedCopyPath(m_path, numbers[i]).c_str());
-    }
-    m_keepDamagedFile = false;
-    return true;
-}
-
 // The damaged file is copied, not moved, aside before the new one is renamed over it, so a failed
 // write at any step leaves the player's file where it was.
 bool FilePreferences::Flush() {
     ++m_flushCount;
-    if (m_keepDamagedFile && !KeepDamagedCopy()) return false;
+    if (m_keepDamagedFile) {
+        if (!KeepDamagedFileAside(m_path, &m_lastError)) return false;
+        m_keepDamagedFile = false;
+    }
     const std::string text = Serialize(*this);
     if (WriteFileAtomically(m_path, m_path + ".tmp", text, &m_lastError)) {
         m_lastError.clear();

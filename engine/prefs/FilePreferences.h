@@ -7,8 +7,9 @@
 // line; floats are written in their shortest exact form, so they read back bit for bit. A damaged
 // file never stops the game: every good line is kept, every bad one is reported with its line
 // number (a line the game's value rule refuses, such as a negative count, counts as bad and its key
-// reads as absent), and a copy of the damaged file is kept aside, numbered, before the first write
-// replaces it, so nothing the player had is silently thrown away.
+// reads as absent), and a copy of the damaged file is kept aside, numbered (engine/storage/
+// DamagedCopies.h), before the first write replaces it, so nothing the player had is silently
+// thrown away.
 #pragma once
 
 #include <string>
@@ -31,12 +32,8 @@ public:
     const std::string& Path() const { return m_path; }
     const std::string& LastError() const { return m_lastError; }
 
-    // At most this many damaged copies are kept beside the file; a newer one replaces the oldest.
-    static constexpr int kMaxDamagedCopies = 5;
     // The problems of one file reported line by line; the rest are counted in a last line.
     static constexpr std::size_t kMaxReportedProblems = 50;
-    // The name of the n-th copy of a damaged file kept aside.
-    static std::string DamagedCopyPath(const std::string& path, int n);
 
     // The file's text for the current values, and the parse of such a text (for tests and tools).
     static std::string Serialize(const MemoryPreferences& values);
@@ -44,8 +41,6 @@ public:
                                           PreferenceValueRule rule = nullptr);
 
 private:
-    bool KeepDamagedCopy();
-
     std::string m_path;
     PreferenceValueRule m_rule = nullptr;
     std::string m_lastError;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/prefs/FilePreferences.h"
+#include "engine/storage/DamagedCopies.h"
 #include "tests/prefs/TempFolder.h"
 
 namespace zorblent {
@@ -64,16 +65,16 @@ TEST_F(FilePreferencesTest, TheDamagedFileIsKeptAsideBeforeItIsReplaced) {
     ASSERT_FALSE(store.Load().empty());
     store.SetInt("Coins", 130);
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(ReadFile(FilePreferences::DamagedCopyPath(path, 1)), damaged);
+    EXPECT_EQ(ReadFile(DamagedCopyPath(path, 1)), damaged);
     FilePreferences again(path);
     EXPECT_TRUE(again.Load().empty());
     EXPECT_EQ(again.GetInt("Coins"), 130);
     ASSERT_TRUE(again.Flush());
-    EXPECT_FALSE(std::filesystem::exists(FilePreferences::DamagedCopyPath(path, 2))) << "a sound file is not kept";
+    EXPECT_FALSE(std::filesystem::exists(DamagedCopyPath(path, 2))) << "a sound file is not kept";
 }
 
 TEST_F(FilePreferencesTest, EachDamagedFileIsKeptUpToTheBound) {
-    constexpr int kDamagedStarts = FilePreferences::kMaxDamagedCopies + 2;
+    constexpr int kDamagedStarts = kMaxDamagedCopies + 2;
     for (int n = 1; n <= kDamagedStarts; ++n) {
         WriteFile(path, "int Coins = " + std::to_string(n) + "\nbroken line " + std::to_string(n) + "\n");
         FilePreferences store(path);
@@ -81,8 +82,8 @@ TEST_F(FilePreferencesTest, EachDamagedFileIsKeptUpToTheBound) {
         ASSERT_TRUE(store.Flush()) << store.LastError();
     }
     for (int n = 1; n <= kDamagedStarts; ++n) {
-        const std::string copy = FilePreferences::DamagedCopyPath(path, n);
-        if (n <= kDamagedStarts - FilePreferences::kMaxDamagedCopies) {
+        const std::string copy = DamagedCopyPath(path, n);
+        if (n <= kDamagedStarts - kMaxDamagedCopies) {
             EXPECT_FALSE(std::filesystem::exists(copy)) << "the oldest copies make room: " << n;
         } else {
             EXPECT_EQ(ReadFile(copy), "int Coins = " + std::to_string(n) + "\nbroken line " + std::to_string(n) + "\n");
@@ -101,7 +102,7 @@ TEST_F(FilePreferencesTest, ADamagedFileAndAFailedWriteLeaveTheOldFileInPlace) {
     EXPECT_EQ(ReadFile(path), damaged) << "the next start still finds the progress";
     std::filesystem::remove(path + ".tmp");
     ASSERT_TRUE(store.Flush()) << store.LastError();
-    EXPECT_EQ(ReadFile(FilePreferences::DamagedCopyPath(path, 1)), damaged);
+    EXPECT_EQ(ReadFile(DamagedCopyPath(path, 1)), damaged);
     FilePreferences again(path);
     EXPECT_TRUE(again.Load().empty());
     EXPECT_EQ(again.GetInt("Coins"), 130);

@@ -79,6 +79,19 @@ TEST(ScriptErrors, NameTheLineAndWhatIsWrong) {
         {"pref float BestTime0 -5\n", "script.sim:1: BestTime0: expected a time of at least 0 seconds\n"},
         {"pref int Coins -1\n", "script.sim:1: Coins: expected a count of at least 0\n"},
         {"pref float Coins 5\n", "script.sim:1: Coins: expected an int\n"},
+        {"services answer report ok\n", "script.sim:1: no score report is waiting for an answer\n"},
+        {"services answer scores 2 ok p:1\n", "script.sim:1: no scores request for stage 2 is waiting for an answer\n"},
+        {"services answer scores 5 ok\n", "script.sim:1: expected a stage from 0 to 4, got '5'\n"},
+        {"services answer scores 0 maybe\n", "script.sim:1: expected 'ok', 'cached' or 'fail', got 'maybe'\n"},
+        {"services answer scores 0 ok p=1\n", "script.sim:1: expected USER:VALUE, got 'p=1'\n"},
+        {"services answer profiles p:Ada\n", "script.sim:1: expected USER=NAME, got 'p:Ada'\n"},
+        {"services answer profiles p=A%2\n",
+         "script.sim:1: a '%' must be followed by two hexadecimal digits in 'A%2'\n"},
+        {"state\nservices local\n", "script.sim:2: 'services' must come before the game starts\n"},
+        {"services local\nservices answer report ok\n",
+         "script.sim:2: the local game-services client answers by itself; 'services scripted' steers the "
+         "answers\n"},
+        {"hold welcomeTitleText\n", "script.sim:1: 'welcomeTitleText' is not a shown button\n"},
     };
     for (const Case& c : cases) {
         const ScriptResult run = RunScript(c.script);

@@ -1,8 +1,8 @@
 // A long stretch of random play on the real game: touches, keys, button presses (pressed as their
-// handlers, shown or not), the app paused and resumed, the screen resized, sign-ins answered. After
-// every frame the game must be in a valid state, its coins never negative and always what was
-// earned less what was spent; quiet stretches along the way must allocate nothing; and once the
-// player lets go, nothing is left waiting.
+// handlers, shown or not), the app paused and resumed, the screen resized, the game services'
+// requests answered. After every frame the game must be in a valid state, its coins never negative
+// and always what was earned less what was spent; quiet stretches along the way must allocate
+// nothing; and once the player lets go, nothing is left waiting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,11 +74,14 @@ public:
             if (!QuietFrame()) return false;
         const GameState state = m_host.game().m_gameState;
         const std::size_t events = m_host.world().analytics.events.size();
+        const std::size_t requests = ServiceRequests();
         const std::int64_t before = alloc::Allocations();
         for (int i = 0; i < kQuietCounted; ++i)
             if (!QuietFrame()) return false;
         const std::int64_t allocations = alloc::Allocations() - before;
-        if (state != m_host.game().m_gameState || events != m_host.world().analytics.events.size()) return true;
+        if (state != m_host.game().m_gameState || events != m_host.world().analytics.events.size() ||
+            requests != ServiceRequests())
+            return true;
         ++m_quietChecked;
         EXPECT_EQ(allocations, 0) << "a quiet stretch on " << GameStateName(state) << " after " << m_frames
                                   << " frames";
@@ -90,8 +93,25 @@ public:
         m_fingers.clear();
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) m_host.KeyUp(static_cast<Key>(k));
         if (m_paused) m_host.AppPause(m_paused = false);
-        while (m_host.AnswerSignIn(true)) {
+        AnswerServices(true);
+    }
+
+    // Answers every request the game-services client holds, as a network that came back would.
+    void AnswerServices(bool success) {
+        const ScoresStatus status = success ? ScoresStatus::Success : ScoresStatus::Failure;
+        while (m_host.AnswerSignIn(success) || m_host.AnswerReport(success) || m_host.AnswerProgress(success) ||
+               m_host.AnswerProfiles({})) {
         }
+        for (int stage = 0; stage < kDifficultyCount; ++stage)
+            while (m_host.AnswerScores(stage, status, {})) {
+            }
+    }
+
+    // Requests sent to the game services so far (asked and still waiting, or reported).
+    std::size_t ServiceRequests() {
+        const ScriptedGameServices& s = m_host.world().gameServices;
+        return s.pendingSignIns.size() + s.pendingReports.size() + s.pendingProgress.size() + s.pendingScores.size() +
+               s.pendingProfiles.size() + s.reportedScores.size() + s.reportedProgress.size();
     }
 
 private:
@@ -147,7 +167,7 @@ private:
             m_paused = !m_paused;
             m_host.AppPause(m_paused);
         } else if (kind < 99) {
-            m_host.AnswerSignIn(Chance(0.7));
+            AnswerServices(Chance(0.7));
         } else {
             constexpr int kSizes[][2] = {{1080, 1920}, {540, 960}, {1280, 720}, {1536, 2048}, {1080, 2340}, {320, 200}};
             const auto& size = kSizes[Pick(6)];
@@ -212,7 +232,9 @@ TEST(Soak, AMillionFramesOfRandomPlayKeepEveryInvariant) {
     soak.ReleaseEverything();
     soak.host().Frames(600);
     EXPECT_EQ(soak.host().game().m_scheduler.Pending(), 0);
+    soak.AnswerServices(true);
     EXPECT_TRUE(soak.host().world().gameServices.pendingSignIns.empty());
+    EXPECT_TRUE(soak.host().world().gameServices.pendingScores.empty());
     const int visited = static_cast<int>(
         std::count_if(soak.stateFrames().begin(), soak.stateFrames().end(), [](int n) { return n > 0; }));
     EXPECT_GE(visited, 12) << "the random play reaches most screens";
