@@ -13,6 +13,7 @@
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/PlaybackClock.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/prefs/FilePreferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
@@ -24,7 +25,6 @@
 #include "hosts/sdl/FramePacer.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SdlWindow.h"
-#include "hosts/sdl/TouchTracker.h"
 
 namespace zorblent {
 

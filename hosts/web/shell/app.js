@@ -1,0 +1,92 @@
+// The page shell: checks what the game needs, shows the loading progress, starts the module
+// (zorblent-web.js), passes the page's visibility on to it, asks for full screen on a tap where
+// the browser allows it, and registers the service worker that keeps the game for offline play.
+"use strict";
+(function () {
+  const status = document.getElementById("status");
+  const message = document.getElementById("message");
+  const bar = document.querySelector("#bar > div");
+  const canvas = document.getElementById("canvas");
+
+  function fail(text) {
+    status.classList.add("error");
+    status.classList.remove("gone");
+    message.textContent = text;
+  }
+
+  function missing() {
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
+      return "This browser cannot run WebAssembly, which Zorblent needs. Please open it in an up-to-date browser.";
+    const probe = document.createElement("canvas");
+    let gl = null;
+    try { gl = probe.getContext("webgl") || probe.getContext("experimental-webgl"); } catch (e) { gl = null; }
+    if (!gl)
+      return "This browser cannot draw WebGL, which Zorblent needs. Please turn on hardware acceleration or open it in another browser.";
+    if (typeof SharedArrayBuffer === "undefined" || !window.crossOriginIsolated)
+      return "This page was served without the headers that let the game use its threads " +
+        "(Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy), or not over HTTPS. " +
+        "Serve it with make serve, or reload once the offline copy is installed.";
+    return null;
+  }
+
+  window.zorblentShell = {
+    firstFrame: function () {
+      status.classList.add("gone");
+      window.zorblentShell.firstFrameAt = performance.now();
+    },
+    failed: function (text) { fail("Zorblent cannot start: " + text); },
+    firstFrameAt: 0,
+    // What the game answers about itself (the browser test and the benchmark read it).
+    query: function (what) { return window.Module && Module.calledRun ? Module.ccall("zorblent_query", "string", ["string"], [what]) : ""; },
+  };
+
+  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  document.addEventListener("gesturestart", function (e) { e.preventDefault(); });
+  document.addEventListener("dblclick", function (e) { e.preventDefault(); }, { passive: false });
+
+  // Full screen on a tap, where the browser allows a page to ask (not in an installed app, which
+  // is full screen already, nor where the request is refused).
+  function standalone() { return window.matchMedia && window.matchMedia("(display-mode: standalone), (display-mode: fullscreen)").matches; }
+  canvas.addEventListener("touchend", function () {
+    const root = document.documentElement;
+    if (document.fullscreenElement || standalone() || !document.fullscreenEnabled || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
+  }, { passive: true });
+
+  function setHidden(hidden) {
+    if (window.Module && Module.calledRun && Module._zorblent_page_hidden) Module._zorblent_page_hidden(hidden ? 1 : 0);
+  }
+  document.addEventListener("visibilitychange", function () { setHidden(document.visibilityState === "hidden"); });
+  window.addEventListener("pagehide", function () { setHidden(true); });
+  window.addEventListener("pageshow", function () { setHidden(document.visibilityState === "hidden"); });
+
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      // A new build found by the browser's own check installs in the background and takes over
+      // at the next start; the page that runs keeps the files it started with.
+      registration.update().catch(function () {});
+    }).catch(function (e) { console.warn("zorblent: no offline copy: " + e); });
+  }
+
+  const problem = missing();
+  if (problem) {
+    fail(problem);
+    return;
+  }
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) {
+      // "Downloading data... (loaded/total)" while the module's files arrive.
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) bar.style.width = Math.min(100, 100 * Number(m[1]) / Math.max(1, Number(m[2]))) + "%";
+    },
+    onAbort: function (what) { fail("Zorblent stopped: " + what); },
+  };
+  const script = document.createElement("script");
+  script.src = "zorblent-web.js";
+  script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
+  document.body.appendChild(script);
+})();
