@@ -119,7 +119,10 @@ def main():
         scheme = "https"
     host, port = server.server_address[:2]
     print("%s://%s:%d/" % (scheme, host, port), flush=True)
-    if host == "127.0.0.1":
+    quiet = os.environ.get("ZORBLENT_SERVE_QUIET") == "1"
+    if quiet:
+        pass
+    elif host == "127.0.0.1":
         print("serve-web: only this machine can reach it; for a phone on the same network: "
               "make serve BIND=0.0.0.0 (see the README's 'On a phone')", file=sys.stderr, flush=True)
     elif host == "0.0.0.0":

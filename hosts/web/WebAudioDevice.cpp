@@ -20,9 +20,8 @@ constexpr int kBlockFrames = 256;
 EM_JS(int, zorblent_audio_running, (), { return window.zorblentAudio && window.zorblentAudio.running() ? 1 : 0; });
 
 // Starts playing the ring; returns 1 when the page took it.
-EM_JS(int, zorblent_audio_start, (int ring, int frames, int written, int read), {
-    return window.zorblentAudio.start(wasmMemory, ring, frames, written, read) ? 1 : 0;
-});
+EM_JS(int, zorblent_audio_start, (int ring, int frames, int written, int read),
+      { return window.zorblentAudio.start(wasmMemory, ring, frames, written, read) ? 1 : 0; });
 
 EM_JS(double, zorblent_audio_latency, (), { return window.zorblentAudio ? window.zorblentAudio.latency() : 0; });
 
@@ -80,9 +79,8 @@ void WebAudioDevice::Pump() {
         while (written - m_read.load(std::memory_order_acquire) < kAheadFrames) {
             m_mixer.Render(m_block.data(), kBlockFrames);
             for (int i = 0; i < kBlockFrames; ++i) {
-                const std::size_t at = static_cast<std::size_t>((written + static_cast<std::uint32_t>(i)) %
-                                                                kRingFrames) *
-                                       kAudioChannels;
+                const std::size_t at =
+                    static_cast<std::size_t>((written + static_cast<std::uint32_t>(i)) % kRingFrames) * kAudioChannels;
                 m_ring[at] = m_block[static_cast<std::size_t>(i) * 2];
                 m_ring[at + 1] = m_block[static_cast<std::size_t>(i) * 2 + 1];
             }
@@ -96,8 +94,8 @@ void WebAudioDevice::Pump() {
 std::int64_t WebAudioDevice::HeardFrames(std::int64_t renderedFrames) const {
     if (!m_playing) return 0;
     const std::uint32_t queued = m_written.load(std::memory_order_acquire) - m_read.load(std::memory_order_acquire);
-    const std::int64_t heard = renderedFrames - static_cast<std::int64_t>(queued) -
-                               m_latencyFrames.load(std::memory_order_relaxed);
+    const std::int64_t heard =
+        renderedFrames - static_cast<std::int64_t>(queued) - m_latencyFrames.load(std::memory_order_relaxed);
     return std::clamp<std::int64_t>(heard, 0, renderedFrames);
 }
 

@@ -14,9 +14,8 @@ constexpr const char* kCanvas = "#canvas";
 // The safe-area insets in CSS pixels: top, right, bottom, left.
 EM_JS(void, zorblent_safe_insets, (float* out), {
     const style = getComputedStyle(document.documentElement);
-    ["--safe-top", "--safe-right", "--safe-bottom", "--safe-left"].forEach(function(name, i) {
-        HEAPF32[(out >> 2) + i] = parseFloat(style.getPropertyValue(name)) || 0;
-    });
+    [ "--safe-top", "--safe-right", "--safe-bottom", "--safe-left" ].forEach(
+        function(name, i) { HEAPF32[(out >> 2) + i] = parseFloat(style.getPropertyValue(name)) || 0; });
 });
 
 }  // namespace

@@ -26,10 +26,18 @@ bool MapKey(const char* code, Key* out) {
         Key key;
     };
     static constexpr Entry kKeys[] = {
-        {"Space", Key::Space},     {"Enter", Key::Return},     {"NumpadEnter", Key::Return},
-        {"Escape", Key::Escape},   {"KeyA", Key::A},           {"KeyD", Key::D},
-        {"KeyG", Key::G},          {"KeyU", Key::U},           {"KeyF", Key::F},
-        {"KeyC", Key::C},          {"ArrowLeft", Key::LeftArrow}, {"ArrowRight", Key::RightArrow},
+        {"Space", Key::Space},
+        {"Enter", Key::Return},
+        {"NumpadEnter", Key::Return},
+        {"Escape", Key::Escape},
+        {"KeyA", Key::A},
+        {"KeyD", Key::D},
+        {"KeyG", Key::G},
+        {"KeyU", Key::U},
+        {"KeyF", Key::F},
+        {"KeyC", Key::C},
+        {"ArrowLeft", Key::LeftArrow},
+        {"ArrowRight", Key::RightArrow},
     };
     for (const Entry& e : kKeys) {
         if (std::strcmp(code, e.code) == 0) {
@@ -286,7 +294,9 @@ void WebHost::Frame() {
     if (m_frames == 1) {
         std::string error;
         if (!m_renderer->FinishStart(&error)) std::fprintf(stderr, "zorblent: cannot draw: %s\n", error.c_str());
-        EM_ASM({ if (window.zorblentShell) window.zorblentShell.firstFrame(); });
+        EM_ASM({
+            if (window.zorblentShell) window.zorblentShell.firstFrame();
+        });
     }
 }
 

@@ -13,8 +13,8 @@ namespace {
 EM_JS(char*, zorblent_storage_read, (const char* name, int* status), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(name));
-        HEAP32[status >> 2] = value === null ? 1 : 0;
-        return value === null ? 0 : stringToNewUTF8(value);
+        HEAP32[status >> 2] = value == = null ? 1 : 0;
+        return value == = null ? 0 : stringToNewUTF8(value);
     } catch (e) {
         HEAP32[status >> 2] = 2;
         return stringToNewUTF8(String(e && e.message ? e.message : e));
@@ -52,8 +52,10 @@ bool WriteWebStorage(std::string_view name, std::string_view text, std::string* 
     const std::string value(text);
     char* problem = zorblent_storage_write(key.c_str(), value.c_str(), static_cast<int>(value.size()));
     if (problem == nullptr) return true;
-    if (error != nullptr) *error = key + ": the browser's storage refused the write: " + Take(problem);
-    else std::free(problem);
+    if (error != nullptr)
+        *error = key + ": the browser's storage refused the write: " + Take(problem);
+    else
+        std::free(problem);
     return false;
 }
 

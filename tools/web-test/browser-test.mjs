@@ -1,0 +1,127 @@
+// The browser test of the web build (registered with ctest by tests/CMakeLists.txt):
+//   node browser-test.mjs [SITE_DIR]
+// In Debian's headless Chromium on a phone-sized touch viewport: loads the page, taps through the
+// welcome screen to the stage select, plays the tutorial and a round with touch events on the
+// screen's halves (both at once too) until the game is over, checks the player is drawn at the
+// centre, reloads and finds the saved coins and attempts, then with the server stopped and the
+// browser offline reloads and plays again from the offline copy.
+import path from "node:path";
+import { root, startServer, launch, openGame, query, until, waitState, Fingers, playerRimShare, phone } from "./lib.mjs";
+
+const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
+const log = (line) => console.log(line);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const failures = [];
+function check(ok, what) {
+  log((ok ? "ok: " : "FAILED: ") + what);
+  if (!ok) failures.push(what);
+}
+
+async function load(page, url) {
+  await page.goto(url);
+  await until("the first frame", () => page.evaluate(() => !!window.zorblentShell && window.zorblentShell.firstFrameAt > 0), 30);
+}
+
+function savedInts(text) {
+  const values = {};
+  for (const m of (text || "").matchAll(/^int (\S+) = (-?\d+)$/gm)) values[m[1]] = Number(m[2]);
+  return values;
+}
+const storedProgress = (page) => page.evaluate(() => localStorage.getItem("zorblent/progress.txt"));
+const attempts = (values) => Object.keys(values).filter((k) => k.startsWith("Attempts")).reduce((n, k) => n + values[k], 0);
+
+// From the welcome screen to the end of a round; returns what was seen on the way.
+async function playToGameOver(page, fingers) {
+  const seen = { tutorial: false, both: false, rim: 0 };
+  const left = { x: phone.width * 0.2, y: phone.height * 0.6 }, right = { x: phone.width * 0.8, y: phone.height * 0.6 };
+  await waitState(page, "Welcome", 20);
+  await fingers.tapElement(page, "welcomeStartPrompt");
+  await waitState(page, "StageSelect", 10);
+  // The start button waits for the stage's music, made on the module's threads.
+  await until("the stage's music", async () => (await query(page, "music")) === "idle", 60);
+  await fingers.tapElement(page, "stageSelectStartPrompt");
+  const deadline = Date.now() + 120000;
+  let step = 0;
+  while (Date.now() < deadline) {
+    const state = await query(page, "state");
+    if (state === "GameOver") return seen;
+    if (state === "StageSelect") {
+      await fingers.tapElement(page, "stageSelectStartPrompt").catch(() => {});
+    } else if (state === "Tip") {
+      await fingers.tapElement(page, "tipStartPrompt").catch(() => {});
+    } else if (state === "Tutorial") {
+      seen.tutorial = true;
+      await fingers.press(1, left.x, left.y);
+      await sleep(150);
+      await fingers.release(1);
+      await sleep(150);
+      await fingers.press(2, right.x, right.y);
+      await sleep(150);
+      await fingers.release(2);
+      await sleep(150);
+    } else if (state === "Playing") {
+      if (step === 2) seen.rim = Math.max(seen.rim, await playerRimShare(page));
+      // Left, right, then both halves held together.
+      const phase = step++ % 3;
+      if (phase === 0) await fingers.press(1, left.x, left.y);
+      if (phase === 1) await fingers.press(2, right.x, right.y);
+      if (phase === 2) {
+        await fingers.press(1, left.x, left.y);
+        await fingers.press(2, right.x, right.y);
+        seen.both = true;
+      }
+      await sleep(250);
+      await fingers.release(1).catch(() => {});
+      await fingers.release(2).catch(() => {});
+      fingers.down.clear();
+      await sleep(100);
+    } else {
+      await sleep(100);
+    }
+  }
+  throw new Error("no game over within two minutes (state " + (await query(page, "state")) + ")");
+}
+
+const server = await startServer(site);
+const { browser, context } = await launch();
+try {
+  const page = await openGame(context, server.url, (line) => { if (process.env.VERBOSE) log(line); });
+  await load(page, server.url);
+  check(await page.evaluate(() => window.crossOriginIsolated), "the page is cross-origin isolated (the module's threads)");
+  const fingers = await Fingers.on(page);
+
+  const first = await playToGameOver(page, fingers);
+  check(first.tutorial, "the first round began with the tutorial");
+  check(first.both, "both halves were held at once");
+  check(first.rim > 0.9, "the player's black body and white rim at the centre (" + first.rim.toFixed(2) + " of the rays)");
+  await sleep(500);
+  const saved = savedInts(await storedProgress(page));
+  check(attempts(saved) >= 1, "the attempt is saved in the browser's storage (" + attempts(saved) + ")");
+
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await until("the first frame after the reload", () => page.evaluate(() => window.zorblentShell && window.zorblentShell.firstFrameAt > 0), 30);
+  await waitState(page, "Welcome", 20);
+  const coins = Number(await query(page, "pref:Coins"));
+  check(coins === (saved.Coins || 0), "the coins are kept across the reload (" + coins + ")");
+  const reloaded = savedInts(await storedProgress(page));
+  check(attempts(reloaded) === attempts(saved), "the attempts are kept across the reload");
+  check(await page.evaluate(() => !!navigator.serviceWorker.controller), "the offline copy serves the page");
+
+  await server.stop();
+  await context.setOffline(true);
+  await page.reload();
+  await until("the first frame offline", () => page.evaluate(() => window.zorblentShell && window.zorblentShell.firstFrameAt > 0), 30);
+  const again = await playToGameOver(page, await Fingers.on(page));
+  check(!again.tutorial, "the second round skips the tutorial");
+  await sleep(500);
+  check(attempts(savedInts(await storedProgress(page))) > attempts(saved), "the offline round's attempt is saved");
+} catch (e) {
+  failures.push(String(e && e.stack ? e.stack : e));
+  log("FAILED: " + e);
+} finally {
+  await browser.close();
+  await server.stop();
+}
+log(failures.length ? failures.length + " check(s) failed" : "the browser test passed");
+process.exit(failures.length ? 1 : 0);
