@@ -13,6 +13,8 @@ namespace zorblent {
 
 namespace {
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, zorblent_open_url, (const char* url), {
     // noopener: the opened page gets no handle on the game's.
     window.open(UTF8ToString(url), "_blank", "noopener");
@@ -22,6 +24,7 @@ EM_JS(char*, zorblent_languages, (), {
     const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     return stringToNewUTF8(list.join("\n"));
 });
+// clang-format on
 
 }  // namespace
 

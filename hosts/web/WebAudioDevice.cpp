@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint32_t kAheadFrames = 2048;
 constexpr int kBlockFrames = 256;
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 // 1 once the page's audio context runs (it starts suspended until a gesture on phones).
 EM_JS(int, zorblent_audio_running, (), { return window.zorblentAudio && window.zorblentAudio.running() ? 1 : 0; });
 
@@ -26,6 +28,7 @@ EM_JS(int, zorblent_audio_start, (int ring, int frames, int written, int read),
 EM_JS(double, zorblent_audio_latency, (), { return window.zorblentAudio ? window.zorblentAudio.latency() : 0; });
 
 EM_JS(char*, zorblent_audio_kind, (), { return stringToNewUTF8(window.zorblentAudio.kind()); });
+// clang-format on
 
 }  // namespace
 

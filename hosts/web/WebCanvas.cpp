@@ -11,11 +11,14 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 // The safe-area insets in CSS pixels: top, right, bottom, left.
 EM_JS(void, zorblent_safe_insets, (float* out), {
     const style = getComputedStyle(document.documentElement);
     [ "--safe-top", "--safe-right", "--safe-bottom", "--safe-left" ].forEach(
         function(name, i) { HEAPF32[(out >> 2) + i] = parseFloat(style.getPropertyValue(name)) || 0; });
+    // clang-format on
 });
 
 }  // namespace
@@ -29,7 +32,8 @@ bool WebCanvas::Open(std::string* error) {
     attributes.antialias = EM_TRUE;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
-    // The browser test and the screenshots read the frame back after it is shown.
+    // The browser test and the screenshots read the frame back after it is shown. The page shell
+    // makes the context with these same attributes before the module has loaded (shell/app.js).
     attributes.preserveDrawingBuffer = EM_TRUE;
     m_context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (m_context <= 0) {

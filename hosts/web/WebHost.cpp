@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
@@ -78,17 +79,15 @@ WebHost::~WebHost() {
 bool WebHost::Start(std::string* error) {
     // A damaged or unreadable saved progress is reported and read as far as it goes.
     for (const std::string& p : m_preferences.Load()) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
+    // The scene's text takes the longest to read: it is parsed on a thread of its own while the
+    // fonts load and the canvas is set up.
+    std::vector<std::string> sceneProblems;
+    std::thread sceneLoader([this, &sceneProblems] { sceneProblems = LoadSceneFile(); });
     std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
-    const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
-    std::string text, readError;
-    if (!ReadTextFile(path, &text, &readError)) {
-        problems.push_back(readError);
-    } else {
-        SceneLoadOptions loadOptions;
-        loadOptions.isHandlerName = &Game::IsHandlerName;
-        for (std::string& p : LoadScene(text, path, loadOptions, m_scene)) problems.push_back(std::move(p));
-    }
-    if (!m_canvas.Open(error)) return false;
+    const bool canvasOpen = m_canvas.Open(error);
+    sceneLoader.join();
+    if (!canvasOpen) return false;
+    problems.insert(problems.end(), sceneProblems.begin(), sceneProblems.end());
     if (problems.empty()) {
         m_renderer = std::make_unique<Renderer>(m_fonts);
         std::string glError;
@@ -116,6 +115,15 @@ bool WebHost::Start(std::string* error) {
     RegisterEvents();
     m_startMs = m_lastMs = emscripten_get_now();
     return true;
+}
+
+std::vector<std::string> WebHost::LoadSceneFile() {
+    const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
+    std::string text, readError;
+    if (!ReadTextFile(path, &text, &readError)) return {readError};
+    SceneLoadOptions loadOptions;
+    loadOptions.isHandlerName = &Game::IsHandlerName;
+    return LoadScene(text, path, loadOptions, m_scene);
 }
 
 CanvasMetrics WebHost::Metrics() const {

@@ -53,6 +53,7 @@ public:
     std::string Query(std::string_view what);
 
 private:
+    std::vector<std::string> LoadSceneFile();
     void RegisterEvents();
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);

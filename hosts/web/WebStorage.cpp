@@ -8,13 +8,15 @@ namespace zorblent {
 
 namespace {
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 // Both return malloc'd UTF-8 (freed by the caller) or null; `status` is 0 for found / written,
 // 1 for nothing stored, 2 for an error whose message is the returned text.
 EM_JS(char*, zorblent_storage_read, (const char* name, int* status), {
     try {
         const value = window.localStorage.getItem(UTF8ToString(name));
-        HEAP32[status >> 2] = value == = null ? 1 : 0;
-        return value == = null ? 0 : stringToNewUTF8(value);
+        HEAP32[status >> 2] = value === null ? 1 : 0;
+        return value === null ? 0 : stringToNewUTF8(value);
     } catch (e) {
         HEAP32[status >> 2] = 2;
         return stringToNewUTF8(String(e && e.message ? e.message : e));
@@ -29,6 +31,7 @@ EM_JS(char*, zorblent_storage_write, (const char* name, const char* text, int le
         return stringToNewUTF8(String(e && e.message ? e.message : e) || "the storage refused the write");
     }
 });
+// clang-format on
 
 std::string Take(char* text) {
     std::string out = text != nullptr ? text : "";

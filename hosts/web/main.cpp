@@ -16,9 +16,12 @@ void Frame(void*) {
     g_host->Frame();
 }
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, zorblent_shell_failed, (const char* message), {
     if (window.zorblentShell) window.zorblentShell.failed(UTF8ToString(message));
 });
+// clang-format on
 
 }  // namespace
 

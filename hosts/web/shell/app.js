@@ -17,9 +17,14 @@
   function missing() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
       return "This browser cannot run WebAssembly, which Zorblent needs. Please open it in an up-to-date browser.";
-    const probe = document.createElement("canvas");
+    // The game's own context, made now so that the driver starts while the module downloads (in
+    // a software renderer that is a good part of the start); the module takes it over, so the
+    // attributes are those of hosts/web/WebCanvas.cpp.
     let gl = null;
-    try { gl = probe.getContext("webgl") || probe.getContext("experimental-webgl"); } catch (e) { gl = null; }
+    try {
+      gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: true,
+        premultipliedAlpha: true, preserveDrawingBuffer: true });
+    } catch (e) { gl = null; }
     if (!gl)
       return "This browser cannot draw WebGL, which Zorblent needs. Please turn on hardware acceleration or open it in another browser.";
     if (typeof SharedArrayBuffer === "undefined" || !window.crossOriginIsolated)
@@ -68,12 +73,6 @@
     }).catch(function (e) { console.warn("zorblent: no offline copy: " + e); });
   }
 
-  const problem = missing();
-  if (problem) {
-    fail(problem);
-    return;
-  }
-
   window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
@@ -84,9 +83,22 @@
       if (m) bar.style.width = Math.min(100, 100 * Number(m[1]) / Math.max(1, Number(m[2]))) + "%";
     },
     onAbort: function (what) { fail("Zorblent stopped: " + what); },
+    // The start-up's milestones, in ms since the navigation began (the benchmark reads them).
+    onRuntimeInitialized: function () { window.zorblentShell.runtimeAt = performance.now(); },
   };
   const script = document.createElement("script");
   script.src = "zorblent-web.js";
+  script.onload = function () { window.zorblentShell.scriptAt = performance.now(); };
   script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
+  // The module downloads while the checks below make the GL context, which can take a while.
   document.body.appendChild(script);
+  const checksFrom = performance.now();
+  const problem = missing();
+  window.zorblentShell.checksMs = performance.now() - checksFrom;
+  if (problem) {
+    // The module may already be on its way: it must neither start nor replace the message.
+    Module.noInitialRun = true;
+    Module.onAbort = function () {};
+    fail(problem);
+  }
 })();
