@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "hosts/headless/Autoplay.h"
+#include "hosts/headless/WalkToRound.h"
 
 namespace zorblent::bench {
 

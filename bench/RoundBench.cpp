@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/LudicrousRound.h"
-#include "hosts/headless/Autoplay.h"
+#include "hosts/headless/HeadlessAutoplay.h"
 
 namespace zorblent {
 namespace {
@@ -42,7 +42,7 @@ void BM_AutoplayedRoundFrame(benchmark::State& state) {
     Game& g = round.host.game();
     Autoplay bot;
     for (auto _ : state) {
-        bot.Step(round.host, kDelta);
+        StepAutoplay(bot, round.host, kDelta);
         round.host.Frame(kDelta);
         if (g.m_gameState != GameState::Playing) {
             state.SkipWithError("the autoplayer missed");
@@ -64,7 +64,7 @@ void BM_Level5FramesDroppingPolygons(benchmark::State& state) {
             Game& g = round.host.game();
             Autoplay bot;
             while (g.m_gameState == GameState::Playing && g.m_timer < 8000.0f * g.m_musicSixteenthTime) {
-                bot.Step(round.host, kDelta);
+                StepAutoplay(bot, round.host, kDelta);
                 round.host.Frame(kDelta);
                 if (g.m_timer < kLevelFiveStep * g.m_musicSixteenthTime) continue;
                 ++frames;

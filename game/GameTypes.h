@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/Language.h"
+
 namespace zorblent {
 
 enum class GameState {
@@ -33,23 +35,6 @@ enum class SignedInStatus { Unknown, AttemptingSignIn, SignedIn, SignedOut };
 
 enum class ReviewStatus { Undecided, UndecidedLater, AlreadyReviewed, DoesntWantToReview };
 
-// The platform's numbering of system languages; the numbers are saved, so they never change.
-enum class PlatformLanguage {
-    English = 10,
-    French = 14,
-    German = 15,
-    Indonesian = 20,
-    Italian = 21,
-    Japanese = 22,
-    Korean = 23,
-    Portuguese = 28,
-    Russian = 30,
-    Spanish = 34,
-    ChineseSimplified = 40,
-    ChineseTraditional = 41,
-    Unknown = 42,
-};
-
 enum class ColorMode { Duo, DuoCycle, DuoFadeUp, DuoFadeDown, DuoFadeAlt, HueShift, Quad, QuadPsychedelic };
 
 constexpr int kDifficultyCount = static_cast<int>(Difficulty::Max);
@@ -57,6 +42,5 @@ constexpr int kGameStateCount = static_cast<int>(GameState::Max);
 
 std::string_view GameStateName(GameState state);
 std::string_view DifficultyName(Difficulty difficulty);
-std::string_view PlatformLanguageName(PlatformLanguage language);  // "" for numbers not in the table
 
 }  // namespace zorblent

@@ -120,8 +120,7 @@ void Game::Initialize() {
 }
 
 void Game::OnFirstFrame() {
-    if (m_language == PlatformLanguage::Unknown)
-        m_language = static_cast<PlatformLanguage>(m_platform.textResources.SystemLanguage());
+    if (m_language == PlatformLanguage::Unknown) m_language = m_platform.textResources.SystemLanguage();
     if (!m_localizationEnabled) m_language = PlatformLanguage::English;
     LoadLanguage();
     SetGameState(GameState::SplashScreen);

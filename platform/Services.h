@@ -11,6 +11,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/Language.h"
+
 namespace zorblent {
 
 class App {
@@ -51,7 +53,7 @@ class TextResources {
 public:
     virtual ~TextResources() = default;
     virtual std::optional<std::string> Load(std::string_view name) const = 0;
-    virtual int SystemLanguage() const = 0;  // a PlatformLanguage value
+    virtual PlatformLanguage SystemLanguage() const = 0;
 };
 
 }  // namespace zorblent

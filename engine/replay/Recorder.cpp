@@ -43,9 +43,9 @@ void Recorder::Seed(int seed) {
     AppendNumber(m_line, static_cast<std::int64_t>(seed));
 }
 
-void Recorder::SystemLanguage(int platformLanguage) {
+void Recorder::SystemLanguage(PlatformLanguage language) {
     Begin("system-language ");
-    AppendNumber(m_line, static_cast<std::int64_t>(platformLanguage));
+    AppendNumber(m_line, static_cast<std::int64_t>(language));
 }
 
 void Recorder::Screen(int width, int height) {

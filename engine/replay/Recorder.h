@@ -31,6 +31,7 @@
 
 #include "engine/replay/AudioJournal.h"
 #include "platform/FrameInput.h"
+#include "platform/Language.h"
 
 namespace zorblent {
 
@@ -47,7 +48,7 @@ public:
 
     // Set-up, before Start.
     void Seed(int seed);
-    void SystemLanguage(int platformLanguage);
+    void SystemLanguage(PlatformLanguage language);
     void Screen(int width, int height);
     void Pref(std::string_view key, int value);
     void Pref(std::string_view key, float value);

@@ -77,7 +77,7 @@ void HeadlessHost::SetRecorder(Recorder* recorder) {
 void HeadlessHost::RecordSetUp() {
     if (m_recorder == nullptr) return;
     m_recorder->Seed(m_options.seed);
-    m_recorder->SystemLanguage(m_world.textResources.systemLanguage);
+    m_recorder->SystemLanguage(m_world.textResources.SystemLanguage());
     m_recorder->Screen(m_options.screenWidth, m_options.screenHeight);
     for (const auto& [key, value] : m_world.preferences.Values()) {
         if (const int* i = std::get_if<int>(&value)) {

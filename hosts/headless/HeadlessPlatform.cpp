@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "engine/scene/SceneLoader.h"
-
 namespace zorblent {
 
 namespace {
@@ -37,12 +35,6 @@ bool ScriptedGameServices::AnswerSignIn(bool success) {
     authenticated = success;
     if (done) done(success);
     return true;
-}
-
-std::optional<std::string> FolderTextResources::Load(std::string_view name) const {
-    std::string contents, error;
-    if (!ReadTextFile(m_folder + "/" + std::string(name), &contents, &error)) return std::nullopt;
-    return contents;
 }
 
 HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio)

@@ -9,6 +9,7 @@
 
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/replay/AudioJournal.h"
+#include "engine/text/FolderTextResources.h"
 #include "hosts/headless/SoundLog.h"
 #include "platform/Platform.h"
 
@@ -56,18 +57,6 @@ public:
     bool debugLoggingOn = false;
     bool authenticated = false;
     std::deque<std::function<void(bool)>> pendingSignIns;
-};
-
-// Text resources read from the asset folder ("Languages/de.po" under it).
-class FolderTextResources : public TextResources {
-public:
-    explicit FolderTextResources(std::string folder) : m_folder(std::move(folder)) {}
-    std::optional<std::string> Load(std::string_view name) const override;
-    int SystemLanguage() const override { return systemLanguage; }
-    int systemLanguage = 10;  // English
-
-private:
-    std::string m_folder;
 };
 
 // No sources at all: the game skips every sound. Replaced by the engine's mixer where sound matters.

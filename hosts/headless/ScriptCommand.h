@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "hosts/headless/AutoplayControl.h"
+#include "devtools/AutoplayControl.h"
 #include "hosts/headless/FieldTable.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/FrameInput.h"
@@ -20,7 +20,7 @@ struct SeedCommand {
     int seed = 1;
 };
 struct SystemLanguageCommand {
-    int language = 10;
+    PlatformLanguage language = PlatformLanguage::English;
 };
 struct PrefCommand {
     std::string key;

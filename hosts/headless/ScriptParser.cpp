@@ -80,11 +80,15 @@ bool ReadChoice(std::string_view text, std::string_view yes, std::string_view no
                 "expected '" + std::string(yes) + "' or '" + std::string(no) + "', got '" + std::string(text) + "'");
 }
 
-bool ReadLanguage(std::string_view text, int* language, std::string* error) {
-    if (ParseNumber(text, language)) return true;
+bool ReadLanguage(std::string_view text, PlatformLanguage* language, std::string* error) {
+    // Any number is taken: scripts try languages the game does not know.
+    if (int number = 0; ParseNumber(text, &number)) {
+        *language = static_cast<PlatformLanguage>(number);
+        return true;
+    }
     for (int n = 0; n <= static_cast<int>(PlatformLanguage::Unknown); ++n) {
         if (PlatformLanguageName(static_cast<PlatformLanguage>(n)) == text) {
-            *language = n;
+            *language = static_cast<PlatformLanguage>(n);
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "hosts/headless/ElementView.h"
+#include "hosts/headless/HeadlessAutoplay.h"
 #include "hosts/headless/JsonLine.h"
 #include "hosts/headless/ScriptParser.h"
 
@@ -100,7 +101,7 @@ bool ScriptRunner::Execute(const Command& command, std::string* error) {
 bool ScriptRunner::EnsureStarted(std::string_view audioAnswers, std::string* error) {
     if (m_host) return true;
     m_host = std::make_unique<HeadlessHost>(m_options);
-    m_host->world().textResources.systemLanguage = m_systemLanguage;
+    m_host->world().textResources.SetSystemLanguage(m_systemLanguage);
     for (const PrefCommand& pref : m_prefs) {
         if (const int* i = std::get_if<int>(&pref.value)) {
             m_host->world().preferences.SetInt(pref.key, *i);
@@ -122,7 +123,7 @@ bool ScriptRunner::EnsureStarted(std::string_view audioAnswers, std::string* err
         return Fail(error, "the game could not start:\n" + problems);
     }
     if (!same) return Fail(error, replayError);
-    if (m_autoplay != nullptr) m_autoplay->Attach(*m_host);
+    if (m_autoplay != nullptr) AttachAutoplay(*m_autoplay, *m_host);
     return true;
 }
 

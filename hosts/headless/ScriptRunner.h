@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "hosts/headless/AutoplayControl.h"
+#include "devtools/AutoplayControl.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/ScriptCommand.h"
 #include "hosts/headless/ScriptQueries.h"
@@ -90,7 +90,7 @@ private:
     std::function<void(HeadlessHost&)> m_hostSetUp;
 
     // The set-up, applied when the game starts.
-    int m_systemLanguage = static_cast<int>(PlatformLanguage::English);
+    PlatformLanguage m_systemLanguage = PlatformLanguage::English;
     std::vector<PrefCommand> m_prefs;
 
     std::unique_ptr<HeadlessHost> m_host;

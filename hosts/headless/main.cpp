@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "devtools/Autoplay.h"
 #include "engine/replay/NumberText.h"
 #include "engine/replay/Recorder.h"
-#include "hosts/headless/Autoplay.h"
 #include "hosts/headless/RenderCommands.h"
 #include "hosts/headless/ScriptRunner.h"
 

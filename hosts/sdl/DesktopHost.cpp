@@ -83,7 +83,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_platform{m_time,         m_random,        m_preferences,
                  m_audio,        m_app,           m_analytics,
                  m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)} {
-    m_textResources.systemLanguage = DesktopSystemLanguage();
+    m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }
 
 DesktopHost::~DesktopHost() {
@@ -323,7 +323,7 @@ bool DesktopHost::StartRecording(std::string* error) {
     m_recorder = std::make_unique<Recorder>(m_recordFile);
     m_recorder->SetAudioJournal(m_journal.get());
     m_recorder->Seed(m_seed);
-    m_recorder->SystemLanguage(m_textResources.systemLanguage);
+    m_recorder->SystemLanguage(m_textResources.SystemLanguage());
     m_recorder->Screen(m_window.PixelWidth(), m_window.PixelHeight());
     for (const auto& [key, value] : m_preferences.Values()) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -346,11 +346,10 @@ void DesktopHost::CallClickedHandlers() {
         const std::string& handler = clicked->button->onClick;
         if (!handler.empty()) CallHandler(handler);
     }
-    // Offline, a sign-in is answered at once, and it fails.
-    while (!m_gameServices.pendingSignIns.empty()) {
-        if (m_recorder) m_recorder->SignIn(false);
-        m_gameServices.AnswerSignIn(false);
-    }
+    // Sign-ins asked for in the last frame or by these handlers are answered now, before the next.
+    m_gameServices.AnswerPending([this](bool success) {
+        if (m_recorder) m_recorder->SignIn(success);
+    });
 }
 
 FrameInput DesktopHost::BuildInput() {

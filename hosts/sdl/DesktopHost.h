@@ -19,9 +19,11 @@
 #include "engine/render/UiPointer.h"
 #include "engine/replay/AudioJournal.h"
 #include "engine/replay/Recorder.h"
+#include "engine/services/NullAnalytics.h"
+#include "engine/services/OfflineGameServices.h"
+#include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
-#include "hosts/headless/HeadlessPlatform.h"
 #include "hosts/sdl/FramePacer.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SdlWindow.h"
@@ -49,11 +51,6 @@ public:
     virtual void AfterFrame(DesktopHost&) {}   // after the swap
     virtual void OnHandler(std::string_view) {}
     virtual void OnAppPause(bool) {}
-};
-
-class NullAnalytics : public Analytics {
-public:
-    void CustomEvent(std::string_view, std::span<const AnalyticsParam>) override {}
 };
 
 class DesktopHost {
@@ -133,7 +130,7 @@ private:
     AudioRouter m_audio;
     SdlApp m_app;
     NullAnalytics m_analytics;
-    ScriptedGameServices m_gameServices;
+    OfflineGameServices m_gameServices;
     FolderTextResources m_textResources;
     Platform m_platform;
     FontLibrary m_fonts;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Layout.h"
 
@@ -30,30 +28,13 @@ SDL_Keycode KeyNamed(const std::string& name) {
 }  // namespace
 
 bool DriveScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = "cannot read the drive script " + path;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Use(text.str(), path);
-    return true;
+    m_path = path;
+    return ReadDriveScript(path, &m_commands, error);
 }
 
 void DriveScript::Use(const std::string& script, const std::string& name) {
     m_path = name;
-    m_commands.clear();
-    std::istringstream in(script);
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
-        if (const auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
-        std::istringstream words(text);
-        Command c;
-        c.line = line;
-        for (std::string w; words >> w;) c.words.push_back(w);
-        if (!c.words.empty()) m_commands.push_back(std::move(c));
-    }
+    m_commands = ParseDriveScript(script);
 }
 
 void DriveScript::Fail(DesktopHost& host, const Command& c, const std::string& why) {
@@ -101,17 +82,13 @@ void DriveScript::Touches::Push(int finger, float x, float y, bool down) {
 }
 
 bool DriveScript::SetAutoplay(DesktopHost& host, const Command& c) {
-    const std::string mode = c.words.size() >= 2 ? c.words[1] : "";
-    char* end = nullptr;
-    const float seconds = c.words.size() == 3 ? std::strtof(c.words[2].c_str(), &end) : -1.0f;
-    if (mode == "miss-after" && end != nullptr && *end == '\0' && seconds >= 0.0f) {
-        m_autoplay.SetMode(AutoplayMode::MissAfter, seconds);
-    } else if ((mode == "on" || mode == "off") && c.words.size() == 2) {
-        m_autoplay.SetMode(mode == "on" ? AutoplayMode::On : AutoplayMode::Off, -1.0f);
-    } else {
+    AutoplayMode mode = AutoplayMode::Off;
+    float missAfterSeconds = -1.0f;
+    if (!ParseAutoplayCommand(c, &mode, &missAfterSeconds)) {
         Fail(host, c, "usage: autoplay on | off | miss-after SECONDS");
         return false;
     }
+    m_autoplay.SetMode(mode, missAfterSeconds);
     return true;
 }
 
@@ -145,9 +122,9 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
     }
     if (verb == "wait-music" && c.words.size() <= 2) return MusicLoaded(host, c, frames);
     if (verb == "go-state" && c.words.size() == 2) {
-        for (int i = 0; i < static_cast<int>(GameState::Max); ++i) {
-            if (GameStateName(static_cast<GameState>(i)) != c.words[1]) continue;
-            host.game().SetGameState(static_cast<GameState>(i));
+        GameState state = GameState::Invalid;
+        if (GameStateNamed(c.words[1], &state)) {
+            host.game().SetGameState(state);
             return true;
         }
         Fail(host, c, "no game state named " + c.words[1]);

@@ -28,7 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/Autoplay.h"
+#include "devtools/Autoplay.h"
+#include "devtools/DriveCommands.h"
 #include "hosts/sdl/DesktopHost.h"
 
 namespace zorblent {
@@ -45,10 +46,7 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    struct Command {
-        std::vector<std::string> words;
-        int line = 0;
-    };
+    using Command = DriveCommand;
     bool Step(DesktopHost& host, const Command& c);  // true when the command is done
     void Fail(DesktopHost& host, const Command& c, const std::string& why);
     void PushMouse(DesktopHost& host, Vec2 pixel, bool down);

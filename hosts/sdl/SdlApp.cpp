@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/LocaleLanguage.h"
+#include "platform/LocaleLanguage.h"
 
 namespace zorblent {
 
@@ -35,7 +35,7 @@ void SdlApp::Log(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-int DesktopSystemLanguage() {
+PlatformLanguage DesktopSystemLanguage() {
     std::vector<std::string> tags;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (const SDL_Locale* l = locales; l->language != nullptr; ++l)
@@ -43,7 +43,7 @@ int DesktopSystemLanguage() {
         SDL_free(locales);
     }
     const std::vector<std::string_view> views(tags.begin(), tags.end());
-    return static_cast<int>(LanguageForLocales(views));
+    return LanguageForLocales(views);
 }
 
 }  // namespace zorblent

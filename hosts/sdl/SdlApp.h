@@ -27,6 +27,6 @@ private:
 };
 
 // The desktop's language as the platform numbers languages (English when it is none of the game's).
-int DesktopSystemLanguage();
+PlatformLanguage DesktopSystemLanguage();
 
 }  // namespace zorblent

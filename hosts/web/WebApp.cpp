@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/scene/SceneLoader.h"
-#include "text/LocaleLanguage.h"
+#include "platform/LocaleLanguage.h"
 
 namespace zorblent {
 
@@ -37,21 +36,7 @@ void WebApp::Log(std::string_view line) {
     std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-void OfflineGameServices::AnswerPending() {
-    while (!m_pending.empty()) {
-        auto done = std::move(m_pending.front());
-        m_pending.pop_front();
-        if (done) done(false);
-    }
-}
-
-std::optional<std::string> PackedTextResources::Load(std::string_view name) const {
-    std::string contents, error;
-    if (!ReadTextFile(m_folder + "/" + std::string(name), &contents, &error)) return std::nullopt;
-    return contents;
-}
-
-int BrowserLanguage() {
+PlatformLanguage BrowserLanguage() {
     char* joined = zorblent_languages();
     const std::string text = joined;
     std::free(joined);
@@ -62,7 +47,7 @@ int BrowserLanguage() {
         locales.push_back(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-    return static_cast<int>(LanguageForLocales(locales));
+    return LanguageForLocales(locales);
 }
 
 }  // namespace zorblent

@@ -67,7 +67,7 @@ WebHost::WebHost(WebOptions options)
       m_platform{m_time,         m_random,        m_preferences,
                  m_audio,        m_app,           m_analytics,
                  m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)} {
-    m_textResources.systemLanguage = BrowserLanguage();
+    m_textResources.SetSystemLanguage(BrowserLanguage());
     m_work.reserve(kMostWorkSamples);
 }
 
@@ -149,7 +149,8 @@ int WebHost::FingerSlot(int id, bool claim) {
     for (std::size_t i = 0; i < m_fingerIds.size(); ++i)
         if (m_fingerUsed[i] && m_fingerIds[i] == id) return static_cast<int>(i);
     if (!claim) return -1;
-    for (std::size_t i = 0; i < m_fingerIds.size(); ++i) {
+    // Fingers past the slots the game's input has (the last is the bot's) are not followed.
+    for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(kBotFinger); ++i) {
         if (!m_fingerUsed[i]) {
             m_fingerUsed[i] = true;
             m_fingerIds[i] = id;
@@ -166,7 +167,7 @@ EM_BOOL WebHost::OnTouch(int type, const EmscriptenTouchEvent* event, void* self
         if (!t.isChanged) continue;
         // Touch fingers follow the mouse's finger 0.
         const int slot = host.FingerSlot(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
-        if (slot < 0 || slot + 1 >= FrameInput::kMaxTouches) continue;
+        if (slot < 0) continue;
         const Vec2 p = host.m_canvas.ToPixels(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) host.PointerDown(slot + 1, p);
         if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) host.PointerMove(slot + 1, p);
@@ -233,6 +234,15 @@ void WebHost::PointerUp(int finger, Vec2 point) {
     m_pointer.Release(finger, point, m_scene, m_platform.canvas);
 }
 
+void WebHost::BotTouches::TouchBegin(int, float x, float y) {
+    m_at = {x, y};
+    m_host.PointerDown(kBotFinger, m_at);
+}
+
+void WebHost::BotTouches::TouchEnd(int) {
+    m_host.PointerUp(kBotFinger, m_at);
+}
+
 void WebHost::SetPageHidden(bool hidden) {
     m_hidden = hidden;
     if (!m_game) return;
@@ -291,6 +301,7 @@ void WebHost::Frame() {
     if (!audioNote.empty()) m_app.Log(audioNote);
     if (m_canvas.UpdateSize()) m_platform.canvas = Metrics();
     CallClickedHandlers();
+    m_autoplay.Play(*m_game, m_botTouches);
     const FrameInput input = BuildInput();
     const double t0 = emscripten_get_now();
     m_time.BeginFrame(input);

@@ -13,11 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "devtools/Autoplay.h"
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
+#include "engine/services/NullAnalytics.h"
+#include "engine/services/OfflineGameServices.h"
+#include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
 #include "hosts/web/WebApp.h"
@@ -51,9 +55,24 @@ public:
     // What the page's test and benchmark read: the game's state, an element's rectangle in CSS
     // pixels from the page's top left, a saved value, and the work of the frames since the last read.
     std::string Query(std::string_view what);
+    // The stand-in player of the benchmark: it plays through the same touch input as a finger.
+    void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
 
 private:
     std::vector<std::string> LoadSceneFile();
+    // The bot's finger, on the last touch slot (it lifts one before it puts down the next).
+    class BotTouches : public AutoplayTouches {
+    public:
+        explicit BotTouches(WebHost& host) : m_host(host) {}
+        void TouchBegin(int, float x, float y) override;
+        void TouchEnd(int) override;
+
+    private:
+        WebHost& m_host;
+        Vec2 m_at;
+    };
+    static constexpr int kBotFinger = FrameInput::kMaxTouches - 1;
+
     void RegisterEvents();
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
@@ -76,9 +95,9 @@ private:
     WebPreferences m_preferences;
     AudioRouter m_audio;
     WebApp m_app;
-    WebAnalytics m_analytics;
+    NullAnalytics m_analytics;
     OfflineGameServices m_gameServices;
-    PackedTextResources m_textResources;
+    FolderTextResources m_textResources;
     Platform m_platform;
     FontLibrary m_fonts;
 
@@ -89,6 +108,8 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;
     TouchTracker m_touches;
+    AutoplayBot m_autoplay;
+    BotTouches m_botTouches{*this};
 
     std::array<int, FrameInput::kMaxTouches> m_fingerIds{};
     std::array<bool, FrameInput::kMaxTouches> m_fingerUsed{};

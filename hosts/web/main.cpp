@@ -38,6 +38,13 @@ EMSCRIPTEN_KEEPALIVE const char* zorblent_query(const char* what) {
     return answer.c_str();
 }
 
+// 0: off, 1: on, 2: on, missing on purpose from `missAfterSeconds` of a round.
+EMSCRIPTEN_KEEPALIVE void zorblent_autoplay(int mode, float missAfterSeconds) {
+    constexpr zorblent::AutoplayMode kModes[] = {zorblent::AutoplayMode::Off, zorblent::AutoplayMode::On,
+                                                 zorblent::AutoplayMode::MissAfter};
+    if (g_host && mode >= 0 && mode < 3) g_host->SetAutoplay(kModes[mode], missAfterSeconds);
+}
+
 }  // extern "C"
 
 int main() {

@@ -17,7 +17,7 @@ protected:
     std::int64_t CountFrames(int frames, Autoplay* bot = nullptr) {
         const std::int64_t before = alloc::Allocations();
         for (int i = 0; i < frames; ++i) {
-            if (bot != nullptr) bot->Step(*host, kDelta);
+            if (bot != nullptr) StepAutoplay(*bot, *host, kDelta);
             host->Frame(kDelta);
         }
         return alloc::Allocations() - before;

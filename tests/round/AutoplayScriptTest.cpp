@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "hosts/headless/Autoplay.h"
+#include "devtools/Autoplay.h"
 #include "hosts/headless/JsonLine.h"
 #include "hosts/headless/ScriptRunner.h"
 

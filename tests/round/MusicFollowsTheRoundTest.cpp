@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "hosts/headless/Autoplay.h"
+#include "hosts/headless/HeadlessAutoplay.h"
+#include "hosts/headless/WalkToRound.h"
 
 namespace zorblent {
 namespace {
@@ -34,7 +35,7 @@ protected:
 
     void Play(Autoplay& bot, int frames) {
         for (int i = 0; i < frames; ++i) {
-            bot.Step(*host);
+            StepAutoplay(bot, *host);
             host->Frame();
         }
     }
@@ -72,7 +73,7 @@ TEST_F(MusicFollowsTheRound, TheNextRoundStartsOnThePhraseAfterTheMiss) {
     Autoplay bot(settings);
     ASSERT_TRUE(host->RunUntil(
         [&] {
-            bot.Step(*host);
+            StepAutoplay(bot, *host);
             return g.m_gameState == GameState::GameOver;
         },
         60 * 30));

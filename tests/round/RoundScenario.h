@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "hosts/headless/Autoplay.h"
+#include "hosts/headless/HeadlessAutoplay.h"
 #include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/WalkToRound.h"
 #include "tests/round/ScriptedAudio.h"
 
 namespace zorblent {
@@ -54,10 +55,10 @@ protected:
     // Frames with the autoplayer at the controls, until `done` holds or the round ends.
     void Autoplayed(Autoplay& bot, const std::function<bool()>& done, float delta = kDelta) {
         while (game().m_gameState == GameState::Playing && !done()) {
-            bot.Step(*host, delta);
+            StepAutoplay(bot, *host, delta);
             host->Frame(delta);
         }
-        bot.Step(*host, delta);  // lets go of the screen once the round is over
+        StepAutoplay(bot, *host, delta);  // lets go of the screen once the round is over
     }
 
     // The whole step of the track the round clock is in, counted from the round start.

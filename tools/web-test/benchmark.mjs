@@ -5,11 +5,11 @@
 // - start-up in Debian's headless Chromium, each run in a fresh browser profile (no offline copy):
 //   navigation to the first drawn frame, and from it to the start button being ready on the stage
 //   select (the splash screen, a tap on the welcome screen, the stage's music made);
-// - the frame's work (game step and drawing, on the page's thread) through rounds played by touches
-//   on the screen's halves, each round retried after its miss.
+// - the frame's work (game step and drawing, on the page's thread) in a round the autoplay bot
+//   plays (after the tutorial, which it plays too).
 import fs from "node:fs";
 import path from "node:path";
-import { root, startServer, launch, openGame, query, until, waitState, Fingers, phone } from "./lib.mjs";
+import { root, startServer, launch, openGame, query, until, waitState, Fingers } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const runs = Number(process.argv[3] || 5);
@@ -51,7 +51,7 @@ try {
       firstFrames.push(firstFrame);
       startReady.push(ready - firstFrame);
       console.log(`run ${run + 1}: first frame ${firstFrame.toFixed(0)} ms, start button ready ${(ready - firstFrame).toFixed(0)} ms later`);
-      if (run === 0) work = await playRounds(page, fingers, 900);
+      if (run === 0) work = await playRounds(page, fingers, 1200);
     } finally {
       await browser.close();
     }
@@ -61,33 +61,22 @@ try {
 }
 console.log(`\nnavigation to the first drawn frame: median ${median(firstFrames).toFixed(0)} ms (min ${Math.min(...firstFrames).toFixed(0)}, max ${Math.max(...firstFrames).toFixed(0)}) over ${runs} runs`);
 console.log(`first frame to the start button ready: median ${median(startReady).toFixed(0)} ms (min ${Math.min(...startReady).toFixed(0)}, max ${Math.max(...startReady).toFixed(0)})`);
-console.log(`frame work in rounds (${work.length} frames): median ${median(work).toFixed(2)} ms, 99th percentile ${percentile(work, 0.99).toFixed(2)} ms`);
+console.log(`frame work in an autoplayed round (${work.length} frames): median ${median(work).toFixed(2)} ms, 99th percentile ${percentile(work, 0.99).toFixed(2)} ms`);
 
-// Plays rounds until `frames` frames of Playing have been measured; returns their work in ms.
+// Lets the game's autoplay bot (devtools/) play a round through the host's touch input and
+// measures its frames once `frames` of them have been seen; returns their work in ms.
 async function playRounds(page, fingers, frames) {
-  const left = { x: phone.width * 0.2, y: phone.height * 0.6 }, right = { x: phone.width * 0.8, y: phone.height * 0.6 };
-  const measured = [];
-  const deadline = Date.now() + 240000;
+  await page.evaluate(() => Module._zorblent_autoplay(1, 0));
   await fingers.tapElement(page, "stageSelectStartPrompt");
-  let step = 0;
+  await waitState(page, "Playing", 60);
+  await query(page, "work");
+  const measured = [];
+  const deadline = Date.now() + 120000;
   while (measured.length < frames && Date.now() < deadline) {
-    const state = await query(page, "state");
-    const samples = (await query(page, "work")).trim().split(" ").filter(Boolean).map(Number);
-    if (state === "Playing") measured.push(...samples);
-    if (state === "Tutorial" || state === "Playing") {
-      const id = step++ % 2 ? 1 : 2;
-      await fingers.press(id, id === 1 ? left.x : right.x, left.y);
-      await sleep(120);
-      await fingers.release(id);
-      await sleep(80);
-    } else if (state === "GameOver") {
-      await sleep(800);
-      await fingers.tapElement(page, "gameOverRetryPrompt").catch(() => {});
-    } else if (state === "Tip") {
-      await fingers.tapElement(page, "tipStartPrompt").catch(() => {});
-    } else {
-      await sleep(100);
-    }
+    await sleep(500);
+    if ((await query(page, "state")) !== "Playing") break;
+    measured.push(...(await query(page, "work")).trim().split(" ").filter(Boolean).map(Number));
   }
+  await page.evaluate(() => Module._zorblent_autoplay(0, 0));
   return measured;
 }

@@ -1,4 +1,4 @@
-// A player for the headless host: it plays a round only through the public input, deciding before
+// A stand-in player for any host: it plays a round only through the public input, deciding before
 // every frame whether to hold the left half of the screen, the right half, or nothing, as a person
 // would, and it reads the track only as far as a player sees it (the look-ahead on screen).
 //
@@ -12,28 +12,18 @@
 // With `missAfterSeconds` set it steers away from the first shape judged at or after that round
 // time, so a round ends there on purpose.
 //
-// Use: call Step(host, delta) before each host.Frame(delta), with the same delta. Outside a round
-// it lets go of the screen, so one more Step after a round ends leaves no finger down. Nothing is
-// allocated after construction. Another host plays it through its own input by passing its
-// touch screen (AutoplayTouches) to Step.
+// Use: call Step(game, touches, delta) before each frame of that delta, with the host's touch
+// screen (AutoplayTouches). Outside a round it lets go of the screen, so one more Step after a
+// round ends leaves no finger down. Nothing is allocated after construction.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "hosts/headless/AutoplayControl.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "devtools/AutoplayControl.h"
+#include "game/Game.h"
 
 namespace zorblent {
-
-// Where the player's fingers land: a host's touch input, in pixels from the bottom left of the
-// game's screen. Touches begun before a frame take effect in that frame.
-class AutoplayTouches {
-public:
-    virtual ~AutoplayTouches() = default;
-    virtual void TouchBegin(int finger, float x, float y) = 0;
-    virtual void TouchEnd(int finger) = 0;
-};
 
 struct AutoplaySettings {
     float missAfterSeconds = -1.0f;  // below 0: never miss on purpose
@@ -53,11 +43,9 @@ public:
     explicit Autoplay(AutoplaySettings settings = {});
 
     // Decides and applies this frame's touches.
-    void Step(HeadlessHost& host, float frameDelta = HeadlessHost::kDefaultDelta);
     void Step(const Game& game, AutoplayTouches& touches, float frameDelta);
 
     // Lets go of the screen at once.
-    void LetGo(HeadlessHost& host);
     void LetGo(const Game& game, AutoplayTouches& touches) { Apply(game, touches, Choice::None); }
     // From the next frame on, misses on purpose from this round time (below 0: never).
     void SetMissAfter(float seconds);
@@ -110,30 +98,17 @@ private:
     int m_finger = 100;
 };
 
-// Takes a started game to a round of `stage` the way a player gets there: through the splash and
-// the welcome screen to the stage select, its arrows and the start button. The stage must be open
-// and no tutorial or tip due (set the progress first). The stage select re-seeds the shared
-// generator from the clock every frame, so the round's track is chosen by `trackSeed`, given to
-// the generator just before the start button. False, with the state it stopped in, when the round
-// did not begin.
-// The autoplayer as zorblent-sim's script switches it ("autoplay on", "autoplay off", "autoplay
-// miss-after SECONDS"): attached to the host, it decides before every scripted frame, so its
-// touches are recorded like a player's. It assumes each frame lasts as long as the last one.
-// Other hosts call Play before each frame with their own touch screen.
+// The autoplayer as the hosts' scripts switch it ("autoplay on", "autoplay off", "autoplay
+// miss-after SECONDS"). It assumes each frame lasts as long as the last one.
 class AutoplayBot : public AutoplayControl {
 public:
-    void Attach(HeadlessHost& host) override;
     void SetMode(AutoplayMode mode, float missAfterSeconds) override;
-    void Play(const Game& game, AutoplayTouches& touches);
+    void Play(const Game& game, AutoplayTouches& touches) override;
     const Autoplay& Player() const { return m_player; }
 
 private:
-    void BeforeFrame(HeadlessHost& host);
-
     Autoplay m_player;
     AutoplayMode m_mode = AutoplayMode::Off;
 };
-
-bool WalkToRound(HeadlessHost& host, Difficulty stage, int trackSeed, std::string* stoppedAt = nullptr);
 
 }  // namespace zorblent

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "game/GameTypes.h"
+#include "platform/Language.h"
 
 namespace zorblent {
 

@@ -1,4 +1,4 @@
-#include "text/LocaleLanguage.h"
+#include "platform/LocaleLanguage.h"
 
 #include <array>
 #include <cctype>

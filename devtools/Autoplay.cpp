@@ -1,4 +1,4 @@
-#include "hosts/headless/Autoplay.h"
+#include "devtools/Autoplay.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +18,8 @@ constexpr float kMinSides = 3.0f;
 constexpr int kRaiseReachSteps = kPatternLength;  // a larger shape this far ahead widens the limit
 constexpr int kPassedSlots = 2;
 constexpr float kForcedSteps = 32.0f;  // the forced expansion spreads its rise over two measures
+// Before the first frame there is no last frame to go by: a frame at sixty a second is assumed.
+constexpr float kFirstFrameDelta = 1.0f / 60.0f;
 
 int TrackStep(const Game& game, float roundTime) {
     return static_cast<int>(roundTime / game.m_musicSixteenthTime + static_cast<float>(Game::m_trackLength));
@@ -41,16 +43,6 @@ float Distance(float x, float lo, float hi) {
     return x < lo ? lo - x : (x > hi ? x - hi : 0.0f);
 }
 
-class HeadlessTouches : public AutoplayTouches {
-public:
-    explicit HeadlessTouches(HeadlessHost& host) : m_host(host) {}
-    void TouchBegin(int finger, float x, float y) override { m_host.TouchBegin(finger, x, y); }
-    void TouchEnd(int finger) override { m_host.TouchEnd(finger); }
-
-private:
-    HeadlessHost& m_host;
-};
-
 }  // namespace
 
 Autoplay::Autoplay(AutoplaySettings settings) : m_settings(settings) {
@@ -64,16 +56,6 @@ void Autoplay::Reset() {
     m_findings.clear();
     m_lastFindingIndex = -1;
     m_slips = 0;
-}
-
-void Autoplay::Step(HeadlessHost& host, float frameDelta) {
-    HeadlessTouches touches(host);
-    Step(host.game(), touches, frameDelta);
-}
-
-void Autoplay::LetGo(HeadlessHost& host) {
-    HeadlessTouches touches(host);
-    LetGo(host.game(), touches);
 }
 
 void Autoplay::Step(const Game& game, AutoplayTouches& touches, float frameDelta) {
@@ -285,18 +267,9 @@ void Autoplay::SetMissAfter(float seconds) {
     m_planFrames = 0;
 }
 
-void AutoplayBot::Attach(HeadlessHost& host) {
-    host.beforeFrame = [this, &host] { BeforeFrame(host); };
-}
-
 void AutoplayBot::SetMode(AutoplayMode mode, float missAfterSeconds) {
     m_mode = mode;
     m_player.SetMissAfter(mode == AutoplayMode::MissAfter ? missAfterSeconds : -1.0f);
-}
-
-void AutoplayBot::BeforeFrame(HeadlessHost& host) {
-    HeadlessTouches touches(host);
-    Play(host.game(), touches);
 }
 
 void AutoplayBot::Play(const Game& game, AutoplayTouches& touches) {
@@ -305,32 +278,7 @@ void AutoplayBot::Play(const Game& game, AutoplayTouches& touches) {
         return;
     }
     const float lastDelta = game.m_platform.time.Input().unscaledDeltaTime;
-    m_player.Step(game, touches, lastDelta > 0.0f ? lastDelta : HeadlessHost::kDefaultDelta);
-}
-
-bool WalkToRound(HeadlessHost& host, Difficulty stage, int trackSeed, std::string* stoppedAt) {
-    Game& game = host.game();
-    const auto stop = [&]() {
-        if (stoppedAt != nullptr) *stoppedAt = std::string(GameStateName(game.m_gameState));
-        return false;
-    };
-    constexpr float kPastTheButtonGuards = 0.25f;
-    if (!host.RunUntil(
-            [&] { return game.m_gameState == GameState::Welcome || game.m_gameState == GameState::StageSelect; }))
-        return stop();
-    if (game.m_gameState == GameState::Welcome) {
-        host.Run(kPastTheButtonGuards);
-        host.Press("OnWelcomeStartPromptPressed");
-    }
-    for (int presses = 0; game.m_gameState == GameState::StageSelect && game.m_difficulty != stage; ++presses) {
-        if (presses == kDifficultyCount) return stop();
-        host.Press("OnStageSelectRightPressed");
-        host.Frame();
-    }
-    host.Run(kPastTheButtonGuards);
-    host.world().random.InitState(trackSeed);
-    host.Press("OnStageSelectStartPromptPressed");
-    return game.m_gameState == GameState::Playing || stop();
+    m_player.Step(game, touches, lastDelta > 0.0f ? lastDelta : kFirstFrameDelta);
 }
 
 void Autoplay::NoteFinding(const Game& game, int frame, int frames) {
