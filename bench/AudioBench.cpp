@@ -1,7 +1,9 @@
 // What our audio costs: making each stage theme (on the background loader, before a round can
 // start), and mixing 10 ms of output with the music and all ten sounds playing at once.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/audio/AudioFormat.h"
@@ -9,6 +11,7 @@
 #include "engine/audio/synth/Sounds.h"
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/audio/synth/Themes.h"
+#include "engine/storage/FolderByteStore.h"
 
 namespace zorblent {
 namespace {
@@ -19,6 +22,50 @@ void BM_SynthesiseTheme(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(synth::RenderTheme(info.theme));
 }
 BENCHMARK(BM_SynthesiseTheme)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The start button's wait: from asking for a stage's music to its being loaded, on the background
+// loader as the game asks for it. Without a cache (every visit before the cache), on a cache miss
+// (the first visit on a machine: made, then kept) and on a hit (every later visit: read back).
+enum class CacheCase { None, Miss, Hit };
+
+void BM_StartButtonWait(benchmark::State& state) {
+    const synth::ThemeInfo& info = synth::kThemes[static_cast<std::size_t>(state.range(0))];
+    const auto cacheCase = static_cast<CacheCase>(state.range(1));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zorblent-bench-cache-" + std::to_string(::getpid()));
+    FolderByteStore store(folder.string());
+    const std::vector<SoundEntry> entries = {{info.clipId, info.clipId, true, 1.0f}};
+    Mixer mixer(entries,
+                cacheCase == CacheCase::None ? ClipRecipeLookup(&SynthClipRecipe) : CachedSynthClipRecipes(store, {}));
+    MixerClip* clip = mixer.FindClip(info.clipId);
+    if (cacheCase == CacheCase::Hit) {
+        clip->LoadAudioData();
+        mixer.WaitForLoads();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        clip->UnloadAudioData();
+        if (cacheCase == CacheCase::Miss) store.Remove(ThemeCacheEntry(info.clipId));
+        state.ResumeTiming();
+        clip->LoadAudioData();
+        mixer.WaitForLoads();
+    }
+    if (clip->LoadState() != AudioDataLoadState::Loaded) state.SkipWithError("the theme did not load");
+    std::filesystem::remove_all(folder);
+    state.SetLabel(std::string(info.stageName) + (cacheCase == CacheCase::None   ? " no cache"
+                                                  : cacheCase == CacheCase::Miss ? " cold"
+                                                                                 : " warm"));
+}
+BENCHMARK(BM_StartButtonWait)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_StartButtonWait)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->UseRealTime();
 
 void BM_SynthesiseAllSounds(benchmark::State& state) {
     for (auto _ : state)

@@ -28,6 +28,13 @@ target_include_directories(zorblent_web_stb_code SYSTEM PRIVATE "${_web_headers}
 target_compile_options(zorblent_web_stb_code PRIVATE -pthread)
 target_link_libraries(zorblent_web_stb INTERFACE zorblent_web_stb_code)
 
+# zlib's CRC-32, the engine's only use of it (web-zlib/zlib.h says why it is not zlib itself).
+add_library(zorblent_web_zlib STATIC "${CMAKE_CURRENT_LIST_DIR}/web-zlib/crc32.cpp")
+target_include_directories(zorblent_web_zlib PUBLIC "${CMAKE_CURRENT_LIST_DIR}/web-zlib")
+target_compile_options(zorblent_web_zlib PRIVATE -pthread)
+add_library(ZLIB::ZLIB ALIAS zorblent_web_zlib)
+set(ZLIB_FOUND TRUE)
+
 # Every object shares one memory between threads, so every one is compiled for it; exceptions are
 # caught where the code catches them (a damaged scene, a thread that cannot start).
 target_compile_options(zorblent_options INTERFACE -pthread -fexceptions)

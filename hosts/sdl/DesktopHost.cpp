@@ -82,7 +82,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_textResources(m_options.assetDir),
       m_platform{m_time,         m_random,        m_preferences,
                  m_audio,        m_app,           m_analytics,
-                 m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)} {
+                 m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)},
+      m_musicCache(DesktopDataFolder() + "/music-cache") {
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }
 
@@ -135,7 +136,11 @@ bool DesktopHost::Start(std::string* error) {
     if (loaded.spritesDrawn && !m_renderer->Init(&glError)) problems.push_back(glError);
     if (problems.empty()) problems = std::move(loaded.sceneProblems);
     if (problems.empty()) {
-        m_mixer = std::make_unique<Mixer>(m_scene.sounds, &SynthClipRecipe);
+        // A kept theme that cannot be used is made again; the line says why (on the loader's thread).
+        m_mixer =
+            std::make_unique<Mixer>(m_scene.sounds, CachedSynthClipRecipes(m_musicCache, [](const std::string& line) {
+                                        std::fprintf(stderr, "zorblent: music cache: %s\n", line.c_str());
+                                    }));
         problems = m_mixer->Problems();
         m_audio.SetTarget(m_mixer.get());
     }

@@ -21,6 +21,7 @@
 #include "engine/replay/Recorder.h"
 #include "engine/services/NullAnalytics.h"
 #include "engine/services/OfflineGameServices.h"
+#include "engine/storage/FolderByteStore.h"
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
@@ -136,6 +137,7 @@ private:
     FontLibrary m_fonts;
 
     Scene m_scene;
+    FolderByteStore m_musicCache;  // made themes, kept in the data folder; outlives the mixer
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<PlaybackClock> m_audioDevice;
     std::ofstream m_recordFile;

@@ -97,7 +97,12 @@ bool DriveScript::MusicLoaded(DesktopHost& host, const Command& c, long frames) 
     AudioSource* music = host.game().m_musicCurrent;
     AudioClip* clip = music != nullptr ? music->Clip() : nullptr;
     const AudioDataLoadState state = clip != nullptr ? clip->LoadState() : AudioDataLoadState::Loaded;
-    if (state == AudioDataLoadState::Loaded) return true;
+    if (state == AudioDataLoadState::Loaded) {
+        // How long the start button would have waited, for tests that compare a first and a later visit.
+        std::printf("wait-music: ready after %ld frames\n", frames);
+        std::fflush(stdout);
+        return true;
+    }
     if (state == AudioDataLoadState::Failed)
         Fail(host, c, "the current music failed to load");
     else if (frames > limit)

@@ -5,7 +5,8 @@
 // One command a line; '#' starts a comment:
 //   wait-state STATE [SECONDS]   until the game is in STATE (a GameState name); fails after SECONDS (10)
 //   wait-music [FRAMES]          until the current music (the shown stage's theme) is loaded, as the
-//                                stage's start button waits for it; fails after FRAMES (1200)
+//                                stage's start button waits for it; fails after FRAMES (1200);
+//                                prints "wait-music: ready after N frames"
 //   frames N                     let N frames pass
 //   tap ELEMENT                  press and release the mouse on the middle of a shown element
 //   key NAME                     press and release a key (space, return, escape, a, d, left, right)

@@ -1,9 +1,9 @@
-#include "platform/LocaleLanguage.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string_view>
+
+#include "platform/LocaleLanguage.h"
 
 namespace zorblent {
 namespace {

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
+#include "engine/audio/synth/SynthRecipes.h"
+#include "engine/audio/synth/ThemeCacheKey.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
@@ -90,6 +94,10 @@ protected:
             << "# Zorblent saved progress, format 1\nint Language = 10\nint SignedOut = 1\n"
                "float BestTime0 = 42.7\nint Attempts0 = 12\nint Coins = 180\nint TipCounter = 99\n";
         return data;
+    }
+    std::string DriveLogText() const {
+        std::ifstream in(DriveLog());
+        return std::string((std::istreambuf_iterator<char>(in)), {});
     }
     fs::path DriveLog() const {
         return shots / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".drive.log");
@@ -321,6 +329,75 @@ TEST_F(DesktopScreenshotTest, StartProblemsAreNamedWhetherTheyStopTheGameOrNot) 
     std::ifstream damagedLog(DriveLog());
     const std::string started((std::istreambuf_iterator<char>(damagedLog)), {});
     EXPECT_NE(started.find("zorblent: saved progress:"), std::string::npos) << started;
+}
+
+// How many frames the last run's wait-music waited for the stage's music; -1 when it did not say.
+long MusicWaitFrames(const std::string& log) {
+    const std::string said = "wait-music: ready after ";
+    const auto at = log.find(said);
+    return at == std::string::npos ? -1 : std::atol(log.c_str() + at + said.size());
+}
+
+// True when the kept file holds a good copy of the theme (right version, recipe, length, checksum).
+bool KeptThemeIsGood(const fs::path& file, synth::Theme theme, std::string* problem) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ClipData clip;
+    return DecodeClipCacheFile(bytes, synth::ThemeCacheKey(theme), &clip, problem);
+}
+
+// The first visit to a stage makes its theme and keeps it in the player's data folder; on a later
+// run the start button finds the music ready at once. A kept file that was damaged meanwhile is
+// told, made again and replaced, and the music plays as before. (The first stage's theme is asked
+// for as the game starts; the next stage's only when the player turns to it, which is what is timed.)
+TEST_F(DesktopScreenshotTest, ALaterVisitFindsTheStageMusicReadyAndADamagedKeptThemeIsMadeAgain) {
+    fs::remove_all(shots / "music-cache-data");
+    const fs::path data = RoundData("music-cache-data");
+    const fs::path kept = data / "music-cache" / ThemeCacheEntry("musicMedium");
+    const std::string script =
+        "wait-state Welcome 20\n"
+        "frames 20\n"
+        "tap welcomeStartPrompt\n"
+        "wait-state StageSelect 5\n"
+        "key right\n"
+        "wait-music\n"
+        "frames 5\n"
+        "quit\n";
+    std::string problem;
+
+    ASSERT_TRUE(Drive(script, "", data)) << "see " << DriveLog();
+    const long firstWait = MusicWaitFrames(DriveLogText());
+    ASSERT_GE(firstWait, 0) << DriveLogText();
+    EXPECT_TRUE(KeptThemeIsGood(kept, synth::Theme::Medium, &problem)) << problem;
+
+    ASSERT_TRUE(Drive(script, "", data)) << "see " << DriveLog();
+    const long laterWait = MusicWaitFrames(DriveLogText());
+    EXPECT_GE(laterWait, 0) << DriveLogText();
+    // Reading the kept theme takes about a hundredth of a second, within the frame it is asked for; on
+    // a machine so busy that the first visit's making stretches, the reading stretches alike, so the
+    // test asks for a frame or two or a tenth of the first wait, whichever is longer.
+    EXPECT_LE(laterWait, std::max(2L, firstWait / 10))
+        << "the kept theme is read at once (the first visit waited " << firstWait << " frames)";
+    EXPECT_EQ(DriveLogText().find("music cache"), std::string::npos) << DriveLogText();
+    std::cout << "the start button waited " << firstWait << " frames on the first visit, " << laterWait
+              << " on the next\n";
+
+    // A flipped byte in the samples, as a failing disk would leave it.
+    {
+        std::fstream file(kept, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(100000);
+        const char byte = static_cast<char>(file.get());
+        file.seekp(100000);
+        file.put(static_cast<char>(byte ^ 0x40));
+    }
+    ASSERT_FALSE(KeptThemeIsGood(kept, synth::Theme::Medium, &problem));
+    ASSERT_TRUE(Drive(script, "", data)) << "the game plays on; see " << DriveLog();
+    const std::string log = DriveLogText();
+    EXPECT_NE(log.find("zorblent: music cache: musicMedium.clip: its samples are damaged; made again"),
+              std::string::npos)
+        << log;
+    EXPECT_GE(MusicWaitFrames(log), 0) << log;
+    EXPECT_TRUE(KeptThemeIsGood(kept, synth::Theme::Medium, &problem)) << "replaced by a good file: " << problem;
 }
 
 }  // namespace

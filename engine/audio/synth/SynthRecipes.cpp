@@ -1,9 +1,11 @@
 #include "engine/audio/synth/SynthRecipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/synth/Sounds.h"
+#include "engine/audio/synth/ThemeCacheKey.h"
 #include "engine/audio/synth/ThemeKit.h"
 #include "engine/audio/synth/Themes.h"
 
@@ -41,6 +43,22 @@ std::optional<ClipRecipe> SynthClipRecipe(std::string_view clipId) {
             return ClipRecipe{std::llround(s.seconds * kAudioSampleRate),
                               [sound = s.sound] { return synth::RenderSound(sound); }};
     return std::nullopt;
+}
+
+std::string ThemeCacheEntry(std::string_view clipId) {
+    return std::string(clipId) + ".clip";
+}
+
+ClipRecipeLookup CachedSynthClipRecipes(ByteStore& cache, ClipCacheReport report) {
+    return [&cache, report = std::move(report)](std::string_view clipId) -> std::optional<ClipRecipe> {
+        std::optional<ClipRecipe> recipe = SynthClipRecipe(clipId);
+        const auto theme = std::find_if(synth::kThemes.begin(), synth::kThemes.end(),
+                                        [clipId](const synth::ThemeInfo& t) { return clipId == t.clipId; });
+        if (!recipe || theme == synth::kThemes.end()) return recipe;
+        return CachedRecipe(
+            std::move(*recipe), cache, ThemeCacheEntry(clipId), [t = theme->theme] { return synth::ThemeCacheKey(t); },
+            report);
+    };
 }
 
 std::optional<ClipRecipe> SilentClipRecipe(std::string_view clipId) {

@@ -1,0 +1,26 @@
+// A byte store kept as one file per name in a folder, made when the first entry is written.
+#pragma once
+
+#include <string>
+
+#include "engine/storage/ByteStore.h"
+
+namespace zorblent {
+
+class FolderByteStore final : public ByteStore {
+public:
+    explicit FolderByteStore(std::string folder) : m_folder(std::move(folder)) {}
+
+    bool Read(std::string_view name, std::string* bytes) override;
+    bool Write(std::string_view name, std::string_view bytes, std::string* error) override;
+    void Remove(std::string_view name) override;
+
+    const std::string& Folder() const { return m_folder; }
+    // The file that holds `name`'s bytes; empty for a name that is not a plain file name.
+    std::string PathOf(std::string_view name) const;
+
+private:
+    std::string m_folder;
+};
+
+}  // namespace zorblent
