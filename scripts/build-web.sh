@@ -53,7 +53,7 @@ cmake --build "$OBJ" -j "$JOBS" --target zorblent-web
 # The site.
 rm -rf "$SITE.tmp"
 mkdir -p "$SITE.tmp"
-cp "$ROOT"/hosts/web/shell/{index.html,app.js,audio.js,audio-worklet.js,manifest.webmanifest,icon.svg,icon-maskable.svg} "$SITE.tmp/"
+cp "$ROOT"/hosts/web/shell/{index.html,app.js,audio.js,audio-worklet.js,storage.js,manifest.webmanifest,icon.svg,icon-maskable.svg} "$SITE.tmp/"
 cp "$OBJ"/hosts/web/zorblent-web.{js,wasm,data,worker.js} "$SITE.tmp/"
 list=""
 for f in $(cd "$SITE.tmp" && ls | sort); do list="$list\"$f\", "; done

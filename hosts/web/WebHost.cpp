@@ -95,7 +95,11 @@ bool WebHost::Start(std::string* error) {
         if (problems.empty()) problems = m_renderer->CheckScene(m_scene);
     }
     if (problems.empty()) {
-        m_mixer = std::make_unique<Mixer>(m_scene.sounds, &SynthClipRecipe);
+        // A kept theme that cannot be used (or kept) is made again; the line says why.
+        m_mixer =
+            std::make_unique<Mixer>(m_scene.sounds, CachedSynthClipRecipes(m_musicCache, [](const std::string& line) {
+                                        std::fprintf(stderr, "zorblent: music cache: %s\n", line.c_str());
+                                    }));
         problems = m_mixer->Problems();
         m_audio.SetTarget(m_mixer.get());
     }

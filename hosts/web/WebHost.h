@@ -24,6 +24,7 @@
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
+#include "hosts/web/IndexedDbByteStore.h"
 #include "hosts/web/WebApp.h"
 #include "hosts/web/WebAudioDevice.h"
 #include "hosts/web/WebCanvas.h"
@@ -102,6 +103,7 @@ private:
     FontLibrary m_fonts;
 
     Scene m_scene;
+    IndexedDbByteStore m_musicCache;  // made themes, kept for later visits
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<WebAudioDevice> m_audioDevice;
     std::unique_ptr<Game> m_game;

@@ -19,7 +19,7 @@ const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return 
 const kb = (n) => (n / 1024).toFixed(1);
 
 // The files the page loads before its first frame; the service worker fetches the rest (itself).
-const firstDownload = new Set(["index.html", "app.js", "audio.js", "audio-worklet.js", "manifest.webmanifest", "icon.svg",
+const firstDownload = new Set(["index.html", "app.js", "audio.js", "audio-worklet.js", "storage.js", "manifest.webmanifest", "icon.svg",
   "zorblent-web.js", "zorblent-web.wasm", "zorblent-web.data", "zorblent-web.worker.js"]);
 const sizeOf = (f) => (fs.existsSync(f) ? fs.statSync(f).size : 0);
 let total = { raw: 0, gz: 0, br: 0 };

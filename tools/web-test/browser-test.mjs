@@ -85,7 +85,11 @@ async function playToGameOver(page, fingers) {
 const server = await startServer(site);
 const { browser, context } = await launch();
 try {
-  const page = await openGame(context, server.url, (line) => { if (process.env.VERBOSE) log(line); });
+  const cacheProblems = [];
+  const page = await openGame(context, server.url, (line) => {
+    if (line.includes("music cache:")) cacheProblems.push(line);
+    if (process.env.VERBOSE) log(line);
+  });
   await load(page, server.url);
   check(await page.evaluate(() => window.crossOriginIsolated), "the page is cross-origin isolated (the module's threads)");
   const fingers = await Fingers.on(page);
@@ -97,6 +101,17 @@ try {
   await sleep(500);
   const saved = savedInts(await storedProgress(page));
   check(attempts(saved) >= 1, "the attempt is saved in the browser's storage (" + attempts(saved) + ")");
+
+  const kept = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open("zorblent");
+    open.onsuccess = () => {
+      const keys = open.result.transaction("files").objectStore("files").getAllKeys();
+      keys.onsuccess = () => resolve(keys.result.map(String));
+      keys.onerror = () => resolve([]);
+    };
+    open.onerror = () => resolve([]);
+  }));
+  check(kept.some((k) => k.endsWith(".clip")), "the stage's music is kept in IndexedDB (" + kept.join(", ") + ")");
 
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();
@@ -114,6 +129,7 @@ try {
   await until("the first frame offline", () => page.evaluate(() => window.zorblentShell && window.zorblentShell.firstFrameAt > 0), 30);
   const again = await playToGameOver(page, await Fingers.on(page));
   check(!again.tutorial, "the second round skips the tutorial");
+  check(cacheProblems.length === 0, "the kept music was read back and written without a problem " + JSON.stringify(cacheProblems));
   await sleep(500);
   check(attempts(savedInts(await storedProgress(page))) > attempts(saved), "the offline round's attempt is saved");
 } catch (e) {
