@@ -9,7 +9,7 @@
 //   plays (after the tutorial, which it plays too).
 import fs from "node:fs";
 import path from "node:path";
-import { root, startServer, launch, openGame, query, until, waitState, Fingers } from "./lib.mjs";
+import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const runs = Number(process.argv[3] || 5);
@@ -43,14 +43,18 @@ try {
       await until("the first frame", () => page.evaluate(() => window.zorblentShell && window.zorblentShell.firstFrameAt > 0), 30);
       const firstFrame = await page.evaluate(() => window.zorblentShell.firstFrameAt);
       const fingers = await Fingers.on(page);
+      const now = () => page.evaluate(() => performance.now());
       await waitState(page, "Welcome", 20);
-      await fingers.tapElement(page, "welcomeStartPrompt");
-      await waitState(page, "StageSelect", 10);
+      const welcome = await now();
+      await tapUntil(page, fingers, "welcomeStartPrompt", "StageSelect", 20);
+      const stages = await now();
       await until("the stage's music", async () => (await query(page, "music")) === "idle", 60);
-      const ready = await page.evaluate(() => performance.now());
+      const ready = await now();
       firstFrames.push(firstFrame);
       startReady.push(ready - firstFrame);
-      console.log(`run ${run + 1}: first frame ${firstFrame.toFixed(0)} ms, start button ready ${(ready - firstFrame).toFixed(0)} ms later`);
+      console.log(`run ${run + 1}: first frame ${firstFrame.toFixed(0)} ms; start button ready ${(ready - firstFrame).toFixed(0)} ms ` +
+        `later (welcome screen after ${(welcome - firstFrame).toFixed(0)}, stage select after ${(stages - firstFrame).toFixed(0)}, ` +
+        `its music ${(ready - stages).toFixed(0)} ms after that)`);
       if (run === 0) work = await playRounds(page, fingers, 1200);
     } finally {
       await browser.close();
@@ -67,7 +71,7 @@ console.log(`frame work in an autoplayed round (${work.length} frames): median $
 // measures its frames once `frames` of them have been seen; returns their work in ms.
 async function playRounds(page, fingers, frames) {
   await page.evaluate(() => Module._zorblent_autoplay(1, 0));
-  await fingers.tapElement(page, "stageSelectStartPrompt");
+  await tapUntil(page, fingers, "stageSelectStartPrompt", ["Tutorial", "Playing"], 20);
   await waitState(page, "Playing", 60);
   await query(page, "work");
   const measured = [];

@@ -6,7 +6,7 @@
 // centre, reloads and finds the saved coins and attempts, then with the server stopped and the
 // browser offline reloads and plays again from the offline copy.
 import path from "node:path";
-import { root, startServer, launch, openGame, query, until, waitState, Fingers, playerRimShare, phone } from "./lib.mjs";
+import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, playerRimShare, phone } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const log = (line) => console.log(line);
@@ -35,8 +35,7 @@ async function playToGameOver(page, fingers) {
   const seen = { tutorial: false, both: false, rim: 0 };
   const left = { x: phone.width * 0.2, y: phone.height * 0.6 }, right = { x: phone.width * 0.8, y: phone.height * 0.6 };
   await waitState(page, "Welcome", 20);
-  await fingers.tapElement(page, "welcomeStartPrompt");
-  await waitState(page, "StageSelect", 10);
+  await tapUntil(page, fingers, "welcomeStartPrompt", "StageSelect", 20);
   // The start button waits for the stage's music, made on the module's threads.
   await until("the stage's music", async () => (await query(page, "music")) === "idle", 60);
   await fingers.tapElement(page, "stageSelectStartPrompt");

@@ -69,11 +69,28 @@ export async function until(what, check, seconds) {
 export async function waitState(page, states, seconds) {
   const wanted = [].concat(states);
   let state = "";
-  await until("state " + wanted.join(" or ") + " (last: " + state + ")", async () => {
-    state = await query(page, "state");
-    return wanted.includes(state);
-  }, seconds);
+  try {
+    await until("state " + wanted.join(" or "), async () => wanted.includes((state = await query(page, "state"))), seconds);
+  } catch (e) {
+    throw new Error(e.message + " (the game is in " + (state || "no state: it has not started") + ")");
+  }
   return state;
+}
+
+// Taps a button until the game reaches one of `states`: a screen may still ignore taps while it
+// comes in (its buttons answer once they are shown whole).
+export async function tapUntil(page, fingers, element, states, seconds) {
+  const wanted = [].concat(states);
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    await fingers.tapElement(page, element).catch(() => {});
+    try {
+      return await waitState(page, wanted, 0.5);
+    } catch (e) {
+      if (Date.now() >= deadline) throw e;
+    }
+  }
+  return waitState(page, wanted, 1);
 }
 
 // Touches through the DevTools protocol: the page gets trusted touchstart/move/end events with as
