@@ -13,6 +13,7 @@
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/PlaybackClock.h"
+#include "engine/input/FingerSlots.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/prefs/FilePreferences.h"
 #include "engine/render/Renderer.h"
@@ -97,7 +98,6 @@ private:
     void PointerDown(int finger, Vec2 point);
     void PointerMove(int finger, Vec2 point);
     void PointerUp(int finger, Vec2 point);
-    int FingerSlot(SDL_FingerID id, bool claim);
     void UpdateAppPause();
     void CallClickedHandlers();
     FrameInput BuildInput();
@@ -149,8 +149,7 @@ private:
     TouchTracker m_touches;
     HostHooks* m_hooks = nullptr;
 
-    std::array<SDL_FingerID, FrameInput::kMaxTouches> m_fingerIds{};
-    std::array<bool, FrameInput::kMaxTouches> m_fingerUsed{};
+    FingerSlots m_fingers{FrameInput::kMaxTouches - 1};  // touch fingers follow the mouse's 0
     std::uint32_t m_keysHeld = 0, m_keysDown = 0;
     std::uint64_t m_startCounter = 0, m_lastCounter = 0;
     bool m_focused = true, m_minimized = false, m_appPaused = false;

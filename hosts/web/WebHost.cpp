@@ -82,7 +82,7 @@ bool WebHost::Start(std::string* error) {
     // The scene's text takes the longest to read: it is parsed on a thread of its own while the
     // fonts load and the canvas is set up.
     std::vector<std::string> sceneProblems;
-    std::thread sceneLoader([this, &sceneProblems] { sceneProblems = LoadSceneFile(); });
+    std::thread sceneLoader([this, &sceneProblems] { sceneProblems = LoadSceneFromAssets(); });
     std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
     const bool canvasOpen = m_canvas.Open(error);
     sceneLoader.join();
@@ -121,13 +121,10 @@ bool WebHost::Start(std::string* error) {
     return true;
 }
 
-std::vector<std::string> WebHost::LoadSceneFile() {
-    const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
-    std::string text, readError;
-    if (!ReadTextFile(path, &text, &readError)) return {readError};
+std::vector<std::string> WebHost::LoadSceneFromAssets() {
     SceneLoadOptions loadOptions;
     loadOptions.isHandlerName = &Game::IsHandlerName;
-    return LoadScene(text, path, loadOptions, m_scene);
+    return LoadSceneFile(m_options.assetDir + "/" + m_options.sceneFile, loadOptions, m_scene);
 }
 
 CanvasMetrics WebHost::Metrics() const {
@@ -149,36 +146,21 @@ void WebHost::RegisterEvents() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebHost::OnKey);
 }
 
-int WebHost::FingerSlot(int id, bool claim) {
-    for (std::size_t i = 0; i < m_fingerIds.size(); ++i)
-        if (m_fingerUsed[i] && m_fingerIds[i] == id) return static_cast<int>(i);
-    if (!claim) return -1;
-    // Fingers past the slots the game's input has (the last is the bot's) are not followed.
-    for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(kBotFinger); ++i) {
-        if (!m_fingerUsed[i]) {
-            m_fingerUsed[i] = true;
-            m_fingerIds[i] = id;
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 EM_BOOL WebHost::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
     auto& host = *static_cast<WebHost*>(self);
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& t = event->touches[i];
         if (!t.isChanged) continue;
-        // Touch fingers follow the mouse's finger 0.
-        const int slot = host.FingerSlot(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART);
-        if (slot < 0) continue;
+        const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+        const bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+        const int finger = down ? host.m_fingers.Down(t.identifier)
+                           : up ? host.m_fingers.Up(t.identifier)
+                                : host.m_fingers.Held(t.identifier);
+        if (finger < 0) continue;
         const Vec2 p = host.m_canvas.ToPixels(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) host.PointerDown(slot + 1, p);
-        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) host.PointerMove(slot + 1, p);
-        if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-            host.PointerUp(slot + 1, p);
-            host.m_fingerUsed[static_cast<std::size_t>(slot)] = false;
-        }
+        if (down) host.PointerDown(finger, p);
+        if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) host.PointerMove(finger, p);
+        if (up) host.PointerUp(finger, p);
     }
     return EM_TRUE;
 }
@@ -264,7 +246,7 @@ void WebHost::UpdateAppPause() {
     if (m_appPaused) {
         m_touches.CancelAll();
         m_pointer.CancelAll();
-        m_fingerUsed.fill(false);
+        m_fingers.Clear();
         m_keysHeld = 0;
     }
     m_game->OnAppPause(m_appPaused);

@@ -16,6 +16,7 @@
 #include "devtools/Autoplay.h"
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
+#include "engine/input/FingerSlots.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
@@ -60,7 +61,7 @@ public:
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
 
 private:
-    std::vector<std::string> LoadSceneFile();
+    std::vector<std::string> LoadSceneFromAssets();
     // The bot's finger, on the last touch slot (it lifts one before it puts down the next).
     class BotTouches : public AutoplayTouches {
     public:
@@ -81,7 +82,6 @@ private:
     void PointerDown(int finger, Vec2 point);
     void PointerMove(int finger, Vec2 point);
     void PointerUp(int finger, Vec2 point);
-    int FingerSlot(int id, bool claim);
     void UpdateAppPause();
     void CallClickedHandlers();
     FrameInput BuildInput();
@@ -113,8 +113,8 @@ private:
     AutoplayBot m_autoplay;
     BotTouches m_botTouches{*this};
 
-    std::array<int, FrameInput::kMaxTouches> m_fingerIds{};
-    std::array<bool, FrameInput::kMaxTouches> m_fingerUsed{};
+    // Touch fingers follow the mouse's 0; the last number is the bot's.
+    FingerSlots m_fingers{kBotFinger - 1};
     std::uint32_t m_keysHeld = 0, m_keysDown = 0;
     double m_startMs = 0.0, m_lastMs = 0.0;
     bool m_hidden = false, m_appPaused = false;
