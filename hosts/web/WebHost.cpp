@@ -235,9 +235,7 @@ void WebHost::SetPageHidden(bool hidden) {
     UpdateAppPause();
     // A hidden page may never be shown again (the phone closes it in the background): what the
     // player has is written now.
-    if (hidden && !m_preferences.Flush())
-        std::fprintf(stderr, "zorblent: the saved progress could not be written: %s\n",
-                     m_preferences.LastError().c_str());
+    if (hidden) m_preferences.Flush();  // a refusal is logged by the store
 }
 
 void WebHost::UpdateAppPause() {

@@ -1,5 +1,7 @@
 #include "hosts/web/WebPreferences.h"
 
+#include <cstdio>
+
 #include "engine/prefs/FilePreferences.h"
 #include "hosts/web/WebStorage.h"
 
@@ -18,12 +20,18 @@ std::vector<std::string> WebPreferences::Load() {
 }
 
 bool WebPreferences::Flush() {
-    if (!m_damagedText.empty()) {
-        if (!WriteWebStorage(m_name + ".damaged", m_damagedText, &m_lastError)) return false;
-        m_damagedText.clear();
+    const bool written = (m_damagedText.empty() || WriteWebStorage(m_name + ".damaged", m_damagedText, &m_lastError)) &&
+                         WriteWebStorage(m_name, FilePreferences::Serialize(*this), &m_lastError);
+    if (!written) {
+        // The game flushes at every change of screen: the same refusal is logged once.
+        if (m_lastError != m_loggedError)
+            std::fprintf(stderr, "zorblent: the saved progress could not be written: %s\n", m_lastError.c_str());
+        m_loggedError = m_lastError;
+        return false;
     }
-    if (!WriteWebStorage(m_name, FilePreferences::Serialize(*this), &m_lastError)) return false;
+    m_damagedText.clear();
     m_lastError.clear();
+    m_loggedError.clear();
     return true;
 }
 

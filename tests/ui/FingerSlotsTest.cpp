@@ -1,6 +1,6 @@
-#include "engine/input/FingerSlots.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/input/FingerSlots.h"
 
 namespace zorblent {
 namespace {

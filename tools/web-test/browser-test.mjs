@@ -84,16 +84,26 @@ async function playToGameOver(page, fingers) {
 const server = await startServer(site);
 const { browser, context } = await launch();
 try {
-  const cacheProblems = [];
+  const cacheProblems = [], progressLines = [];
   const page = await openGame(context, server.url, (line) => {
     if (line.includes("music cache:")) cacheProblems.push(line);
+    if (line.includes("saved progress")) progressLines.push(line);
     if (process.env.VERBOSE) log(line);
   });
+  // A damaged saved progress: its good lines are read, the bad one named, and the whole text kept
+  // aside before the first write replaces it.
+  const damaged = "# Zorblent progress\nint Coins = 7\nthis line is damaged\n";
+  await page.goto(server.url);
+  await page.evaluate((text) => localStorage.setItem("zorblent/progress.txt", text), damaged);
   await load(page, server.url);
+  check(Number(await query(page, "pref:Coins")) === 7, "the damaged progress's good lines are read");
+  check(progressLines.some((l) => l.includes("progress.txt:3")), "its bad line is named " + JSON.stringify(progressLines));
   check(await page.evaluate(() => window.crossOriginIsolated), "the page is cross-origin isolated (the module's threads)");
   const fingers = await Fingers.on(page);
 
   const first = await playToGameOver(page, fingers);
+  check(await page.evaluate((text) => localStorage.getItem("zorblent/progress.txt.damaged") === text, damaged),
+    "the damaged text is kept aside");
   check(first.tutorial, "the first round began with the tutorial");
   check(first.both, "both halves were held at once");
   check(first.rim > 0.9, "the player's black body and white rim at the centre (" + first.rim.toFixed(2) + " of the rays)");
@@ -126,11 +136,27 @@ try {
   await context.setOffline(true);
   await page.reload();
   await until("the first frame offline", () => page.evaluate(() => window.zorblentShell && window.zorblentShell.firstFrameAt > 0), 30);
-  const again = await playToGameOver(page, await Fingers.on(page));
+  const fingers2 = await Fingers.on(page);
+  const again = await playToGameOver(page, fingers2);
   check(!again.tutorial, "the second round skips the tutorial");
   check(cacheProblems.length === 0, "the kept music was read back and written without a problem " + JSON.stringify(cacheProblems));
   await sleep(500);
   check(attempts(savedInts(await storedProgress(page))) > attempts(saved), "the offline round's attempt is saved");
+
+  // A storage that refuses every write (full, or a private window): logged, the game goes on, and
+  // what it has stays in memory.
+  const before = await storedProgress(page);
+  await page.evaluate(() => {
+    Storage.prototype.setItem = function () { throw new DOMException("the quota is exceeded", "QuotaExceededError"); };
+  });
+  const coinsBefore = await query(page, "pref:Coins");
+  await tapUntil(page, fingers2, "gameOverStageSelect", "StageSelect", 20);
+  await page.evaluate(() => { Module._zorblent_page_hidden(1); Module._zorblent_page_hidden(0); });
+  await sleep(300);
+  check(progressLines.some((l) => l.includes("could not be written") && l.includes("quota")), "the refused write is logged");
+  check((await query(page, "state")) === "StageSelect", "the game goes on");
+  check((await query(page, "pref:Coins")) === coinsBefore, "the values stay in memory");
+  check((await storedProgress(page)) === before, "the stored progress is left as it was");
 } catch (e) {
   failures.push(String(e && e.stack ? e.stack : e));
   log("FAILED: " + e);
