@@ -4,7 +4,10 @@
 // welcome screen to the stage select, plays the tutorial and a round with touch events on the
 // screen's halves (both at once too) until the game is over, checks the player is drawn at the
 // centre, reloads and finds the saved coins and attempts, then with the server stopped and the
-// browser offline reloads and plays again from the offline copy.
+// browser offline reloads and plays again from the offline copy. Around that: a damaged saved
+// progress at the start, a storage that refuses writes and a new build served at the end.
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, playerRimShare, phone } from "./lib.mjs";
 
@@ -81,7 +84,7 @@ async function playToGameOver(page, fingers) {
   throw new Error("no game over within two minutes (state " + (await query(page, "state")) + ")");
 }
 
-const server = await startServer(site);
+let server = await startServer(site);
 const { browser, context } = await launch();
 try {
   const cacheProblems = [], progressLines = [];
@@ -157,6 +160,31 @@ try {
   check((await query(page, "state")) === "StageSelect", "the game goes on");
   check((await query(page, "pref:Coins")) === coinsBefore, "the values stay in memory");
   check((await storedProgress(page)) === before, "the stored progress is left as it was");
+
+  // A new build served on the same address replaces the offline copy by itself: its worker
+  // installs, takes over and deletes the old copy, and the next start is the new build.
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), "zorblent-next-build-"));
+  try {
+    fs.cpSync(site, next, { recursive: true });
+    for (const f of ["sw.js", "index.html"]) for (const z of [".gz", ".br"]) fs.rmSync(path.join(next, f + z), { force: true });
+    const worker = fs.readFileSync(path.join(next, "sw.js"), "utf8").replace(/const BUILD = "([^"]+)"/, 'const BUILD = "$1-next"');
+    fs.writeFileSync(path.join(next, "sw.js"), worker);
+    const page2 = fs.readFileSync(path.join(next, "index.html"), "utf8").replace("<title>", '<meta name="zorblent-build" content="next">\n<title>');
+    fs.writeFileSync(path.join(next, "index.html"), page2);
+    const port = new URL(server.url).port;
+    server = await startServer(next, Number(port));
+    await context.setOffline(false);
+    await page.reload();
+    await until("the new build's offline copy", async () => {
+      const names = await page.evaluate(() => caches.keys());
+      return names.length === 1 && names[0].endsWith("-next");
+    }, 30);
+    await page.reload();
+    await until("the first frame of the new build", () => page.evaluate(() => window.zorblentShell && window.zorblentShell.firstFrameAt > 0), 30);
+    check(await page.evaluate(() => !!document.querySelector('meta[name="zorblent-build"]')), "a new build replaces the offline copy and starts");
+  } finally {
+    fs.rmSync(next, { recursive: true, force: true });
+  }
 } catch (e) {
   failures.push(String(e && e.stack ? e.stack : e));
   log("FAILED: " + e);

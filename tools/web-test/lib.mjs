@@ -11,9 +11,9 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "
 export const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
 
 // Starts scripts/serve-web.py on a free port of 127.0.0.1; resolves to { url, stop }.
-export function startServer(site = path.join(root, "build-web")) {
+export function startServer(site = path.join(root, "build-web"), port = 0) {
   return new Promise((resolve, reject) => {
-    const child = spawn("/usr/bin/python3", [path.join(root, "scripts/serve-web.py"), "--port", "0", "--root", site],
+    const child = spawn("/usr/bin/python3", [path.join(root, "scripts/serve-web.py"), "--port", String(port), "--root", site],
       { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, ZORBLENT_SERVE_QUIET: "1" } });
     const timer = setTimeout(() => { child.kill(); reject(new Error("the server did not start in 10 s")); }, 10000);
     child.on("error", reject);
