@@ -311,6 +311,8 @@ std::string WebHost::Query(std::string_view what) {
         m_answer = m_mixer && m_mixer->LoadsIdle() ? "idle" : "loading";
     } else if (what == "audio") {
         m_answer = m_audioDevice && m_audioDevice->Playing() ? "playing" : "wall-clock";
+    } else if (what == "heard") {
+        m_answer = m_mixer ? std::to_string(m_mixer->HeardFrames()) : "0";
     } else if (what.starts_with("pref:")) {
         m_answer = std::to_string(m_preferences.GetInt(what.substr(5), 0));
     } else if (what == "work") {

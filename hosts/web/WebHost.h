@@ -54,8 +54,9 @@ public:
     // The page was hidden (another tab, the phone's home screen) or shown again.
     void SetPageHidden(bool hidden);
 
-    // What the page's test and benchmark read: the game's state, an element's rectangle in CSS
-    // pixels from the page's top left, a saved value, and the work of the frames since the last read.
+    // What the page's test and benchmark read: the game's state, whether the music is loaded, the
+    // audio's state and the frames heard, an element's rectangle in CSS pixels from the page's top
+    // left, a saved value, and the work of the frames since the last read.
     std::string Query(std::string_view what);
     // The stand-in player of the benchmark: it plays through the same touch input as a finger.
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }

@@ -33,6 +33,16 @@ function savedInts(text) {
 const storedProgress = (page) => page.evaluate(() => localStorage.getItem("zorblent/progress.txt"));
 const attempts = (values) => Object.keys(values).filter((k) => k.startsWith("Attempts")).reduce((n, k) => n + values[k], 0);
 
+// The page's audio plays the mix: the output runs and the frames heard move on.
+async function heardAdvances(page, kind) {
+  await until("the audio output", async () => (await query(page, "audio")) === "playing", 20);
+  const first = Number(await query(page, "heard"));
+  await sleep(600);
+  const later = Number(await query(page, "heard"));
+  const used = await page.evaluate(() => window.zorblentAudio.kind());
+  check(used === kind && later > first, "the mix plays through " + used + " (heard " + first + " -> " + later + " frames)");
+}
+
 // From the welcome screen to the end of a round; returns what was seen on the way.
 async function playToGameOver(page, fingers) {
   const seen = { tutorial: false, both: false, rim: 0 };
@@ -103,8 +113,14 @@ try {
   check(progressLines.some((l) => l.includes("progress.txt:3")), "its bad line is named " + JSON.stringify(progressLines));
   check(await page.evaluate(() => window.crossOriginIsolated), "the page is cross-origin isolated (the module's threads)");
   const fingers = await Fingers.on(page);
+  // Browsers start sound on a gesture: until the first touch the mix runs silently on the wall clock.
+  const before = Number(await query(page, "heard"));
+  await sleep(600);
+  check((await query(page, "audio")) === "wall-clock" && Number(await query(page, "heard")) > before,
+    "before the first touch the music clock runs on the wall clock");
 
   const first = await playToGameOver(page, fingers);
+  await heardAdvances(page, "an AudioWorklet");
   check(await page.evaluate((text) => localStorage.getItem("zorblent/progress.txt.damaged") === text, damaged),
     "the damaged text is kept aside");
   check(first.tutorial, "the first round began with the tutorial");
@@ -148,7 +164,7 @@ try {
 
   // A storage that refuses every write (full, or a private window): logged, the game goes on, and
   // what it has stays in memory.
-  const before = await storedProgress(page);
+  const stored = await storedProgress(page);
   await page.evaluate(() => {
     Storage.prototype.setItem = function () { throw new DOMException("the quota is exceeded", "QuotaExceededError"); };
   });
@@ -159,7 +175,14 @@ try {
   check(progressLines.some((l) => l.includes("could not be written") && l.includes("quota")), "the refused write is logged");
   check((await query(page, "state")) === "StageSelect", "the game goes on");
   check((await query(page, "pref:Coins")) === coinsBefore, "the values stay in memory");
-  check((await storedProgress(page)) === before, "the stored progress is left as it was");
+  check((await storedProgress(page)) === stored, "the stored progress is left as it was");
+
+  // The fallback for browsers without an AudioWorklet plays the same ring.
+  const fallback = await openGame(context, server.url);
+  await load(fallback, server.url + "?audio=script-processor");
+  await (await Fingers.on(fallback)).tap(phone.width / 2, 20);
+  await heardAdvances(fallback, "a script processor");
+  await fallback.close();
 
   // A new build served on the same address replaces the offline copy by itself: its worker
   // installs, takes over and deletes the old copy, and the next start is the new build.

@@ -26,7 +26,9 @@
   }
 
   context = makeContext();
-  const workletReady = context && context.audioWorklet && typeof SharedArrayBuffer !== "undefined"
+  // ?audio=script-processor plays through the fallback even where a worklet could run (the test).
+  const forceFallback = /[?&]audio=script-processor\b/.test(location.search);
+  const workletReady = context && context.audioWorklet && typeof SharedArrayBuffer !== "undefined" && !forceFallback
     ? context.audioWorklet.addModule("audio-worklet.js").then(function () { return true; }, function () { return false; })
     : Promise.resolve(false);
   let worklet = false;
