@@ -80,12 +80,24 @@ bool WebHost::Start(std::string* error) {
     // A damaged or unreadable saved progress is reported and read as far as it goes.
     for (const std::string& p : m_preferences.Load()) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
     // The scene's text takes the longest to read: it is parsed on a thread of its own while the
-    // fonts load and the canvas is set up.
+    // fonts load and the canvas is set up. The file is read here, as the packed files live on the
+    // page's thread, and a thread's reads would each wait for it.
+    const std::string scenePath = m_options.assetDir + "/" + m_options.sceneFile;
+    std::string sceneText, sceneError;
     std::vector<std::string> sceneProblems;
-    std::thread sceneLoader([this, &sceneProblems] { sceneProblems = LoadSceneFromAssets(); });
+    std::thread sceneLoader;
+    if (!ReadTextFile(scenePath, &sceneText, &sceneError)) {
+        sceneProblems.push_back(sceneError);
+    } else {
+        sceneLoader = std::thread([&] {
+            SceneLoadOptions loadOptions;
+            loadOptions.isHandlerName = &Game::IsHandlerName;
+            sceneProblems = LoadScene(sceneText, scenePath, loadOptions, m_scene);
+        });
+    }
     std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
     const bool canvasOpen = m_canvas.Open(error);
-    sceneLoader.join();
+    if (sceneLoader.joinable()) sceneLoader.join();
     if (!canvasOpen) return false;
     problems.insert(problems.end(), sceneProblems.begin(), sceneProblems.end());
     if (problems.empty()) {
@@ -119,12 +131,6 @@ bool WebHost::Start(std::string* error) {
     RegisterEvents();
     m_startMs = m_lastMs = emscripten_get_now();
     return true;
-}
-
-std::vector<std::string> WebHost::LoadSceneFromAssets() {
-    SceneLoadOptions loadOptions;
-    loadOptions.isHandlerName = &Game::IsHandlerName;
-    return LoadSceneFile(m_options.assetDir + "/" + m_options.sceneFile, loadOptions, m_scene);
 }
 
 CanvasMetrics WebHost::Metrics() const {

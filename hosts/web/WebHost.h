@@ -62,7 +62,6 @@ public:
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
 
 private:
-    std::vector<std::string> LoadSceneFromAssets();
     // The bot's finger, on the last touch slot (it lifts one before it puts down the next).
     class BotTouches : public AutoplayTouches {
     public:

@@ -14,24 +14,28 @@
     message.textContent = text;
   }
 
+  // What the module cannot start without; checked before it is loaded.
   function missing() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
       return "This browser cannot run WebAssembly, which Zorblent needs. Please open it in an up-to-date browser.";
-    // The game's own context, made now so that the driver starts while the module downloads (in
-    // a software renderer that is a good part of the start); the module takes it over, so the
-    // attributes are those of hosts/web/WebCanvas.cpp.
-    let gl = null;
-    try {
-      gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: true,
-        premultipliedAlpha: true, preserveDrawingBuffer: true });
-    } catch (e) { gl = null; }
-    if (!gl)
-      return "This browser cannot draw WebGL, which Zorblent needs. Please turn on hardware acceleration or open it in another browser.";
     if (typeof SharedArrayBuffer === "undefined" || !window.crossOriginIsolated)
       return "This page was served without the headers that let the game use its threads " +
         "(Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy), or not over HTTPS. " +
         "Serve it with make serve, or reload once the offline copy is installed.";
     return null;
+  }
+
+  // The game's own GL context, made once the module's script has run, so that the driver starts
+  // while the module compiles and its workers load (in a software renderer that is a good part of
+  // the start); the module takes it over, so the attributes are those of hosts/web/WebCanvas.cpp.
+  function makeContext() {
+    let gl = null;
+    try {
+      gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: true,
+        premultipliedAlpha: true, preserveDrawingBuffer: true });
+    } catch (e) { gl = null; }
+    return gl ? null
+      : "This browser cannot draw WebGL, which Zorblent needs. Please turn on hardware acceleration or open it in another browser.";
   }
 
   window.zorblentShell = {
@@ -86,19 +90,24 @@
     // The start-up's milestones, in ms since the navigation began (the benchmark reads them).
     onRuntimeInitialized: function () { window.zorblentShell.runtimeAt = performance.now(); },
   };
+  const problem = missing();
+  if (problem) {
+    fail(problem);
+    return;
+  }
   const script = document.createElement("script");
   script.src = "zorblent-web.js";
-  script.onload = function () { window.zorblentShell.scriptAt = performance.now(); };
+  script.onload = function () {
+    window.zorblentShell.scriptAt = performance.now();
+    const noContext = makeContext();
+    window.zorblentShell.contextMs = performance.now() - window.zorblentShell.scriptAt;
+    if (noContext) {
+      // The module must neither start nor replace the message.
+      Module.noInitialRun = true;
+      Module.onAbort = function () {};
+      fail(noContext);
+    }
+  };
   script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
-  // The module downloads while the checks below make the GL context, which can take a while.
   document.body.appendChild(script);
-  const checksFrom = performance.now();
-  const problem = missing();
-  window.zorblentShell.checksMs = performance.now() - checksFrom;
-  if (problem) {
-    // The module may already be on its way: it must neither start nor replace the message.
-    Module.noInitialRun = true;
-    Module.onAbort = function () {};
-    fail(problem);
-  }
 })();
