@@ -298,12 +298,6 @@ std::vector<std::string> LoadScene(std::string_view text, std::string_view fileN
     return problems;
 }
 
-std::vector<std::string> LoadSceneFile(const std::string& path, const SceneLoadOptions& options, Scene& scene) {
-    std::string text, error;
-    if (!ReadTextFile(path, &text, &error)) return {error};
-    return LoadScene(text, path, options, scene);
-}
-
 bool ReadTextFile(const std::string& path, std::string* contents, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

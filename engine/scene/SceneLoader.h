@@ -23,9 +23,6 @@ struct SceneLoadOptions {
 std::vector<std::string> LoadScene(std::string_view text, std::string_view fileName, const SceneLoadOptions& options,
                                    Scene& scene);
 
-// Reads the scene file at `path` and fills `scene` from it: the problems, the file's own among them.
-std::vector<std::string> LoadSceneFile(const std::string& path, const SceneLoadOptions& options, Scene& scene);
-
 // Reads a whole file; false (and an error naming the file) when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string* contents, std::string* error);
 

@@ -9,6 +9,7 @@
 
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/SettingsFile.h"
 #include "platform/Layout.h"
 
 namespace zorblent {
@@ -63,10 +64,20 @@ WebHost::WebHost(WebOptions options)
                               0x7FFFFFFF)),
       m_random(m_seed),
       m_preferences(m_options.progressName),
+      m_settingsProblems(LoadSettingsFile(m_options.assetDir + "/settings.json", &m_settings)),
+      m_gameServices(m_servicesFile.Path(), m_answers, m_settings, "Player"),
       m_textResources(m_options.assetDir),
-      m_platform{m_time,         m_random,        m_preferences,
-                 m_audio,        m_app,           m_analytics,
-                 m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)} {
+      m_platform{m_time,
+                 m_random,
+                 m_preferences,
+                 m_audio,
+                 m_app,
+                 m_analytics,
+                 m_gameServices,
+                 m_shareSheet,
+                 m_textResources,
+                 m_settings,
+                 CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(BrowserLanguage());
     m_work.reserve(kMostWorkSamples);
 }
@@ -79,6 +90,11 @@ WebHost::~WebHost() {
 bool WebHost::Start(std::string* error) {
     // A damaged or unreadable saved progress is reported and read as far as it goes.
     for (const std::string& p : m_preferences.Load()) std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
+    // So are a damaged services file (kept aside as it is next written) and broken build settings
+    // (the setting is left out: a link opens nothing).
+    m_servicesFile.Restore();
+    for (const std::string& p : m_gameServices.Load()) std::fprintf(stderr, "zorblent: game services: %s\n", p.c_str());
+    for (const std::string& p : m_settingsProblems) std::fprintf(stderr, "zorblent: settings: %s\n", p.c_str());
     // The scene's text takes the longest to read: it is parsed on a thread of its own while the
     // fonts load and the canvas is set up. The file is read here, as the packed files live on the
     // page's thread, and a thread's reads would each wait for it.
@@ -100,6 +116,8 @@ bool WebHost::Start(std::string* error) {
     if (sceneLoader.joinable()) sceneLoader.join();
     if (!canvasOpen) return false;
     problems.insert(problems.end(), sceneProblems.begin(), sceneProblems.end());
+    // The services' own screen is drawn over everything the scene holds.
+    if (sceneProblems.empty()) m_servicesScreen.AddTo(m_scene);
     if (problems.empty()) {
         m_renderer = std::make_unique<Renderer>(m_fonts);
         std::string glError;
@@ -125,6 +143,7 @@ bool WebHost::Start(std::string* error) {
     }
     m_audioDevice = std::make_unique<WebAudioDevice>(*m_mixer);
     m_pointer.Attach(m_scene);
+    m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
     m_platform.canvas = Metrics();
     m_game->Initialize();
     m_game->OnFirstFrame();
@@ -214,6 +233,18 @@ EM_BOOL WebHost::OnKey(int type, const EmscriptenKeyboardEvent* event, void* sel
 void WebHost::PointerDown(int finger, Vec2 point) {
     m_touches.Down(finger, point);
     m_pointer.Press(finger, point, m_scene, m_platform.canvas);
+    if (m_servicesScreen.IsOpen() || finger < 0 || finger >= UiPointer::kMaxFingers) return;
+    const Element* button = UiPointer::ButtonAt(point, m_scene, m_platform.canvas);
+    m_pressedButtons[static_cast<std::size_t>(finger)] = button;
+    if (button != nullptr) m_game->OnButtonPressStart(*button);
+}
+
+void WebHost::ReleasePressedButton(int finger) {
+    if (finger < 0 || finger >= UiPointer::kMaxFingers) return;
+    const Element*& button = m_pressedButtons[static_cast<std::size_t>(finger)];
+    if (button == nullptr) return;
+    m_game->OnButtonPressEnd(*button);
+    button = nullptr;
 }
 
 void WebHost::PointerMove(int finger, Vec2 point) {
@@ -224,6 +255,7 @@ void WebHost::PointerMove(int finger, Vec2 point) {
 void WebHost::PointerUp(int finger, Vec2 point) {
     m_touches.Up(finger, point);
     m_pointer.Release(finger, point, m_scene, m_platform.canvas);
+    ReleasePressedButton(finger);
 }
 
 void WebHost::BotTouches::TouchBegin(int, float x, float y) {
@@ -241,7 +273,10 @@ void WebHost::SetPageHidden(bool hidden) {
     UpdateAppPause();
     // A hidden page may never be shown again (the phone closes it in the background): what the
     // player has is written now.
-    if (hidden) m_preferences.Flush();  // a refusal is logged by the store
+    if (hidden) {
+        m_preferences.Flush();  // a refusal is logged by the store
+        m_servicesFile.Sync();
+    }
 }
 
 void WebHost::UpdateAppPause() {
@@ -250,6 +285,7 @@ void WebHost::UpdateAppPause() {
     if (m_appPaused) {
         m_touches.CancelAll();
         m_pointer.CancelAll();
+        for (int finger = 0; finger < UiPointer::kMaxFingers; ++finger) ReleasePressedButton(finger);
         m_fingers.Clear();
         m_keysHeld = 0;
     }
@@ -258,10 +294,14 @@ void WebHost::UpdateAppPause() {
 
 void WebHost::CallClickedHandlers() {
     for (const Element* clicked : m_pointer.TakeClicks()) {
+        // The services' own screen takes every press while it is open; its back button closes it.
+        if (m_servicesScreen.IsOpen()) {
+            if (clicked == m_servicesScreen.BackButton()) m_gameServices.CloseScreen();
+            continue;
+        }
         const std::string& handler = clicked->button->onClick;
         if (!handler.empty()) m_game->CallHandler(handler);
     }
-    m_gameServices.AnswerPending();
 }
 
 FrameInput WebHost::BuildInput() {
@@ -290,16 +330,29 @@ void WebHost::Frame() {
     const std::string audioNote = m_audioDevice->Update();
     if (!audioNote.empty()) m_app.Log(audioNote);
     if (m_canvas.UpdateSize()) m_platform.canvas = Metrics();
+    m_answers.Drain();
     CallClickedHandlers();
     m_autoplay.Play(*m_game, m_botTouches);
-    const FrameInput input = BuildInput();
+    FrameInput input = BuildInput();
+    if (m_servicesScreen.IsOpen()) {
+        // The game sees nothing of what is meant for the screen over it; Escape closes that screen.
+        if (input.KeyDown(Key::Escape)) m_gameServices.CloseScreen();
+        input.keysHeld = input.keysDown = 0;
+        input.touchCount = 0;
+    }
     const double t0 = emscripten_get_now();
     m_time.BeginFrame(input);
     m_game->Tick();
+    m_servicesScreen.Update(m_gameServices);
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_canvas.PixelWidth(), m_canvas.PixelHeight());
     if (m_work.size() < kMostWorkSamples) m_work.push_back(static_cast<float>(emscripten_get_now() - t0));
     ++m_frames;
+    // The services' file changes with what a round reports: it is stored at each change of screen.
+    if (m_game->m_gameState != m_lastState) {
+        m_lastState = m_game->m_gameState;
+        m_servicesFile.Sync();
+    }
     if (m_frames == 1) {
         std::string error;
         if (!m_renderer->FinishStart(&error)) std::fprintf(stderr, "zorblent: cannot draw: %s\n", error.c_str());

@@ -20,12 +20,13 @@
 #include "engine/input/TouchTracker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
-#include "engine/services/NullAnalytics.h"
-#include "engine/services/OfflineGameServices.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalServicesScreen.h"
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
 #include "hosts/web/IndexedDbByteStore.h"
+#include "hosts/web/StoredFile.h"
 #include "hosts/web/WebApp.h"
 #include "hosts/web/WebAudioDevice.h"
 #include "hosts/web/WebCanvas.h"
@@ -84,6 +85,7 @@ private:
     void PointerUp(int finger, Vec2 point);
     void UpdateAppPause();
     void CallClickedHandlers();
+    void ReleasePressedButton(int finger);
     FrameInput BuildInput();
     CanvasMetrics Metrics() const;
 
@@ -95,9 +97,17 @@ private:
     Random m_random;
     WebPreferences m_preferences;
     AudioRouter m_audio;
-    WebApp m_app;
-    NullAnalytics m_analytics;
-    OfflineGameServices m_gameServices;
+    AnswerQueue m_answers;
+    WebApp m_app{m_answers};
+    BuildSettings m_settings;
+    std::vector<std::string> m_settingsProblems;
+    WebAnalytics m_analytics;
+    // The local game services (one local player, its own leaderboard and achievements screens),
+    // their file kept in the browser's storage.
+    StoredFile m_servicesFile{"/persistent/services.txt", "zorblent/services.txt"};
+    LocalGameServices m_gameServices;
+    LocalServicesScreen m_servicesScreen;
+    WebShareSheet m_shareSheet;
     FolderTextResources m_textResources;
     Platform m_platform;
     FontLibrary m_fonts;
@@ -115,6 +125,9 @@ private:
 
     // Touch fingers follow the mouse's 0; the last number is the bot's.
     FingerSlots m_fingers{kBotFinger - 1};
+    // The button each pointer went down on (mouse first), for the buttons that repeat while held.
+    std::array<const Element*, UiPointer::kMaxFingers> m_pressedButtons{};
+    GameState m_lastState = GameState::Invalid;
     std::uint32_t m_keysHeld = 0, m_keysDown = 0;
     double m_startMs = 0.0, m_lastMs = 0.0;
     bool m_hidden = false, m_appPaused = false;

@@ -129,6 +129,8 @@ try {
   await sleep(500);
   const saved = savedInts(await storedProgress(page));
   check(attempts(saved) >= 1, "the attempt is saved in the browser's storage (" + attempts(saved) + ")");
+  const services = await page.evaluate(() => localStorage.getItem("zorblent/services.txt"));
+  check(/best/i.test(services || ""), "the local game services' file, with the round's best, is kept in the browser's storage " + JSON.stringify(services));
 
   const kept = await page.evaluate(() => new Promise((resolve) => {
     const open = indexedDB.open("zorblent");

@@ -74,8 +74,6 @@ struct ChipNoise {
         while (clock >= 1.0f) {
             clock -= 1.0f;
             const int tap = shortMode ? 6 : 1;
-            // In unsigned arithmetic: the register promotes to int, and the sanitizer build's
-            // compiler counts the mask with 1u as a sign change.
             const unsigned bits = reg;
             const auto feedback = static_cast<std::uint16_t>((bits ^ (bits >> tap)) & 1u);
             reg = static_cast<std::uint16_t>((reg >> 1) | (feedback << 14));
