@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/replay/NumberText.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DamagedCopies.h"
 
@@ -55,8 +56,7 @@ const char* ReadValue(std::string_view type, std::string_view number, Preference
     }
     if (type == "float") {
         float v = 0.0f;
-        const auto r = std::from_chars(first, last, v);
-        if (r.ec != std::errc() || r.ptr != last) return "expected a number";
+        if (number.empty() || number.front() == '+' || !ParseNumber(number, &v)) return "expected a number";
         // The game saves no infinities or NaNs, and a NaN's payload would not read back the same.
         if (!std::isfinite(v)) return "expected a finite number";
         *value = v;
@@ -72,18 +72,15 @@ std::string FilePreferences::Serialize(const MemoryPreferences& values) {
     text += '\n';
     for (const auto& [key, value] : values.Values()) {
         if (!ValidKey(key)) continue;
-        char number[32];
-        std::to_chars_result r;
-        if (const int* i = std::get_if<int>(&value)) {
-            r = std::to_chars(number, number + sizeof number, *i);
-            text += "int ";
-        } else {
-            r = std::to_chars(number, number + sizeof number, std::get<float>(value));
-            text += "float ";
-        }
+        const int* i = std::get_if<int>(&value);
+        text += i != nullptr ? "int " : "float ";
         text += key;
         text += " = ";
-        text.append(number, r.ptr);
+        if (i != nullptr) {
+            AppendNumber(text, static_cast<std::int64_t>(*i));
+        } else {
+            AppendNumber(text, std::get<float>(value));
+        }
         text += '\n';
     }
     return text;
