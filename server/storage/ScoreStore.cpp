@@ -1,0 +1,277 @@
+#include "server/storage/ScoreStore.h"
+
+#include <array>
+
+namespace zorblent::server {
+namespace {
+
+// Statement numbers are the prepared-statement slots of each connection: unique, below kMaxStatements.
+constexpr Statement kInsertPlayer{0, "INSERT INTO players (secret_hash, created_at) VALUES ($1, $2) RETURNING id"};
+constexpr Statement kSecretHash{1, "SELECT secret_hash FROM players WHERE id = $1"};
+constexpr Statement kDropExpiredSessions{2, "DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2"};
+constexpr Statement kInsertSession{
+    3, "INSERT INTO sessions (id, player_id, token_hash, expires_at) VALUES ($1, $2, $3, $4)"};
+constexpr Statement kFindSession{4, "SELECT player_id, token_hash, expires_at FROM sessions WHERE id = $1"};
+constexpr Statement kSetName{5, "UPDATE players SET name = $2 WHERE id = $1"};
+constexpr Statement kClaimSubmission{6,
+                                     "INSERT INTO submissions (player_id, submission_id, stage, score, best, new_best) "
+                                     "VALUES ($1, $2, $3, $4, 0, 0) ON CONFLICT DO NOTHING RETURNING player_id"};
+constexpr Statement kStoredSubmission{
+    7, "SELECT stage, score, best, new_best FROM submissions WHERE player_id = $1 AND submission_id = $2"};
+// The one write of a board entry: insert, or count the report and keep the better score, with the
+// score it had before in previous_score, so the answer says whether this report raised it.
+constexpr Statement kUpsertScore{
+    8,
+    "INSERT INTO scores (stage, player_id, score, rank_score, achieved_at) VALUES ($1, $2, $3, -CAST($3 AS BIGINT), $4) "
+    "ON CONFLICT (stage, player_id) DO UPDATE SET "
+    "reports = scores.reports + 1, previous_score = scores.score, "
+    "score = CASE WHEN excluded.score > scores.score THEN excluded.score ELSE scores.score END, "
+    "rank_score = CASE WHEN excluded.score > scores.score THEN excluded.rank_score ELSE scores.rank_score END, "
+    "achieved_at = CASE WHEN excluded.score > scores.score THEN excluded.achieved_at ELSE scores.achieved_at END "
+    "RETURNING score, previous_score"};
+constexpr Statement kCountScore{9,
+                                "INSERT INTO score_counts (stage, score, players) VALUES ($1, $2, 1) "
+                                "ON CONFLICT (stage, score) DO UPDATE SET players = score_counts.players + 1"};
+constexpr Statement kUncountScore{10,
+                                  "UPDATE score_counts SET players = players - 1 WHERE stage = $1 AND score = $2"};
+constexpr Statement kAnswerSubmission{
+    11, "UPDATE submissions SET best = $3, new_best = $4 WHERE player_id = $1 AND submission_id = $2"};
+constexpr Statement kInsertAchievement{12,
+                                       "INSERT INTO achievements (player_id, stage, unlocked_at) VALUES ($1, $2, $3) "
+                                       "ON CONFLICT DO NOTHING RETURNING unlocked_at"};
+constexpr Statement kAchievementTime{13, "SELECT unlocked_at FROM achievements WHERE player_id = $1 AND stage = $2"};
+constexpr Statement kTop{14,
+                         "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
+                         "WHERE s.stage = $1 ORDER BY s.rank_score, s.achieved_at, s.player_id LIMIT $2"};
+constexpr Statement kPlayerEntry{
+    15, "SELECT s.rank_score, s.achieved_at, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
+        "WHERE s.stage = $1 AND s.player_id = $2"};
+// Places before the player: players with a better score (summed per distinct score) and players
+// with the same score who reached it earlier (or at the same moment with a lower id).
+constexpr Statement kPlacesBefore{
+    16,
+    "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE stage = $1 AND score > -CAST($2 AS BIGINT)) + "
+    "(SELECT COUNT(*) FROM scores WHERE stage = $1 AND rank_score = $2 AND (achieved_at, player_id) < ($3, $4))"};
+constexpr Statement kAbove{17,
+                           "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
+                           "WHERE s.stage = $1 AND (s.rank_score, s.achieved_at, s.player_id) < ($2, $3, $4) "
+                           "ORDER BY s.rank_score DESC, s.achieved_at DESC, s.player_id DESC LIMIT $5"};
+constexpr Statement kBelow{18,
+                           "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
+                           "WHERE s.stage = $1 AND (s.rank_score, s.achieved_at, s.player_id) > ($2, $3, $4) "
+                           "ORDER BY s.rank_score, s.achieved_at, s.player_id LIMIT $5"};
+constexpr Statement kProfile{19, "SELECT id, name FROM players WHERE id = $1"};
+constexpr Statement kAchievements{20,
+                                  "SELECT stage, unlocked_at FROM achievements WHERE player_id = $1 ORDER BY stage"};
+constexpr Statement kReportCount{21, "SELECT reports FROM scores WHERE stage = $1 AND player_id = $2"};
+
+constexpr std::array<const char*, 6> kDumpQueries = {
+    "SELECT id, secret_hash, name, created_at FROM players ORDER BY id",
+    "SELECT id, player_id, token_hash, expires_at FROM sessions ORDER BY id",
+    "SELECT stage, player_id, score, rank_score, achieved_at, reports FROM scores ORDER BY stage, player_id",
+    "SELECT stage, score, players FROM score_counts ORDER BY stage, score",
+    "SELECT player_id, submission_id, stage, score, best, new_best FROM submissions ORDER BY player_id, submission_id",
+    "SELECT player_id, stage, unlocked_at FROM achievements ORDER BY player_id, stage",
+};
+constexpr int kFirstDumpStatement = 24;
+
+// Rolls back unless committed, so that a throw inside leaves nothing half written.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection) : m_connection(connection) { m_connection.BeginWrite(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction() {
+        if (m_open && !m_connection.Broken()) {
+            try {
+                m_connection.Execute("ROLLBACK");
+            } catch (const DatabaseError&) {
+            }
+        }
+    }
+    void Commit() {
+        m_connection.Execute("COMMIT");
+        m_open = false;
+    }
+
+private:
+    Connection& m_connection;
+    bool m_open = true;
+};
+
+Rows Run(Connection& connection, const Statement& statement, std::initializer_list<Value> params) {
+    return connection.Run(statement, std::span<const Value>(params.begin(), params.size()));
+}
+
+std::string ShownName(std::int64_t playerId, const std::string& name) {
+    return name.empty() ? DefaultName(playerId) : name;
+}
+
+std::vector<BoardEntry> Entries(const Rows& rows, std::int64_t firstRank, std::int64_t step) {
+    std::vector<BoardEntry> entries;
+    std::int64_t rank = firstRank;
+    for (const Row& row : rows) {
+        const std::int64_t id = row.Int(0);
+        entries.push_back({rank, id, ShownName(id, row.Text(1)), row.Int(2)});
+        rank += step;
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::string DefaultName(std::int64_t playerId) { return "Player " + std::to_string(playerId); }
+
+ScoreStore::ScoreStore(std::unique_ptr<Database> database, std::size_t connections)
+    : m_database(std::move(database)), m_pool(*m_database, connections) {
+    auto connection = m_pool.Acquire();
+    m_database->CreateSchema(*connection);
+}
+
+std::int64_t ScoreStore::AddPlayer(const std::string& secretHash, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    const std::int64_t id = Run(*connection, kInsertPlayer, {secretHash, nowMs}).at(0).Int(0);
+    transaction.Commit();
+    return id;
+}
+
+std::optional<std::string> ScoreStore::SecretHash(std::int64_t playerId) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kSecretHash, {playerId});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].Text(0);
+}
+
+void ScoreStore::AddSession(const std::string& sessionId, std::int64_t playerId, const std::string& tokenHash,
+                            std::int64_t expiresAtMs, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Run(*connection, kDropExpiredSessions, {playerId, nowMs});
+    Run(*connection, kInsertSession, {sessionId, playerId, tokenHash, expiresAtMs});
+    transaction.Commit();
+}
+
+std::optional<SessionRecord> ScoreStore::FindSession(const std::string& sessionId) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kFindSession, {sessionId});
+    if (rows.empty()) return std::nullopt;
+    return SessionRecord{rows[0].Int(0), rows[0].Text(1), rows[0].Int(2)};
+}
+
+void ScoreStore::SetName(std::int64_t playerId, const std::string& name) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Run(*connection, kSetName, {playerId, name});
+    transaction.Commit();
+}
+
+ReportOutcome ScoreStore::Report(std::int64_t playerId, const std::string& submissionId, int stage,
+                                 std::int64_t score, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    // Claiming the submission id first makes a concurrent resend wait for this transaction and
+    // then find its answer, instead of counting the report a second time.
+    if (Run(*connection, kClaimSubmission, {playerId, submissionId, stage, score}).empty()) {
+        const Row stored = Run(*connection, kStoredSubmission, {playerId, submissionId}).at(0);
+        transaction.Commit();
+        ReportOutcome outcome{ReportOutcome::Kind::Repeated, static_cast<int>(stored.Int(0)), stored.Int(1),
+                              stored.Int(2), stored.Int(3) != 0};
+        if (outcome.stage != stage || outcome.score != score) outcome.kind = ReportOutcome::Kind::Conflict;
+        return outcome;
+    }
+    const Row board = Run(*connection, kUpsertScore, {std::int64_t{stage}, playerId, score, nowMs}).at(0);
+    const std::int64_t best = board.Int(0);
+    const std::int64_t previous = board.Int(1);
+    const bool newBest = best == score && previous < score;
+    if (newBest) {
+        // The lower count first, always: two reports then take these row locks in one order.
+        if (previous > 0) Run(*connection, kUncountScore, {std::int64_t{stage}, previous});
+        Run(*connection, kCountScore, {std::int64_t{stage}, score});
+    }
+    Run(*connection, kAnswerSubmission, {playerId, submissionId, best, std::int64_t{newBest ? 1 : 0}});
+    transaction.Commit();
+    return ReportOutcome{ReportOutcome::Kind::Stored, stage, score, best, newBest};
+}
+
+Unlock ScoreStore::UnlockAchievement(std::int64_t playerId, int stage, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Rows inserted = Run(*connection, kInsertAchievement, {playerId, std::int64_t{stage}, nowMs});
+    Unlock unlock;
+    if (!inserted.empty()) {
+        unlock = {inserted[0].Int(0), true};
+    } else {
+        unlock = {Run(*connection, kAchievementTime, {playerId, std::int64_t{stage}}).at(0).Int(0), false};
+    }
+    transaction.Commit();
+    return unlock;
+}
+
+std::vector<BoardEntry> ScoreStore::Top(int stage, int count) {
+    auto connection = m_pool.Acquire();
+    return Entries(Run(*connection, kTop, {std::int64_t{stage}, std::int64_t{count}}), 1, 1);
+}
+
+AroundPlayer ScoreStore::Around(int stage, std::int64_t playerId, int count) {
+    auto connection = m_pool.Acquire();
+    AroundPlayer around;
+    Rows self = Run(*connection, kPlayerEntry, {std::int64_t{stage}, playerId});
+    if (self.empty()) return around;
+    const std::int64_t rankScore = self[0].Int(0);
+    const std::int64_t achievedAt = self[0].Int(1);
+    const std::int64_t before =
+        Run(*connection, kPlacesBefore, {std::int64_t{stage}, rankScore, achievedAt, playerId}).at(0).Int(0);
+    const BoardEntry player{before + 1, playerId, ShownName(playerId, self[0].Text(2)), self[0].Int(3)};
+    around.player = player;
+    const std::initializer_list<Value> key = {std::int64_t{stage}, rankScore, achievedAt, playerId,
+                                              std::int64_t{count}};
+    std::vector<BoardEntry> above = Entries(connection->Run(kAbove, key), player.rank - 1, -1);
+    around.entries.assign(above.rbegin(), above.rend());
+    around.entries.push_back(player);
+    for (BoardEntry& entry : Entries(connection->Run(kBelow, key), player.rank + 1, 1)) {
+        around.entries.push_back(std::move(entry));
+    }
+    return around;
+}
+
+std::vector<Profile> ScoreStore::Profiles(std::span<const std::int64_t> playerIds) {
+    auto connection = m_pool.Acquire();
+    std::vector<Profile> profiles;
+    for (std::int64_t id : playerIds) {
+        Rows rows = Run(*connection, kProfile, {id});
+        if (!rows.empty()) profiles.push_back({id, ShownName(id, rows[0].Text(1))});
+    }
+    return profiles;
+}
+
+std::vector<AchievementRecord> ScoreStore::Achievements(std::int64_t playerId) {
+    auto connection = m_pool.Acquire();
+    std::vector<AchievementRecord> records;
+    for (const Row& row : Run(*connection, kAchievements, {playerId})) {
+        records.push_back({static_cast<int>(row.Int(0)), row.Int(1)});
+    }
+    return records;
+}
+
+std::int64_t ScoreStore::ReportCount(int stage, std::int64_t playerId) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kReportCount, {std::int64_t{stage}, playerId});
+    return rows.empty() ? 0 : rows[0].Int(0);
+}
+
+std::string ScoreStore::Dump() {
+    auto connection = m_pool.Acquire();
+    std::string text;
+    for (std::size_t i = 0; i < kDumpQueries.size(); ++i) {
+        const Statement statement{kFirstDumpStatement + static_cast<int>(i), kDumpQueries[i]};
+        for (const Row& row : connection->Run(statement, {})) {
+            for (const auto& cell : row.cells) text += (cell ? *cell : "NULL") + "|";
+            text += "\n";
+        }
+        text += "--\n";
+    }
+    return text;
+}
+
+}  // namespace zorblent::server
