@@ -41,7 +41,9 @@ std::optional<std::string> QueryValue(const ApiRequest& request, const std::stri
     return it->second;
 }
 
-ApiResponse Refusal(const DecodeError& error) { return ErrorResponse(400, error.message); }
+ApiResponse Refusal(const DecodeError& error) {
+    return ErrorResponse(400, error.message);
+}
 
 ApiResponse TooMany(std::string message) {
     ApiResponse response = ErrorResponse(429, std::move(message));
@@ -56,7 +58,9 @@ std::int64_t SystemMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-ApiResponse ErrorResponse(int status, std::string message) { return {status, json{{"error", std::move(message)}}}; }
+ApiResponse ErrorResponse(int status, std::string message) {
+    return {status, json{{"error", std::move(message)}}};
+}
 
 Api::Api(ScoreStore& store, ApiSettings settings, Clock clock)
     : m_store(store),
@@ -129,7 +133,8 @@ std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request
     constexpr std::string_view kScheme = "Bearer ";
     if (header.empty()) return ErrorResponse(401, "a token is required (Authorization: Bearer ...)");
     const auto dot = header.find('.');
-    if (!header.starts_with(kScheme) || dot == std::string_view::npos) return ErrorResponse(401, "the token is malformed");
+    if (!header.starts_with(kScheme) || dot == std::string_view::npos)
+        return ErrorResponse(401, "the token is malformed");
     const std::string sessionId(header.substr(kScheme.size(), dot - kScheme.size()));
     const std::string_view secret = header.substr(dot + 1);
     if (sessionId.size() != 2 * kSessionIdBytes || secret.size() != 2 * kSecretBytes) {

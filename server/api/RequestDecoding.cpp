@@ -11,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quoted(std::string_view field) { return "\"" + std::string(field) + "\""; }
+std::string Quoted(std::string_view field) {
+    return "\"" + std::string(field) + "\"";
+}
 
 // The member `field` of `object`, or the error naming it when absent.
 Decoded<const json*> Member(const json& object, std::string_view field) {
@@ -81,7 +83,9 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
     return code;
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+}
 
 template <typename T>
 Decoded<T> FromObject(std::string_view body, Decoded<T> (*decode)(const json&)) {
@@ -90,14 +94,14 @@ Decoded<T> FromObject(std::string_view body, Decoded<T> (*decode)(const json&)) 
     return decode(std::get<json>(parsed));
 }
 
-#define ZORBLENT_TRY(target, expression)                                        \
-    auto target##Decoded = (expression);                                        \
+#define ZORBLENT_TRY(target, expression)                                         \
+    auto target##Decoded = (expression);                                         \
     if (auto* error = std::get_if<DecodeError>(&target##Decoded)) return *error; \
     auto target = std::move(std::get<0>(target##Decoded))
 
 Decoded<SignInBody> SignInFrom(const json& object) {
-    ZORBLENT_TRY(playerId, WholeNumber(object, "player_id", 1, std::numeric_limits<std::int64_t>::max(),
-                                       "a whole number"));
+    ZORBLENT_TRY(playerId,
+                 WholeNumber(object, "player_id", 1, std::numeric_limits<std::int64_t>::max(), "a whole number"));
     ZORBLENT_TRY(secret, Text(object, "secret"));
     if (secret.size() != 64 || !IsLowerHex(secret)) return DecodeError{"\"secret\" must be 64 hexadecimal digits"};
     return SignInBody{playerId, std::move(secret)};
@@ -134,7 +138,8 @@ Decoded<AchievementBody> AchievementFrom(const json& object) {
 }  // namespace
 
 Decoded<json> ParseBodyObject(std::string_view body) {
-    if (body.size() > kMaxBodyBytes) return DecodeError{"the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"};
+    if (body.size() > kMaxBodyBytes)
+        return DecodeError{"the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"};
     if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return json::object();
     if (!JsonDepthWithin(body, kMaxJsonDepth)) {
         return DecodeError{"the body is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
@@ -152,10 +157,18 @@ Decoded<json> ParseBodyObject(std::string_view body) {
     return parsed;
 }
 
-Decoded<SignInBody> DecodeSignIn(std::string_view body) { return FromObject(body, &SignInFrom); }
-Decoded<NameBody> DecodeName(std::string_view body) { return FromObject(body, &NameFrom); }
-Decoded<ReportBody> DecodeReport(std::string_view body) { return FromObject(body, &ReportFrom); }
-Decoded<AchievementBody> DecodeAchievement(std::string_view body) { return FromObject(body, &AchievementFrom); }
+Decoded<SignInBody> DecodeSignIn(std::string_view body) {
+    return FromObject(body, &SignInFrom);
+}
+Decoded<NameBody> DecodeName(std::string_view body) {
+    return FromObject(body, &NameFrom);
+}
+Decoded<ReportBody> DecodeReport(std::string_view body) {
+    return FromObject(body, &ReportFrom);
+}
+Decoded<AchievementBody> DecodeAchievement(std::string_view body) {
+    return FromObject(body, &AchievementFrom);
+}
 
 std::optional<std::int64_t> ParsePlayerId(std::string_view text) {
     std::int64_t value = 0;

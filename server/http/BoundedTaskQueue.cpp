@@ -6,7 +6,9 @@ BoundedTaskQueue::BoundedTaskQueue(std::size_t threads, std::size_t queued) : m_
     for (std::size_t i = 0; i < threads; ++i) m_threads.emplace_back([this] { Work(); });
 }
 
-BoundedTaskQueue::~BoundedTaskQueue() { shutdown(); }
+BoundedTaskQueue::~BoundedTaskQueue() {
+    shutdown();
+}
 
 void BoundedTaskQueue::enqueue(std::function<void()> task) {
     {

@@ -14,13 +14,20 @@ void Write(httplib::Response& res, const ApiResponse& answer) {
 
 std::string StatusText(int status) {
     switch (status) {
-        case 400: return "the request is malformed";
-        case 404: return "unknown route";
-        case 405: return "method not allowed";
-        case 408: return "the request took too long to arrive";
-        case 413: return "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
-        case 414: return "the address is too long";
-        default: return "the request was refused (HTTP " + std::to_string(status) + ")";
+        case 400:
+            return "the request is malformed";
+        case 404:
+            return "unknown route";
+        case 405:
+            return "method not allowed";
+        case 408:
+            return "the request took too long to arrive";
+        case 413:
+            return "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+        case 414:
+            return "the address is too long";
+        default:
+            return "the request was refused (HTTP " + std::to_string(status) + ")";
     }
 }
 
@@ -60,10 +67,16 @@ int HttpServer::Bind(const std::string& host, int port) {
     return m_server.bind_to_port(host, port) ? port : -1;
 }
 
-bool HttpServer::Serve() { return m_server.listen_after_bind(); }
+bool HttpServer::Serve() {
+    return m_server.listen_after_bind();
+}
 
-bool HttpServer::Running() const { return m_server.is_running(); }
+bool HttpServer::Running() const {
+    return m_server.is_running();
+}
 
-void HttpServer::Stop() { m_server.stop(); }
+void HttpServer::Stop() {
+    m_server.stop();
+}
 
 }  // namespace zorblent::server

@@ -7,7 +7,9 @@ ConnectionPool::ConnectionPool(Database& database, std::size_t size) : m_databas
 ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<Connection> connection)
     : m_pool(pool), m_connection(std::move(connection)) {}
 
-ConnectionPool::Lease::~Lease() { m_pool.Return(std::move(m_connection)); }
+ConnectionPool::Lease::~Lease() {
+    m_pool.Return(std::move(m_connection));
+}
 
 ConnectionPool::Lease ConnectionPool::Acquire() {
     std::unique_ptr<Connection> connection;

@@ -33,8 +33,8 @@ public:
         }
         std::vector<const char*> values;
         for (const auto& text : texts) values.push_back(text.c_str());
-        PGresult* result = PQexecPrepared(m_conn, name.c_str(), static_cast<int>(values.size()), values.data(),
-                                          nullptr, nullptr, 0);
+        PGresult* result =
+            PQexecPrepared(m_conn, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
         Check(result);
         Rows rows;
         const int count = PQntuples(result);
@@ -45,8 +45,8 @@ public:
                 if (PQgetisnull(result, r, c)) {
                     row.cells.emplace_back(std::nullopt);
                 } else {
-                    row.cells.emplace_back(std::string(PQgetvalue(result, r, c),
-                                                       static_cast<std::size_t>(PQgetlength(result, r, c))));
+                    row.cells.emplace_back(
+                        std::string(PQgetvalue(result, r, c), static_cast<std::size_t>(PQgetlength(result, r, c))));
                 }
             }
             rows.push_back(std::move(row));
@@ -96,7 +96,9 @@ private:
 
 PostgresDatabase::PostgresDatabase(std::string uri) : m_uri(std::move(uri)) {}
 
-std::unique_ptr<Connection> PostgresDatabase::Connect() { return std::make_unique<PostgresConnection>(m_uri); }
+std::unique_ptr<Connection> PostgresDatabase::Connect() {
+    return std::make_unique<PostgresConnection>(m_uri);
+}
 
 void PostgresDatabase::CreateSchema(Connection& connection) {
     // Two processes starting on a new database would both create the tables; the transaction-scoped

@@ -22,7 +22,8 @@ constexpr Statement kStoredSubmission{
 // score it had before in previous_score, so the answer says whether this report raised it.
 constexpr Statement kUpsertScore{
     8,
-    "INSERT INTO scores (stage, player_id, score, rank_score, achieved_at) VALUES ($1, $2, $3, -CAST($3 AS BIGINT), $4) "
+    "INSERT INTO scores (stage, player_id, score, rank_score, achieved_at) VALUES ($1, $2, $3, -CAST($3 AS BIGINT), "
+    "$4) "
     "ON CONFLICT (stage, player_id) DO UPDATE SET "
     "reports = scores.reports + 1, previous_score = scores.score, "
     "score = CASE WHEN excluded.score > scores.score THEN excluded.score ELSE scores.score END, "
@@ -32,8 +33,7 @@ constexpr Statement kUpsertScore{
 constexpr Statement kCountScore{9,
                                 "INSERT INTO score_counts (stage, score, players) VALUES ($1, $2, 1) "
                                 "ON CONFLICT (stage, score) DO UPDATE SET players = score_counts.players + 1"};
-constexpr Statement kUncountScore{10,
-                                  "UPDATE score_counts SET players = players - 1 WHERE stage = $1 AND score = $2"};
+constexpr Statement kUncountScore{10, "UPDATE score_counts SET players = players - 1 WHERE stage = $1 AND score = $2"};
 constexpr Statement kAnswerSubmission{
     11, "UPDATE submissions SET best = $3, new_best = $4 WHERE player_id = $1 AND submission_id = $2"};
 constexpr Statement kInsertAchievement{12,
@@ -44,8 +44,9 @@ constexpr Statement kTop{14,
                          "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
                          "WHERE s.stage = $1 ORDER BY s.rank_score, s.achieved_at, s.player_id LIMIT $2"};
 constexpr Statement kPlayerEntry{
-    15, "SELECT s.rank_score, s.achieved_at, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
-        "WHERE s.stage = $1 AND s.player_id = $2"};
+    15,
+    "SELECT s.rank_score, s.achieved_at, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
+    "WHERE s.stage = $1 AND s.player_id = $2"};
 // Places before the player: players with a better score (summed per distinct score) and players
 // with the same score who reached it earlier (or at the same moment with a lower id).
 constexpr Statement kPlacesBefore{
@@ -120,7 +121,9 @@ std::vector<BoardEntry> Entries(const Rows& rows, std::int64_t firstRank, std::i
 
 }  // namespace
 
-std::string DefaultName(std::int64_t playerId) { return "Player " + std::to_string(playerId); }
+std::string DefaultName(std::int64_t playerId) {
+    return "Player " + std::to_string(playerId);
+}
 
 ScoreStore::ScoreStore(std::unique_ptr<Database> database, std::size_t connections)
     : m_database(std::move(database)), m_pool(*m_database, connections) {
@@ -166,8 +169,8 @@ void ScoreStore::SetName(std::int64_t playerId, const std::string& name) {
     transaction.Commit();
 }
 
-ReportOutcome ScoreStore::Report(std::int64_t playerId, const std::string& submissionId, int stage,
-                                 std::int64_t score, std::int64_t nowMs) {
+ReportOutcome ScoreStore::Report(std::int64_t playerId, const std::string& submissionId, int stage, std::int64_t score,
+                                 std::int64_t nowMs) {
     auto connection = m_pool.Acquire();
     Transaction transaction(*connection);
     // Claiming the submission id first makes a concurrent resend wait for this transaction and

@@ -112,7 +112,9 @@ private:
 
 SqliteDatabase::SqliteDatabase(std::string path) : m_path(std::move(path)) {}
 
-std::unique_ptr<Connection> SqliteDatabase::Connect() { return std::make_unique<SqliteConnection>(m_path); }
+std::unique_ptr<Connection> SqliteDatabase::Connect() {
+    return std::make_unique<SqliteConnection>(m_path);
+}
 
 void SqliteDatabase::CreateSchema(Connection& connection) {
     connection.BeginWrite();

@@ -166,8 +166,7 @@ TEST_P(ApiTest, ConcurrentResendsOfTheSameReportsCountEachOnce) {
             for (int r = 0; r < kReports; ++r) {
                 const int k = (r + t) % kReports;
                 answers[static_cast<std::size_t>(t)][k] =
-                    client.Send("POST", ScoresPath(a), ReportBody("r" + std::to_string(k), 4, 50 + k * 13 % 7),
-                                a.token)
+                    client.Send("POST", ScoresPath(a), ReportBody("r" + std::to_string(k), 4, 50 + k * 13 % 7), a.token)
                         .body;
             }
         });
@@ -194,8 +193,8 @@ TEST_P(ApiTest, AchievementsUnlockOnceAndProfilesShowNames) {
 
     const std::string namePath = "/v1/players/" + std::to_string(b.playerId) + "/name";
     EXPECT_EQ(m_client->Send("PUT", namePath, R"({"name": "Zoë ✓"})", b.token).status, 200);
-    const Reply profiles = m_client->Get("/v1/profiles?ids=" + std::to_string(a.playerId) + "," +
-                                         std::to_string(b.playerId) + ",999999");
+    const Reply profiles =
+        m_client->Get("/v1/profiles?ids=" + std::to_string(a.playerId) + "," + std::to_string(b.playerId) + ",999999");
     ASSERT_EQ(profiles.body["profiles"].size(), 2u);
     EXPECT_EQ(profiles.body["profiles"][0]["name"], DefaultName(a.playerId));
     EXPECT_EQ(profiles.body["profiles"][1]["name"], "Zoë ✓");
@@ -241,7 +240,8 @@ struct BadCase {
 };
 
 std::string Replace(std::string text, const std::string& marker, const std::string& value) {
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker)) text.replace(at, marker.size(), value);
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker))
+        text.replace(at, marker.size(), value);
     return text;
 }
 
@@ -258,17 +258,17 @@ TEST_P(ApiTest, BadInputIsRefusedWithItsReasonAndStoresNothing) {
          "\"score\" must be a whole number of tenths"},
         {"score with a fraction", "POST", report, R"({"submission_id":"s","stage":0,"score":12.5})", "A", 400,
          "\"score\" must be a whole number of tenths"},
-        {"score not finite", "POST", report, R"({"submission_id":"s","stage":0,"score":1e999})", "A", 400, "not finite"},
+        {"score not finite", "POST", report, R"({"submission_id":"s","stage":0,"score":1e999})", "A", 400,
+         "not finite"},
         {"score negative", "POST", report, R"({"submission_id":"s","stage":0,"score":-5})", "A", 400,
          "\"score\" must be at least 1"},
         {"score zero", "POST", report, R"({"submission_id":"s","stage":0,"score":0})", "A", 400,
          "\"score\" must be at least 1"},
         {"score beyond a day", "POST", report, R"({"submission_id":"s","stage":0,"score":864001})", "A", 400,
          "\"score\" is too large (at most 864000)"},
-        {"score past 64 bits", "POST", report, R"({"submission_id":"s","stage":0,"score":18446744073709551616})",
-         "A", 400, "\"score\" must be a whole number"},
-        {"unknown stage", "POST", report, R"({"submission_id":"s","stage":5,"score":10})", "A", 400,
-         "unknown stage 5"},
+        {"score past 64 bits", "POST", report, R"({"submission_id":"s","stage":0,"score":18446744073709551616})", "A",
+         400, "\"score\" must be a whole number"},
+        {"unknown stage", "POST", report, R"({"submission_id":"s","stage":5,"score":10})", "A", 400, "unknown stage 5"},
         {"negative stage", "POST", report, R"({"submission_id":"s","stage":-1,"score":10})", "A", 400,
          "unknown stage -1"},
         {"stage as text", "POST", report, R"({"submission_id":"s","stage":"0","score":10})", "A", 400,
@@ -310,7 +310,8 @@ TEST_P(ApiTest, BadInputIsRefusedWithItsReasonAndStoresNothing) {
     const std::string before = m_server->store().Dump();
     for (const BadCase& bad : cases) {
         SCOPED_TRACE(bad.what);
-        std::string path = Replace(Replace(bad.path, "{A}", std::to_string(a.playerId)), "{B}", std::to_string(b.playerId));
+        std::string path =
+            Replace(Replace(bad.path, "{A}", std::to_string(a.playerId)), "{B}", std::to_string(b.playerId));
         const std::string token = std::string(bad.token) == "A"   ? a.token
                                   : std::string(bad.token) == "B" ? b.token
                                                                   : bad.token;

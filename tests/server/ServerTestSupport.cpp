@@ -51,7 +51,9 @@ httplib::Headers Auth(const std::string& token) {
 
 }  // namespace
 
-Reply Client::Get(const std::string& path, const std::string& token) { return ToReply(m_client.Get(path, Auth(token))); }
+Reply Client::Get(const std::string& path, const std::string& token) {
+    return ToReply(m_client.Get(path, Auth(token)));
+}
 
 Reply Client::Send(const std::string& method, const std::string& path, const std::string& body,
                    const std::string& token) {
