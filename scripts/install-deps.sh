@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   fonts-dejavu-core fonts-manrope fonts-wqy-microhei fonts-font-awesome
   xvfb xauth
-  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common clang
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common clang libclang-rt-14-dev
 )
 
 missing=()

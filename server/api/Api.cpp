@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <iostream>
-#include <ranges>
 #include <vector>
 
 #include "server/Limits.h"
@@ -17,11 +16,20 @@ using nlohmann::json;
 constexpr std::size_t kSecretBytes = 32;
 constexpr std::size_t kSessionIdBytes = 16;
 
-std::vector<std::string_view> Segments(std::string_view path) {
-    std::vector<std::string_view> segments;
-    for (auto part : std::views::split(path, '/')) {
-        if (!part.empty()) segments.emplace_back(part.begin(), part.end());
+// The parts of `text` between `separator`s, empty ones included.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
     }
+}
+
+std::vector<std::string_view> Segments(std::string_view path) {
+    std::vector<std::string_view> segments = Split(path, '/');
+    std::erase_if(segments, [](std::string_view part) { return part.empty(); });
     return segments;
 }
 
@@ -240,8 +248,7 @@ ApiResponse Api::Profiles(const ApiRequest& request) {
     const auto ids = QueryValue(request, "ids");
     if (!ids || ids->empty()) return ErrorResponse(400, "\"ids\" is missing (a comma-separated list of player ids)");
     std::vector<std::int64_t> players;
-    for (auto part : std::views::split(std::string_view(*ids), ',')) {
-        const std::string_view text(part.begin(), part.end());
+    for (std::string_view text : Split(*ids, ',')) {
         auto id = ParsePlayerId(text);
         if (!id) return ErrorResponse(400, "\"ids\" holds something that is not a player id");
         if (players.size() == kMaxProfileIds) {

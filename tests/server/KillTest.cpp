@@ -25,7 +25,9 @@ constexpr int kMaxReportsPerRound = 400;  // per player: the storm is bounded ev
 
 class KillTest : public testing::TestWithParam<Backend> {};
 
-int StageOf(std::size_t player) { return static_cast<int>(player % 5); }
+int StageOf(std::size_t player) {
+    return static_cast<int>(player % 5);
+}
 
 TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
 #ifdef ZORBLENT_SERVER_SKIP_FAULT_TESTS
@@ -33,8 +35,8 @@ TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
 #endif
     const TestDatabase database = MakeTestDatabase(GetParam(), "kill");
     if (database.target.empty()) GTEST_SKIP() << database.skipReason;
-    const std::vector<std::string> flags = {"--threads", "8", "--address-rate", "10000000", "--player-rate",
-                                            "10000000"};
+    const std::vector<std::string> flags = {"--threads",     "8",       "--address-rate", "10000000",
+                                            "--player-rate", "10000000"};
     std::vector<Account> accounts;
     {
         ServerProcess server(database.target, flags);
@@ -65,10 +67,10 @@ TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
                 }
                 unanswered[p].clear();
                 if (acknowledged[p].empty()) continue;
-                const auto& [id, answer] = *std::next(acknowledged[p].begin(), static_cast<long>(random() % acknowledged[p].size()));
-                const Reply again =
-                    client.Send("POST", path, ReportBody(id, StageOf(p), answer["score"].get<std::int64_t>()),
-                                accounts[p].token);
+                const auto& [id, answer] =
+                    *std::next(acknowledged[p].begin(), static_cast<long>(random() % acknowledged[p].size()));
+                const Reply again = client.Send(
+                    "POST", path, ReportBody(id, StageOf(p), answer["score"].get<std::int64_t>()), accounts[p].token);
                 EXPECT_EQ(again.body, answer);
             }
         }

@@ -43,7 +43,9 @@ ServerProcess::ServerProcess(const std::string& target, const std::vector<std::s
     close(out[0]);
 }
 
-ServerProcess::~ServerProcess() { Kill(); }
+ServerProcess::~ServerProcess() {
+    Kill();
+}
 
 void ServerProcess::Kill() {
     if (m_pid <= 0) return;

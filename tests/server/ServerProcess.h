@@ -15,7 +15,7 @@ public:
     ServerProcess(const std::string& target, const std::vector<std::string>& extra);
     ~ServerProcess();  // kills it if it still runs
     int port() const { return m_port; }
-    void Kill();       // SIGKILL, and reaps it
+    void Kill();  // SIGKILL, and reaps it
 
 private:
     pid_t m_pid = -1;
