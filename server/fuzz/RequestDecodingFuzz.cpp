@@ -33,14 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!NameProblem(name->name));
         Require(name->name.size() <= 4 * kMaxNameCharacters);
     }
-    if (auto signInDecoded = DecodeSignIn(text); auto* signIn = std::get_if<SignInBody>(&signInDecoded)) Require(signIn->secret.size() == 64);
-    if (auto achievementDecoded = DecodeAchievement(text); auto* achievement = std::get_if<AchievementBody>(&achievementDecoded)) {
+    if (auto signInDecoded = DecodeSignIn(text); auto* signIn = std::get_if<SignInBody>(&signInDecoded))
+        Require(signIn->secret.size() == 64);
+    if (auto achievementDecoded = DecodeAchievement(text);
+        auto* achievement = std::get_if<AchievementBody>(&achievementDecoded)) {
         Require(achievement->stage >= 0 && achievement->stage < kStageCount);
     }
     NameProblem(text);
     if (auto id = ParsePlayerId(text)) Require(*id >= 1);
     if (auto stage = ParseStage(text)) Require(*stage >= 0 && *stage < kStageCount);
-    if (auto countDecoded = ParseCount(std::string(text), 3, kMaxTopCount); auto* count = std::get_if<int>(&countDecoded)) {
+    if (auto countDecoded = ParseCount(std::string(text), 3, kMaxTopCount);
+        auto* count = std::get_if<int>(&countDecoded)) {
         Require(*count >= 1 && *count <= kMaxTopCount);
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "server/http/HttpServer.h"
 
+#include <sys/socket.h>
+
 #include "server/Limits.h"
 #include "server/http/BoundedTaskQueue.h"
 
@@ -42,6 +44,12 @@ HttpServer::HttpServer(Api& api, HttpLimits limits) : m_api(api) {
     m_server.set_write_timeout(limits.writeTimeoutSeconds, 0);
     m_server.set_keep_alive_timeout(limits.keepAliveSeconds);
     m_server.set_keep_alive_max_count(1000);
+    // Answers are one small write each: waiting to merge them with the next only adds latency.
+    m_server.set_tcp_nodelay(true);
+    m_server.set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listenSocket = socket;
+    });
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         ApiRequest request{req.method, req.path, {}, req.get_header_value("Authorization"), req.body, req.remote_addr};
@@ -63,8 +71,12 @@ HttpServer::HttpServer(Api& api, HttpLimits limits) : m_api(api) {
 }
 
 int HttpServer::Bind(const std::string& host, int port) {
-    if (port == 0) return m_server.bind_to_any_port(host);
-    return m_server.bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? m_server.bind_to_any_port(host) : m_server.bind_to_port(host, port) ? port : -1;
+    // The library listens with a backlog of 5, so a burst of new clients has its connections dropped
+    // and retried a second later. Listening again on the bound socket raises the backlog; the cap
+    // on connections being served stays with the task queue.
+    if (bound > 0 && m_listenSocket >= 0) ::listen(m_listenSocket, kListenBacklog);
+    return bound;
 }
 
 bool HttpServer::Serve() {

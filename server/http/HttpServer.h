@@ -35,6 +35,7 @@ public:
 private:
     Api& m_api;
     httplib::Server m_server;
+    int m_listenSocket = -1;
 };
 
 }  // namespace zorblent::server

@@ -32,8 +32,9 @@ std::unique_ptr<Database> OpenDatabase(const std::string& target) {
 std::string SchemaSql(std::string_view autoIdType) {
     // Scores are kept with their negation (rank_score) so that a board's order, best score first,
     // then the earlier time, then the lower player id, is one ascending index and "everyone before
-    // me" is one row comparison on it. score_counts holds how many players have each score, so that
-    // a rank sums the few distinct scores above a player instead of counting every player above.
+    // me" is one row comparison on it. score_counts holds how many players have each score and
+    // score_buckets how many have a score in each ten seconds, so that a rank sums a few buckets
+    // and the scores of one bucket instead of counting every player above.
     std::string sql = R"(
 CREATE TABLE IF NOT EXISTS players (
     id AUTO_ID PRIMARY KEY,
@@ -61,6 +62,11 @@ CREATE TABLE IF NOT EXISTS score_counts (
     score BIGINT NOT NULL,
     players BIGINT NOT NULL,
     PRIMARY KEY (stage, score));
+CREATE TABLE IF NOT EXISTS score_buckets (
+    stage INTEGER NOT NULL,
+    bucket BIGINT NOT NULL,
+    players BIGINT NOT NULL,
+    PRIMARY KEY (stage, bucket));
 CREATE TABLE IF NOT EXISTS submissions (
     player_id BIGINT NOT NULL REFERENCES players(id),
     submission_id TEXT NOT NULL,

@@ -2,75 +2,19 @@
 
 #include <array>
 
+#include "server/storage/Statements.h"
+
 namespace zorblent::server {
 namespace {
 
-// Statement numbers are the prepared-statement slots of each connection: unique, below kMaxStatements.
-constexpr Statement kInsertPlayer{0, "INSERT INTO players (secret_hash, created_at) VALUES ($1, $2) RETURNING id"};
-constexpr Statement kSecretHash{1, "SELECT secret_hash FROM players WHERE id = $1"};
-constexpr Statement kDropExpiredSessions{2, "DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2"};
-constexpr Statement kInsertSession{
-    3, "INSERT INTO sessions (id, player_id, token_hash, expires_at) VALUES ($1, $2, $3, $4)"};
-constexpr Statement kFindSession{4, "SELECT player_id, token_hash, expires_at FROM sessions WHERE id = $1"};
-constexpr Statement kSetName{5, "UPDATE players SET name = $2 WHERE id = $1"};
-constexpr Statement kClaimSubmission{6,
-                                     "INSERT INTO submissions (player_id, submission_id, stage, score, best, new_best) "
-                                     "VALUES ($1, $2, $3, $4, 0, 0) ON CONFLICT DO NOTHING RETURNING player_id"};
-constexpr Statement kStoredSubmission{
-    7, "SELECT stage, score, best, new_best FROM submissions WHERE player_id = $1 AND submission_id = $2"};
-// The one write of a board entry: insert, or count the report and keep the better score, with the
-// score it had before in previous_score, so the answer says whether this report raised it.
-constexpr Statement kUpsertScore{
-    8,
-    "INSERT INTO scores (stage, player_id, score, rank_score, achieved_at) VALUES ($1, $2, $3, -CAST($3 AS BIGINT), "
-    "$4) "
-    "ON CONFLICT (stage, player_id) DO UPDATE SET "
-    "reports = scores.reports + 1, previous_score = scores.score, "
-    "score = CASE WHEN excluded.score > scores.score THEN excluded.score ELSE scores.score END, "
-    "rank_score = CASE WHEN excluded.score > scores.score THEN excluded.rank_score ELSE scores.rank_score END, "
-    "achieved_at = CASE WHEN excluded.score > scores.score THEN excluded.achieved_at ELSE scores.achieved_at END "
-    "RETURNING score, previous_score"};
-constexpr Statement kCountScore{9,
-                                "INSERT INTO score_counts (stage, score, players) VALUES ($1, $2, 1) "
-                                "ON CONFLICT (stage, score) DO UPDATE SET players = score_counts.players + 1"};
-constexpr Statement kUncountScore{10, "UPDATE score_counts SET players = players - 1 WHERE stage = $1 AND score = $2"};
-constexpr Statement kAnswerSubmission{
-    11, "UPDATE submissions SET best = $3, new_best = $4 WHERE player_id = $1 AND submission_id = $2"};
-constexpr Statement kInsertAchievement{12,
-                                       "INSERT INTO achievements (player_id, stage, unlocked_at) VALUES ($1, $2, $3) "
-                                       "ON CONFLICT DO NOTHING RETURNING unlocked_at"};
-constexpr Statement kAchievementTime{13, "SELECT unlocked_at FROM achievements WHERE player_id = $1 AND stage = $2"};
-constexpr Statement kTop{14,
-                         "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
-                         "WHERE s.stage = $1 ORDER BY s.rank_score, s.achieved_at, s.player_id LIMIT $2"};
-constexpr Statement kPlayerEntry{
-    15,
-    "SELECT s.rank_score, s.achieved_at, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
-    "WHERE s.stage = $1 AND s.player_id = $2"};
-// Places before the player: players with a better score (summed per distinct score) and players
-// with the same score who reached it earlier (or at the same moment with a lower id).
-constexpr Statement kPlacesBefore{
-    16,
-    "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE stage = $1 AND score > -CAST($2 AS BIGINT)) + "
-    "(SELECT COUNT(*) FROM scores WHERE stage = $1 AND rank_score = $2 AND (achieved_at, player_id) < ($3, $4))"};
-constexpr Statement kAbove{17,
-                           "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
-                           "WHERE s.stage = $1 AND (s.rank_score, s.achieved_at, s.player_id) < ($2, $3, $4) "
-                           "ORDER BY s.rank_score DESC, s.achieved_at DESC, s.player_id DESC LIMIT $5"};
-constexpr Statement kBelow{18,
-                           "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
-                           "WHERE s.stage = $1 AND (s.rank_score, s.achieved_at, s.player_id) > ($2, $3, $4) "
-                           "ORDER BY s.rank_score, s.achieved_at, s.player_id LIMIT $5"};
-constexpr Statement kProfile{19, "SELECT id, name FROM players WHERE id = $1"};
-constexpr Statement kAchievements{20,
-                                  "SELECT stage, unlocked_at FROM achievements WHERE player_id = $1 ORDER BY stage"};
-constexpr Statement kReportCount{21, "SELECT reports FROM scores WHERE stage = $1 AND player_id = $2"};
+using namespace statements;
 
-constexpr std::array<const char*, 6> kDumpQueries = {
+constexpr std::array<const char*, 7> kDumpQueries = {
     "SELECT id, secret_hash, name, created_at FROM players ORDER BY id",
     "SELECT id, player_id, token_hash, expires_at FROM sessions ORDER BY id",
     "SELECT stage, player_id, score, rank_score, achieved_at, reports FROM scores ORDER BY stage, player_id",
     "SELECT stage, score, players FROM score_counts ORDER BY stage, score",
+    "SELECT stage, bucket, players FROM score_buckets ORDER BY stage, bucket",
     "SELECT player_id, submission_id, stage, score, best, new_best FROM submissions ORDER BY player_id, submission_id",
     "SELECT player_id, stage, unlocked_at FROM achievements ORDER BY player_id, stage",
 };
@@ -188,9 +132,12 @@ ReportOutcome ScoreStore::Report(std::int64_t playerId, const std::string& submi
     const std::int64_t previous = board.Int(1);
     const bool newBest = best == score && previous < score;
     if (newBest) {
-        // The lower count first, always: two reports then take these row locks in one order.
+        // The lower score first, and the counts before the buckets, always: two reports then take
+        // these row locks in one order and cannot deadlock.
         if (previous > 0) Run(*connection, kUncountScore, {std::int64_t{stage}, previous});
         Run(*connection, kCountScore, {std::int64_t{stage}, score});
+        if (previous > 0) Run(*connection, kUncountBucket, {std::int64_t{stage}, previous / kBucketTenths});
+        Run(*connection, kCountBucket, {std::int64_t{stage}, score / kBucketTenths});
     }
     Run(*connection, kAnswerSubmission, {playerId, submissionId, best, std::int64_t{newBest ? 1 : 0}});
     transaction.Commit();
@@ -223,9 +170,14 @@ AroundPlayer ScoreStore::Around(int stage, std::int64_t playerId, int count) {
     if (self.empty()) return around;
     const std::int64_t rankScore = self[0].Int(0);
     const std::int64_t achievedAt = self[0].Int(1);
+    const std::int64_t score = self[0].Int(3);
+    const std::int64_t bucket = score / kBucketTenths;
     const std::int64_t before =
-        Run(*connection, kPlacesBefore, {std::int64_t{stage}, rankScore, achievedAt, playerId}).at(0).Int(0);
-    const BoardEntry player{before + 1, playerId, ShownName(playerId, self[0].Text(2)), self[0].Int(3)};
+        Run(*connection, kPlacesBefore,
+            {std::int64_t{stage}, rankScore, achievedAt, playerId, bucket, (bucket + 1) * kBucketTenths})
+            .at(0)
+            .Int(0);
+    const BoardEntry player{before + 1, playerId, ShownName(playerId, self[0].Text(2)), score};
     around.player = player;
     const std::initializer_list<Value> key = {std::int64_t{stage}, rankScore, achievedAt, playerId,
                                               std::int64_t{count}};
