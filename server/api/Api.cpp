@@ -148,7 +148,11 @@ std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request
     if (sessionId.size() != 2 * kSessionIdBytes || secret.size() != 2 * kSecretBytes) {
         return ErrorResponse(401, "the token is malformed");
     }
-    auto session = m_store.FindSession(sessionId);
+    auto session = m_sessions.Find(sessionId);
+    if (!session) {
+        session = m_store.FindSession(sessionId);
+        if (session) m_sessions.Remember(sessionId, *session);
+    }
     if (!session || !ConstantTimeEqual(Sha256Hex(secret), session->tokenHash)) {
         return ErrorResponse(401, "the token is not valid");
     }

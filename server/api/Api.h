@@ -12,6 +12,7 @@
 #include <string>
 
 #include "server/api/RateLimiter.h"
+#include "server/api/SessionCache.h"
 #include "server/storage/ScoreStore.h"
 
 namespace zorblent::server {
@@ -69,6 +70,7 @@ private:
     Clock m_clock;
     RateLimiter m_addressLimiter;
     RateLimiter m_playerLimiter;
+    SessionCache m_sessions;
 };
 
 ApiResponse ErrorResponse(int status, std::string message);

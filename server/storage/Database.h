@@ -43,11 +43,13 @@ public:
     virtual ~Connection() = default;
     // Runs a statement with its parameters and returns its rows as text. Throws DatabaseError.
     virtual Rows Run(const Statement& statement, std::span<const Value> params) = 0;
-    // Runs SQL without parameters (schema, COMMIT, ROLLBACK).
+    // Runs SQL without parameters (the schema, settings).
     virtual void Execute(std::string_view sql) = 0;
     // Starts a transaction that will write: it takes the write lock at once where the database
     // would otherwise upgrade it later and fail under contention.
     virtual void BeginWrite() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
     // True after a failure that leaves the connection unusable; the pool then drops it.
     virtual bool Broken() const = 0;
 };

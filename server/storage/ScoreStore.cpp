@@ -1,6 +1,8 @@
 #include "server/storage/ScoreStore.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "server/storage/Statements.h"
 
@@ -29,13 +31,13 @@ public:
     ~Transaction() {
         if (m_open && !m_connection.Broken()) {
             try {
-                m_connection.Execute("ROLLBACK");
+                m_connection.Rollback();
             } catch (const DatabaseError&) {
             }
         }
     }
     void Commit() {
-        m_connection.Execute("COMMIT");
+        m_connection.Commit();
         m_open = false;
     }
 
@@ -166,27 +168,23 @@ std::vector<BoardEntry> ScoreStore::Top(int stage, int count) {
 AroundPlayer ScoreStore::Around(int stage, std::int64_t playerId, int count) {
     auto connection = m_pool.Acquire();
     AroundPlayer around;
-    Rows self = Run(*connection, kPlayerEntry, {std::int64_t{stage}, playerId});
+    const Rows self = Run(*connection, kPlayerPlace, {std::int64_t{stage}, playerId});
     if (self.empty()) return around;
     const std::int64_t rankScore = self[0].Int(0);
     const std::int64_t achievedAt = self[0].Int(1);
-    const std::int64_t score = self[0].Int(3);
-    const std::int64_t bucket = score / kBucketTenths;
-    const std::int64_t before =
-        Run(*connection, kPlacesBefore,
-            {std::int64_t{stage}, rankScore, achievedAt, playerId, bucket, (bucket + 1) * kBucketTenths})
-            .at(0)
-            .Int(0);
-    const BoardEntry player{before + 1, playerId, ShownName(playerId, self[0].Text(2)), score};
+    const BoardEntry player{self[0].Int(4) + 1, playerId, ShownName(playerId, self[0].Text(2)), self[0].Int(3)};
+    Rows rows =
+        Run(*connection, kNeighbours, {std::int64_t{stage}, rankScore, achievedAt, playerId, std::int64_t{count}});
+    auto key = [](const Row& row) { return std::tuple(row.Int(3), row.Int(4), row.Int(0)); };
+    std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return key(a) < key(b); });
+    const auto firstBelow = std::find_if(rows.begin(), rows.end(), [&](const Row& row) {
+        return key(row) > std::tuple(rankScore, achievedAt, playerId);
+    });
+    const auto above = static_cast<std::int64_t>(firstBelow - rows.begin());
+    around.entries = Entries(rows, player.rank - above, 1);
+    around.entries.insert(around.entries.begin() + above, player);
+    for (auto it = around.entries.begin() + above + 1; it != around.entries.end(); ++it) ++it->rank;
     around.player = player;
-    const std::initializer_list<Value> key = {std::int64_t{stage}, rankScore, achievedAt, playerId,
-                                              std::int64_t{count}};
-    std::vector<BoardEntry> above = Entries(connection->Run(kAbove, key), player.rank - 1, -1);
-    around.entries.assign(above.rbegin(), above.rend());
-    around.entries.push_back(player);
-    for (BoardEntry& entry : Entries(connection->Run(kBelow, key), player.rank + 1, 1)) {
-        around.entries.push_back(std::move(entry));
-    }
     return around;
 }
 

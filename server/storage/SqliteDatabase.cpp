@@ -15,7 +15,7 @@ struct Prepared {
 
 class SqliteConnection final : public Connection {
 public:
-    explicit SqliteConnection(const std::string& path) {
+    SqliteConnection(const std::string& path, std::mutex& writer) : m_writer(writer, std::defer_lock) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
             std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
@@ -83,12 +83,33 @@ public:
         }
     }
 
-    void BeginWrite() override { Execute("BEGIN IMMEDIATE"); }
+    void BeginWrite() override {
+        m_writer.lock();
+        try {
+            Execute("BEGIN IMMEDIATE");
+        } catch (...) {
+            m_writer.unlock();
+            throw;
+        }
+    }
+
+    void Commit() override { End("COMMIT"); }
+    void Rollback() override { End("ROLLBACK"); }
 
     // SQLite reports every failure through the statement; the connection itself stays usable.
     bool Broken() const override { return false; }
 
 private:
+    void End(std::string_view sql) {
+        try {
+            Execute(sql);
+        } catch (...) {
+            if (m_writer.owns_lock()) m_writer.unlock();
+            throw;
+        }
+        if (m_writer.owns_lock()) m_writer.unlock();
+    }
+
     Prepared& Prepare(const Statement& statement) {
         Prepared& prepared = m_prepared.at(static_cast<std::size_t>(statement.id));
         if (prepared.statement) return prepared;
@@ -104,6 +125,7 @@ private:
         return prepared;
     }
 
+    std::unique_lock<std::mutex> m_writer;
     sqlite3* m_db = nullptr;
     std::array<Prepared, kMaxStatements> m_prepared{};
 };
@@ -113,16 +135,16 @@ private:
 SqliteDatabase::SqliteDatabase(std::string path) : m_path(std::move(path)) {}
 
 std::unique_ptr<Connection> SqliteDatabase::Connect() {
-    return std::make_unique<SqliteConnection>(m_path);
+    return std::make_unique<SqliteConnection>(m_path, m_writer);
 }
 
 void SqliteDatabase::CreateSchema(Connection& connection) {
     connection.BeginWrite();
     try {
         connection.Execute(SchemaSql("INTEGER"));
-        connection.Execute("COMMIT");
+        connection.Commit();
     } catch (...) {
-        connection.Execute("ROLLBACK");
+        connection.Rollback();
         throw;
     }
 }

@@ -2,6 +2,8 @@
 // of the process or the machine. Readers run beside the one writer.
 #pragma once
 
+#include <mutex>
+
 #include "server/storage/Database.h"
 
 namespace zorblent::server {
@@ -14,6 +16,9 @@ public:
 
 private:
     std::string m_path;
+    // One writer at a time in this process: writers queue here instead of polling SQLite's lock,
+    // whose waits grow to many milliseconds under contention.
+    std::mutex m_writer;
 };
 
 }  // namespace zorblent::server

@@ -53,7 +53,9 @@ std::pair<std::string, std::string> SeedSession(long i) {
     return {id, secret};
 }
 
-bool IsPostgres(const std::string& target) { return target.starts_with("postgres"); }
+bool IsPostgres(const std::string& target) {
+    return target.starts_with("postgres");
+}
 
 int Seed(const Args& args) {
     const long players = args.Number("--players", 100000);
@@ -69,11 +71,13 @@ int Seed(const Args& args) {
     const std::string n = std::to_string(players);
     connection->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
                         ") INSERT INTO players (secret_hash, created_at) SELECT 'seeded', i FROM n");
-    const std::string score = "(50 + ((id * 7919) % 10007) * ((id * 7919) % 10007) / 10007 * ((id * 7919) % 10007) / 16700)";
+    const std::string score =
+        "(50 + ((id * 7919) % 10007) * ((id * 7919) % 10007) / 10007 * ((id * 7919) % 10007) / 16700)";
     connection->Execute("INSERT INTO scores (stage, player_id, score, rank_score, achieved_at) SELECT " +
                         std::to_string(stage) + ", id, " + score + ", -" + score + ", id FROM players");
-    connection->Execute("INSERT INTO score_counts (stage, score, players) SELECT stage, score, COUNT(*) FROM scores "
-                        "GROUP BY stage, score");
+    connection->Execute(
+        "INSERT INTO score_counts (stage, score, players) SELECT stage, score, COUNT(*) FROM scores "
+        "GROUP BY stage, score");
     const std::string bucket = "score / " + std::to_string(statements::kBucketTenths);
     connection->Execute("INSERT INTO score_buckets (stage, bucket, players) SELECT stage, " + bucket +
                         ", COUNT(*) FROM scores GROUP BY stage, " + bucket);
@@ -82,7 +86,7 @@ int Seed(const Args& args) {
         const std::vector<Value> params = {id, std::int64_t{i}, Sha256Hex(secret), std::int64_t{4'000'000'000'000}};
         connection->Run(statements::kInsertSession, params);
     }
-    connection->Execute("COMMIT");
+    connection->Commit();
     connection->Execute("ANALYZE");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::cout << "seeded " << players << " players on stage " << stage << " (" << sessions << " with sessions) in "
@@ -164,12 +168,15 @@ int Load(const Args& args) {
     }
     std::sort(all.begin(), all.end());
     auto percentile = [&](double p) {
-        return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<std::size_t>(p * static_cast<double>(all.size())))];
+        return all.empty()
+                   ? 0.0
+                   : all[std::min(all.size() - 1, static_cast<std::size_t>(p * static_cast<double>(all.size())))];
     };
-    std::printf("%s: %zu requests in %.2f s from %ld connections to %zu server(s): %.0f/s, errors %ld, "
-                "p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                kind.c_str(), all.size(), elapsed, connections, urls.size(), static_cast<double>(all.size()) / elapsed,
-                errors, percentile(0.5), percentile(0.9), percentile(0.99), all.empty() ? 0.0 : all.back());
+    std::printf(
+        "%s: %zu requests in %.2f s from %ld connections to %zu server(s): %.0f/s, errors %ld, "
+        "p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+        kind.c_str(), all.size(), elapsed, connections, urls.size(), static_cast<double>(all.size()) / elapsed, errors,
+        percentile(0.5), percentile(0.9), percentile(0.99), all.empty() ? 0.0 : all.back());
     return errors == 0 ? 0 : 1;
 }
 
@@ -178,24 +185,21 @@ int Plan(const Args& args) {
     const long sessions = args.Number("--sessions", 2000);
     auto database = OpenDatabase(args.target);
     auto connection = database->Connect();
-    const std::string prefix = IsPostgres(args.target) ? "EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) " : "EXPLAIN QUERY PLAN ";
+    const std::string prefix =
+        IsPostgres(args.target) ? "EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) " : "EXPLAIN QUERY PLAN ";
     // A player from the middle of the board.
     const std::int64_t player = std::max(1L, sessions / 2);
-    const Rows self = connection->Run(statements::kPlayerEntry, std::vector<Value>{std::int64_t{stage}, player});
+    const Rows self = connection->Run(statements::kPlayerPlace, std::vector<Value>{std::int64_t{stage}, player});
     if (self.empty()) {
         std::cerr << "player " << player << " has no score on stage " << stage << "\n";
         return 1;
     }
-    const std::int64_t bucket = self[0].Int(3) / statements::kBucketTenths;
-    const std::vector<Value> key = {std::int64_t{stage}, self[0].Int(0), self[0].Int(1), player};
-    std::vector<Value> before = key, neighbours = key;
-    before.emplace_back(bucket);
-    before.emplace_back((bucket + 1) * statements::kBucketTenths);
+    std::vector<Value> neighbours = {std::int64_t{stage}, self[0].Int(0), self[0].Int(1), player};
     neighbours.emplace_back(std::in_place_type<std::int64_t>, 2);
     const std::vector<std::tuple<const char*, Statement, std::vector<Value>>> shown = {
         {"top", statements::kTop, {std::int64_t{stage}, std::int64_t{3}}},
-        {"places before", statements::kPlacesBefore, before},
-        {"above", statements::kAbove, neighbours}};
+        {"the player's place", statements::kPlayerPlace, {std::int64_t{stage}, player}},
+        {"the neighbours", statements::kNeighbours, neighbours}};
     int id = 32;
     for (const auto& [name, statement, values] : shown) {
         const std::string sql = prefix + statement.sql;
@@ -213,7 +217,8 @@ int Plan(const Args& args) {
     const auto start = Clock::now();
     std::int64_t rankSum = 0;
     for (int q = 0; q < kQueries; ++q) {
-        const auto around = store.Around(static_cast<int>(stage), 1 + static_cast<long>(random() % static_cast<unsigned long>(sessions)), 2);
+        const auto around = store.Around(static_cast<int>(stage),
+                                         1 + static_cast<long>(random() % static_cast<unsigned long>(sessions)), 2);
         if (around.player) rankSum += around.player->rank;
     }
     const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kQueries;
