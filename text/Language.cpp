@@ -1,8 +1,12 @@
-// The language in force: loaded behind the splash screen, applied to the texts set at every load.
-// Until language files are read every key shows as its English self.
+// The language in force: chosen, saved and applied to the texts set at every load, behind the
+// splash screen. Not built yet: reading the language files, so GetText gives every key as its
+// English self whatever the language, and fitting a text's font size to its box, so texts keep the
+// scene's sizes. A load in a development build logs both.
 #include <array>
 
 #include "game/Game.h"
+#include "game/NotBuiltYet.h"
+#include "progress/PreferenceKeys.h"
 
 namespace zorblent {
 
@@ -45,7 +49,9 @@ void Game::LoadLanguage() {
         Log(line);
     }
     if (!IsSupported(m_language)) m_language = PlatformLanguage::English;
-    m_platform.preferences.SetInt("Language", static_cast<int>(m_language));
+    if (m_language != PlatformLanguage::English) LogNotBuiltYet(*this, "language files (texts stay in English)");
+    LogNotBuiltYet(*this, "fitting texts to their boxes");
+    m_platform.preferences.SetInt(keys::kLanguage, static_cast<int>(m_language));
     for (const LoadedText& t : kTextsSetAtLoad) {
         SetText(this->*t.text, GetText(t.key));
         if (t.fitted) ApplyTextBestFit(this->*t.text);
@@ -62,6 +68,7 @@ void Game::LoadLanguageDuringSplashScreen(int step) {
     m_languageLoaded = true;
 }
 
+// Not built yet (see the top of the file); called wherever a text changes, so it logs nothing itself.
 void Game::ApplyTextBestFit(Element*) {}
 
 void Game::OnChangeLanguage(PlatformLanguage language) {
