@@ -91,8 +91,10 @@ ApiSettings ServerUnderTest::Generous() {
     return settings;
 }
 
-ServerUnderTest::ServerUnderTest(const std::string& target, ApiSettings settings)
-    : m_store(OpenDatabase(target), 8), m_api(m_store, settings, [this] { return m_now.load(); }), m_http(m_api, {}) {
+ServerUnderTest::ServerUnderTest(const std::string& target, ApiSettings settings, HttpLimits limits)
+    : m_store(OpenDatabase(target), 8),
+      m_api(m_store, settings, [this] { return m_now.load(); }),
+      m_http(m_api, limits) {
     m_port = m_http.Bind("127.0.0.1", 0);
     m_thread = std::thread([this] { m_http.Serve(); });
     for (int i = 0; i < 500 && !m_http.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -56,7 +56,7 @@ std::string ReportBody(const std::string& submissionId, int stage, std::int64_t 
 
 class ServerUnderTest {
 public:
-    ServerUnderTest(const std::string& target, ApiSettings settings = Generous());
+    explicit ServerUnderTest(const std::string& target, ApiSettings settings = Generous(), HttpLimits limits = {});
     ~ServerUnderTest();
     static ApiSettings Generous();
 
