@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "  --max-connections N       connections open at once, served or waiting (default 256)\n"
     "  --token-lifetime SECONDS  how long a sign-in token is valid (default 86400)\n"
     "  --address-rate N          requests a second per client address (default 50, burst twice that)\n"
-    "  --player-rate N           requests a second per player (default 10, burst three times that)\n";
+    "  --player-rate N           requests a second per player (default 10, burst three times that)\n"
+    "  --trusted-proxy ADDRESS   a load balancer whose X-Forwarded-For names the client (default none)\n";
 
 template <typename T>
 std::optional<T> Number(std::string_view text, T min, T max) {
@@ -54,6 +55,8 @@ std::variant<ServerOptions, OptionsError> ParseServerOptions(int argc, const cha
             auto n = Number<std::int64_t>(value, 1, 365LL * 24 * 3600);
             if (!n) return fail("--token-lifetime wants 1 to 31536000 seconds");
             options.api.tokenLifetimeSeconds = *n;
+        } else if (flag == "--trusted-proxy") {
+            options.http.trustedProxy = value;
         } else if (flag == "--address-rate" || flag == "--player-rate") {
             auto n = Number<int>(value, 1, 10000000);
             if (!n) return fail(std::string(flag) + " wants 1 to 10000000");

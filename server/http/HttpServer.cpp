@@ -4,6 +4,7 @@
 
 #include "server/Limits.h"
 #include "server/http/BoundedTaskQueue.h"
+#include "server/http/ClientAddress.h"
 
 namespace zorblent::server {
 namespace {
@@ -51,8 +52,10 @@ HttpServer::HttpServer(Api& api, HttpLimits limits) : m_api(api) {
         m_listenSocket = socket;
     });
 
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        ApiRequest request{req.method, req.path, {}, req.get_header_value("Authorization"), req.body, req.remote_addr};
+    auto handler = [this, proxy = limits.trustedProxy](const httplib::Request& req, httplib::Response& res) {
+        ApiRequest request{req.method, req.path,
+                           {},         req.get_header_value("Authorization"),
+                           req.body,   ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"), proxy)};
         for (const auto& [name, value] : req.params) request.query.emplace(name, value);
         Write(res, m_api.Handle(request));
     };

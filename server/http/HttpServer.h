@@ -19,6 +19,8 @@ struct HttpLimits {
     int readTimeoutSeconds = 5;
     int writeTimeoutSeconds = 5;
     int keepAliveSeconds = 5;
+    // The load balancer's address, whose X-Forwarded-For is believed; empty: none.
+    std::string trustedProxy;
 };
 
 class HttpServer {
