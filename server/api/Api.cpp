@@ -174,9 +174,8 @@ ApiResponse Api::SignIn(const ApiRequest& request) {
     auto decoded = DecodeSignIn(request.body);
     if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
     const auto& body = std::get<SignInBody>(decoded);
-    if (!m_playerLimiter.Allow(std::to_string(body.playerId), m_clock())) {
-        return TooMany("too many requests from this player");
-    }
+    // Only the address limit applies here: a limit per player id named in the body would let
+    // anyone keep that player from signing in, and guessing a 256-bit secret is hopeless anyway.
     auto stored = m_store.SecretHash(body.playerId);
     // The hash is compared even for an unknown player, so that the answer's time does not tell
     // which ids exist.

@@ -206,16 +206,20 @@ TEST_P(ApiTest, RateLimitsAnswerTooManyRequests) {
     tight.playerBurst = 3;
     ServerUnderTest limited(m_database.target, tight);
     Client client(limited.port());
-    const Account a = NewAccount(client);  // the sign-in takes one of the player's three
-    EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("1", 0, 5), a.token).status, 200);
-    EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("2", 0, 5), a.token).status, 200);
+    const Account a = NewAccount(client);
+    for (const char* id : {"1", "2", "3"}) {
+        EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody(id, 0, 5), a.token).status, 200);
+    }
     const std::string before = limited.store().Dump();
-    const Reply refused = client.Send("POST", ScoresPath(a), ReportBody("3", 0, 5), a.token);
+    const Reply refused = client.Send("POST", ScoresPath(a), ReportBody("4", 0, 5), a.token);
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(refused.body["error"], "too many requests from this player");
     EXPECT_EQ(limited.store().Dump(), before);
+    // A flood of sign-ins naming the player does not keep the player out.
+    const json signIn = {{"player_id", a.playerId}, {"secret", a.secret}};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(client.Send("POST", "/v1/sessions", signIn.dump()).status, 200);
     limited.AdvanceClock(1000);
-    EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("3", 0, 5), a.token).status, 200);
+    EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("4", 0, 5), a.token).status, 200);
 
     ApiSettings perAddress = ServerUnderTest::Generous();
     perAddress.addressRequestsPerSecond = 1;
