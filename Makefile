@@ -9,7 +9,7 @@ WITH_FUZZ ?= 1
 FUZZ_SECONDS ?= 5
 SERVER_PORT ?= 8080
 
-.PHONY: all deps configure build play test bench sanitize fuzz-server server clean scene
+.PHONY: all deps configure build play test bench sanitize fuzz-server server clean scene web serve
 
 all: build
 
@@ -51,9 +51,19 @@ server: build
 	@echo "zorblent-server on 127.0.0.1:$(SERVER_PORT), database $(BUILD)/scores.sqlite"
 	@$(BUILD)/server/zorblent-server --db $(BUILD)/scores.sqlite --listen 127.0.0.1:$(SERVER_PORT)
 
+# The web version: a static site in build-web/ (index.html), served on this machine by make serve;
+# BIND=0.0.0.0 lets a phone on the same network reach it.
+web: deps
+	@JOBS=$(JOBS) scripts/build-web.sh
+
+BIND ?= 127.0.0.1
+PORT ?= 8080
+serve: web
+	@/usr/bin/python3 scripts/serve-web.py --bind $(BIND) --port $(PORT) $(if $(CERT),--cert $(CERT) --key $(KEY))
+
 # Regenerates assets/scene.json from its source, tools/scene/make_scene.py.
 scene:
 	@python3 tools/scene/make_scene.py
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-wasm build-web
