@@ -45,9 +45,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& temporary, 
         *error = temporary + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int writeErrno = errno;
+    // Some file systems report a failed write-back only at close: a file that did not close
+    // cleanly is not put in place.
+    if (::close(fd) != 0 && written) {
+        written = false;
+        writeErrno = errno;
+    }
     if (!written) {
         ::unlink(temporary.c_str());
         *error = temporary + ": " + std::strerror(writeErrno);
