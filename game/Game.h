@@ -19,10 +19,20 @@
 #include "game/GameTypes.h"
 #include "game/Scheduler.h"
 #include "platform/Platform.h"
+#include "text/TextManager.h"
 
 namespace zorblent {
 
 struct ColorData;
+struct LanguageEntry;
+
+// What the last fit of a text found: the size it set and whether the text fits its box at or
+// above the smallest size its element allows.
+struct TextFit {
+    const Element* element = nullptr;
+    int size = 0;
+    bool fits = true;
+};
 
 // An analytics event's parameters, gathered in a fixed buffer so sending allocates nothing.
 struct EventParams {
@@ -212,6 +222,8 @@ public:
     // ---- Text and language
     std::string_view GetText(std::string_view key) const;
     void LoadLanguage();
+    bool LoadLanguageFile(const LanguageEntry& entry);
+    void ReportMissingAsianCharacters();
     void LoadLanguageDuringSplashScreen(int step);
     void OnChangeLanguage(PlatformLanguage language);
     void OnLanguageEnglishPressed();
@@ -227,6 +239,10 @@ public:
     void OnLanguageSimplifiedChinesePressed();
     void OnLanguageTraditionalChinesePressed();
     void ApplyTextBestFit(Element* text);
+    // Replaces every character of the element's text that `font` lacks by "?" (player names).
+    void SanitizeTextForFont(Element* text, const Font* font);
+    // The last fit of the element's text; null when it was never fitted.
+    const TextFit* FindTextFit(const Element* text) const;
     void SetText(Element* element, std::string_view text);
 
     // ---- UI animation helpers
@@ -390,6 +406,12 @@ public:
     // ---- Saved progress and language
     PlatformLanguage m_language = PlatformLanguage::Unknown;
     bool m_languageLoaded = false;
+    TextManager m_textManager;
+    static constexpr std::string_view mainFont = "body";
+    static constexpr std::string_view headingFont = "heading";
+    std::string_view asianFont;  // the CJK face of the language in force; empty for alphabetic ones
+    std::array<TextFit, 24> m_textFits{};
+    std::size_t m_textFitCount = 0;
 
     // ---- Stage select
     std::array<char, 64> m_timeString{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Audio.h"
+#include "platform/Font.h"
 #include "platform/FrameInput.h"
 #include "platform/Layout.h"
 #include "platform/Preferences.h"
@@ -21,6 +22,8 @@ struct Platform {
     Analytics& analytics;
     GameServices& gameServices;
     TextResources& textResources;
+    // The scene's fonts with their real metrics, for fitting texts to their boxes.
+    const Fonts& fonts;
     // Placement of the interface on the current screen; the host keeps it up to date.
     CanvasMetrics canvas;
 };

@@ -1,8 +1,10 @@
-// The language in force: loaded behind the splash screen, applied to the texts set at every load.
-// Until language files are read every key shows as its English self.
+// The language in force: chosen at start or from the language menu, loaded behind the splash
+// screen, and applied to the fonts and to the texts that no screen sets on entry.
 #include <array>
 
 #include "game/Game.h"
+#include "platform/Utf8.h"
+#include "text/LanguageTable.h"
 
 namespace zorblent {
 
@@ -28,14 +30,76 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::gameOverNewColorAvailableText, "NEW COLOR AVAILABLE!", true},
 };
 
-bool IsSupported(PlatformLanguage language) {
-    return language != PlatformLanguage::Unknown && !PlatformLanguageName(language).empty();
+// Texts whose font follows the language, in the body and the heading role.
+constexpr std::array kBodyTexts = {
+    &Game::welcomeTitleTextTranslatedText,
+    &Game::gameOverNewColorAvailableText,
+    &Game::playingHoldTipText,
+    &Game::tutorialText,
+    &Game::congratulationsDescriptionText,
+    &Game::reviewPromptText,
+    &Game::stageSelectDifficultyDescriptionText,
+    &Game::stageSelectDifficultyTextText,
+    &Game::stageSelectLockedText,
+    &Game::playingNewUnlockText,
+    &Game::gameOverNextColorText,
+    &Game::gameOverText,
+    &Game::tipPromptText,
+};
+constexpr std::array kHeadingTexts = {
+    &Game::congratulationsTitleText,
+    &Game::colorsShopTitleText,
+    &Game::stageSelectTitleText,
+    &Game::gameOverTitleText,
+};
+
+void SetFont(Element* element, std::string_view font) {
+    if (element != nullptr && element->text) element->text->font.assign(font);
 }
 
 }  // namespace
 
 std::string_view Game::GetText(std::string_view key) const {
-    return key;
+    return m_textManager.GetText(key);
+}
+
+// Reads the file of m_language. A file that is missing or yields no entry puts English in force
+// for this session, with fonts to match: a Japanese table kept from before, or Japanese fonts over
+// English words, would show texts the player cannot read or glyphs the font lacks. The saved
+// choice is left alone then, so a repaired installation brings it back.
+bool Game::LoadLanguageFile(const LanguageEntry& entry) {
+    if (entry.code.empty()) {
+        m_textManager.LoadDefaultLanguage();
+        Log("[TextManager] loading default language.");
+        return true;
+    }
+    const LanguageLoad load = m_textManager.LoadLanguage(entry.code, m_platform.textResources, kDevelopmentBuild);
+    if (!load.found) {
+        m_platform.app.Log("[TextManager] " + load.resource + " file not found; the texts stay in English.");
+        return false;
+    }
+    Log("[TextManager] loading: " + load.resource);
+    for (const std::string& problem : load.parse.problems)
+        m_platform.app.Log("[TextManager] " + load.resource + " " + problem);
+    if (load.parse.stored == 0) {
+        m_platform.app.Log("[TextManager] " + load.resource +
+                           " holds no text the game can read; the texts stay in English.");
+        return false;
+    }
+    return true;
+}
+
+// Development builds name every character of the loaded texts that the CJK face cannot draw.
+void Game::ReportMissingAsianCharacters() {
+    const Font* font = m_platform.fonts.Find(asianFont);
+    if (font == nullptr) return;
+    const std::string_view all = m_textManager.GetAllCharactersForLanguage();
+    std::string missing;
+    for (std::size_t i = 0; i < all.size();) {
+        const std::size_t start = i;
+        if (!font->HasCharacter(DecodeUtf8(all, i))) missing.append(all.substr(start, i - start));
+    }
+    if (!missing.empty()) Log("Asian font is missing characters: '" + missing + "'");
 }
 
 void Game::LoadLanguage() {
@@ -44,8 +108,24 @@ void Game::LoadLanguage() {
         line += PlatformLanguageName(m_language);
         Log(line);
     }
-    if (!IsSupported(m_language)) m_language = PlatformLanguage::English;
-    m_platform.preferences.SetInt("Language", static_cast<int>(m_language));
+    const LanguageEntry* entry = FindLanguageEntry(m_language);
+    if (entry == nullptr) {
+        m_language = PlatformLanguage::English;
+        entry = &kLanguages.front();
+    }
+    const bool loaded = LoadLanguageFile(*entry);
+    if (!loaded) {
+        m_textManager.LoadDefaultLanguage();
+        m_language = PlatformLanguage::English;
+        entry = &kLanguages.front();
+    }
+    asianFont = entry->asianFont;
+    const std::string_view bodyFont = asianFont.empty() ? mainFont : asianFont;
+    const std::string_view titleFont = asianFont.empty() ? headingFont : asianFont;
+    if (kDevelopmentBuild && !asianFont.empty()) ReportMissingAsianCharacters();
+    if (loaded) m_platform.preferences.SetInt("Language", static_cast<int>(m_language));
+    for (Element* Game::*text : kBodyTexts) SetFont(this->*text, bodyFont);
+    for (Element* Game::*text : kHeadingTexts) SetFont(this->*text, titleFont);
     for (const LoadedText& t : kTextsSetAtLoad) {
         SetText(this->*t.text, GetText(t.key));
         if (t.fitted) ApplyTextBestFit(this->*t.text);
@@ -61,8 +141,6 @@ void Game::LoadLanguageDuringSplashScreen(int step) {
     LoadLanguage();
     m_languageLoaded = true;
 }
-
-void Game::ApplyTextBestFit(Element*) {}
 
 void Game::OnChangeLanguage(PlatformLanguage language) {
     if (m_gameState != GameState::Language) return;

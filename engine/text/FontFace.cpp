@@ -12,12 +12,14 @@ std::atomic<int> g_nextFaceId{1};
 
 }  // namespace
 
-bool FontFace::Load(FontBytes bytes, std::string name, std::string* error) {
+bool FontFace::Load(FontBytes bytes, std::string name, std::string* error, int faceIndex) {
     m_bytes = std::move(bytes);
     m_name = std::move(name);
-    const int offset = m_bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_bytes.data(), 0);
+    const int offset = m_bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_bytes.data(), faceIndex);
     if (offset < 0 || stbtt_InitFont(&m_info, m_bytes.data(), offset) == 0) {
-        if (error != nullptr) *error = "font \"" + m_name + "\" is not a TrueType font";
+        if (error != nullptr)
+            *error =
+                "font \"" + m_name + "\" is not a TrueType or OpenType font with a face " + std::to_string(faceIndex);
         return false;
     }
     m_id = g_nextFaceId.fetch_add(1);

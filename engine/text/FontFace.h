@@ -37,9 +37,9 @@ class FontFace : public Font {
 public:
     static constexpr int kDesignSize = 100;
 
-    // Parses the bytes of a TrueType or OpenType (TrueType outlines) font. False with an error
-    // naming `name` when the data is not a usable font.
-    bool Load(FontBytes bytes, std::string name, std::string* error);
+    // Parses the bytes of a TrueType or OpenType font, or face `faceIndex` of a collection. False
+    // with an error naming `name` when the data is not a usable font.
+    bool Load(FontBytes bytes, std::string name, std::string* error, int faceIndex = 0);
     void SetFallback(const FontFace* fallback) { m_fallback = fallback; }
 
     const std::string& Name() const { return m_name; }

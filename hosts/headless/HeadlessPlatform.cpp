@@ -38,9 +38,13 @@ bool ScriptedGameServices::AnswerSignIn(bool success) {
 }
 
 HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio)
-    : random(seed), textResources(assetDir), platform{time,         random,        preferences,
-                                                      sounds,       app,           analytics,
-                                                      gameServices, textResources, CanvasMetrics::For(1080, 1920)} {
+    : random(seed), textResources(assetDir), platform{time,         random,
+                                                      preferences,  sounds,
+                                                      app,          analytics,
+                                                      gameServices, textResources,
+                                                      fonts,        CanvasMetrics::For(1080, 1920)} {
+    // Without its fonts the game still runs; it only cannot fit texts to their boxes.
+    fontProblems = fonts.LoadFolder(ZORBLENT_FONT_DIR);
     if (audio != nullptr) UseAudio(*audio);
 }
 

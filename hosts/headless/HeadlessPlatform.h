@@ -10,6 +10,7 @@
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/replay/AudioJournal.h"
 #include "engine/text/FolderTextResources.h"
+#include "engine/text/FontLibrary.h"
 #include "hosts/headless/SoundLog.h"
 #include "platform/Platform.h"
 
@@ -84,6 +85,9 @@ struct HeadlessPlatform {
     RecordingAnalytics analytics;
     ScriptedGameServices gameServices;
     FolderTextResources textResources;
+    // The build's fonts (ZORBLENT_FONT_DIR), so that texts are fitted with the real metrics.
+    FontLibrary fonts;
+    std::vector<std::string> fontProblems;
     Platform platform;
 };
 

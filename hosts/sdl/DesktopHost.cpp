@@ -80,9 +80,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_random(m_seed),
       m_preferences(DesktopDataFolder() + "/progress.txt"),
       m_textResources(m_options.assetDir),
-      m_platform{m_time,         m_random,        m_preferences,
-                 m_audio,        m_app,           m_analytics,
-                 m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)},
+      m_platform{m_time,      m_random,       m_preferences,   m_audio, m_app,
+                 m_analytics, m_gameServices, m_textResources, m_fonts, CanvasMetrics::For(1080, 1920)},
       m_musicCache(DesktopDataFolder() + "/music-cache") {
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }
