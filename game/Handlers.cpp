@@ -1,6 +1,7 @@
-// The one table from handler names (as the scene's buttons name them) to Game member functions.
-// The scene loader checks every button against it, and the headless runner presses buttons by it.
-#include <array>
+// The one table from handler names (as the scene's buttons name them) to Game member functions,
+// made from the list in game/ButtonHandlers.h. The scene loader checks every button against it, and
+// the headless runner presses buttons by it.
+#include <string_view>
 
 #include "game/Game.h"
 
@@ -13,62 +14,9 @@ struct Handler {
     void (Game::*function)();
 };
 
-#define ZH(name)           \
-    Handler {              \
-#name, &Game::name \
-    }
-constexpr std::array kHandlers = {
-    ZH(OnWelcomeStartPromptPressed),
-    ZH(OnWelcomeCreditsPressed),
-    ZH(OnWelcomeLocalePressed),
-    ZH(OnGameOverRetryPromptPressed),
-    ZH(OnGameOverNextPromptPressed),
-    ZH(OnGameOverStageSelectPromptPressed),
-    ZH(OnTipStartPressed),
-    ZH(OnPreCoinRewardPressed),
-    ZH(OnContinuePressed),
-    ZH(OnBackButton),
-    ZH(OnPlayingSlowMotionPressed),
-    ZH(OnPlayingPausedPressed),
-    ZH(OnResetConfirm),
-    ZH(OnResetCancel),
-    ZH(OnCreditsReset),
-    ZH(OnStageSelectLeftPressed),
-    ZH(OnStageSelectRightPressed),
-    ZH(OnStageSelectStartPromptPressed),
-    ZH(OnStageSelectLockedPressed),
-    ZH(OnStageSelectColorsPressed),
-    ZH(OnColorsShopBackPressed),
-    ZH(OnColorsShopLeftPressed),
-    ZH(OnColorsShopRightPressed),
-    ZH(OnColorsShopBuyPressed),
-    ZH(OnColorsShopLockedPressed),
-    ZH(OnColorsShopTogglePressed),
-    ZH(OnCreditsGameBy),
-    ZH(OnCreditsWebsite),
-    ZH(OnWelcomeSignInPressed),
-    ZH(OnWelcomeAchievementsPressed),
-    ZH(OnStageSelectLeaderboardPressed),
-    ZH(OnGameOverFreeGiftPressed),
-    ZH(OnGameOverSharePressed),
-    ZH(OnStageSelectSharePressed),
-    ZH(OnReviewYes),
-    ZH(OnReviewLater),
-    ZH(OnReviewNo),
-    ZH(OnLanguageEnglishPressed),
-    ZH(OnLanguageFrenchPressed),
-    ZH(OnLanguageGermanPressed),
-    ZH(OnLanguageIndonesianPressed),
-    ZH(OnLanguageItalianPressed),
-    ZH(OnLanguageJapanesePressed),
-    ZH(OnLanguageKoreanPressed),
-    ZH(OnLanguagePortuguesePressed),
-    ZH(OnLanguageRussianPressed),
-    ZH(OnLanguageSpanishPressed),
-    ZH(OnLanguageSimplifiedChinesePressed),
-    ZH(OnLanguageTraditionalChinesePressed),
-};
-#undef ZH
+#define ZORBLENT_HANDLER_ENTRY(name) Handler{#name, &Game::name},
+constexpr Handler kHandlers[] = {ZORBLENT_BUTTON_HANDLERS(ZORBLENT_HANDLER_ENTRY)};
+#undef ZORBLENT_HANDLER_ENTRY
 
 }  // namespace
 

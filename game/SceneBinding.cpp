@@ -1,7 +1,8 @@
-// Binding of the game's scene references, once at start-up. Each entry names an element and the
-// part the game uses of it; a missing element or part is reported by name so the host can refuse
-// to start instead of running half-bound.
+// Binding of the game's scene references (the lists in game/SceneRefs.h), once at start-up. Every
+// listed element, part and sound is required: each one missing is reported by name so the host
+// refuses to start instead of running half-bound.
 #include <array>
+#include <string_view>
 
 #include "game/Game.h"
 
@@ -9,175 +10,24 @@ namespace zorblent {
 
 namespace {
 
-enum class Part { None, Text, Image, Button };
-
 struct ElementRef {
     std::string_view name;
     Element* Game::*member;
-    Part part;
+    ScenePart part;
 };
 
-#define ZR(name, part)                 \
-    ElementRef {                       \
-#name, &Game::name, Part::part \
-    }
-constexpr std::array kElementRefs = {
-    ZR(splashScreen, None),
-    ZR(splashScreenImage, Image),
-    ZR(fpsText, Text),
-    ZR(shareTitle, None),
-
-    ZR(welcomeStartPrompt, Button),
-    ZR(welcomeCredits, Button),
-    ZR(welcomeLocale, Button),
-    ZR(welcomeTitleText, None),
-    ZR(welcomeTitleTextText, Text),
-    ZR(welcomeTitleTextImage, Image),
-    ZR(welcomeTitleTextTranslated, None),
-    ZR(welcomeTitleTextTranslatedText, Text),
-    ZR(welcomeDefeated, None),
-    ZR(welcomeDefeatedImage, Image),
-    ZR(welcomeSignIn, None),
-    ZR(welcomeAchievements, None),
-    ZR(welcomeSignInAndroid, Button),
-    ZR(welcomeAchievementsAndroid, Button),
-
-    ZR(languageMenu, None),
-    ZR(backButton, Button),
-
-    ZR(stageSelectTitle, None),
-    ZR(stageSelectTitleText, Text),
-    ZR(stageSelectLeft, Button),
-    ZR(stageSelectRight, Button),
-    ZR(stageSelectColors, None),
-    ZR(stageSelectColorsButton, Button),
-    ZR(stageSelectDifficulty, None),
-    ZR(stageSelectDifficultyText, None),
-    ZR(stageSelectDifficultyTextText, Text),
-    ZR(stageSelectDifficultyDescriptionText, Text),
-    ZR(stageSelectDifficultyBestValueText, Text),
-    ZR(stageSelectDifficultyAttemptsValueText, Text),
-    ZR(stageSelectStartPrompt, Button),
-    ZR(stageSelectLocked, Button),
-    ZR(stageSelectLockedText, Text),
-    ZR(stageSelectLeaderboard, None),
-    ZR(stageSelectLeaderboardAndroid, Button),
-    ZR(stageSelectShareAndroid, Button),
-    ZR(stageSelectShareiOS, None),
-    ZR(stageSelectTopLeaderboard, None),
-    ZR(stageSelectTopLeaderboardFirstName, Text),
-    ZR(stageSelectTopLeaderboardFirstTime, Text),
-    ZR(stageSelectTopLeaderboardSecondName, Text),
-    ZR(stageSelectTopLeaderboardSecondTime, Text),
-    ZR(stageSelectTopLeaderboardThirdName, Text),
-    ZR(stageSelectTopLeaderboardThirdTime, Text),
-    ZR(coinWallet, None),
-    ZR(coinWalletText, Text),
-
-    ZR(colorsShop, None),
-    ZR(colorsShopTitleText, Text),
-    ZR(colorsShopLeft, Button),
-    ZR(colorsShopRight, Button),
-    ZR(colorsShopCost, None),
-    ZR(colorsShopCostText, Text),
-    ZR(colorsShopBack, Button),
-    ZR(colorsShopBuy, None),
-    ZR(colorsShopBuyButton, Button),
-    ZR(colorsShopLocked, Button),
-    ZR(colorsShopToggle, Button),
-    ZR(colorsShopToggleImage, Image),
-    ZR(colorsShopNumber, Text),
-    ZR(colorsShopName, Text),
-    ZR(colorsShopCollectionStatusText, Text),
-
-    ZR(credits, None),
-    ZR(creditsReset, Button),
-    ZR(resetPrompt, None),
-    ZR(resetConfirm, Button),
-    ZR(resetCancel, Button),
-
-    ZR(tutorial, None),
-    ZR(tutorialText, Text),
-    ZR(tutorialLeft, None),
-    ZR(tutorialRight, None),
-
-    ZR(playingTimer, None),
-    ZR(playingTimerText, Text),
-    ZR(playingBest, None),
-    ZR(playingBestTimerText, Text),
-    ZR(playingBestTimerProgress, None),
-    ZR(playingNewRecord, None),
-    ZR(playingNewUnlock, None),
-    ZR(playingNewUnlockText, Text),
-    ZR(playingPaused, None),
-    ZR(playingPausedText, None),
-    ZR(playingPausedTextText, Text),
-    ZR(playingCoinReward, None),
-    ZR(playingCoinRewardText, Text),
-    ZR(playingHoldTip, None),
-    ZR(playingHoldTipText, Text),
-    ZR(playingSlowMotionButton, None),
-    ZR(playingSlowMotionButtonButton, Button),
-
-    ZR(gameOver, None),
-    ZR(gameOverTitle, None),
-    ZR(gameOverTitleText, Text),
-    ZR(gameOverText, Text),
-    ZR(gameOverAttemptsValue, Text),
-    ZR(gameOverBestValue, Text),
-    ZR(gameOverLastValue, Text),
-    ZR(gameOverAccuracyValue, Text),
-    ZR(gameOverBest, None),
-    ZR(gameOverNewRecord, None),
-    ZR(gameOverRetryPrompt, Button),
-    ZR(gameOverNextPrompt, Button),
-    ZR(gameOverStageSelect, Button),
-    ZR(gameOverShareAndroid, Button),
-    ZR(gameOverColors, None),
-    ZR(gameOverColorsButton, Button),
-    ZR(gameOverFreeGiftPrompt, None),
-    ZR(gameOverFreeGiftPromptButton, Button),
-    ZR(gameOverNextColor, None),
-    ZR(gameOverNextColorText, Text),
-    ZR(gameOverNewColorAvailable, None),
-    ZR(gameOverNewColorAvailableText, Text),
-
-    ZR(tipPrompt, None),
-    ZR(tipPromptText, Text),
-    ZR(tipPromptCoin, None),
-    ZR(tipPromptSlowMotion, None),
-    ZR(tipStartPrompt, Button),
-    ZR(congratulationsText, None),
-    ZR(congratulationsTitleText, Text),
-    ZR(congratulationsDescriptionText, Text),
-    ZR(continuePrompt, Button),
-    ZR(reviewPrompt, None),
-    ZR(reviewPromptText, Text),
-    ZR(reviewSure, None),
-    ZR(reviewSureButton, Button),
-    ZR(reviewLater, Button),
-    ZR(reviewNo, Button),
-    ZR(preCoinReward, Button),
-    ZR(coinReward, None),
-    ZR(coinRewardText, Text),
-};
-#undef ZR
+#define ZORBLENT_ELEMENT_REF(name, part) ElementRef{#name, &Game::name, ScenePart::part},
+constexpr ElementRef kElementRefs[] = {ZORBLENT_SCENE_ELEMENTS(ZORBLENT_ELEMENT_REF)};
+#undef ZORBLENT_ELEMENT_REF
 
 struct SoundRef {
     std::string_view name;
     AudioSource* Game::*member;
 };
 
-#define ZS(name)           \
-    SoundRef {             \
-#name, &Game::name \
-    }
-constexpr std::array kSoundRefs = {
-    ZS(soundUIAccept),     ZS(soundUIDenied),        ZS(soundUICycle),   ZS(soundUIWelcome), ZS(soundPlayerDead),
-    ZS(soundPlayerExpand), ZS(soundCongratulations), ZS(soundNewRecord), ZS(soundNewUnlock), ZS(soundCoin),
-    ZS(musicEasy),         ZS(musicMedium),          ZS(musicHard),      ZS(musicInsane),    ZS(musicLudicrous),
-};
-#undef ZS
+#define ZORBLENT_SOUND_REF(name) SoundRef{#name, &Game::name},
+constexpr SoundRef kSoundRefs[] = {ZORBLENT_SCENE_SOUNDS(ZORBLENT_SOUND_REF)};
+#undef ZORBLENT_SOUND_REF
 
 constexpr std::array<std::string_view, 4> kPartSuffixes = {"RectTransform", "Button", "Image", "Text"};
 
@@ -192,29 +42,35 @@ Element* FindElementOrOwner(const Scene& scene, std::string_view name) {
     return nullptr;
 }
 
-bool HasPart(const Element& e, Part part) {
+bool HasSound(const Scene& scene, std::string_view name) {
+    for (const SoundEntry& s : scene.sounds)
+        if (s.name == name) return true;
+    return false;
+}
+
+bool HasPart(const Element& e, ScenePart part) {
     switch (part) {
-        case Part::None:
+        case ScenePart::None:
             return true;
-        case Part::Text:
+        case ScenePart::Text:
             return e.text.has_value();
-        case Part::Image:
+        case ScenePart::Image:
             return e.image.has_value();
-        case Part::Button:
+        case ScenePart::Button:
             return e.button.has_value();
     }
     return true;
 }
 
-std::string_view PartName(Part part) {
+std::string_view PartName(ScenePart part) {
     switch (part) {
-        case Part::Text:
+        case ScenePart::Text:
             return "text";
-        case Part::Image:
+        case ScenePart::Image:
             return "image";
-        case Part::Button:
+        case ScenePart::Button:
             return "button";
-        case Part::None:
+        case ScenePart::None:
             break;
     }
     return "";
@@ -237,8 +93,12 @@ std::vector<std::string> Game::BindScene() {
         }
         this->*ref.member = e;
     }
-    // Sounds are optional: a missing source is skipped wherever it would play.
-    for (const SoundRef& ref : kSoundRefs) this->*ref.member = m_platform.audio.FindSource(ref.name);
+    // Every sound must be in the scene's sound list; its source may still be null when the audio has
+    // none (a silent world), which every use checks.
+    for (const SoundRef& ref : kSoundRefs) {
+        if (!HasSound(m_scene, ref.name)) problems.push_back("scene has no sound \"" + std::string(ref.name) + "\"");
+        this->*ref.member = m_platform.audio.FindSource(ref.name);
+    }
     mainCameraComponent = &m_scene.camera;
     meshFilter = &m_scene.meshHolder;
     m_localizationEnabled = m_scene.localizationEnabled;

@@ -1,5 +1,7 @@
 // Sizing a text to its box with the real font's metrics, and replacing the characters a font
 // cannot draw.
+#include "text/TextFit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +49,18 @@ TextExtent Measure(const TextPart& part, const Font& font) {
 
 }  // namespace
 
+TextFit* TextFits::Record(const Element* element) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (items[i].element == element) return &items[i];
+    return count < items.size() ? &items[count++] : nullptr;
+}
+
+const TextFit* TextFits::Find(const Element* element) const {
+    for (std::size_t i = 0; i < count; ++i)
+        if (items[i].element == element) return &items[i];
+    return nullptr;
+}
+
 // The size at which the widest line fills the box's width or all lines its height, whichever is
 // tighter; a short text in a wide box grows. A text that would need less than its element's
 // smallest best-fit size is still kept inside the box, and a development build names it.
@@ -70,17 +84,7 @@ void Game::ApplyTextBestFit(Element* text) {
         line += PlatformLanguageName(m_language);
         Log(line + ": size " + std::to_string(size) + ", smallest " + std::to_string(part.bestFitMinSize));
     }
-    TextFit* record = nullptr;
-    for (std::size_t i = 0; i < m_textFitCount; ++i)
-        if (m_textFits[i].element == text) record = &m_textFits[i];
-    if (record == nullptr && m_textFitCount < m_textFits.size()) record = &m_textFits[m_textFitCount++];
-    if (record != nullptr) *record = {text, size, fits};
-}
-
-const TextFit* Game::FindTextFit(const Element* text) const {
-    for (std::size_t i = 0; i < m_textFitCount; ++i)
-        if (m_textFits[i].element == text) return &m_textFits[i];
-    return nullptr;
+    if (TextFit* record = m_textFits.Record(text)) *record = {text, size, fits};
 }
 
 void Game::SanitizeTextForFont(Element* text, const Font* font) {

@@ -31,6 +31,7 @@ public:
     // or its translation is empty.
     std::string_view GetText(std::string_view key) const;
     bool HasTable() const { return m_table.has_value(); }
+    std::size_t Size() const { return m_table ? m_table->Size() : 0; }
     // The loaded values' characters (development builds collect them; "" otherwise).
     std::string_view GetAllCharactersForLanguage() const;
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "hosts/headless/FieldTable.h"
+#include "devtools/FieldTable.h"
 #include "platform/Scene.h"
 
 namespace zorblent {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hosts/headless/FieldTable.h"
+#include "devtools/FieldTable.h"
 
 namespace zorblent {
 

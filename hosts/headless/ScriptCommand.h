@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devtools/AutoplayControl.h"
-#include "hosts/headless/FieldTable.h"
+#include "devtools/FieldTable.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/FrameInput.h"
 

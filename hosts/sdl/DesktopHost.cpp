@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "devtools/FieldTable.h"
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
 #include "hosts/sdl/LaunchClock.h"
@@ -449,7 +450,15 @@ void DesktopHost::Run(HostHooks* hooks) {
         if (!m_recorder->Good())
             std::fprintf(stderr, "zorblent: the recording %s is incomplete\n", m_options.recordPath.c_str());
     }
+    if (!m_options.fieldsPath.empty() && m_game) WriteFields();
     m_hooks = nullptr;
+}
+
+// The state the run ended in, as zorblent-sim's dump prints it, so a replay can be compared with it.
+void DesktopHost::WriteFields() {
+    std::ofstream out(m_options.fieldsPath, std::ios::binary | std::ios::trunc);
+    out << ReadAllFields(*m_game).dump() << "\n";
+    if (!out) std::fprintf(stderr, "zorblent: the fields could not be written to %s\n", m_options.fieldsPath.c_str());
 }
 
 }  // namespace zorblent

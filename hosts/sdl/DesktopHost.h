@@ -37,6 +37,7 @@ struct DesktopOptions {
     std::string fontDir = ZORBLENT_FONT_DIR;
     std::string sceneFile = "scene.json";
     std::string recordPath;  // when set, the run is recorded there for zorblent-sim to replay
+    std::string fieldsPath;  // when set, every field of the game is written there as JSON at the end
     int seed = 0;            // 0: from the clock
 };
 
@@ -103,6 +104,7 @@ private:
     FrameInput BuildInput();
     void Frame();
     bool StartRecording(std::string* error);
+    void WriteFields();
     // What the loading thread found: problems with the saved progress (reported, not fatal), with
     // the fonts, the scene and the sprites, and what the renderer cannot draw of a scene that loaded.
     struct Loaded {

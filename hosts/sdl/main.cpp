@@ -1,5 +1,5 @@
 // zorblent: the game in a desktop window.
-//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--drive SCRIPT] [--bench-frames N [--paced]]
+//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--fields FILE] [--drive SCRIPT] [--bench-frames N [--paced]]
 #include <SDL.h>
 
 #include <cstdio>
@@ -19,9 +19,10 @@ constexpr const char* kNoDisplay =
     "zorblent-sim\n";
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--drive SCRIPT] "
-                 "[--bench-frames N [--paced]]\n");
+    std::fprintf(
+        stderr,
+        "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--fields FILE] [--drive SCRIPT] "
+        "[--bench-frames N [--paced]]\n");
 }
 
 }  // namespace
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--record" && hasValue) {
             options.recordPath = argv[++i];
+        } else if (arg == "--fields" && hasValue) {
+            options.fieldsPath = argv[++i];
         } else if (arg == "--drive" && hasValue) {
             drivePath = argv[++i];
         } else if (arg == "--assets" && hasValue) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "devtools/FieldTable.h"
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/audio/synth/ThemeCacheKey.h"
 #include "engine/render/ScreenCapture.h"
@@ -274,9 +275,11 @@ TEST_F(DesktopScreenshotTest, WhatTheRendererLeavesOutNeverShows) {
         << "see " << DriveLog();
 }
 
-// A run recorded by the desktop host replays in zorblent-sim to the state the run reached.
+// A run recorded by the desktop host replays in zorblent-sim to the state the run reached: every
+// field of the game (all those the field table reads) is the same at the end of both.
 TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
     const fs::path recording = shots / "run.sim";
+    const fs::path desktopFields = shots / "run-fields.json";
     ASSERT_TRUE(
         Drive("wait-state Welcome 20\n"
               "frames 20\n"
@@ -288,17 +291,32 @@ TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
               "key right\n"
               "frames 10\n"
               "quit\n",
-              "--record " + recording.string()))
+              "--record " + recording.string() + " --fields " + desktopFields.string()))
         << "see " << DriveLog();
     const fs::path sim = BuildDir() / "hosts/headless/zorblent-sim";
     const fs::path replayed = shots / "replayed.jsonl";
-    const std::string command = "(cat " + recording.string() + "; echo state; echo field m_difficulty) | " +
-                                sim.string() + " > " + replayed.string() + " 2>&1";
+    const std::string command =
+        "(cat " + recording.string() + "; echo dump) | " + sim.string() + " > " + replayed.string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "see " << replayed;
-    std::ifstream in(replayed);
-    const std::string out((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(out.find("\"state\":\"StageSelect\""), std::string::npos) << out;
-    EXPECT_NE(out.find("\"m_difficulty\":\"Hard\""), std::string::npos) << out;
+
+    std::ifstream desktopIn(desktopFields);
+    const Json desktop = Json::parse(desktopIn, nullptr, false);
+    ASSERT_TRUE(desktop.is_object()) << "see " << desktopFields;
+    std::ifstream replayIn(replayed);
+    std::string lastLine;
+    for (std::string line; std::getline(replayIn, line);)
+        if (!line.empty()) lastLine = line;
+    const Json dump = Json::parse(lastLine, nullptr, false);
+    ASSERT_TRUE(dump.is_object() && dump.contains("fields")) << lastLine;
+    const Json& replay = dump["fields"];
+    EXPECT_EQ(replay["m_gameState"], "StageSelect");
+    EXPECT_EQ(replay["m_difficulty"], "Hard");
+    EXPECT_EQ(desktop.size(), FieldNames().size());
+    for (std::string_view name : FieldNames()) {
+        const std::string key(name);
+        ASSERT_TRUE(desktop.contains(key) && replay.contains(key)) << key;
+        EXPECT_EQ(desktop[key], replay[key]) << key << " differs between the run and its replay";
+    }
 }
 
 // What the host loads while the window is being made is checked as before: a broken scene stops

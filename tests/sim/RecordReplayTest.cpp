@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "hosts/headless/FieldTable.h"
+#include "devtools/FieldTable.h"
 #include "hosts/headless/ScriptRunner.h"
 #include "tests/sim/FakeAudio.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/FieldTable.h"
+#include "devtools/FieldTable.h"
 
 #include <array>
 #include <vector>
@@ -109,25 +109,25 @@ Json ToJson(const std::vector<T>& values) {
     return ArrayJson(values);
 }
 
-// The music source of the stage by its scene name; null when the stage has none.
-Json MusicCurrent(const Game& g) {
-    const std::array<std::pair<AudioSource*, std::string_view>, 5> sources = {{{g.musicEasy, "musicEasy"},
-                                                                               {g.musicMedium, "musicMedium"},
-                                                                               {g.musicHard, "musicHard"},
-                                                                               {g.musicInsane, "musicInsane"},
-                                                                               {g.musicLudicrous, "musicLudicrous"}}};
-    for (const auto& [source, name] : sources)
-        if (source != nullptr && source == g.m_musicCurrent) return std::string(name);
+// The readers of the fields listed as SPECIAL in game/GameFields.h.
+
+// The sound source it is, by its scene name (the stage's music); null when none.
+Json ReadSpecial_m_musicCurrent(const Game& g) {
+    if (g.m_musicCurrent == nullptr) return nullptr;
+#define ZORBLENT_SOURCE_NAME(name) \
+    if (g.name == g.m_musicCurrent) return #name;
+    ZORBLENT_SCENE_SOUNDS(ZORBLENT_SOURCE_NAME)
+#undef ZORBLENT_SOURCE_NAME
     return nullptr;
 }
 
-Json CameraJson(const Game& g) {
+Json ReadSpecial_mainCameraComponent(const Game& g) {
     if (g.mainCameraComponent == nullptr) return nullptr;
     return {{"position", Vec3Json(g.mainCameraComponent->position)},
             {"background", ColorJson(g.mainCameraComponent->background)}};
 }
 
-Json MeshHolderJson(const Game& g) {
+Json ReadSpecial_meshFilter(const Game& g) {
     if (g.meshFilter == nullptr) return nullptr;
     const Mesh& mesh = g.meshFilter->mesh;
     return {{"rotation", Vec3Json(g.meshFilter->localEulerDegrees)},
@@ -136,7 +136,23 @@ Json MeshHolderJson(const Game& g) {
             {"uploads", mesh.uploadCount}};
 }
 
-Json SchedulerJson(const Game& g) {
+// Whether a table is in force (null while English is) and how many texts it holds.
+Json ReadSpecial_m_textManager(const Game& g) {
+    if (!g.m_textManager.HasTable()) return {{"table", nullptr}};
+    return {{"table", g.m_textManager.Size()}};
+}
+
+// Each fitted text by its element's name, with the size the fit set and whether it fits its box.
+Json ReadSpecial_m_textFits(const Game& g) {
+    Json fits = Json::object();
+    for (std::size_t i = 0; i < g.m_textFits.count; ++i) {
+        const TextFit& f = g.m_textFits.items[i];
+        fits[f.element->name] = {{"size", f.size}, {"fits", f.fits}};
+    }
+    return fits;
+}
+
+Json ReadSpecial_m_scheduler(const Game& g) {
     return {{"pending", g.m_scheduler.Pending()}};
 }
 
@@ -145,166 +161,15 @@ struct Field {
     Json (*read)(const Game&);
 };
 
-#define ZF(member)                                              \
-    Field {                                                     \
-#member, [](const Game& g) { return ToJson(g.member); } \
-    }
-constexpr std::array kFields = {
-    // Controller
-    ZF(m_gameState),
-    ZF(m_returnToGameState),
-    ZF(m_stateTimer),
-    ZF(m_timer),
-    ZF(m_difficulty),
-    ZF(m_difficultyNames),
-    ZF(m_difficultyDescriptions),
-    ZF(m_attempts),
-    ZF(m_bestTime),
-    ZF(m_bestTimeReported),
-    ZF(m_lastTime),
-    ZF(m_unlockedNewLevelLastRound),
-    ZF(m_shownCongratulations),
-    ZF(m_gameOverTipCounter),
-    ZF(m_gameOverTips),
-    ZF(m_reviewStatus),
-    ZF(m_reviewNaggedThisSession),
-    ZF(m_watchedVideo),
-    ZF(m_canPlayerBuyAnyColor),
-    ZF(m_coins),
-    ZF(m_coinsTotal),
-    ZF(m_coinsTotalGameplay),
-    ZF(m_coinsTotalReward),
-    ZF(m_coinsInterpolated),
-    ZF(m_flashTimer),
-    ZF(m_localizationEnabled),
-    ZF(m_slowFrameRate),
-    ZF(m_fastFrameRate),
-    Field{"m_scheduler", &SchedulerJson},
-
-    // Frame loop and music timing
-    ZF(m_slowMotion),
-    ZF(m_musicBPM),
-    ZF(m_musicBeatTime),
-    ZF(m_musicSixteenthTime),
-    ZF(m_musicMeasureTime),
-    Field{"m_musicCurrent", &MusicCurrent},
-    ZF(m_musicCurrentStartSeekTime),
-    ZF(m_latencyCompensation),
-    ZF(m_fps),
-    ZF(m_fpsAvg),
-    ZF(m_applicationPaused),
-    ZF(m_coinBounceTime),
-    ZF(m_animateLeftArrow),
-    ZF(m_animateRightArrow),
-    ZF(m_stageSelectLockedTextBounceTime),
-    ZF(m_tutorialTappedLeft),
-    ZF(m_tutorialTappedRight),
-    ZF(m_godModeCount),
-    ZF(m_unlockAllCount),
-    ZF(m_fpsCount),
-    ZF(m_unlimitedCoinsCount),
-    ZF(m_bestTimeAtFrameStart),
-    ZF(m_roundMissedThisFrame),
-
-    // Round
-    ZF(m_lastTrackIndex),
-    ZF(m_lastTrackStartOffset),
-    ZF(m_totalPlayerPolygonDelta),
-    ZF(m_totalPlayerPolygonCount),
-    ZF(m_lastPlayerPolygonDelta),
-    ZF(m_lastPlayerPolgyonTime),
-    ZF(m_playingNewRecordShownThisRound),
-    ZF(m_playingCoinRewardAnimationStartTime),
-    ZF(m_playerPolygonDeltaTolerance),
-    ZF(m_unlockTime),
-    ZF(m_unlockRoundingError),
-    ZF(m_achievementTime),
-    ZF(m_trackLength),
-    ZF(m_trackLookAhead),
-
-    // Player input
-    ZF(m_playerSides),
-    ZF(m_desiredPlayerSides),
-    ZF(m_oldPlayerSides),
-    ZF(m_playerSidesMax),
-    ZF(m_lastInput),
-    ZF(m_horizontalInput),
-    ZF(m_forcePlayerMaxSidesTime),
-    ZF(m_forcePlayerMaxSidesStart),
-    ZF(m_playerSidesMin),
-    ZF(m_playerSidesPerBeat),
-    ZF(m_playerSidesDefault),
-    ZF(m_playerSidesMaxEasy),
-    ZF(m_playerSidesMaxNormal),
-    ZF(m_playerSidesMaxLudicrous),
-
-    // Slow motion and pause
-    ZF(m_pausedCountdownTime),
-
-    // Track
-    ZF(m_track),
-    ZF(m_trackReward),
-    ZF(m_trackShapeIndex),
-    ZF(m_colorSeed),
-    ZF(m_cameraSizeLerpTime),
-    ZF(kMusicBPMEasy),
-    ZF(kMusicBPMMedium),
-    ZF(kMusicBPMHard),
-    ZF(kMusicBPMInsane),
-    ZF(kMusicBPMLudicrous),
-
-    // Mesh builder
-    Field{"meshFilter", &MeshHolderJson},
-    ZF(m_meshVertices),
-    ZF(m_meshColors),
-    ZF(m_meshTriangles),
-    ZF(m_numMeshVertices),
-    ZF(m_numMeshColors),
-    ZF(m_numMeshTriangles),
-    ZF(m_maxVertices),
-    ZF(m_maxTriangles),
-    ZF(m_meshFull),
-    ZF(m_meshPolygonsDroppedThisFrame),
-    ZF(m_meshFramesWithDrops),
-
-    // Colour schemes
-    ZF(m_colorData),
-    ZF(m_colorsOwned),
-    ZF(m_colorsDisabled),
-    ZF(m_listColorsOwned),
-    ZF(m_listColorsOwnedAndEnabled),
-    ZF(m_colorShopActiveColor),
-
-    // Scene drawing
-    Field{"mainCameraComponent", &CameraJson},
-    ZF(m_meshRoll),
-    ZF(m_playerRadiusOuterColor),
-    ZF(m_playerRadiusInnerColor),
-    ZF(m_playerRadiusOuter),
-    ZF(m_playerRadiusInner),
-    ZF(m_playerRadiusInnerLastPolygon),
-    ZF(m_flashDuration),
-    ZF(m_flashRadius),
-
-    // Saved progress and language
-    ZF(m_language),
-    ZF(m_languageLoaded),
-
-    // Stage select
-    ZF(m_timeString),
-    ZF(formatSeconds),
-    ZF(m_leaderboardScoreMultiplier),
-
-    // Game services
-    ZF(m_signedInStatus),
-    ZF(m_leaderboardScoreUserID),
-    ZF(m_leaderboardScoreName),
-    ZF(m_leaderboardScoreTime),
-
-    // Screenshot sharing
-    ZF(m_screenshotProcessing),
-};
-#undef ZF
+// Every field of game/GameFields.h, in its order.
+#define ZORBLENT_READ_VALUE(type, name, ...) Field{#name, [](const Game& g) { return ToJson(g.name); }},
+#define ZORBLENT_READ_SPECIAL(type, name, ...) Field{#name, &ReadSpecial_##name},
+#define ZORBLENT_READ_TABLE(type, name) ZORBLENT_READ_VALUE(type, name)
+constexpr Field kFields[] = {
+    ZORBLENT_GAME_FIELDS(ZORBLENT_READ_VALUE, ZORBLENT_READ_VALUE, ZORBLENT_READ_SPECIAL, ZORBLENT_READ_TABLE)};
+#undef ZORBLENT_READ_VALUE
+#undef ZORBLENT_READ_SPECIAL
+#undef ZORBLENT_READ_TABLE
 
 const Field* FindField(std::string_view name) {
     for (const Field& f : kFields)

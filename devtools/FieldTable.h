@@ -1,8 +1,9 @@
 // The game's state by field name, for the runner's queries and for comparing two runs. Every data
-// field that Game declares is here under its own name, read through one accessor each, as JSON:
+// field that Game declares from its lists is here under its own name, read through one accessor each, as JSON:
 // numbers (floats in their shortest exact form), booleans, enumerations by their names, strings,
 // arrays whole (the 8192-step track arrays too), vectors and colours as arrays of components.
-// A new field of Game is added with one line in FieldTable.cpp.
+// The fields are those of the lists in game/GameFields.h, in their order: a field added there is
+// here too.
 #pragma once
 
 #include <nlohmann/json.hpp>
