@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "game/GameTypes.h"
+#include "platform/EnvironmentLanguage.h"
 
 namespace zorblent {
 
@@ -36,38 +36,11 @@ void SdlApp::Log(std::string_view line) {
 }
 
 PlatformLanguage DesktopSystemLanguage() {
-    struct Entry {
-        std::string_view code;
-        PlatformLanguage language;
+    auto variable = [](const char* name) -> std::string_view {
+        const char* value = std::getenv(name);
+        return value != nullptr ? value : "";
     };
-    constexpr std::array<Entry, 11> kLanguages = {{
-        {"en", PlatformLanguage::English},
-        {"fr", PlatformLanguage::French},
-        {"de", PlatformLanguage::German},
-        {"id", PlatformLanguage::Indonesian},
-        {"it", PlatformLanguage::Italian},
-        {"ja", PlatformLanguage::Japanese},
-        {"ko", PlatformLanguage::Korean},
-        {"pt", PlatformLanguage::Portuguese},
-        {"ru", PlatformLanguage::Russian},
-        {"es", PlatformLanguage::Spanish},
-        {"zh", PlatformLanguage::ChineseSimplified},
-    }};
-    PlatformLanguage found = PlatformLanguage::English;
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        if (locales[0].language != nullptr) {
-            const std::string_view language = locales[0].language;
-            for (const Entry& e : kLanguages)
-                if (e.code == language) found = e.language;
-            // Chinese in Taiwan and Hong Kong is written with the traditional characters.
-            if (found == PlatformLanguage::ChineseSimplified && locales[0].country != nullptr) {
-                const std::string_view country = locales[0].country;
-                if (country == "TW" || country == "HK" || country == "MO") found = PlatformLanguage::ChineseTraditional;
-            }
-        }
-        SDL_free(locales);
-    }
-    return found;
+    return LanguageForEnvironment(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
 }
 
 }  // namespace zorblent
