@@ -63,10 +63,9 @@ std::string_view Game::GetText(std::string_view key) const {
     return m_textManager.GetText(key);
 }
 
-// Reads the file of m_language. A file that is missing or yields no entry puts English in force
-// for this session, with fonts to match: a Japanese table kept from before, or Japanese fonts over
-// English words, would show texts the player cannot read or glyphs the font lacks. The saved
-// choice is left alone then, so a repaired installation brings it back.
+// Reads the file of the language. A file that is missing or yields no entry puts the English texts
+// in force, with English fonts to match: a table kept from the language before, or CJK fonts over
+// another script's words, would show texts the player did not choose or glyphs the font lacks.
 bool Game::LoadLanguageFile(const LanguageEntry& entry) {
     if (entry.code.empty()) {
         m_textManager.LoadDefaultLanguage();
@@ -113,17 +112,17 @@ void Game::LoadLanguage() {
         m_language = PlatformLanguage::English;
         entry = &kLanguages.front();
     }
-    const bool loaded = LoadLanguageFile(*entry);
-    if (!loaded) {
+    // The choice stays in force and saved even when its file cannot be read, so a repaired
+    // installation shows it again; only the texts and fonts are English then.
+    if (!LoadLanguageFile(*entry)) {
         m_textManager.LoadDefaultLanguage();
-        m_language = PlatformLanguage::English;
         entry = &kLanguages.front();
     }
     asianFont = entry->asianFont;
     const std::string_view bodyFont = asianFont.empty() ? mainFont : asianFont;
     const std::string_view titleFont = asianFont.empty() ? headingFont : asianFont;
     if (kDevelopmentBuild && !asianFont.empty()) ReportMissingAsianCharacters();
-    if (loaded) m_platform.preferences.SetInt("Language", static_cast<int>(m_language));
+    m_platform.preferences.SetInt("Language", static_cast<int>(m_language));
     for (Element* Game::*text : kBodyTexts) SetFont(this->*text, bodyFont);
     for (Element* Game::*text : kHeadingTexts) SetFont(this->*text, titleFont);
     for (const LoadedText& t : kTextsSetAtLoad) {

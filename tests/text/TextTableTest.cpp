@@ -53,7 +53,8 @@ TEST(TextTableTest, ReadsByTheLineRules) {
          1},
         {"\\n in keys and values is a line feed",
          WithHeader("msgid \"TOUCH THE LEFT\\nSIDE\"\r\nmsgstr \"TOUCHEZ LA GAUCHE\\nDE L'ÉCRAN\"\r\n"),
-         {{"TOUCH THE LEFT\nSIDE", "TOUCHEZ LA GAUCHE\nDE L'ÉCRAN"}, {"TOUCH THE LEFT\\nSIDE", "TOUCH THE LEFT\\nSIDE"}},
+         {{"TOUCH THE LEFT\nSIDE", "TOUCHEZ LA GAUCHE\nDE L'ÉCRAN"},
+          {"TOUCH THE LEFT\\nSIDE", "TOUCH THE LEFT\\nSIDE"}},
          1},
         {"no other escape is read",
          WithHeader("msgid \"A\"\r\nmsgstr \"B\\\"C\\\\D\\tE\"\r\n"),
@@ -84,7 +85,8 @@ TEST(TextTableTest, ReadsByTheLineRules) {
          {{"HOLD!", "TENEZ !"}},
          1},
         {"short lines are taken as empty, never read outside the line",
-         WithHeader("msgid \"\r\nmsgstr \"\r\n\r\n\"\r\nmsgid \"A\"\r\nmsgstr \"\r\n\r\nmsgid \"B\"\r\nmsgstr \"X\"\r\n\"\r\n\r\n"),
+         WithHeader("msgid \"\r\nmsgstr \"\r\n\r\n\"\r\nmsgid \"A\"\r\nmsgstr \"\r\n\r\nmsgid \"B\"\r\nmsgstr "
+                    "\"X\"\r\n\"\r\n\r\n"),
          {{"A", "A"}, {"B", "X"}},
          2},
         {"an empty file", "", {{"HOLD!", "HOLD!"}}, 0},
@@ -113,7 +115,8 @@ TEST(TextTableTest, WhatItCannotTakeIsListedWithTheLine) {
     EXPECT_TRUE(HasProblemWith(table.Parse("msgid \"A\"\nmsgstr \"B\"\n\n", false), "lone line feed"));
     const TextTableParse unended = table.Parse(WithHeader("msgid \"A\"\r\nmsgstr \"B\""), false);
     EXPECT_TRUE(HasProblemWith(unended, "line 7: the file ends right after an entry"));
-    const TextTableParse repeated = table.Parse(WithHeader("msgid \"A\"\r\nmsgstr \"B\"\r\n\r\nmsgid \"A\"\r\nmsgstr \"C\"\r\n"), false);
+    const TextTableParse repeated =
+        table.Parse(WithHeader("msgid \"A\"\r\nmsgstr \"B\"\r\n\r\nmsgid \"A\"\r\nmsgstr \"C\"\r\n"), false);
     EXPECT_TRUE(HasProblemWith(repeated, "line 9: \"A\" repeats"));
     EXPECT_TRUE(HasProblemWith(table.Parse("msgid \"\r\n", false), "line 1: the line ends before its closing"));
     EXPECT_TRUE(table.Parse(WithHeader("msgid \"A\"\r\nmsgstr \"B\"\r\n"), false).problems.empty());
