@@ -93,12 +93,15 @@ enum class QueryKind {
     Sounds,
     Events,
     Mesh,
-    Round
+    Round,
+    Language,
+    Font,
+    Fit
 };
 struct Query {
     QueryKind kind = QueryKind::State;
     std::vector<FieldSelector> fields;  // Field
-    std::string element;                // Element, Active, Shown, Text, Scale, Color
+    std::string element;                // Element, Active, Shown, Text, Scale, Color, Font, Fit
 };
 
 // "expect QUERY == VALUE" stops the script when the query's value differs; "until QUERY == VALUE"

@@ -275,7 +275,7 @@ struct QuerySyntax {
     QueryKind kind;
     bool takesElement;
 };
-constexpr std::array<QuerySyntax, 15> kQueries = {{
+constexpr std::array<QuerySyntax, 18> kQueries = {{
     {"state", QueryKind::State, false},
     {"timers", QueryKind::Timers, false},
     {"field", QueryKind::Field, false},
@@ -291,6 +291,9 @@ constexpr std::array<QuerySyntax, 15> kQueries = {{
     {"events", QueryKind::Events, false},
     {"mesh", QueryKind::Mesh, false},
     {"round", QueryKind::Round, false},
+    {"language", QueryKind::Language, false},
+    {"font", QueryKind::Font, true},
+    {"fit", QueryKind::Fit, true},
 }};
 
 const QuerySyntax* FindQuery(std::string_view word) {

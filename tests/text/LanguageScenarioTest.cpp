@@ -80,7 +80,8 @@ TEST(LanguageStartTest, TheSavedChoiceWinsOverTheDevice) {
     StartedGame g(PlatformLanguage::German, 30);
     EXPECT_EQ(g.game().m_language, PlatformLanguage::Russian);
     EXPECT_TRUE(g.game().m_textManager.HasTable());
-    EXPECT_EQ(g.Text("tutorialText"), g.game().GetText("TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE"));
+    EXPECT_EQ(g.Text("tutorialText"),
+              g.game().GetText("TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE"));
     EXPECT_NE(g.Text("tutorialText"), "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE");
 }
 

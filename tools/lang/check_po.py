@@ -175,7 +175,7 @@ def faces_for(language):
 
 
 # ---- Where each text is drawn ---------------------------------------------------------------------
-# Elements the game sizes to their box itself (best fit: one line's height, the widest line's width).
+# Elements the game sizes to their box itself (best fit: all lines' height, the widest line's width).
 GAME_FITTED = {
     "welcomeTitleTextTranslatedText", "reviewPromptText", "congratulationsDescriptionText", "tutorialText",
     "gameOverNewColorAvailableText", "gameOverText", "gameOverNextColorText", "tipPromptText",
@@ -242,8 +242,8 @@ def drawn_size(text, element, f, boxes):
     w, h, settings = boxes[element]
     lines = strip_tags(text).split("\n")
     widest = max(f.width(line) for line in lines)
-    if element in GAME_FITTED:   # one line's height whatever the number of lines; the layout leaves room
-        return min(w / widest if widest else float("inf"), h / f.line_height), True
+    if element in GAME_FITTED:   # the game's fit: the widest line in the width, all lines in the height
+        return min(w / widest if widest else float("inf"), h / (len(lines) * f.line_height)), True
     top = settings.get("maxSize", settings["size"])
     low = settings.get("minSize", top) if settings.get("bestFit") else top
     for size in range(top, low - 1, -1):

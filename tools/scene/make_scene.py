@@ -24,8 +24,8 @@ How the scene works (platform/Scene.h and platform/Layout.h have the model):
   its text and its children are not tinted. The buttons the game makes blink (it sets their
   normal colour to half-transparent white or black) are a ring with multiplier 2 around a plate
   of their own: the ring flashes white and rests black, the icon keeps its contrast throughout.
-- Texts the game fits to their box (ApplyTextBestFit) get one line's height as their box: a text
-  of n lines then takes up to n times that height, centred, and the layout leaves the room.
+- Texts the game fits to their box (ApplyTextBestFit) get a box of as many lines as they have: the
+  game's fit counts every line, so a text never leaves its box.
   Texts with "bestFit" are shrunk by the renderer, from maxSize down to minSize, to fit their box.
 - Every text and icon sits on a dark plate: the track behind is bright and always moving.
 - Buttons show icons, not words: the game translates only the texts it sets itself, so a word on
@@ -558,9 +558,9 @@ def reset_dialog():
 
 
 def two_line_text(name, s, y, size=CAPTION, w=CARD_W - 2 * PAD):
-    """A two-line text that the game fits: its box is one line of BODY tall, centred in a two-line
-    row; `size` is what it starts at, small enough for its longest English line."""
-    return el(name, at(0, y, w, line_box(BODY), TOP), text=fitted(s, size))
+    """A two-line text that the game fits: its box is two lines of BODY tall; `size` is what it
+    starts at, small enough for its longest English line."""
+    return el(name, at(0, y, w, TWO_LINES, TOP), text=fitted(s, size))
 
 
 TWO_LINES = 2 * line_box(BODY)
