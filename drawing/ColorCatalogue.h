@@ -30,7 +30,6 @@ inline constexpr int cost3 = 150;
 inline constexpr int cost4 = 200;
 inline constexpr int cost5 = 250;
 
-inline constexpr int kColorSchemeCount = 72;
 // Room for the longest name and its terminator, for code that copies a name into a fixed buffer.
 inline constexpr std::size_t kColorNameCapacity = 24;
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "game/Game.h"
+#include "game/PressGuards.h"
+#include "progress/PreferenceKeys.h"
 
 namespace zorblent {
 
@@ -90,10 +92,10 @@ void Game::Tick() {
             TickGameOver();
             break;
         case GameState::Tip:
-            if (m_stateTimer > 0.5f && ConfirmKeyDown(input)) OnTipStartPressed();
+            if (m_stateTimer > kReadPressGuardSeconds && ConfirmKeyDown(input)) OnTipStartPressed();
             break;
         case GameState::Congratulations:
-            if (m_stateTimer > 0.5f && ConfirmKeyDown(input)) OnContinuePressed();
+            if (m_stateTimer > kReadPressGuardSeconds && ConfirmKeyDown(input)) OnContinuePressed();
             m_timer -= delta;
             break;
         case GameState::ReviewPrompt:
@@ -356,7 +358,7 @@ void Game::TickDeveloperKeys() {
         if (++m_unlimitedCoinsCount % 10 == 0) {
             PlaySound(soundPlayerDead);
             m_coins = m_unlimitedCoinsCount % 20 != 0 ? m_coins + 10000 : 0;
-            m_platform.preferences.SetInt("Coins", m_coins);
+            SaveCoins();
         }
     }
 }

@@ -80,7 +80,6 @@ public:
     void EnterTip();
     void EnterPreCoinReward();
     int RoundAccuracy() const;
-    void StoreCoinCounts();
 
     // ---- Frame loop pieces
     void TickSplashScreen();
@@ -144,6 +143,8 @@ public:
     // ---- Saved progress
     void LoadData();
     void ResetData();
+    // Saves m_coins; called at every change of the wallet, wherever it happens.
+    void SaveCoins();
 
     // ---- Stage select
     void SetDifficulty(Difficulty newDifficulty);

@@ -37,7 +37,7 @@ using TopThree = std::array<T, 3>;
 template <std::size_t N>
 using FixedTexts = std::array<std::string_view, N>;
 using TimeTextBuffer = std::array<char, 64>;
-using ColorCatalogueTable = std::array<ColorData, 72>;
+using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 // clang-format off
 

@@ -39,6 +39,8 @@ enum class ColorMode { Duo, DuoCycle, DuoFadeUp, DuoFadeDown, DuoFadeAlt, HueShi
 
 constexpr int kDifficultyCount = static_cast<int>(Difficulty::Max);
 constexpr int kGameStateCount = static_cast<int>(GameState::Max);
+// The colour-scheme catalogue's size (drawing/ColorCatalogue.h); per-scheme arrays and keys run over it.
+constexpr int kColorSchemeCount = 72;
 
 std::string_view GameStateName(GameState state);
 std::string_view DifficultyName(Difficulty difficulty);

@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "game/Game.h"
+#include "progress/PreferenceKeys.h"
+#include "progress/StageUnlock.h"
 #include "track/PatternTable.h"
 
 namespace zorblent {
@@ -28,9 +30,6 @@ constexpr float kTutorialArrowMeasures = 6.0f;
 constexpr int kMusicPhraseSteps = 64;
 constexpr float kReferenceTempo = 120.0f;
 constexpr float kLeaderboardRefreshDelay = 1.0f;
-
-constexpr std::array<std::string_view, kDifficultyCount> kBestTimeKeys = {"BestTime0", "BestTime1", "BestTime2",
-                                                                          "BestTime3", "BestTime4"};
 
 std::size_t StageIndex(Difficulty d) {
     return static_cast<std::size_t>(d);
@@ -114,9 +113,8 @@ void SendUnlockedNextStage(Game& game) {
 // The next stage opens once a round on this one lasts the unlock time; it is announced only when
 // the stage's record does not reach that already.
 void UpdateUnlock(Game& game) {
-    const float unlockTime = static_cast<float>(Game::m_unlockTime) - Game::m_unlockRoundingError;
-    if (game.m_difficulty == Difficulty::Ludicrous || game.m_timer < unlockTime) return;
-    if (game.m_bestTime[StageIndex(game.m_difficulty)] >= unlockTime) return;
+    if (game.m_difficulty == Difficulty::Ludicrous || game.m_timer < kUnlockAtSeconds) return;
+    if (game.m_bestTime[StageIndex(game.m_difficulty)] >= kUnlockAtSeconds) return;
     if (game.playingNewUnlock->ActiveSelf() || game.m_unlockedNewLevelLastRound) return;
     game.m_unlockedNewLevelLastRound = true;
     game.playingNewUnlock->SetActive(true);
@@ -157,7 +155,7 @@ void Game::ChargeSlowMotion() {
     if (m_gameState == GameState::Playing && m_slowMotion && step % kStepsPerBeat == 0 &&
         step != m_lastTrackStartOffset) {
         --m_coins;
-        m_platform.preferences.SetInt("Coins", m_coins);
+        SaveCoins();
         if (m_coins <= 0) SetSlowMotion(false);
         ShowCoinChange(*this, -1, Color::Red());
     }
@@ -207,9 +205,9 @@ void Game::PayCoins(int trackIndex) {
     m_coins += reward;
     m_coinsTotal += reward;
     m_coinsTotalGameplay += reward;
-    m_platform.preferences.SetInt("Coins", m_coins);
-    m_platform.preferences.SetInt("CoinsTotal", m_coinsTotal);
-    m_platform.preferences.SetInt("CoinsTotalGameplay", m_coinsTotalGameplay);
+    SaveCoins();
+    m_platform.preferences.SetInt(keys::kCoinsTotal, m_coinsTotal);
+    m_platform.preferences.SetInt(keys::kCoinsTotalGameplay, m_coinsTotalGameplay);
     ShowCoinChange(*this, reward, Color::White());
 }
 
@@ -241,7 +239,7 @@ void Game::EndRound() {
                       static_cast<int>(d));
     if (record) {
         m_bestTime[StageIndex(d)] = m_timer;
-        m_platform.preferences.SetFloat(kBestTimeKeys[StageIndex(d)], m_timer);
+        m_platform.preferences.SetFloat(IndexedKey(keys::kBestTime, static_cast<int>(d)), m_timer);
     }
     CueMusicForNextRound(*this);
     m_timer -= m_platform.time.DeltaTime();
@@ -258,7 +256,7 @@ void Game::TickPreGameOver() {
     if (m_stateTimer <= m_musicBeatTime) return;
     if (m_timer >= m_achievementTime && m_difficulty == Difficulty::Ludicrous && m_shownCongratulations == 0) {
         m_shownCongratulations = 1;
-        m_platform.preferences.SetInt("CompletedGame", 1);
+        m_platform.preferences.SetInt(keys::kCompletedGame, 1);
         SetGameState(GameState::Congratulations);
         PlaySound(soundCongratulations);
         return;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "game/Game.h"
+#include "game/NotBuiltYet.h"
+#include "game/PressGuards.h"
 #include "progress/PreferenceKeys.h"
 
 namespace zorblent {
@@ -66,6 +68,22 @@ void SetShown(Element* e, bool shown) {
     if (e != nullptr) e->SetActive(shown);
 }
 
+// A player who has lasted a minute on the second stage is asked for a review; one who answered
+// "later" is asked again after a minute on the third. At most once per run (the caller's rule).
+constexpr float kReviewAfterBestSeconds = 60.0f;
+
+bool AsksForReview(const Game& g) {
+    const float medium = g.m_bestTime[static_cast<std::size_t>(Difficulty::Medium)];
+    const float hard = g.m_bestTime[static_cast<std::size_t>(Difficulty::Hard)];
+    return (medium > kReviewAfterBestSeconds && g.m_reviewStatus == ReviewStatus::Undecided) ||
+           (hard > kReviewAfterBestSeconds && g.m_reviewStatus == ReviewStatus::UndecidedLater);
+}
+
+bool SceneHasBehaviours(const Scene& scene) {
+    return std::any_of(scene.Elements().begin(), scene.Elements().end(),
+                       [](const auto& e) { return !e->behaviours.empty(); });
+}
+
 // Decimal with at least three digits ("007", "1534") into a small buffer.
 std::string_view ThreeDigits(int value, std::array<char, 16>& buffer) {
     char digits[12];
@@ -111,6 +129,8 @@ void Game::Initialize() {
          {stageSelectTopLeaderboardFirstName, stageSelectTopLeaderboardFirstTime, stageSelectTopLeaderboardSecondName,
           stageSelectTopLeaderboardSecondTime, stageSelectTopLeaderboardThirdName, stageSelectTopLeaderboardThirdTime})
         SetText(e, "");
+
+    if (SceneHasBehaviours(m_scene)) LogNotBuiltYet(*this, "the scene's motion behaviours (read, not run)");
 
     LoadData();
     std::array<char, 16> buffer;
@@ -267,7 +287,7 @@ void Game::EnterPlaying() {
         ApplyTextBestFit(playingNewUnlockText);
     }
     m_attempts[d] += 1;
-    m_platform.preferences.SetInt(IndexedKey("Attempts", static_cast<int>(d)), m_attempts[d]);
+    m_platform.preferences.SetInt(IndexedKey(keys::kAttempts, static_cast<int>(d)), m_attempts[d]);
     EventParams params;
     SendEvent("stageStart", AddStageProgress(params));
     if (m_musicCurrent != nullptr && !m_musicCurrent->IsPlaying()) m_musicCurrent->Play();
@@ -324,12 +344,7 @@ void Game::EnterTip() {
     SetText(tipPromptText, GetText(m_gameOverTips[static_cast<std::size_t>(((c % count) + count) % count)]));
     ApplyTextBestFit(tipPromptText);
     m_gameOverTipCounter = c + 1;
-    m_platform.preferences.SetInt("TipCounter", c + 1);
-}
-
-void Game::StoreCoinCounts() {
-    m_platform.preferences.SetInt("Coins", m_coins);
-    m_platform.preferences.SetInt("CoinsTotal", m_coinsTotal);
+    m_platform.preferences.SetInt(keys::kTipCounter, c + 1);
 }
 
 void Game::EnterPreCoinReward() {
@@ -338,8 +353,9 @@ void Game::EnterPreCoinReward() {
     m_coins += amount;
     m_coinsTotal += amount;
     m_coinsTotalReward += amount;
-    StoreCoinCounts();
-    m_platform.preferences.SetInt("CoinsTotalReward", m_coinsTotalReward);
+    SaveCoins();
+    m_platform.preferences.SetInt(keys::kCoinsTotal, m_coinsTotal);
+    m_platform.preferences.SetInt(keys::kCoinsTotalReward, m_coinsTotalReward);
     char buffer[16] = {'+'};
     auto end = std::to_chars(buffer + 1, buffer + sizeof buffer, amount).ptr;
     SetText(coinRewardText, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
@@ -348,7 +364,7 @@ void Game::EnterPreCoinReward() {
 // ---- Button handlers of the controller
 
 void Game::OnWelcomeStartPromptPressed() {
-    if (m_gameState != GameState::Welcome || m_stateTimer < 0.2f) return;
+    if (m_gameState != GameState::Welcome || m_stateTimer < kPressGuardSeconds) return;
     SetGameState(GameState::StageSelect);
     PlaySound(soundUICycle);
 }
@@ -366,13 +382,13 @@ void Game::OnWelcomeLocalePressed() {
 }
 
 void Game::OnGameOverRetryPromptPressed() {
-    if (m_gameState != GameState::GameOver || m_stateTimer < 0.2f) return;
+    if (m_gameState != GameState::GameOver || m_stateTimer < kPressGuardSeconds) return;
     SetGameState(NextRoundStartState(false));
     PlaySound(soundUIAccept);
 }
 
 void Game::OnGameOverNextPromptPressed() {
-    if (m_gameState != GameState::GameOver || m_stateTimer < 0.2f) return;
+    if (m_gameState != GameState::GameOver || m_stateTimer < kPressGuardSeconds) return;
     if (m_difficulty < Difficulty::Ludicrous)
         SetDifficulty(static_cast<Difficulty>(static_cast<int>(m_difficulty) + 1));
     SetGameState(GameState::StageSelect);
@@ -382,11 +398,7 @@ void Game::OnGameOverNextPromptPressed() {
 void Game::OnGameOverStageSelectPromptPressed() {
     if (m_gameState != GameState::GameOver) return;
     GenerateNewTrack(m_difficulty, true);
-    const bool skilled = (m_bestTime[static_cast<std::size_t>(Difficulty::Medium)] > 60.0f &&
-                          m_reviewStatus == ReviewStatus::Undecided) ||
-                         (m_bestTime[static_cast<std::size_t>(Difficulty::Hard)] > 60.0f &&
-                          m_reviewStatus == ReviewStatus::UndecidedLater);
-    if (!m_reviewNaggedThisSession && skilled) {
+    if (!m_reviewNaggedThisSession && AsksForReview(*this)) {
         m_reviewNaggedThisSession = true;
         SetGameState(GameState::ReviewPrompt);
         PlaySound(soundUIAccept);
@@ -397,7 +409,7 @@ void Game::OnGameOverStageSelectPromptPressed() {
 }
 
 void Game::OnTipStartPressed() {
-    if (m_gameState != GameState::Tip || m_stateTimer < 0.5f) return;
+    if (m_gameState != GameState::Tip || m_stateTimer < kReadPressGuardSeconds) return;
     SetGameState(GameState::Playing);
     PlaySound(soundUIAccept);
 }
@@ -422,7 +434,7 @@ void Game::OnContinuePressed() {
 void Game::OnBackButton() {
     const bool backable = m_gameState == GameState::Language || m_gameState == GameState::StageSelect ||
                           m_gameState == GameState::Credits;
-    if (!backable || m_stateTimer <= 0.1f) return;
+    if (!backable || m_stateTimer <= kBackPressGuardSeconds) return;
     SetGameState(GameState::Welcome);
     PlaySound(soundUIWelcome);
 }

@@ -68,8 +68,10 @@ struct ButtonPart {
     bool interactable = true;
 };
 
-// A motion behaviour attached to an element by the scene (the ui/ behaviours run them). Each kind
-// reads only its own settings; the values here are the defaults for settings the scene leaves out.
+// A motion behaviour attached to an element by the scene. The loader reads and checks them, but
+// nothing runs them yet: an element with a behaviour stays as the scene placed it (a development
+// build logs this at start). Each kind reads only its own settings; the values here are the
+// defaults for settings the scene leaves out.
 enum class BehaviourKind { AutoDisable, ButtonRepeater, UISpinner, UITransition, UIWalker, UIWobble };
 
 struct BehaviourPart {

@@ -1,7 +1,7 @@
-// The outside world beyond the scene: app facilities, analytics, the game-services client, the
-// share sheet and the text resources. Every host supplies working offline implementations; the
-// headless host supplies recorders whose answers a test controls. Answers of asynchronous calls
-// arrive on the main thread between frames.
+// The outside world beyond the scene: app facilities, analytics, the game-services client and the
+// text resources; the share sheet has no interface yet, since sharing is not built. Every host
+// supplies working offline implementations; the headless host supplies recorders whose answers a
+// test controls. Answers of asynchronous calls arrive on the main thread between frames.
 #pragma once
 
 #include <functional>

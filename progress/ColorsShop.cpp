@@ -173,11 +173,11 @@ void Game::OnColorsShopBuyPressed() {
     SendColorBought(*this, scheme);
     m_flashTimer = now;
     PlaySound(soundNewUnlock);
-    SetSchemeFlag(*this, m_colorsOwned, "Color", i, 1);
+    SetSchemeFlag(*this, m_colorsOwned, keys::kColor, i, 1);
     m_listColorsOwned.push_back(i);
     m_listColorsOwnedAndEnabled.push_back(i);
     m_coins -= scheme.cost;
-    m_platform.preferences.SetInt("Coins", m_coins);
+    SaveCoins();
     RefreshShopAndTrack(*this);
 }
 
@@ -193,7 +193,7 @@ void Game::OnColorsShopTogglePressed() {
     m_flashTimer = m_platform.time.FrameClock();
     PlaySound(soundUIAccept);
     const int disabled = wasDisabled ? 0 : 1;
-    SetSchemeFlag(*this, m_colorsDisabled, "ColorDisabled", i, disabled);
+    SetSchemeFlag(*this, m_colorsDisabled, keys::kColorDisabled, i, disabled);
     auto& rotation = m_listColorsOwnedAndEnabled;
     if (disabled != 0) {
         const auto found = std::find(rotation.begin(), rotation.end(), i);

@@ -1,5 +1,10 @@
-// Per-stage and per-scheme keys of the saved progress are a base name followed by the index in
-// decimal ("BestTime0", "Color71"). Built in a small buffer so writing a value never allocates.
+// Every key of the saved progress. The spellings are the format of the player's saved file: an
+// update that changed one would lose that part of everyone's progress, so a key is only ever added.
+// The game reads them in LoadData (progress/SavedProgress.cpp) and writes each at the moment its
+// value changes; kSavedKeys lists them with their value type and whether a reset erases them.
+//
+// Per-stage and per-scheme keys are a base name followed by the index in decimal ("BestTime0",
+// "Color71"), built by IndexedKey in a small buffer so writing a value never allocates.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +12,72 @@
 #include <charconv>
 #include <string_view>
 
+#include "game/GameTypes.h"
+
 namespace zorblent {
+
+namespace keys {
+
+inline constexpr std::string_view kLanguage = "Language";                  // the PlatformLanguage in force
+inline constexpr std::string_view kSignedOut = "SignedOut";                // non-zero after a failed or lost sign-in
+inline constexpr std::string_view kTipCounter = "TipCounter";              // tips shown so far
+inline constexpr std::string_view kBestTime = "BestTime";                  // + stage: best round, seconds; 0 = none
+inline constexpr std::string_view kBestTimeReported = "BestTimeReported";  // + stage: 1 once the board has it
+inline constexpr std::string_view kAttempts = "Attempts";                  // + stage: rounds started
+inline constexpr std::string_view kColor = "Color";                        // + scheme: 1 when bought
+inline constexpr std::string_view kColorDisabled = "ColorDisabled";        // + scheme: 1 when switched off
+inline constexpr std::string_view kReviewStatus = "ReviewStatus";          // the ReviewStatus answered
+inline constexpr std::string_view kCompletedGame = "CompletedGame";        // 1 once congratulated
+inline constexpr std::string_view kCoins = "Coins";                        // coins held
+inline constexpr std::string_view kCoinsTotal = "CoinsTotal";              // every coin ever received
+inline constexpr std::string_view kCoinsTotalGameplay = "CoinsTotalGameplay";  // received in rounds
+inline constexpr std::string_view kCoinsTotalReward = "CoinsTotalReward";      // received as gifts
+// + stage: neither read nor written, since a stage opens by the best time before it; a reset still
+// deletes it from files that hold it.
+inline constexpr std::string_view kUnlocked = "Unlocked";
+
+}  // namespace keys
+
+enum class SavedIndex { None, Stage, Scheme };
+enum class SavedType { Int, Float, Nothing };
+
+struct SavedKey {
+    std::string_view name;  // the whole key, or the base of an indexed one
+    SavedIndex index;
+    SavedType type;
+    bool keptByReset;
+};
+
+inline constexpr std::array kSavedKeys = {
+    SavedKey{keys::kLanguage, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kSignedOut, SavedIndex::None, SavedType::Int, false},
+    SavedKey{keys::kTipCounter, SavedIndex::None, SavedType::Int, false},
+    SavedKey{keys::kBestTime, SavedIndex::Stage, SavedType::Float, false},
+    SavedKey{keys::kBestTimeReported, SavedIndex::Stage, SavedType::Int, false},
+    SavedKey{keys::kAttempts, SavedIndex::Stage, SavedType::Int, false},
+    SavedKey{keys::kColor, SavedIndex::Scheme, SavedType::Int, false},
+    SavedKey{keys::kColorDisabled, SavedIndex::Scheme, SavedType::Int, false},
+    SavedKey{keys::kReviewStatus, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kCompletedGame, SavedIndex::None, SavedType::Int, false},
+    SavedKey{keys::kCoins, SavedIndex::None, SavedType::Int, false},
+    SavedKey{keys::kCoinsTotal, SavedIndex::None, SavedType::Int, false},
+    SavedKey{keys::kCoinsTotalGameplay, SavedIndex::None, SavedType::Int, false},
+    SavedKey{keys::kCoinsTotalReward, SavedIndex::None, SavedType::Int, false},
+    SavedKey{keys::kUnlocked, SavedIndex::Stage, SavedType::Nothing, false},
+};
+
+// How many keys an indexed base stands for (1 for a plain key).
+constexpr int SavedIndexCount(SavedIndex index) {
+    switch (index) {
+        case SavedIndex::Stage:
+            return kDifficultyCount;
+        case SavedIndex::Scheme:
+            return kColorSchemeCount;
+        case SavedIndex::None:
+            break;
+    }
+    return 1;
+}
 
 class IndexedKey {
 public:

@@ -8,27 +8,24 @@
 
 namespace zorblent {
 
-namespace {
-constexpr int kSchemeCount = 72;
-}
-
 void Game::LoadData() {
     PreferencesStore& store = m_platform.preferences;
-    m_language = static_cast<PlatformLanguage>(store.GetInt("Language", static_cast<int>(PlatformLanguage::Unknown)));
-    if (store.GetInt("SignedOut", 0) != 0) m_signedInStatus = SignedInStatus::SignedOut;
-    m_gameOverTipCounter = store.GetInt("TipCounter", 0);
+    m_language =
+        static_cast<PlatformLanguage>(store.GetInt(keys::kLanguage, static_cast<int>(PlatformLanguage::Unknown)));
+    if (store.GetInt(keys::kSignedOut, 0) != 0) m_signedInStatus = SignedInStatus::SignedOut;
+    m_gameOverTipCounter = store.GetInt(keys::kTipCounter, 0);
     for (int i = 0; i < kDifficultyCount; ++i) {
-        m_bestTime[static_cast<std::size_t>(i)] = store.GetFloat(IndexedKey("BestTime", i), 0.0f);
-        m_bestTimeReported[static_cast<std::size_t>(i)] = store.GetInt(IndexedKey("BestTimeReported", i), 0);
+        m_bestTime[static_cast<std::size_t>(i)] = store.GetFloat(IndexedKey(keys::kBestTime, i), 0.0f);
+        m_bestTimeReported[static_cast<std::size_t>(i)] = store.GetInt(IndexedKey(keys::kBestTimeReported, i), 0);
     }
     for (int i = 0; i < kDifficultyCount; ++i)
-        m_attempts[static_cast<std::size_t>(i)] = store.GetInt(IndexedKey("Attempts", i), 0);
+        m_attempts[static_cast<std::size_t>(i)] = store.GetInt(IndexedKey(keys::kAttempts, i), 0);
 
-    m_colorsOwned.assign(kSchemeCount, 0);
+    m_colorsOwned.assign(kColorSchemeCount, 0);
     m_listColorsOwned.clear();
     m_listColorsOwnedAndEnabled.clear();
-    for (int k = 0; k < kSchemeCount; ++k) {
-        m_colorsOwned[static_cast<std::size_t>(k)] = store.GetInt(IndexedKey("Color", k), 0);
+    for (int k = 0; k < kColorSchemeCount; ++k) {
+        m_colorsOwned[static_cast<std::size_t>(k)] = store.GetInt(IndexedKey(keys::kColor, k), 0);
         if (m_colorsOwned[static_cast<std::size_t>(k)] != 0) {
             m_listColorsOwned.push_back(k);
             m_listColorsOwnedAndEnabled.push_back(k);
@@ -39,40 +36,40 @@ void Game::LoadData() {
     m_listColorsOwned.push_back(0);
     m_listColorsOwnedAndEnabled.push_back(0);
 
-    m_colorsDisabled.assign(kSchemeCount, 0);
-    for (int k = 0; k < kSchemeCount; ++k) {
-        m_colorsDisabled[static_cast<std::size_t>(k)] = store.GetInt(IndexedKey("ColorDisabled", k), 0);
+    m_colorsDisabled.assign(kColorSchemeCount, 0);
+    for (int k = 0; k < kColorSchemeCount; ++k) {
+        m_colorsDisabled[static_cast<std::size_t>(k)] = store.GetInt(IndexedKey(keys::kColorDisabled, k), 0);
         if (m_colorsDisabled[static_cast<std::size_t>(k)] != 0) {
             auto it = std::find(m_listColorsOwnedAndEnabled.begin(), m_listColorsOwnedAndEnabled.end(), k);
             if (it != m_listColorsOwnedAndEnabled.end()) m_listColorsOwnedAndEnabled.erase(it);
         }
     }
 
-    m_reviewStatus = static_cast<ReviewStatus>(store.GetInt("ReviewStatus", 0));
-    m_shownCongratulations = store.GetInt("CompletedGame", 0);
-    m_coins = store.GetInt("Coins", 0);
-    m_coinsTotal = store.GetInt("CoinsTotal", 0);
-    m_coinsTotalGameplay = store.GetInt("CoinsTotalGameplay", 0);
-    m_coinsTotalReward = store.GetInt("CoinsTotalReward", 0);
+    m_reviewStatus = static_cast<ReviewStatus>(store.GetInt(keys::kReviewStatus, 0));
+    m_shownCongratulations = store.GetInt(keys::kCompletedGame, 0);
+    m_coins = store.GetInt(keys::kCoins, 0);
+    m_coinsTotal = store.GetInt(keys::kCoinsTotal, 0);
+    m_coinsTotalGameplay = store.GetInt(keys::kCoinsTotalGameplay, 0);
+    m_coinsTotalReward = store.GetInt(keys::kCoinsTotalReward, 0);
 }
 
 void Game::ResetData() {
     PreferencesStore& store = m_platform.preferences;
-    store.DeleteKey("SignedOut");
-    store.DeleteKey("TipCounter");
-    for (int i = 0; i < kDifficultyCount; ++i) store.DeleteKey(IndexedKey("Unlocked", i));
+    store.DeleteKey(keys::kSignedOut);
+    store.DeleteKey(keys::kTipCounter);
+    for (int i = 0; i < kDifficultyCount; ++i) store.DeleteKey(IndexedKey(keys::kUnlocked, i));
     for (int i = 0; i < kDifficultyCount; ++i) {
-        store.DeleteKey(IndexedKey("BestTime", i));
-        store.DeleteKey(IndexedKey("BestTimeReported", i));
+        store.DeleteKey(IndexedKey(keys::kBestTime, i));
+        store.DeleteKey(IndexedKey(keys::kBestTimeReported, i));
     }
-    for (int i = 0; i < kDifficultyCount; ++i) store.DeleteKey(IndexedKey("Attempts", i));
-    for (int k = 0; k < kSchemeCount; ++k) store.DeleteKey(IndexedKey("Color", k));
-    for (int k = 0; k < kSchemeCount; ++k) store.DeleteKey(IndexedKey("ColorDisabled", k));
-    store.DeleteKey("CompletedGame");
-    store.DeleteKey("Coins");
-    store.DeleteKey("CoinsTotal");
-    store.DeleteKey("CoinsTotalGameplay");
-    store.DeleteKey("CoinsTotalReward");
+    for (int i = 0; i < kDifficultyCount; ++i) store.DeleteKey(IndexedKey(keys::kAttempts, i));
+    for (int k = 0; k < kColorSchemeCount; ++k) store.DeleteKey(IndexedKey(keys::kColor, k));
+    for (int k = 0; k < kColorSchemeCount; ++k) store.DeleteKey(IndexedKey(keys::kColorDisabled, k));
+    store.DeleteKey(keys::kCompletedGame);
+    store.DeleteKey(keys::kCoins);
+    store.DeleteKey(keys::kCoinsTotal);
+    store.DeleteKey(keys::kCoinsTotalGameplay);
+    store.DeleteKey(keys::kCoinsTotalReward);
 }
 
 void Game::OnCreditsReset() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "game/Game.h"
+#include "progress/StageUnlock.h"
 
 namespace zorblent {
 
@@ -51,8 +52,7 @@ void Game::LoadMusic(bool load) {
 void Game::RefreshStageSelectContents() {
     const int d = static_cast<int>(m_difficulty);
     const auto di = static_cast<std::size_t>(d);
-    const float unlockAt = static_cast<float>(m_unlockTime) - m_unlockRoundingError;
-    const bool unlocked = d == 0 || m_bestTime[di - 1] >= unlockAt;
+    const bool unlocked = d == 0 || m_bestTime[di - 1] >= kUnlockAtSeconds;
     if (!unlocked) {
         std::string message = "<color=\"#ff0000\">(";
         message += GetText("LOCKED");

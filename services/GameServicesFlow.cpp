@@ -1,6 +1,11 @@
-// Sign-in to the game-services client and the service buttons that depend on it. The leaderboard
-// traffic (score reports, top-three fetches) grows here as the client offers those calls.
+// Sign-in to the game-services client and the service buttons that depend on it. Sign-in is built;
+// the leaderboard traffic (score reports with the achievements, top-three fetches) and the client's
+// own leaderboard and achievements screens are not built yet, since the client offers no such
+// calls: they do nothing and log so in a development build. The top-three panel therefore never
+// has scores to show.
 #include "game/Game.h"
+#include "game/NotBuiltYet.h"
+#include "progress/PreferenceKeys.h"
 
 namespace zorblent {
 
@@ -13,7 +18,7 @@ void Game::StartSignIn() {
 
 void Game::HandleSignInResult(bool success) {
     m_signedInStatus = success ? SignedInStatus::SignedIn : SignedInStatus::SignedOut;
-    m_platform.preferences.SetInt("SignedOut", success ? 0 : 1);
+    m_platform.preferences.SetInt(keys::kSignedOut, success ? 0 : 1);
     if (success) {
         for (int d = 0; d < kDifficultyCount; ++d) {
             const auto i = static_cast<std::size_t>(d);
@@ -38,7 +43,7 @@ void Game::RefreshSignInButton(Element* signedInElement, Element* signInButton) 
         case SignedInStatus::SignedIn:
             if (!m_platform.gameServices.IsAuthenticated()) {
                 m_signedInStatus = SignedInStatus::SignedOut;
-                m_platform.preferences.SetInt("SignedOut", 1);
+                m_platform.preferences.SetInt(keys::kSignedOut, 1);
                 m_platform.preferences.Flush();
             }
             show(signedInElement, true);
@@ -52,9 +57,17 @@ void Game::RefreshSignInButton(Element* signedInElement, Element* signInButton) 
     }
 }
 
+// Runs every frame of the stage select, so it stays silent: with no fetched scores there is
+// nothing to fill in.
 void Game::RefreshStageSelectTopLeaderboardContents() {}
-void Game::SubmitLeaderboardScoreAndUnlockAchievement(float, bool, Difficulty) {}
-void Game::RequestLeaderboardScores(int) {}
+
+void Game::SubmitLeaderboardScoreAndUnlockAchievement(float, bool, Difficulty) {
+    LogNotBuiltYet(*this, "leaderboard score reports and achievement progress");
+}
+
+void Game::RequestLeaderboardScores(int) {
+    LogNotBuiltYet(*this, "leaderboard top-three requests");
+}
 
 void Game::OnWelcomeSignInPressed() {
     if (m_gameState != GameState::Welcome && m_gameState != GameState::StageSelect &&
@@ -72,12 +85,14 @@ void Game::OnWelcomeSignInPressed() {
 void Game::OnWelcomeAchievementsPressed() {
     EventParams params;
     SendEvent("welcomeAchievements", AddSummary(params));
+    if (m_signedInStatus == SignedInStatus::SignedIn) LogNotBuiltYet(*this, "achievements screen");
     PlaySound(soundUIAccept);
 }
 
 void Game::OnStageSelectLeaderboardPressed() {
     EventParams params;
     SendEvent("stageSelectLeaderboards", AddSummary(params));
+    if (m_signedInStatus == SignedInStatus::SignedIn) LogNotBuiltYet(*this, "leaderboard screen");
     PlaySound(soundUIAccept);
 }
 

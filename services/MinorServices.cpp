@@ -1,6 +1,11 @@
-// The free gift, sharing and the review prompt, in the simple form the game has so far: the gift
-// opens its screens, sharing and reviewing lead back where the player was.
+// The free gift, sharing and the review prompt. The gift is built: it opens its screens and pays.
+// Sharing a screenshot and the store page behind a "yes" to the review are not built yet: the share
+// buttons do nothing and the review answers only save the answer, and each logs so in a
+// development build.
 #include "game/Game.h"
+#include "game/NotBuiltYet.h"
+#include "game/PressGuards.h"
+#include "progress/PreferenceKeys.h"
 
 namespace zorblent {
 
@@ -17,17 +22,21 @@ void Game::OnGameOverFreeGiftPressed() {
     PlaySound(soundUIAccept);
 }
 
-void Game::OnGameOverSharePressed() {}
-void Game::OnStageSelectSharePressed() {}
+void Game::OnGameOverSharePressed() {
+    LogNotBuiltYet(*this, "share sheet (game-over screenshot)");
+}
+void Game::OnStageSelectSharePressed() {
+    LogNotBuiltYet(*this, "share sheet (stage-select screenshot)");
+}
 
 namespace {
 
 // The three answers of the review prompt save the answer and lead on to the stage select. The later
-// and no buttons wait a fifth of a second, so a press meant for the screen before does not answer.
+// and no buttons wait out the press guard, so a press meant for the screen before does not answer.
 void AnswerReview(Game& g, ReviewStatus answer, bool guarded) {
-    if (g.m_gameState != GameState::ReviewPrompt || (guarded && g.m_stateTimer < 0.2f)) return;
+    if (g.m_gameState != GameState::ReviewPrompt || (guarded && g.m_stateTimer < kPressGuardSeconds)) return;
     g.m_reviewStatus = answer;
-    g.m_platform.preferences.SetInt("ReviewStatus", static_cast<int>(answer));
+    g.m_platform.preferences.SetInt(keys::kReviewStatus, static_cast<int>(answer));
     g.SetGameState(GameState::StageSelect);
     g.PlaySound(g.soundUICycle);
 }
@@ -35,6 +44,7 @@ void AnswerReview(Game& g, ReviewStatus answer, bool guarded) {
 }  // namespace
 
 void Game::OnReviewYes() {
+    if (m_gameState == GameState::ReviewPrompt) LogNotBuiltYet(*this, "store page for a review");
     AnswerReview(*this, ReviewStatus::AlreadyReviewed, false);
 }
 void Game::OnReviewLater() {

@@ -4,6 +4,7 @@
 
 #include "game/Game.h"
 #include "platform/Utf8.h"
+#include "progress/PreferenceKeys.h"
 #include "text/LanguageTable.h"
 
 namespace zorblent {
@@ -122,7 +123,7 @@ void Game::LoadLanguage() {
     const std::string_view bodyFont = asianFont.empty() ? mainFont : asianFont;
     const std::string_view titleFont = asianFont.empty() ? headingFont : asianFont;
     if (kDevelopmentBuild && !asianFont.empty()) ReportMissingAsianCharacters();
-    m_platform.preferences.SetInt("Language", static_cast<int>(m_language));
+    m_platform.preferences.SetInt(keys::kLanguage, static_cast<int>(m_language));
     for (Element* Game::*text : kBodyTexts) SetFont(this->*text, bodyFont);
     for (Element* Game::*text : kHeadingTexts) SetFont(this->*text, titleFont);
     for (const LoadedText& t : kTextsSetAtLoad) {

@@ -1,6 +1,8 @@
 // Runs the real Game on the headless platform: loads the shipped scene, binds and starts the game,
-// and advances it frame by frame with scripted touches, keys, presses and pauses. Tests and
-// zorblent-sim drive the game only through this class, as a player and a host would.
+// and advances it frame by frame with scripted touches, keys, presses and pauses. zorblent-sim and
+// the tests that walk the game as a player would drive it only through these calls; other tests
+// also reach through game() and world() to set fields and saved values directly (RoundFixture sets
+// up a round by hand), which skips the rules a player would pass through.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "progress/PreferenceKeys.h"
 #include "tests/controller/ControllerFixture.h"
 
 namespace zorblent {
@@ -103,7 +104,7 @@ TEST_F(ControllerTest, DeveloperCoinKeyAddsTenThousandThenEmpties) {
     EXPECT_EQ(g.m_coins, 0);
     press();
     EXPECT_EQ(g.m_coins, 10000);
-    EXPECT_EQ(host.world().preferences.GetInt("Coins"), 10000);
+    EXPECT_EQ(host.world().preferences.GetInt(keys::kCoins), 10000);
     for (int i = 0; i < 10; ++i) press();
     EXPECT_EQ(g.m_coins, 0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "progress/PreferenceKeys.h"
 #include "tests/controller/ControllerFixture.h"
 
 namespace zorblent {
@@ -119,7 +120,7 @@ TEST_F(ControllerTest, TipIsShownOncePerRoundUntilAllSevenAreSeen) {
     EXPECT_TRUE(host.Shown("tipPromptSlowMotion"));
     EXPECT_FALSE(host.Shown("tipPromptCoin"));
     EXPECT_EQ(g.m_gameOverTipCounter, 2);
-    EXPECT_EQ(host.world().preferences.GetInt("TipCounter"), 2);
+    EXPECT_EQ(host.world().preferences.GetInt(keys::kTipCounter), 2);
 
     game().m_stateTimer = 0.45f;
     host.KeyDown(Key::Space);
@@ -142,7 +143,7 @@ TEST_F(ControllerTest, EnteringARoundCountsAndSavesTheAttempt) {
     host.Press("OnStageSelectStartPromptPressed");
     ASSERT_EQ(g.m_gameState, GameState::Playing);
     EXPECT_EQ(g.m_attempts[1], 1);
-    EXPECT_EQ(host.world().preferences.GetInt("Attempts1"), 1);
+    EXPECT_EQ(host.world().preferences.GetInt(IndexedKey(keys::kAttempts, 1)), 1);
     EXPECT_TRUE(host.Shown("playingSlowMotionButton"));
     EXPECT_TRUE(host.Shown("coinWallet"));
     EXPECT_FALSE(host.Shown("tutorialLeft"));
@@ -195,7 +196,7 @@ TEST_F(ControllerTest, FreeGiftCreditsCoinsAndReturnsToTheSummaryWithoutAnotherA
     EXPECT_GE(g.m_coins, 40);
     EXPECT_LE(g.m_coins, 158);
     EXPECT_EQ(g.m_coins % 2, 0);
-    EXPECT_EQ(host.world().preferences.GetInt("CoinsTotalReward"), g.m_coins);
+    EXPECT_EQ(host.world().preferences.GetInt(keys::kCoinsTotalReward), g.m_coins);
     EXPECT_EQ(g.coinRewardText->text->text, "+" + std::to_string(g.m_coins));
     host.Press("OnPreCoinRewardPressed");
     EXPECT_EQ(g.m_gameState, GameState::CoinReward);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "progress/PreferenceKeys.h"
 #include "tests/controller/ControllerFixture.h"
 
 namespace zorblent {
@@ -57,11 +58,11 @@ TEST_F(ControllerTest, ButtonTransitions) {
 TEST_F(ControllerTest, ResetErasesProgressButKeepsLanguageAndReviewAnswer) {
     ReachWelcome();
     PreferencesStore& store = host.world().preferences;
-    store.SetInt("Coins", 500);
-    store.SetFloat("BestTime0", 61.0f);
-    store.SetInt("Color5", 1);
-    store.SetInt("ReviewStatus", 3);
-    store.SetInt("Language", 15);
+    store.SetInt(keys::kCoins, 500);
+    store.SetFloat(IndexedKey(keys::kBestTime, 0), 61.0f);
+    store.SetInt(IndexedKey(keys::kColor, 5), 1);
+    store.SetInt(keys::kReviewStatus, 3);
+    store.SetInt(keys::kLanguage, 15);
     Game& g = game();
     g.LoadData();
     ASSERT_EQ(g.m_listColorsOwned, (std::vector<int>{5, 0}));
@@ -73,16 +74,16 @@ TEST_F(ControllerTest, ResetErasesProgressButKeepsLanguageAndReviewAnswer) {
     EXPECT_FLOAT_EQ(g.m_bestTime[0], 0.0f);
     EXPECT_EQ(g.m_listColorsOwned, std::vector<int>{0});
     EXPECT_TRUE(g.NeedsTutorial(Difficulty::Easy));
-    EXPECT_EQ(store.GetInt("ReviewStatus"), 3);
-    EXPECT_EQ(store.GetInt("Language"), 15);
-    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetInt(keys::kReviewStatus), 3);
+    EXPECT_EQ(store.GetInt(keys::kLanguage), 15);
+    EXPECT_FALSE(store.HasKey(keys::kCoins));
 }
 
 TEST_F(ControllerTest, LoadingBuildsTheSchemeListsWithSchemeZeroLast) {
     PreferencesStore& store = host.world().preferences;
-    store.SetInt("Color5", 1);
-    store.SetInt("Color2", 1);
-    store.SetInt("ColorDisabled0", 1);
+    store.SetInt(IndexedKey(keys::kColor, 5), 1);
+    store.SetInt(IndexedKey(keys::kColor, 2), 1);
+    store.SetInt(IndexedKey(keys::kColorDisabled, 0), 1);
     Game& g = game();
     g.LoadData();
     EXPECT_EQ(g.m_listColorsOwned, (std::vector<int>{2, 5, 0}));

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "progress/PreferenceKeys.h"
 #include "tests/round/RoundFixture.h"
 
 namespace zorblent {
@@ -140,8 +141,8 @@ TEST_F(RoundRules, MatchedShapesPayOneUnitBeforeTheRecordAndTheFullRewardAfterIt
         if (c.expectedGain == 0) continue;
         EXPECT_EQ(g.playingCoinRewardText->text->text, "+" + std::to_string(c.expectedGain)) << c.name;
         EXPECT_EQ(g.playingCoinRewardText->text->color, Color::White());
-        EXPECT_EQ(host.world().preferences.GetInt("Coins"), g.m_coins) << c.name;
-        EXPECT_EQ(host.world().preferences.GetInt("CoinsTotalGameplay"), g.m_coinsTotalGameplay) << c.name;
+        EXPECT_EQ(host.world().preferences.GetInt(keys::kCoins), g.m_coins) << c.name;
+        EXPECT_EQ(host.world().preferences.GetInt(keys::kCoinsTotalGameplay), g.m_coinsTotalGameplay) << c.name;
     }
 }
 
@@ -270,11 +271,11 @@ TEST_F(RoundEnd, TwoMinutesOnTheLastStageShowTheCongratulationsOnce) {
     for (const Case& c : cases) {
         Game& g = game();
         g.m_shownCongratulations = c.shownBefore;
-        host.world().preferences.DeleteKey("CompletedGame");
+        host.world().preferences.DeleteKey(keys::kCompletedGame);
         EXPECT_EQ(MissAndWait(c.stage, c.missTime, 0.016f), c.expected) << c.name;
         const bool congratulated = c.expected == GameState::Congratulations;
         EXPECT_EQ(g.m_shownCongratulations, congratulated || c.shownBefore == 1 ? 1 : 0) << c.name;
-        EXPECT_EQ(host.world().preferences.HasKey("CompletedGame"), congratulated) << c.name;
+        EXPECT_EQ(host.world().preferences.HasKey(keys::kCompletedGame), congratulated) << c.name;
     }
 }
 
@@ -288,13 +289,13 @@ TEST_F(RoundEnd, OnlyARoundLongerThanTheBestTimeIsARecord) {
          {Case{30.0f, 30.0f, false}, Case{30.0f, 30.5f, true}, Case{0.0f, 2.0f, true}, Case{30.0f, 12.0f, false}}) {
         Game& g = game();
         g.m_bestTime[2] = c.best;
-        host.world().preferences.DeleteKey("BestTime2");
+        host.world().preferences.DeleteKey(IndexedKey(keys::kBestTime, 2));
         MissAndWait(Difficulty::Hard, c.missTime, 0.016f);
         EXPECT_EQ(g.m_lastTime, c.missTime);
         EXPECT_EQ(g.m_bestTime[2], c.record ? c.missTime : c.best) << c.missTime;
-        EXPECT_EQ(host.world().preferences.HasKey("BestTime2"), c.record) << c.missTime;
+        EXPECT_EQ(host.world().preferences.HasKey(IndexedKey(keys::kBestTime, 2)), c.record) << c.missTime;
         if (c.record) {
-            EXPECT_EQ(host.world().preferences.GetFloat("BestTime2"), c.missTime);
+            EXPECT_EQ(host.world().preferences.GetFloat(IndexedKey(keys::kBestTime, 2)), c.missTime);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "progress/PreferenceKeys.h"
 #include "tests/round/RoundScenario.h"
 
 namespace zorblent {
@@ -58,7 +59,7 @@ TEST_F(TimeAids, OneCoinBuysSlowMotionUntilTheNextBeat) {
     EXPECT_EQ(TrackStep() % 4, 0) << "charged as a beat began";
     EXPECT_FALSE(g.m_slowMotion);
     EXPECT_EQ(Music().pitch, 1.0f);
-    EXPECT_EQ(host->world().preferences.GetInt("Coins"), 0);
+    EXPECT_EQ(host->world().preferences.GetInt(keys::kCoins), 0);
     EXPECT_TRUE(g.playingCoinReward->ActiveSelf());
     EXPECT_EQ(g.playingCoinRewardText->text->text, "-1");
     EXPECT_EQ(g.playingCoinRewardText->text->color, Color::Red());
