@@ -58,6 +58,14 @@ GlyphRef FontFace::Resolve(char32_t codepoint) const {
     return {};
 }
 
+bool FontFace::GlyphInk(int glyph, Vec2* min, Vec2* max) const {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (stbtt_GetGlyphBox(&m_info, glyph, &x0, &y0, &x1, &y1) == 0 || x1 <= x0 || y1 <= y0) return false;
+    *min = {static_cast<float>(x0) * m_designScale, static_cast<float>(y0) * m_designScale};
+    *max = {static_cast<float>(x1) * m_designScale, static_cast<float>(y1) * m_designScale};
+    return true;
+}
+
 float FontFace::GlyphAdvance(int glyph) const {
     int advance = 0, leftBearing = 0;
     stbtt_GetGlyphHMetrics(&m_info, glyph, &advance, &leftBearing);

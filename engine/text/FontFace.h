@@ -12,6 +12,7 @@
 
 #include "engine/text/FontBytes.h"
 #include "platform/Font.h"
+#include "platform/Math.h"
 
 namespace zorblent {
 
@@ -54,6 +55,9 @@ public:
     float Ascent() const { return m_ascent; }
     GlyphRef Resolve(char32_t codepoint) const;
     float GlyphAdvance(int glyph) const;  // at the design size
+    // The glyph's outline bounds at the design size, from the pen position, y up; false for an
+    // empty glyph (a space).
+    bool GlyphInk(int glyph, Vec2* min, Vec2* max) const;
     // Rasterises a glyph with its em square `pixelSize` pixels high. An empty glyph (a space) gives
     // a 0 x 0 bitmap.
     void Rasterize(int glyph, int pixelSize, GlyphBitmap* out) const;
