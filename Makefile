@@ -3,7 +3,13 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench sanitize clean scene
+FUZZ_BUILD ?= build-fuzz
+# Whether `make test` also runs the clang build: the fuzz targets for a few seconds each and the
+# tests of the conversions only clang's float-cast-overflow sanitizer sees.
+WITH_FUZZ ?= 1
+FUZZ_SECONDS ?= 5
+
+.PHONY: all deps configure build play test bench sanitize fuzz clean scene
 
 all: build
 
@@ -21,17 +27,28 @@ play: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@if [ "$(WITH_FUZZ)" = 1 ]; then $(MAKE) --no-print-directory fuzz; fi
 
 bench: build
 	@$(BUILD)/bench/zorblent_bench
 
 # The address and undefined-behaviour sanitizer build, as CI runs it.
 sanitize:
-	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
+	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug WITH_FUZZ=0 CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
+
+# The clang build with libFuzzer and the address, undefined-behaviour and float-cast-overflow
+# sanitizers: the fuzz targets, run FUZZ_SECONDS each from their seed corpora, and the test folders
+# that drive the game through scripts, frames and saved files.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_DESKTOP=OFF \
+	  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) -DZORBLENT_TEST_AREAS="prefs;round;sim;scene;soak" $(CMAKE_ARGS) > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
 # Regenerates assets/scene.json from its source, tools/scene/make_scene.py.
 scene:
 	@python3 tools/scene/make_scene.py
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-manrope fonts-wqy-microhei fonts-noto-cjk fonts-font-awesome
   python3-fonttools
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
