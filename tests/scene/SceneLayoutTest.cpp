@@ -88,7 +88,7 @@ const std::map<std::string, std::string> kLongestTexts = {
     {"gameOverAccuracyValue", "100%"}, {"gameOverAttemptsValue", "99999"}, {"gameOverTitle", "STAGE PROGRESS"},
     {"coinRewardText", "+158"}, {"playingPausedText", "3"},
     // Texts that the game fits to their box; they start at a size at which these fit too.
-    {"stageSelectLockedText", "<color=\"#ff0000\">(LOCKED)</color>   REACH 60 SECONDS IN 64-BIT TO UNLOCK"},
+    {"stageSelectLockedText", "<color=\"#ff8080\">(LOCKED)</color>   REACH 60 SECONDS IN 64-BIT TO UNLOCK"},
     {"tipPromptText", "SHAPES APPEAR IN DISTINCT PATTERNS.\nLEARN THE PATTERNS TO SURVIVE LONGER."},
     {"gameOverNextColorText", "NEXT COLOR IN 250"}, {"stageSelectDifficultyText", "128-BIT"},
     {"stageSelectDifficultyDescriptionText", "CIRCULAR"}, {"gameOverText", "128-BIT"},

@@ -20,7 +20,7 @@ constexpr float kInkTolerance = 1.0f;  // canvas units: antialiasing's half pixe
 
 struct Screen {
     const char* name;
-    GameState state;            // Invalid: reached by the presses below
+    GameState state;  // Invalid: reached by the presses below
     std::vector<const char*> presses;
 };
 
@@ -72,9 +72,9 @@ void CheckText(const Element& e, const FontLibrary& fonts, const CanvasMetrics& 
         hi = {glyph.x + hi.x * scale, glyph.y + hi.y * scale};
         const bool inBox = lo.x >= g.rectMin.x - kInkTolerance && hi.x <= g.rectMax.x + kInkTolerance &&
                            lo.y >= g.rectMin.y - kInkTolerance && hi.y <= g.rectMax.y + kInkTolerance;
-        EXPECT_TRUE(inBox) << where << e.name << " \"" << part.text << "\" at size " << layout.FontSize()
-                           << ": ink " << lo.x << "," << lo.y << " .. " << hi.x << "," << hi.y << " outside its box "
-                           << g.rectMin.x << "," << g.rectMin.y << " .. " << g.rectMax.x << "," << g.rectMax.y;
+        EXPECT_TRUE(inBox) << where << e.name << " \"" << part.text << "\" at size " << layout.FontSize() << ": ink "
+                           << lo.x << "," << lo.y << " .. " << hi.x << "," << hi.y << " outside its box " << g.rectMin.x
+                           << "," << g.rectMin.y << " .. " << g.rectMax.x << "," << g.rectMax.y;
         if (!inBox) return;
         const float slack = kInkTolerance * canvas.scale;
         for (const Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {

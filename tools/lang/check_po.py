@@ -197,7 +197,7 @@ def drawn_texts(key, lookup):
         return []   # drawn only together with the next text, and checked with it
     if key == "REACH {0} SECONDS IN {1} TO UNLOCK":   # the stage select's notice, as the game composes it
         body = lookup(key).replace("{0}", UNLOCK_SECONDS).replace("{1}", lookup(WIDEST_PREVIOUS_STAGE))
-        return [("stageSelectLockedText", '<color="#ff0000">(' + lookup("LOCKED") + ")</color>   " + body)]
+        return [("stageSelectLockedText", '<color="#ff8080">(' + lookup("LOCKED") + ")</color>   " + body)]
     if key == "NEXT COLOR IN ":
         return [("gameOverNextColorText", lookup(key) + COINS_MISSING)]
     element = {
