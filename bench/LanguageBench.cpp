@@ -1,5 +1,5 @@
 // A language change, which happens behind the splash screen: reading a shipped file into the table
-// (the Japanese one is the largest), the whole load with fonts and the texts set at load, and one
+// (the Japanese one, with the most multi-byte characters), the whole load with fonts and the texts set at load, and one
 // lookup as a screen's entry makes it.
 #include <benchmark/benchmark.h>
 
@@ -27,14 +27,18 @@ void BM_ParseLanguageFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLanguageFile);
 
-void BM_LoadLanguage(benchmark::State& state) {
+// One started game for the benchmarks below; null (and the benchmark skipped) when it cannot start.
+Game* StartedGame(benchmark::State& state) {
     static HeadlessHost host;
     static const bool started = host.Start();
-    if (!started) {
-        state.SkipWithError("the headless host did not start");
-        return;
-    }
-    Game& game = host.game();
+    if (!started) state.SkipWithError("the headless host did not start");
+    return started ? &host.game() : nullptr;
+}
+
+void BM_LoadLanguage(benchmark::State& state) {
+    Game* started = StartedGame(state);
+    if (started == nullptr) return;
+    Game& game = *started;
     bool japanese = false;
     for (auto _ : state) {
         japanese = !japanese;
@@ -45,15 +49,11 @@ void BM_LoadLanguage(benchmark::State& state) {
 BENCHMARK(BM_LoadLanguage);
 
 void BM_GetText(benchmark::State& state) {
-    static HeadlessHost host;
-    static const bool started = host.Start();
-    if (!started) {
-        state.SkipWithError("the headless host did not start");
-        return;
-    }
-    host.game().m_language = PlatformLanguage::Japanese;
-    host.game().LoadLanguage();
-    for (auto _ : state) benchmark::DoNotOptimize(host.game().GetText("REACH {0} SECONDS IN {1} TO UNLOCK"));
+    Game* game = StartedGame(state);
+    if (game == nullptr) return;
+    game->m_language = PlatformLanguage::Japanese;
+    game->LoadLanguage();
+    for (auto _ : state) benchmark::DoNotOptimize(game->GetText("REACH {0} SECONDS IN {1} TO UNLOCK"));
 }
 BENCHMARK(BM_GetText);
 
