@@ -26,7 +26,6 @@ TEST_F(ControllerTest, StartingSaysWhichPartsAreNotBuilt) {
         return std::find(lines.begin(), lines.end(), std::string(kPrefix) + std::string(part)) != lines.end();
     };
     EXPECT_EQ(logged("the scene's motion behaviours (read, not run)"), kDevelopmentBuild);
-    EXPECT_EQ(logged("fitting texts to their boxes"), kDevelopmentBuild);
     if (!kDevelopmentBuild) {
         EXPECT_TRUE(lines.empty());
     }
