@@ -1,6 +1,7 @@
 // Choosing, loading and switching the language on the real game, and fitting texts to their boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -274,6 +275,12 @@ TEST_F(TextFitTest, ATextTooLongForItsBoxStaysInsideItAndIsMarked) {
     const TextFit* fit = host.game().m_textFits.Find(probe);
     ASSERT_NE(fit, nullptr);
     EXPECT_FALSE(fit->fits);
+    // A development build names the element and the language; a release build says nothing.
+    const auto& log = host.world().app.logLines;
+    const bool reported = std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("fitProbe does not fit its box in English") != std::string::npos;
+    });
+    EXPECT_EQ(reported, kDevelopmentBuild);
 }
 
 TEST_F(TextFitTest, CharactersTheFontLacksBecomeQuestionMarks) {
