@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Audio.h"
+#include "platform/BuildSettings.h"
 #include "platform/Font.h"
 #include "platform/FrameInput.h"
 #include "platform/Layout.h"
@@ -21,9 +22,11 @@ struct Platform {
     App& app;
     Analytics& analytics;
     GameServices& gameServices;
+    ShareSheet& shareSheet;
     TextResources& textResources;
     // The scene's fonts with their real metrics, for fitting texts to their boxes.
     const Fonts& fonts;
+    const BuildSettings& settings;
     // Placement of the interface on the current screen; the host keeps it up to date.
     CanvasMetrics canvas;
 };

@@ -1,5 +1,5 @@
-// The parts not built yet do nothing, and a development build says so each time one would have
-// acted, so a silent button is never mistaken for a working one; a release build logs nothing.
+// Every part of the game is built: no start and no handler says "Not built yet", in any build (the
+// line that once marked a part that did nothing, so a silent button was not taken for a working one).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,19 +19,13 @@ std::vector<std::string> NotBuiltLines(const std::vector<std::string>& log) {
     return lines;
 }
 
-TEST_F(ControllerTest, StartingSaysWhichPartsAreNotBuilt) {
+TEST_F(ControllerTest, StartingSaysNoPartIsNotBuilt) {
     ReachWelcome();
-    const std::vector<std::string> lines = NotBuiltLines(host.world().app.logLines);
-    const auto logged = [&](std::string_view part) {
-        return std::find(lines.begin(), lines.end(), std::string(kPrefix) + std::string(part)) != lines.end();
-    };
-    EXPECT_EQ(logged("the scene's motion behaviours (read, not run)"), kDevelopmentBuild);
-    if (!kDevelopmentBuild) {
-        EXPECT_TRUE(lines.empty());
-    }
+    EXPECT_TRUE(NotBuiltLines(host.world().app.logLines).empty());
 }
 
-TEST_F(ControllerTest, UnbuiltHandlersSayNotBuiltOnTheirScreenAndOnlyThere) {
+// The services' handlers are built: none of them says otherwise, on its screen or elsewhere.
+TEST_F(ControllerTest, TheServicesHandlersNoLongerSayNotBuilt) {
     ReachStageSelect();
     Game& g = game();
     g.m_signedInStatus = SignedInStatus::SignedIn;
@@ -40,31 +34,25 @@ TEST_F(ControllerTest, UnbuiltHandlersSayNotBuiltOnTheirScreenAndOnlyThere) {
     struct Row {
         GameState state;
         const char* handler;
-        std::string_view part;  // empty: nothing may be logged
     };
     const Row rows[] = {
-        {GameState::Credits, "OnCreditsGameBy", "credits link to the maker's social-media page"},
-        {GameState::Credits, "OnCreditsWebsite", "credits link to the maker's website"},
-        {GameState::Welcome, "OnCreditsWebsite", ""},
-        {GameState::GameOver, "OnGameOverSharePressed", "share sheet (game-over screenshot)"},
-        {GameState::StageSelect, "OnStageSelectSharePressed", "share sheet (stage-select screenshot)"},
-        {GameState::ReviewPrompt, "OnReviewYes", "store page for a review"},
-        {GameState::StageSelect, "OnReviewYes", ""},
-        {GameState::Welcome, "OnWelcomeAchievementsPressed", "achievements screen"},
-        {GameState::StageSelect, "OnStageSelectLeaderboardPressed", "leaderboard screen"},
+        {GameState::Credits, "OnCreditsGameBy"},
+        {GameState::Credits, "OnCreditsWebsite"},
+        {GameState::Welcome, "OnCreditsWebsite"},
+        {GameState::GameOver, "OnGameOverSharePressed"},
+        {GameState::StageSelect, "OnStageSelectSharePressed"},
+        {GameState::ReviewPrompt, "OnReviewYes"},
+        {GameState::StageSelect, "OnReviewYes"},
+        {GameState::Welcome, "OnWelcomeAchievementsPressed"},
+        {GameState::StageSelect, "OnStageSelectLeaderboardPressed"},
     };
     for (const Row& row : rows) {
         g.SetGameState(row.state);
         g.m_stateTimer = 0.6f;
         const std::size_t before = NotBuiltLines(host.world().app.logLines).size();
         ASSERT_TRUE(host.Press(row.handler)) << row.handler;
-        const std::vector<std::string> lines = NotBuiltLines(host.world().app.logLines);
-        if (kDevelopmentBuild && !row.part.empty()) {
-            ASSERT_EQ(lines.size(), before + 1) << row.handler;
-            EXPECT_EQ(lines.back(), std::string(kPrefix) + std::string(row.part)) << row.handler;
-        } else {
-            EXPECT_EQ(lines.size(), before) << row.handler << " on " << GameStateName(row.state);
-        }
+        EXPECT_EQ(NotBuiltLines(host.world().app.logLines).size(), before)
+            << row.handler << " on " << GameStateName(row.state);
     }
 }
 

@@ -51,7 +51,7 @@ struct StartedGame {
     bool started = false;
 };
 
-// The asset folder with the scene changed by `edit` and the language files that `keep` allows.
+// The asset folder with the scene changed by `edit` and only the language files that `keep` allows.
 std::string AssetCopy(std::string_view name, const std::function<void(std::string&)>& edit,
                       const std::function<bool(const std::string&)>& keep) {
     namespace fs = std::filesystem;
@@ -64,6 +64,9 @@ std::string AssetCopy(std::string_view name, const std::function<void(std::strin
     std::string text = scene.str();
     edit(text);
     std::ofstream(dir / "scene.json", std::ios::binary) << text;
+    for (const auto& f : fs::directory_iterator(ZORBLENT_SOURCE_ASSET_DIR))
+        if (f.is_regular_file() && f.path().filename() != "scene.json")
+            fs::copy_file(f.path(), dir / f.path().filename());
     for (const auto& f : fs::directory_iterator(fs::path(ZORBLENT_SOURCE_ASSET_DIR) / "Languages"))
         if (keep(f.path().filename().string())) fs::copy_file(f.path(), dir / "Languages" / f.path().filename());
     return dir.string();
