@@ -9,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 WITH_FUZZ ?= 1
 FUZZ_SECONDS ?= 5
 
-.PHONY: all deps configure build play test bench sanitize fuzz clean scene
+.PHONY: all deps configure build play test bench sanitize fuzz clean scene web serve
 
 all: build
 
@@ -46,9 +46,19 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
+# The web version: a static site in build-web/ (index.html), served on this machine by make serve;
+# BIND=0.0.0.0 lets a phone on the same network reach it.
+web: deps
+	@JOBS=$(JOBS) scripts/build-web.sh
+
+BIND ?= 127.0.0.1
+PORT ?= 8080
+serve: web
+	@/usr/bin/python3 scripts/serve-web.py --bind $(BIND) --port $(PORT) $(if $(CERT),--cert $(CERT) --key $(KEY))
+
 # Regenerates assets/scene.json from its source, tools/scene/make_scene.py.
 scene:
 	@python3 tools/scene/make_scene.py
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-wasm build-web
