@@ -8,8 +8,9 @@ FUZZ_BUILD ?= build-fuzz
 # tests of the conversions only clang's float-cast-overflow sanitizer sees.
 WITH_FUZZ ?= 1
 FUZZ_SECONDS ?= 5
+SERVER_PORT ?= 8080
 
-.PHONY: all deps configure build play test bench sanitize fuzz clean scene web serve
+.PHONY: all deps configure build play test bench sanitize fuzz fuzz-server server clean scene web serve
 
 all: build
 
@@ -37,14 +38,28 @@ sanitize:
 	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug WITH_FUZZ=0 CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
 
 # The clang build with libFuzzer and the address, undefined-behaviour and float-cast-overflow
-# sanitizers: the fuzz targets, run FUZZ_SECONDS each from their seed corpora, and the test folders
-# that drive the game through scripts, frames and saved files.
-fuzz: deps
-	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+# sanitizers: every fuzz target (the game's readers and the score server's requests), run
+# FUZZ_SECONDS each from their seed corpora, and the test folders that drive the game through
+# scripts, frames and saved files.
+FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_DESKTOP=OFF \
 	  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) -DZORBLENT_TEST_AREAS="prefs;round;sim;scene;soak" $(CMAKE_ARGS) > /dev/null
+fuzz: deps
+	@$(FUZZ_CONFIGURE)
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+
+# The score server's fuzz target alone, in the same build.
+fuzz-server: deps
+	@$(FUZZ_CONFIGURE)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_request_decoding
+	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.request_decoding$$' --output-on-failure
+
+# Builds the score server and runs it on 127.0.0.1:SERVER_PORT with its SQLite file in the build
+# folder, until Ctrl-C.
+server: build
+	@echo "zorblent-server on 127.0.0.1:$(SERVER_PORT), database $(BUILD)/scores.sqlite"
+	@$(BUILD)/server/zorblent-server --db $(BUILD)/scores.sqlite --listen 127.0.0.1:$(SERVER_PORT)
 
 # The web version: a static site in build-web/ (index.html), served on this machine by make serve;
 # BIND=0.0.0.0 lets a phone on the same network reach it.
