@@ -9,6 +9,9 @@ FUZZ_BUILD ?= build-fuzz
 WITH_FUZZ ?= 1
 FUZZ_SECONDS ?= 5
 SERVER_PORT ?= 8080
+FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_DESKTOP=OFF \
+  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) -DZORBLENT_TEST_AREAS="prefs;round;sim;scene;soak" $(CMAKE_ARGS) > /dev/null
 
 .PHONY: all deps configure build play test bench sanitize fuzz fuzz-server server clean scene web serve
 
@@ -38,12 +41,9 @@ sanitize:
 	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug WITH_FUZZ=0 CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
 
 # The clang build with libFuzzer and the address, undefined-behaviour and float-cast-overflow
-# sanitizers: every fuzz target (the game's readers and the score server's requests), run
-# FUZZ_SECONDS each from their seed corpora, and the test folders that drive the game through
-# scripts, frames and saved files.
-FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_DESKTOP=OFF \
-	  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) -DZORBLENT_TEST_AREAS="prefs;round;sim;scene;soak" $(CMAKE_ARGS) > /dev/null
+# sanitizers: every fuzz target (the game's readers and the score server's request decoding), run
+# FUZZ_SECONDS each from its seed corpus, and the test folders that drive the game through scripts,
+# frames and saved files.
 fuzz: deps
 	@$(FUZZ_CONFIGURE)
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)

@@ -48,10 +48,8 @@ constexpr std::array kBodyTexts = {
     &Game::tipPromptText,
 };
 constexpr std::array kHeadingTexts = {
-    &Game::congratulationsTitleText,
-    &Game::colorsShopTitleText,
-    &Game::stageSelectTitleText,
-    &Game::gameOverTitleText,
+    &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
+    &Game::gameOverTitleText,        &Game::saveNotice,
 };
 
 void SetFont(Element* element, std::string_view font) {

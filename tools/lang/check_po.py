@@ -204,6 +204,7 @@ def drawn_texts(key, lookup):
         "ZORBLENT": "welcomeTitleTextTranslatedText", "STAGE SELECT": "stageSelectTitleText",
         "COLOR SCHEMES": "colorsShopTitleText", "CONGRATULATIONS!": "congratulationsTitleText",
         "HOLD!": "playingHoldTipText", "NEW COLOR AVAILABLE!": "gameOverNewColorAvailableText",
+        "YOUR PROGRESS COULD NOT BE SAVED": "saveNotice",
         "STAGE COMPLETE": "gameOverTitleText", "STAGE PROGRESS": "gameOverTitleText",
         "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE": "tutorialText",
         "YOU HAVE DEFEATED ZORBLENT!\nIMPRESSIVE REFLEXES. THANKS FOR PLAYING.": "congratulationsDescriptionText",
