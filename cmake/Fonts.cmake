@@ -5,7 +5,7 @@ set(_zorblent_fonts
   "/usr/share/fonts/truetype/manrope/Manrope-SemiBold.ttf|fonts-manrope"
   "/usr/share/fonts/truetype/manrope/Manrope-ExtraBold.ttf|fonts-manrope"
   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf|fonts-dejavu-core"
-  "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc|fonts-wqy-microhei"
+  "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc|fonts-noto-cjk"
   "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf|fonts-font-awesome"
 )
 foreach(entry ${_zorblent_fonts})

@@ -136,6 +136,22 @@ Json ReadSpecial_meshFilter(const Game& g) {
             {"uploads", mesh.uploadCount}};
 }
 
+// Whether a table is in force (null while English is) and how many texts it holds.
+Json ReadSpecial_m_textManager(const Game& g) {
+    if (!g.m_textManager.HasTable()) return {{"table", nullptr}};
+    return {{"table", g.m_textManager.Size()}};
+}
+
+// Each fitted text by its element's name, with the size the fit set and whether it fits its box.
+Json ReadSpecial_m_textFits(const Game& g) {
+    Json fits = Json::object();
+    for (std::size_t i = 0; i < g.m_textFits.count; ++i) {
+        const TextFit& f = g.m_textFits.items[i];
+        fits[f.element->name] = {{"size", f.size}, {"fits", f.fits}};
+    }
+    return fits;
+}
+
 Json ReadSpecial_m_scheduler(const Game& g) {
     return {{"pending", g.m_scheduler.Pending()}};
 }

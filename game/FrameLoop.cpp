@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "drawing/Contrast.h"
 #include "game/Game.h"
 #include "game/PressGuards.h"
 #include "progress/PreferenceKeys.h"
@@ -32,6 +33,12 @@ void SetTextColor(Element* e, Color c) {
 
 void SetImageColor(Element* e, Color c) {
     if (e != nullptr && e->image) e->image->color = c;
+}
+
+// The element's plate as it looks over a white track: the brightest it can be behind its text.
+Color PlateOverWhite(const Element* plate) {
+    if (plate == nullptr || !plate->image) return Color::White();
+    return Over(plate->image->color, Color::White());
 }
 
 Vec3 Scaled(Vec3 v, float s) {
@@ -193,9 +200,14 @@ void Game::TickWelcome() {
     welcomeTitleText->localScale = Scaled(GetLocalScaleAnimation(-1.0f), 0.88f);
     const Color c = BeatColor(SaturatingInt(m_timer / m_musicBeatTime));
     SetImageColor(welcomeDefeatedImage, c);
-    SetTextColor(welcomeTitleTextTranslatedText, c);
-    SetTextColor(welcomeTitleTextText, c);
-    SetImageColor(welcomeTitleTextImage, c);
+    // A saturated beat colour (a pure blue) is too dark on the title's dark plate, which lets the
+    // track show through; the title takes it lightened just enough to read on the plate over the
+    // brightest track there can be.
+    const Color title = LiftToContrast(c, PlateOverWhite(welcomeTitleText), kLargeTitleContrast);
+    SetTextColor(welcomeTitleTextText, title);
+    SetImageColor(welcomeTitleTextImage, title);
+    SetTextColor(welcomeTitleTextTranslatedText,
+                 LiftToContrast(c, PlateOverWhite(welcomeTitleTextTranslated), kBodyContrast));
 }
 
 void Game::TickStageSelect() {

@@ -28,6 +28,8 @@
 
 namespace zorblent {
 
+struct LanguageEntry;
+
 // An analytics event's parameters, gathered in a fixed buffer so sending allocates nothing.
 struct EventParams {
     std::array<AnalyticsParam, 12> items{};
@@ -198,9 +200,13 @@ public:
     // ---- Text and language
     std::string_view GetText(std::string_view key) const;
     void LoadLanguage();
+    bool LoadLanguageFile(const LanguageEntry& entry);
+    void ReportMissingAsianCharacters();
     void LoadLanguageDuringSplashScreen(int step);
     void OnChangeLanguage(PlatformLanguage language);
     void ApplyTextBestFit(Element* text);
+    // Replaces every character of the element's text that `font` lacks by "?" (player names).
+    void SanitizeTextForFont(Element* text, const Font* font);
     void SetText(Element* element, std::string_view text);
 
     // ---- UI animation helpers

@@ -23,6 +23,8 @@
 #include "game/GameTypes.h"
 #include "game/Scheduler.h"
 #include "platform/Platform.h"
+#include "text/TextFit.h"
+#include "text/TextManager.h"
 #include "ui/MotionBehaviours.h"
 
 namespace zorblent {
@@ -196,7 +198,12 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 #define ZORBLENT_FIELDS_PROGRESS_AND_LANGUAGE(FIELD, CONSTANT, SPECIAL, TABLE)                              \
     FIELD(PlatformLanguage, m_language, PlatformLanguage::Unknown)                                          \
-    FIELD(bool, m_languageLoaded, false)
+    FIELD(bool, m_languageLoaded, false)                                                                    \
+    SPECIAL(TextManager, m_textManager, {})                                                                 \
+    CONSTANT(std::string_view, mainFont, "body")                                                            \
+    CONSTANT(std::string_view, headingFont, "heading")                                                      \
+    FIELD(std::string_view, asianFont, {}) /* the CJK face of the language in force, if it has one */       \
+    SPECIAL(TextFits, m_textFits, {})
 
 #define ZORBLENT_FIELDS_STAGE_SELECT(FIELD, CONSTANT, SPECIAL, TABLE)                                       \
     FIELD(TimeTextBuffer, m_timeString, {})                                                                 \

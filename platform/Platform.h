@@ -4,6 +4,7 @@
 
 #include "platform/Audio.h"
 #include "platform/BuildSettings.h"
+#include "platform/Font.h"
 #include "platform/FrameInput.h"
 #include "platform/Layout.h"
 #include "platform/Preferences.h"
@@ -23,6 +24,8 @@ struct Platform {
     GameServices& gameServices;
     ShareSheet& shareSheet;
     TextResources& textResources;
+    // The scene's fonts with their real metrics, for fitting texts to their boxes.
+    const Fonts& fonts;
     const BuildSettings& settings;
     // Placement of the interface on the current screen; the host keeps it up to date.
     CanvasMetrics canvas;

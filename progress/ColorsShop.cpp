@@ -134,7 +134,7 @@ void Game::RefreshColorsShopContents() {
     TextBuffer text;
     SetText(colorsShopCollectionStatusText, Format(text, "%d/%d (%d%%)", n, kSchemeCount, n * 100 / kSchemeCount));
     SetText(colorsShopNumber, Format(text, "%d/%d", i + 1, kSchemeCount));
-    SetText(colorsShopCostText, Format(text, affordable ? "%d" : "<color=\"#ff0000\">%d</color>", scheme.cost));
+    SetText(colorsShopCostText, Format(text, affordable ? "%d" : "<color=\"#ff8080\">%d</color>", scheme.cost));
     SetText(colorsShopName, UpperCase(text, scheme.name));
 
     colorsShopBuy->SetActive(!owned && affordable);

@@ -54,7 +54,8 @@ void Game::RefreshStageSelectContents() {
     const auto di = static_cast<std::size_t>(d);
     const bool unlocked = d == 0 || m_bestTime[di - 1] >= kUnlockAtSeconds;
     if (!unlocked) {
-        std::string message = "<color=\"#ff0000\">(";
+        // A light red: a pure red is too dark to read on the notice's dark plate.
+        std::string message = "<color=\"#ff8080\">(";
         message += GetText("LOCKED");
         message += ")</color>   ";
         std::string body(GetText("REACH {0} SECONDS IN {1} TO UNLOCK"));

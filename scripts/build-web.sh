@@ -28,18 +28,43 @@ fonts=(
   /usr/share/fonts/truetype/manrope/Manrope-SemiBold.ttf
   /usr/share/fonts/truetype/manrope/Manrope-ExtraBold.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
   /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf
 )
 for font in "${fonts[@]}"; do
   out="$files/fonts/$(basename "$font")"
   if [ ! -f "$out" ] || [ "$out" -ot "$chars" ] || [ "$out" -ot "$font" ]; then
-    # The CJK collection becomes its first face alone, under the same name (the font reader takes
-    # a single face as the collection's first).
     "$PY" -m fontTools.subset "$font" --font-number=0 --text-file="$chars" --output-file="$out" \
       --layout-features='*' --no-hinting --desubroutinize --notdef-outline
   fi
 done
+# The CJK collection keeps its four faces (Japanese, Korean, Simplified and Traditional Chinese
+# shapes, read by face number), each cut to the same characters.
+cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+out="$files/fonts/$(basename "$cjk")"
+if [ ! -f "$out" ] || [ "$out" -ot "$chars" ] || [ "$out" -ot "$cjk" ]; then
+  "$PY" - "$cjk" "$chars" "$out" <<'PY'
+import sys
+from fontTools import subset
+from fontTools.ttLib import TTCollection, TTFont
+source, chars, out = sys.argv[1:]
+text = open(chars, encoding="utf-8").read()
+options = subset.Options()
+options.layout_features = ["*"]
+options.hinting = False
+options.desubroutinize = True
+options.notdef_outline = True
+faces = []
+for number in range(4):
+    face = TTFont(source, fontNumber=number)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=text)
+    subsetter.subset(face)
+    faces.append(face)
+collection = TTCollection()
+collection.fonts = faces
+collection.save(out)
+PY
+fi
 
 if [ ! -f "$OBJ/build.ninja" ]; then
   emcmake cmake -S "$ROOT" -B "$OBJ" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \

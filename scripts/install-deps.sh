@@ -10,9 +10,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev zlib1g-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
-  fonts-dejavu-core fonts-manrope fonts-wqy-microhei fonts-noto-cjk fonts-font-awesome
+  fonts-dejavu-core fonts-manrope fonts-noto-cjk fonts-font-awesome
   python3-fonttools
   xvfb xauth
+  clang libclang-rt-14-dev
   emscripten chromium brotli
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common clang libclang-rt-14-dev
 )

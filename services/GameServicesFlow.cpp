@@ -181,6 +181,9 @@ void Game::RefreshStageSelectTopLeaderboardContents() {
                                             stageSelectTopLeaderboardThirdTime};
     for (std::size_t place = 0; place < kTopPlaces; ++place) {
         SetText(nameTexts[place], UpperCase(m_leaderboardScoreName[Index(d)][place]));
+        // A name may be in any script: what the name's font cannot draw shows as "?", never as a box.
+        if (nameTexts[place]->text)
+            SanitizeTextForFont(nameTexts[place], m_platform.fonts.Find(nameTexts[place]->text->font));
         ApplyTextBestFit(nameTexts[place]);
         SetText(timeTexts[place], GetTimeString(m_leaderboardScoreTime[Index(d)][place]));
     }

@@ -1,12 +1,11 @@
-// The language in force: chosen, saved and applied to the texts set at every load, behind the
-// splash screen. Not built yet: reading the language files, so GetText gives every key as its
-// English self whatever the language, and fitting a text's font size to its box, so texts keep the
-// scene's sizes. A load in a development build logs both.
+// The language in force: chosen at start or from the language menu, loaded behind the splash
+// screen, and applied to the fonts and to the texts that no screen sets on entry.
 #include <array>
 
 #include "game/Game.h"
-#include "game/NotBuiltYet.h"
+#include "platform/Utf8.h"
 #include "progress/PreferenceKeys.h"
+#include "text/LanguageTable.h"
 
 namespace zorblent {
 
@@ -32,14 +31,73 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::gameOverNewColorAvailableText, "NEW COLOR AVAILABLE!", true},
 };
 
-bool IsSupported(PlatformLanguage language) {
-    return language != PlatformLanguage::Unknown && !PlatformLanguageName(language).empty();
+// Texts whose font follows the language, in the body and the heading role.
+constexpr std::array kBodyTexts = {
+    &Game::welcomeTitleTextTranslatedText,
+    &Game::gameOverNewColorAvailableText,
+    &Game::playingHoldTipText,
+    &Game::tutorialText,
+    &Game::congratulationsDescriptionText,
+    &Game::reviewPromptText,
+    &Game::stageSelectDifficultyDescriptionText,
+    &Game::stageSelectDifficultyTextText,
+    &Game::stageSelectLockedText,
+    &Game::playingNewUnlockText,
+    &Game::gameOverNextColorText,
+    &Game::gameOverText,
+    &Game::tipPromptText,
+};
+constexpr std::array kHeadingTexts = {
+    &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
+    &Game::gameOverTitleText,        &Game::saveNotice,
+};
+
+void SetFont(Element* element, std::string_view font) {
+    if (element != nullptr && element->text) element->text->font.assign(font);
 }
 
 }  // namespace
 
 std::string_view Game::GetText(std::string_view key) const {
-    return key;
+    return m_textManager.GetText(key);
+}
+
+// Reads the file of the language. A file that is missing or yields no entry puts the English texts
+// in force, with English fonts to match: a table kept from the language before, or CJK fonts over
+// another script's words, would show texts the player did not choose or glyphs the font lacks.
+bool Game::LoadLanguageFile(const LanguageEntry& entry) {
+    if (entry.code.empty()) {
+        m_textManager.LoadDefaultLanguage();
+        Log("[TextManager] loading default language.");
+        return true;
+    }
+    const LanguageLoad load = m_textManager.LoadLanguage(entry.code, m_platform.textResources, kDevelopmentBuild);
+    if (!load.found) {
+        m_platform.app.Log("[TextManager] " + load.resource + " file not found; the texts stay in English.");
+        return false;
+    }
+    Log("[TextManager] loading: " + load.resource);
+    for (const std::string& problem : load.parse.problems)
+        m_platform.app.Log("[TextManager] " + load.resource + " " + problem);
+    if (load.parse.stored == 0) {
+        m_platform.app.Log("[TextManager] " + load.resource +
+                           " holds no text the game can read; the texts stay in English.");
+        return false;
+    }
+    return true;
+}
+
+// Development builds name every character of the loaded texts that the CJK face cannot draw.
+void Game::ReportMissingAsianCharacters() {
+    const Font* font = m_platform.fonts.Find(asianFont);
+    if (font == nullptr) return;
+    const std::string_view all = m_textManager.GetAllCharactersForLanguage();
+    std::string missing;
+    for (std::size_t i = 0; i < all.size();) {
+        const std::size_t start = i;
+        if (!font->HasCharacter(DecodeUtf8(all, i))) missing.append(all.substr(start, i - start));
+    }
+    if (!missing.empty()) Log("Asian font is missing characters: '" + missing + "'");
 }
 
 void Game::LoadLanguage() {
@@ -48,10 +106,24 @@ void Game::LoadLanguage() {
         line += PlatformLanguageName(m_language);
         Log(line);
     }
-    if (!IsSupported(m_language)) m_language = PlatformLanguage::English;
-    if (m_language != PlatformLanguage::English) LogNotBuiltYet(*this, "language files (texts stay in English)");
-    LogNotBuiltYet(*this, "fitting texts to their boxes");
+    const LanguageEntry* entry = FindLanguageEntry(m_language);
+    if (entry == nullptr) {
+        m_language = PlatformLanguage::English;
+        entry = &kLanguages.front();
+    }
+    // The choice stays in force and saved even when its file cannot be read, so a repaired
+    // installation shows it again; only the texts and fonts are English then.
+    if (!LoadLanguageFile(*entry)) {
+        m_textManager.LoadDefaultLanguage();
+        entry = &kLanguages.front();
+    }
+    asianFont = entry->asianFont;
+    const std::string_view bodyFont = asianFont.empty() ? mainFont : asianFont;
+    const std::string_view titleFont = asianFont.empty() ? headingFont : asianFont;
+    if (kDevelopmentBuild && !asianFont.empty()) ReportMissingAsianCharacters();
     m_platform.preferences.SetInt(keys::kLanguage, static_cast<int>(m_language));
+    for (Element* Game::*text : kBodyTexts) SetFont(this->*text, bodyFont);
+    for (Element* Game::*text : kHeadingTexts) SetFont(this->*text, titleFont);
     for (const LoadedText& t : kTextsSetAtLoad) {
         SetText(this->*t.text, GetText(t.key));
         if (t.fitted) ApplyTextBestFit(this->*t.text);
@@ -67,9 +139,6 @@ void Game::LoadLanguageDuringSplashScreen(int step) {
     LoadLanguage();
     m_languageLoaded = true;
 }
-
-// Not built yet (see the top of the file); called wherever a text changes, so it logs nothing itself.
-void Game::ApplyTextBestFit(Element*) {}
 
 void Game::OnChangeLanguage(PlatformLanguage language) {
     if (m_gameState != GameState::Language) return;

@@ -12,12 +12,14 @@ std::atomic<int> g_nextFaceId{1};
 
 }  // namespace
 
-bool FontFace::Load(FontBytes bytes, std::string name, std::string* error) {
+bool FontFace::Load(FontBytes bytes, std::string name, std::string* error, int faceIndex) {
     m_bytes = std::move(bytes);
     m_name = std::move(name);
-    const int offset = m_bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_bytes.data(), 0);
+    const int offset = m_bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(m_bytes.data(), faceIndex);
     if (offset < 0 || stbtt_InitFont(&m_info, m_bytes.data(), offset) == 0) {
-        if (error != nullptr) *error = "font \"" + m_name + "\" is not a TrueType font";
+        if (error != nullptr)
+            *error =
+                "font \"" + m_name + "\" is not a TrueType or OpenType font with a face " + std::to_string(faceIndex);
         return false;
     }
     m_id = g_nextFaceId.fetch_add(1);
@@ -54,6 +56,14 @@ GlyphRef FontFace::Resolve(char32_t codepoint) const {
         if (glyph != 0) return {face, glyph};
     }
     return {};
+}
+
+bool FontFace::GlyphInk(int glyph, Vec2* min, Vec2* max) const {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (stbtt_GetGlyphBox(&m_info, glyph, &x0, &y0, &x1, &y1) == 0 || x1 <= x0 || y1 <= y0) return false;
+    *min = {static_cast<float>(x0) * m_designScale, static_cast<float>(y0) * m_designScale};
+    *max = {static_cast<float>(x1) * m_designScale, static_cast<float>(y1) * m_designScale};
+    return true;
 }
 
 float FontFace::GlyphAdvance(int glyph) const {

@@ -12,6 +12,7 @@
 
 #include "engine/text/FontBytes.h"
 #include "platform/Font.h"
+#include "platform/Math.h"
 
 namespace zorblent {
 
@@ -37,9 +38,9 @@ class FontFace : public Font {
 public:
     static constexpr int kDesignSize = 100;
 
-    // Parses the bytes of a TrueType or OpenType (TrueType outlines) font. False with an error
-    // naming `name` when the data is not a usable font.
-    bool Load(FontBytes bytes, std::string name, std::string* error);
+    // Parses the bytes of a TrueType or OpenType font, or face `faceIndex` of a collection. False
+    // with an error naming `name` when the data is not a usable font.
+    bool Load(FontBytes bytes, std::string name, std::string* error, int faceIndex = 0);
     void SetFallback(const FontFace* fallback) { m_fallback = fallback; }
 
     const std::string& Name() const { return m_name; }
@@ -54,6 +55,9 @@ public:
     float Ascent() const { return m_ascent; }
     GlyphRef Resolve(char32_t codepoint) const;
     float GlyphAdvance(int glyph) const;  // at the design size
+    // The glyph's outline bounds at the design size, from the pen position, y up; false for an
+    // empty glyph (a space).
+    bool GlyphInk(int glyph, Vec2* min, Vec2* max) const;
     // Rasterises a glyph with its em square `pixelSize` pixels high. An empty glyph (a space) gives
     // a 0 x 0 bitmap.
     void Rasterize(int glyph, int pixelSize, GlyphBitmap* out) const;

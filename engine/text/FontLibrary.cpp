@@ -8,9 +8,9 @@ bool FontLibrary::Add(std::string_view name, std::vector<unsigned char> bytes, s
     return Add(name, FontBytes(std::move(bytes)), error);
 }
 
-bool FontLibrary::Add(std::string_view name, FontBytes bytes, std::string* error) {
+bool FontLibrary::Add(std::string_view name, FontBytes bytes, std::string* error, int faceIndex) {
     auto face = std::make_unique<FontFace>();
-    if (!face->Load(std::move(bytes), std::string(name), error)) return false;
+    if (!face->Load(std::move(bytes), std::string(name), error, faceIndex)) return false;
     if (m_fallback != nullptr) face->SetFallback(m_fallback);
     m_faces.push_back({std::string(name), std::move(face)});
     return true;
@@ -22,7 +22,7 @@ std::vector<std::string> FontLibrary::LoadFolder(const std::string& folder) {
         FontBytes bytes;
         std::string error;
         const std::string path = folder + "/" + std::string(entry.file);
-        if (!FontBytes::Map(path, &bytes, &error) || !Add(entry.name, std::move(bytes), &error)) {
+        if (!FontBytes::Map(path, &bytes, &error) || !Add(entry.name, std::move(bytes), &error, entry.faceIndex)) {
             problems.push_back("font \"" + std::string(entry.name) + "\": " + error + " (Debian package " +
                                std::string(entry.package) + ")");
             return false;

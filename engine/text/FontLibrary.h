@@ -18,7 +18,7 @@ public:
     std::vector<std::string> LoadFolder(const std::string& folder);
     // Adds one face under a name (tests, and hosts with fonts of their own).
     bool Add(std::string_view name, std::vector<unsigned char> bytes, std::string* error);
-    bool Add(std::string_view name, FontBytes bytes, std::string* error);
+    bool Add(std::string_view name, FontBytes bytes, std::string* error, int faceIndex = 0);
 
     const Font* Find(std::string_view name) const override { return FindFace(name); }
     const FontFace* FindFace(std::string_view name) const;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/text/RichText.h"
-#include "engine/text/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace zorblent {
 

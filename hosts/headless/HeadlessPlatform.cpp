@@ -80,8 +80,11 @@ HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed, Audio*
                recordedLocalServices ? static_cast<GameServices&>(*recordedLocalServices) : gameServices,
                shareSheet,
                textResources,
+               fonts,
                settings,
                CanvasMetrics::For(1080, 1920)} {
+    // Without its fonts the game still runs; it only cannot fit texts to their boxes.
+    fontProblems = fonts.LoadFolder(ZORBLENT_FONT_DIR);
     if (audio != nullptr) UseAudio(*audio);
 }
 

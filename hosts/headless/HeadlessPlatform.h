@@ -13,6 +13,7 @@
 #include "engine/replay/RecordedGameServices.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/text/FolderTextResources.h"
+#include "engine/text/FontLibrary.h"
 #include "hosts/headless/ScriptedServices.h"
 #include "hosts/headless/SoundLog.h"
 #include "platform/AnswerQueue.h"
@@ -110,6 +111,9 @@ struct HeadlessPlatform {
     std::unique_ptr<RecordedGameServices> recordedLocalServices;
     RecordingShareSheet shareSheet;
     FolderTextResources textResources;
+    // The build's fonts (ZORBLENT_FONT_DIR), so that texts are fitted with the real metrics.
+    FontLibrary fonts;
+    std::vector<std::string> fontProblems;
     Platform platform;
 };
 

@@ -112,6 +112,9 @@ enum class QueryKind {
     Events,
     Mesh,
     Round,
+    Language,
+    Font,
+    Fit,
     ServiceRequests,
     ServicesFile,
     Share,
@@ -120,7 +123,7 @@ enum class QueryKind {
 struct Query {
     QueryKind kind = QueryKind::State;
     std::vector<FieldSelector> fields;  // Field
-    std::string element;                // Element, Active, Shown, Text, Scale, Color
+    std::string element;                // Element, Active, Shown, Text, Scale, Color, Font, Fit
 };
 
 // "expect QUERY == VALUE" stops the script when the query's value differs; "until QUERY == VALUE"

@@ -398,7 +398,7 @@ struct QuerySyntax {
     QueryKind kind;
     bool takesElement;
 };
-constexpr std::array<QuerySyntax, 19> kQueries = {{
+constexpr std::array<QuerySyntax, 22> kQueries = {{
     {"state", QueryKind::State, false},
     {"timers", QueryKind::Timers, false},
     {"field", QueryKind::Field, false},
@@ -414,6 +414,9 @@ constexpr std::array<QuerySyntax, 19> kQueries = {{
     {"events", QueryKind::Events, false},
     {"mesh", QueryKind::Mesh, false},
     {"round", QueryKind::Round, false},
+    {"language", QueryKind::Language, false},
+    {"font", QueryKind::Font, true},
+    {"fit", QueryKind::Fit, true},
     {"service-requests", QueryKind::ServiceRequests, false},
     {"services-file", QueryKind::ServicesFile, false},
     {"share", QueryKind::Share, false},

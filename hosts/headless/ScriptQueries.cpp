@@ -74,8 +74,26 @@ Json ElementsJson(const Scene& scene) {
     return {{"elements", std::move(all)}};
 }
 
+// The language whose texts are shown (English when its file could not be read), the player's
+// choice, and how many texts its table holds.
+Json LanguageJson(const Game& g) {
+    const bool table = g.m_textManager.HasTable();
+    return {{"language", table ? PlatformLanguageName(g.m_language) : "English"},
+            {"chosen", PlatformLanguageName(g.m_language)},
+            {"texts", g.m_textManager.Size()}};
+}
+
+// Whether the game fitted the text to its box, at what size, and whether it fits there.
+Json FitJson(const Game& g, const ElementView& view) {
+    const TextFit* fit = g.m_textFits.Find(view.element);
+    if (fit == nullptr) return {{"fitted", false}};
+    return {{"fitted", true}, {"size", fit->size}, {"fits", fit->fits}};
+}
+
 Json ElementQueryJson(QueryKind kind, const ElementView& view) {
     switch (kind) {
+        case QueryKind::Font:
+            return {{"font", view.element->text ? Json(view.element->text->font) : Json()}};
         case QueryKind::Active:
             return {{"active", view.element->ActiveSelf()}};
         case QueryKind::Shown:
@@ -131,6 +149,9 @@ bool EvaluateQuery(HeadlessHost& host, const Query& query, LogCursors& cursors, 
         case QueryKind::Round:
             *result = {{"round", RoundJson(host.game())}};
             return true;
+        case QueryKind::Language:
+            *result = LanguageJson(host.game());
+            return true;
         case QueryKind::ServiceRequests:
             *result = ServiceRequestsJson(host);
             return true;
@@ -152,7 +173,7 @@ bool EvaluateQuery(HeadlessHost& host, const Query& query, LogCursors& cursors, 
         return false;
     }
     *result = {{"element", query.element}};
-    result->update(ElementQueryJson(query.kind, view));
+    result->update(query.kind == QueryKind::Fit ? FitJson(host.game(), view) : ElementQueryJson(query.kind, view));
     return true;
 }
 

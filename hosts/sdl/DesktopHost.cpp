@@ -106,17 +106,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_gameServices(m_localServices, m_settings),
       m_shareSheet(m_opener),
       m_textResources(m_options.assetDir),
-      m_platform{m_time,
-                 m_random,
-                 m_preferences,
-                 m_audio,
-                 m_app,
-                 m_analytics,
-                 m_gameServices,
-                 m_shareSheet,
-                 m_textResources,
-                 m_settings,
-                 CanvasMetrics::For(1080, 1920)},
+      m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
+                 m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)},
       m_musicCache(DesktopDataFolder() + "/music-cache") {
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }

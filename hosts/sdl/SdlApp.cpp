@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "engine/services/SettingsFile.h"
-#include "platform/LocaleLanguage.h"
+#include "game/GameTypes.h"
+#include "platform/EnvironmentLanguage.h"
 
 namespace zorblent {
 
@@ -45,14 +45,11 @@ void SdlApp::Log(std::string_view line) {
 }
 
 PlatformLanguage DesktopSystemLanguage() {
-    std::vector<std::string> tags;
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        for (const SDL_Locale* l = locales; l->language != nullptr; ++l)
-            tags.push_back(std::string(l->language) + (l->country != nullptr ? "-" + std::string(l->country) : ""));
-        SDL_free(locales);
-    }
-    const std::vector<std::string_view> views(tags.begin(), tags.end());
-    return LanguageForLocales(views);
+    auto variable = [](const char* name) -> std::string_view {
+        const char* value = std::getenv(name);
+        return value != nullptr ? value : "";
+    };
+    return LanguageForEnvironment(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
 }
 
 }  // namespace zorblent

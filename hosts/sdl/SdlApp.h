@@ -43,7 +43,7 @@ private:
     bool m_quitRequested = false;
 };
 
-// The desktop's language as the platform numbers languages (English when it is none of the game's).
+// The desktop's language from its locale settings (English when it is none of the game's).
 PlatformLanguage DesktopSystemLanguage();
 
 }  // namespace zorblent

@@ -67,17 +67,8 @@ WebHost::WebHost(WebOptions options)
       m_settingsProblems(LoadSettingsFile(m_options.assetDir + "/settings.json", &m_settings)),
       m_gameServices(m_servicesFile.Path(), m_answers, m_settings, "Player"),
       m_textResources(m_options.assetDir),
-      m_platform{m_time,
-                 m_random,
-                 m_preferences,
-                 m_audio,
-                 m_app,
-                 m_analytics,
-                 m_gameServices,
-                 m_shareSheet,
-                 m_textResources,
-                 m_settings,
-                 CanvasMetrics::For(1080, 1920)} {
+      m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
+                 m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(BrowserLanguage());
     m_work.reserve(kMostWorkSamples);
 }

@@ -188,7 +188,7 @@ TEST_F(ColorsShop, ThePriceIsRedExactlyWhenTheCoinsFallShort) {
         Strings shown;
     };
     const Case cases[] = {
-        {149, "<color=\"#ff0000\">150</color>", {"colorsShopLocked", "colorsShopCost"}},
+        {149, "<color=\"#ff8080\">150</color>", {"colorsShopLocked", "colorsShopCost"}},
         {150, "150", {"colorsShopBuy", "colorsShopCost"}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-// The parts not built yet do nothing, and a development build says so each time one would have
-// acted, so a silent button is never mistaken for a working one; a release build logs nothing.
+// Every part of the game is built: no start and no handler says "Not built yet", in any build (the
+// line that once marked a part that did nothing, so a silent button was not taken for a working one).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,17 +19,9 @@ std::vector<std::string> NotBuiltLines(const std::vector<std::string>& log) {
     return lines;
 }
 
-TEST_F(ControllerTest, StartingSaysWhichPartsAreNotBuilt) {
+TEST_F(ControllerTest, StartingSaysNoPartIsNotBuilt) {
     ReachWelcome();
-    const std::vector<std::string> lines = NotBuiltLines(host.world().app.logLines);
-    const auto logged = [&](std::string_view part) {
-        return std::find(lines.begin(), lines.end(), std::string(kPrefix) + std::string(part)) != lines.end();
-    };
-    EXPECT_FALSE(logged("the scene's motion behaviours (read, not run)")) << "they run now";
-    EXPECT_EQ(logged("fitting texts to their boxes"), kDevelopmentBuild);
-    if (!kDevelopmentBuild) {
-        EXPECT_TRUE(lines.empty());
-    }
+    EXPECT_TRUE(NotBuiltLines(host.world().app.logLines).empty());
 }
 
 // The services' handlers are built: none of them says otherwise, on its screen or elsewhere.

@@ -106,7 +106,7 @@ TEST_F(ControllerTest, StageSelectLocksByThePreviousBestTime) {
         EXPECT_EQ(host.Shown("stageSelectLocked"), !c.unlocked) << c.previousBest;
     }
     EXPECT_EQ(g.stageSelectLockedText->text->text,
-              "<color=\"#ff0000\">(LOCKED)</color>   REACH 60 SECONDS IN 8-BIT TO UNLOCK");
+              "<color=\"#ff8080\">(LOCKED)</color>   REACH 60 SECONDS IN 8-BIT TO UNLOCK");
     host.Press("OnStageSelectLeftPressed");
     EXPECT_EQ(g.m_difficulty, Difficulty::Easy);
     host.Press("OnStageSelectLeftPressed");

@@ -264,6 +264,8 @@ TEST_F(DesktopScreenshotTest, WhatTheRendererLeavesOutNeverShows) {
     ASSERT_TRUE(
         Drive("wait-state Welcome 20\n"
               "check-culling 10\n"
+              // Past the welcome screen's guard against a press carried over from the screen before.
+              "frames 15\n"
               "tap welcomeStartPrompt\n"
               "wait-state StageSelect 5\n"
               "check-culling 10\n"

@@ -3,7 +3,7 @@
 #include "engine/text/FontLibrary.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace zorblent {
 namespace {

@@ -97,7 +97,7 @@ const std::map<std::string, std::string> kLongestTexts = {
     {"gameOverAccuracyValue", "100%"}, {"gameOverAttemptsValue", "99999"}, {"gameOverTitle", "STAGE PROGRESS"},
     {"coinRewardText", "+158"}, {"playingPausedText", "3"},
     // Texts that the game fits to their box; they start at a size at which these fit too.
-    {"stageSelectLockedText", "<color=\"#ff0000\">(LOCKED)</color>   REACH 60 SECONDS IN 64-BIT TO UNLOCK"},
+    {"stageSelectLockedText", "<color=\"#ff8080\">(LOCKED)</color>   REACH 60 SECONDS IN 64-BIT TO UNLOCK"},
     {"tipPromptText", "SHAPES APPEAR IN DISTINCT PATTERNS.\nLEARN THE PATTERNS TO SURVIVE LONGER."},
     {"gameOverNextColorText", "NEXT COLOR IN 250"}, {"stageSelectDifficultyText", "128-BIT"},
     {"stageSelectDifficultyDescriptionText", "CIRCULAR"}, {"gameOverText", "128-BIT"},
@@ -165,18 +165,10 @@ int LineCount(const std::string& s) {
     return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
 }
 
-// What an element covers on screen. A text the game fits to its box is one line tall there and
-// spreads over as many lines as it has.
-Box DrawnBox(const Element& e, const std::string& text, const CanvasMetrics& canvas) {
+// What an element covers on screen: its box (a text the game fits stays inside it, all lines).
+Box DrawnBox(const Element& e, const std::string&, const CanvasMetrics& canvas) {
     const ElementGeometry g = ComputeGeometry(e, canvas);
-    Vec2 lo = g.rectMin, hi = g.rectMax;
-    if (e.text && FittedByGame(*e.text) && !e.image) {
-        const float centre = (lo.y + hi.y) * 0.5f;
-        const float half = (hi.y - lo.y) * 0.5f * static_cast<float>(LineCount(text));
-        lo.y = centre - half;
-        hi.y = centre + half;
-    }
-    return ScreenBox(g, lo, hi);
+    return ScreenBox(g, g.rectMin, g.rectMax);
 }
 
 bool IsAncestor(const Element* a, const Element* b) {
@@ -349,7 +341,7 @@ TEST_F(SceneLayout, ButtonsAreLargeEnoughToTouch) {
 }
 
 TEST_F(SceneLayout, TextsFitTheirBoxes) {
-    // A text the game fits has a box one line high, and starts at a size at which it fits.
+    // A text the game fits has a box as many lines high as it has, and starts at a size at which it fits.
     for (const auto& e : s_scene.Elements()) {
         if (!e->text) continue;
         const std::string text = TextOf(*e);
@@ -372,9 +364,7 @@ TEST_F(SceneLayout, TextsFitTheirBoxes) {
             continue;
         }
         EXPECT_LE(EstimatedWidth(widest, *e->text), g.size.x) << e->name << ": \"" << widest << "\" is too wide";
-        const float boxLines = FittedByGame(*e->text) ? static_cast<float>(lines) : 1.0f;
-        EXPECT_LE(static_cast<float>(lines) * size * kLineHeight, boxLines * g.size.y + 1.0f)
-            << e->name << " is too short";
+        EXPECT_LE(static_cast<float>(lines) * size * kLineHeight, g.size.y + 1.0f) << e->name << " is too short";
     }
 }
 

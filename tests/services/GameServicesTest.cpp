@@ -183,6 +183,17 @@ TEST_F(GameServices, TheServiceButtonsOpenTheClientsScreensOnlyWhenSignedIn) {
                                         "achievements"}));
 }
 
+// A name in a script the panel's font lacks shows those characters as "?", never as boxes.
+TEST_F(GameServices, ANameTheFontCannotDrawShowsQuestionMarks) {
+    SignedIn();
+    ReachStageSelect();
+    ASSERT_TRUE(host->AnswerScores(0, ScoresStatus::Success, {{"p1", 1234}}));
+    host->Frame();
+    ASSERT_TRUE(host->AnswerProfiles({{"p1", "ada\xE6\x9D\x8E"}}));  // "ada" and a Han character
+    host->Frame();
+    EXPECT_EQ(Text("stageSelectTopLeaderboardFirstName"), "ADA?");
+}
+
 // The panel is filled when both the scores and the names of the current stage have come.
 TEST_F(GameServices, ThePanelShowsTheCurrentStagesTopThreeOnceTheirNamesHaveCome) {
     SignedIn();

@@ -52,7 +52,8 @@ class Parsed:
 
 def parse(text):
     """The game's loader, line for line: split at CR LF only, trim, classify, commit at any other
-    line; only the \\n escape is replaced. A repeated key keeps its first value here and is reported."""
+    line (where a value without a key, the header's, is dropped); only the \\n escape is replaced.
+    A repeated key keeps its first value, as in the game, and is reported."""
     result = Parsed()
     key = value = None
     for raw in text.split("\r\n"):
@@ -74,8 +75,11 @@ def parse(text):
             else:
                 result.table[k] = v
             key = value = None
-        elif key == "" and value is not None and result.header is None:
-            result.header = value.replace("\\n", "\n")
+        elif value is not None:
+            # A value without a key (the header entry) ends at this line and is dropped.
+            if key == "" and result.header is None:
+                result.header = value.replace("\\n", "\n")
+            key = value = None
     return result
 
 
@@ -118,9 +122,12 @@ MANROPE = "/usr/share/fonts/truetype/manrope/"
 FONTS = {   # face name -> (file, face name inside a collection)
     "body": (MANROPE + "Manrope-SemiBold.ttf", None),
     "heading": (MANROPE + "Manrope-ExtraBold.ttf", None),
-    "asian": ("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "WenQuanYi Micro Hei"),
 }
 NOTO_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
+CJK_FONTS = {   # the scene's font names for the faces of the CJK collection
+    "asian-ja": "Noto Sans CJK JP Bold", "asian-ko": "Noto Sans CJK KR Bold",
+    "asian-zh-cn": "Noto Sans CJK SC Bold", "asian-zh-tw": "Noto Sans CJK TC Bold",
+}
 
 
 class Face:
@@ -160,15 +167,15 @@ def face(path, name=None):
 
 
 def faces_for(language):
-    """The faces a language draws with: body and heading for alphabetic scripts, the one Asian face
-    for Japanese, Korean and Chinese (today's, and the Noto face recommended for the language)."""
+    """The faces a language draws with: body and heading for alphabetic scripts, the language's own
+    face of the CJK collection for Japanese, Korean and Chinese."""
     if language.script == CJK:
-        return {"asian": face(*FONTS["asian"]), "noto": face(NOTO_CJK, language.cjk_face)}
+        return {"asian": face(NOTO_CJK, language.cjk_face)}
     return {"body": face(*FONTS["body"]), "heading": face(*FONTS["heading"])}
 
 
 # ---- Where each text is drawn ---------------------------------------------------------------------
-# Elements the game sizes to their box itself (best fit: one line's height, the widest line's width).
+# Elements the game sizes to their box itself (best fit: all lines' height, the widest line's width).
 GAME_FITTED = {
     "welcomeTitleTextTranslatedText", "reviewPromptText", "congratulationsDescriptionText", "tutorialText",
     "gameOverNewColorAvailableText", "gameOverText", "gameOverNextColorText", "tipPromptText",
@@ -190,13 +197,14 @@ def drawn_texts(key, lookup):
         return []   # drawn only together with the next text, and checked with it
     if key == "REACH {0} SECONDS IN {1} TO UNLOCK":   # the stage select's notice, as the game composes it
         body = lookup(key).replace("{0}", UNLOCK_SECONDS).replace("{1}", lookup(WIDEST_PREVIOUS_STAGE))
-        return [("stageSelectLockedText", '<color="#ff0000">(' + lookup("LOCKED") + ")</color>   " + body)]
+        return [("stageSelectLockedText", '<color="#ff8080">(' + lookup("LOCKED") + ")</color>   " + body)]
     if key == "NEXT COLOR IN ":
         return [("gameOverNextColorText", lookup(key) + COINS_MISSING)]
     element = {
         "ZORBLENT": "welcomeTitleTextTranslatedText", "STAGE SELECT": "stageSelectTitleText",
         "COLOR SCHEMES": "colorsShopTitleText", "CONGRATULATIONS!": "congratulationsTitleText",
         "HOLD!": "playingHoldTipText", "NEW COLOR AVAILABLE!": "gameOverNewColorAvailableText",
+        "YOUR PROGRESS COULD NOT BE SAVED": "saveNotice",
         "STAGE COMPLETE": "gameOverTitleText", "STAGE PROGRESS": "gameOverTitleText",
         "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE": "tutorialText",
         "YOU HAVE DEFEATED ZORBLENT!\nIMPRESSIVE REFLEXES. THANKS FOR PLAYING.": "congratulationsDescriptionText",
@@ -235,8 +243,8 @@ def drawn_size(text, element, f, boxes):
     w, h, settings = boxes[element]
     lines = strip_tags(text).split("\n")
     widest = max(f.width(line) for line in lines)
-    if element in GAME_FITTED:   # one line's height whatever the number of lines; the layout leaves room
-        return min(w / widest if widest else float("inf"), h / f.line_height), True
+    if element in GAME_FITTED:   # the game's fit: the widest line in the width, all lines in the height
+        return min(w / widest if widest else float("inf"), h / (len(lines) * f.line_height)), True
     top = settings.get("maxSize", settings["size"])
     low = settings.get("minSize", top) if settings.get("bestFit") else top
     for size in range(top, low - 1, -1):
@@ -336,11 +344,9 @@ def check_fit(key, table, language, faces, boxes, problems, report):
     for (element, text_en), (_, text_xx) in zip(drawn_texts(key, english), drawn_texts(key, translated)):
         font_role = boxes[element][2]["font"]
         f_en = face(*FONTS[font_role])
-        f_xx = faces["noto"] if language.script == CJK else faces[font_role]
+        f_xx = faces["asian"] if language.script == CJK else faces[font_role]
         size_en, _ = drawn_size(text_en, element, f_en, boxes)
         sizes = [(f_xx.label, drawn_size(text_xx, element, f_xx, boxes))]
-        if language.script == CJK:
-            sizes.append((faces["asian"].label, drawn_size(text_xx, element, faces["asian"], boxes)))
         for label, (size_xx, fits) in sizes:
             share = size_xx / size_en
             if report:
@@ -393,13 +399,13 @@ def check_language(language, keys, boxes, report):
 
 def check_menu_labels(boxes):
     """The language menu names each language in its own script, in the scene's font for that button;
-    the Asian face in force may be any of the four languages' faces."""
+    each CJK language's button in that language's face."""
     problems = []
     for name, (_, _, settings) in boxes.items():
         if not (name.startswith("language") and name.endswith("Text")) or name.endswith("TextText"):
             continue
-        if settings["font"] == "asian":
-            faces = [face(*FONTS["asian"])] + [face(NOTO_CJK, l.cjk_face) for l in LANGUAGES if l.cjk_face]
+        if settings["font"] in CJK_FONTS:
+            faces = [face(NOTO_CJK, CJK_FONTS[settings["font"]])]
         else:
             faces = [face(*FONTS[settings["font"]])]
         for f in faces:
