@@ -21,6 +21,10 @@ struct Touch {
 // The keys the game reads. Bit positions in the held / went-down masks.
 enum class Key : std::uint8_t { Space, Return, Escape, A, D, G, U, F, C, LeftArrow, RightArrow, Count };
 
+// The longest frame the game is ever handed: a host caps a longer gap (a stall, a debugger stop)
+// at this, so the round clock never leaps past shapes. A delta beyond it comes from no real frame.
+inline constexpr float kMaxFrameDelta = 1.0f / 3.0f;
+
 struct FrameInput {
     static constexpr int kMaxTouches = 10;
 

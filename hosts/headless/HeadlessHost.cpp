@@ -147,8 +147,10 @@ void HeadlessHost::Feed(const FrameInput& input) {
         canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight, safe);
     }
     if (m_audioDevice) m_audioDevice->AdvanceSeconds(static_cast<double>(input.unscaledDeltaTime));
+    m_rounds.BeforeStep(*m_game);
     m_world.time.BeginFrame(input);
     m_game->Tick();
+    m_rounds.AfterFrame(*m_game, input);
     ++m_frameCount;
 }
 
@@ -172,7 +174,10 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& predicate, int maxFrame
 bool HeadlessHost::Press(std::string_view handler) {
     if (!Game::IsHandlerName(handler)) return false;
     if (m_recorder != nullptr) m_recorder->Press(handler);
-    return m_game->CallHandler(handler);
+    m_rounds.BeforeStep(*m_game);
+    const bool called = m_game->CallHandler(handler);
+    m_rounds.AfterPress(*m_game, handler);
+    return called;
 }
 
 void HeadlessHost::KeyDown(Key key) {
@@ -213,7 +218,9 @@ bool HeadlessHost::TouchHeld(int finger) const {
 
 void HeadlessHost::AppPause(bool paused) {
     if (m_recorder != nullptr) m_recorder->AppPause(paused);
+    m_rounds.BeforeStep(*m_game);
     m_game->OnAppPause(paused);
+    m_rounds.AfterAppPause(*m_game, paused);
 }
 
 bool HeadlessHost::AnswerSignIn(bool success) {

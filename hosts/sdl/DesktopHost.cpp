@@ -14,9 +14,6 @@ namespace zorblent {
 
 namespace {
 
-// The longest frame the game is told about: a stall (a dragged window, a debugger) must not make
-// the round leap ahead.
-constexpr float kMaxFrameDelta = 1.0f / 3.0f;
 constexpr int kMouseFinger = 0;
 
 double ThreadCpuSeconds() {
