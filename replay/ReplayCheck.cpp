@@ -14,7 +14,8 @@ namespace zorblent {
 
 namespace {
 
-std::string Seconds(double s) {
+template <typename Number>
+std::string Seconds(Number s) {
     std::string text;
     AppendNumber(text, s);
     return text + " s";

@@ -79,9 +79,9 @@ bool RoundPlayer::Enter(const RoundReplay& replay, std::string* error) {
     m_sources = std::make_unique<SilentSources>(replay.start.audioSources);
     m_journal = std::make_unique<AudioJournal>(*m_sources);
     m_services = std::make_unique<NullServices>();
-    m_platform = std::make_unique<Platform>(Platform{m_time, m_random, m_preferences, *m_journal, *m_services,
-                                                     *m_services, *m_services, m_assets,
-                                                     CanvasMetrics::For(1080, 1920)});
+    m_platform =
+        std::make_unique<Platform>(Platform{m_time, m_random, m_preferences, *m_journal, *m_services, *m_services,
+                                            *m_services, m_assets, CanvasMetrics::For(1080, 1920)});
     m_scene = std::make_unique<Scene>();
     SceneLoadOptions loadOptions;
     loadOptions.isHandlerName = &Game::IsHandlerName;
@@ -143,4 +143,3 @@ bool RoundPlayer::Play(const RoundReplay& replay, const ReplayStep& step, std::s
 }
 
 }  // namespace zorblent
-

@@ -29,9 +29,7 @@ public:
         }
         m_out.push_back(static_cast<std::uint8_t>(v));
     }
-    void Signed(std::int64_t v) {
-        Varint((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63));
-    }
+    void Signed(std::int64_t v) { Varint((static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63)); }
     void Text(std::string_view text) {
         Varint(text.size());
         m_out.insert(m_out.end(), text.begin(), text.end());

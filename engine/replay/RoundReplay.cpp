@@ -296,12 +296,11 @@ private:
         in.touchCount = 0;
         in.touches = {};
         if (bits & kDelta) in.unscaledDeltaTime = m_in.F32();
-        in.realTimeSinceStartup = (bits & kRealTime) ? m_in.F64()
-                                                     : m_last.realTimeSinceStartup +
-                                                           static_cast<double>(in.unscaledDeltaTime);
+        in.realTimeSinceStartup =
+            (bits & kRealTime) ? m_in.F64() : m_last.realTimeSinceStartup + static_cast<double>(in.unscaledDeltaTime);
         const std::int64_t tickDiff = (bits & kTickCount) ? m_in.Signed() : 0;
-        in.tickCount = static_cast<std::uint32_t>(static_cast<std::int64_t>(PredictedTick(in.realTimeSinceStartup)) +
-                                                  tickDiff);
+        in.tickCount =
+            static_cast<std::uint32_t>(static_cast<std::int64_t>(PredictedTick(in.realTimeSinceStartup)) + tickDiff);
         if (bits & kScreen) {
             const std::uint64_t w = m_in.Varint(), h = m_in.Varint();
             constexpr std::uint64_t kMaxScreen = 1u << 16;
