@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench sanitize clean scene
+.PHONY: all deps configure build play test bench sanitize fuzz clean scene
 
 all: build
 
@@ -29,9 +29,20 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
 
+# The libFuzzer targets under clang, each run for a bounded time from its seed corpus. (make test
+# runs the same targets on a fixed set of mutations, under the default compiler.)
+FUZZ_SECONDS ?= 60
+fuzz:
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DZORBLENT_FUZZ=ON -DZORBLENT_TESTS=OFF -DZORBLENT_BENCH=OFF > /dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_round_replay
+	@mkdir -p build-fuzz/corpus/round_replay
+	@build-fuzz/fuzz/fuzz_round_replay -max_total_time=$(FUZZ_SECONDS) -runs=2000000 \
+		build-fuzz/corpus/round_replay fuzz/corpus/round_replay
+
 # Regenerates assets/scene.json from its source, tools/scene/make_scene.py.
 scene:
 	@python3 tools/scene/make_scene.py
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -69,10 +69,10 @@ struct Played {
 };
 
 // Plays every step; false with the reason in the verdict when a step went another way.
-Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, ReplayVerdict& verdict) {
+Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, bool drawsField, ReplayVerdict& verdict) {
     Played played;
     RoundPlayer player(assets);
-    if (!player.Enter(replay, &verdict.reason)) return played;
+    if (!player.Enter(replay, drawsField, &verdict.reason)) return played;
     Game& game = player.game();
     std::size_t index = 0;
     for (const ReplayStep& step : replay.steps) {
@@ -113,11 +113,11 @@ bool Decode(std::span<const std::uint8_t> file, RoundReplay& replay, ReplayVerdi
 
 }  // namespace
 
-ReplayVerdict PlayReplay(std::span<const std::uint8_t> file, ReplayAssets& assets) {
+ReplayVerdict PlayReplay(std::span<const std::uint8_t> file, ReplayAssets& assets, bool drawsField) {
     ReplayVerdict verdict;
     RoundReplay replay;
     if (!Decode(file, replay, verdict)) return verdict;
-    verdict.accepted = PlaySteps(replay, assets, verdict).ok;
+    verdict.accepted = PlaySteps(replay, assets, drawsField, verdict).ok;
     return verdict;
 }
 
@@ -139,7 +139,7 @@ ReplayVerdict CheckReplay(std::span<const std::uint8_t> file, const ReplayReport
     if (!StageOpen(replay, replay.start.stage)) return refuse("a replay of a stage its progress has not opened");
     if (std::string why = CheckFrames(replay, report); !why.empty()) return refuse(std::move(why));
 
-    const Played played = PlaySteps(replay, assets, verdict);
+    const Played played = PlaySteps(replay, assets, false, verdict);
     if (!played.ok) return verdict;
     if (played.wentOnAfterEnd) return refuse("the replay goes on after its round ended");
     if (!verdict.endedInMiss)

@@ -50,7 +50,8 @@ ReplayVerdict CheckReplay(std::span<const std::uint8_t> file, const ReplayReport
 
 // Only plays the replay and tells where it ended, refusing only what cannot be played (a damaged
 // file, another rules version, a replay that goes another way): for comparing builds, and for
-// rounds that were stopped rather than missed.
-ReplayVerdict PlayReplay(std::span<const std::uint8_t> file, ReplayAssets& assets);
+// rounds that were stopped rather than missed. The checker never draws the play field; drawing it
+// here shows that the outcome does not depend on it.
+ReplayVerdict PlayReplay(std::span<const std::uint8_t> file, ReplayAssets& assets, bool drawsField = false);
 
 }  // namespace zorblent

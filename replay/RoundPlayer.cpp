@@ -65,7 +65,7 @@ RoundPlayer::~RoundPlayer() {
     m_game.reset();  // before the sources it holds
 }
 
-bool RoundPlayer::Enter(const RoundReplay& replay, std::string* error) {
+bool RoundPlayer::Enter(const RoundReplay& replay, bool drawsField, std::string* error) {
     m_game.reset();
     m_preferences.Clear();
     for (const ReplayPref& p : replay.prefs) {
@@ -96,6 +96,7 @@ bool RoundPlayer::Enter(const RoundReplay& replay, std::string* error) {
         return false;
     }
     Game& game = *m_game;
+    game.m_drawsField = drawsField;
     game.Initialize();
     game.OnFirstFrame();
     game.m_scheduler.Clear();  // the splash's staged language load: the language is loaded already

@@ -29,8 +29,9 @@ public:
     RoundPlayer(const RoundPlayer&) = delete;
     RoundPlayer& operator=(const RoundPlayer&) = delete;
 
-    // Builds the game at the round's start; false with the reason.
-    bool Enter(const RoundReplay& replay, std::string* error);
+    // Builds the game at the round's start; false with the reason. A checker need not draw the
+    // field (the round's rules never read it); a viewer does.
+    bool Enter(const RoundReplay& replay, bool drawsField, std::string* error);
     // Plays one step of `replay`; false with the reason when it went another way than recorded.
     bool Play(const RoundReplay& replay, const ReplayStep& step, std::string* error);
 

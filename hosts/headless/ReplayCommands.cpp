@@ -26,8 +26,8 @@ bool SaveReplayFile(const std::string& path, const std::vector<std::uint8_t>& re
     return true;
 }
 
-int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const std::string& assetDir,
-                    std::ostream& out, std::ostream& err) {
+int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const std::string& assetDir, std::ostream& out,
+                    std::ostream& err) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         err << "zorblent-sim: cannot read the replay '" << path << "': " << std::strerror(errno) << '\n';
@@ -42,9 +42,8 @@ int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const s
     }
     ReplayVerdict verdict;
     if (claims.stage && claims.time) {
-        verdict = CheckReplay(bytes, {*claims.stage, *claims.time, claims.roundStartWall, claims.reportWall,
-                                      claims.coinsHeld},
-                              assets);
+        verdict = CheckReplay(
+            bytes, {*claims.stage, *claims.time, claims.roundStartWall, claims.reportWall, claims.coinsHeld}, assets);
     } else {
         // Claims what the replay itself reaches, so only the rest is checked.
         const ReplayVerdict played = PlayReplay(bytes, assets);

@@ -27,7 +27,7 @@ bool SaveReplayFile(const std::string& path, const std::vector<std::uint8_t>& re
 
 // Prints the verdict to `out`; 0 when accepted, 1 when refused, 2 when the file or the assets
 // cannot be read.
-int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const std::string& assetDir,
-                    std::ostream& out, std::ostream& err);
+int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const std::string& assetDir, std::ostream& out,
+                    std::ostream& err);
 
 }  // namespace zorblent

@@ -53,11 +53,15 @@ protected:
         EXPECT_EQ(g.m_playerSidesMax, 7.0f);
         RecordProperty("shapes", g.m_totalPlayerPolygonCount);
 
-        // The round's replay, played by the game's rules on a world of its own, ends where it did.
-        const ReplayVerdict replayed = PlayReplay(host->rounds().ReplaySoFar(), ShippedReplayAssets());
-        ASSERT_TRUE(replayed.accepted) << replayed.reason;
-        EXPECT_EQ(replayed.end, EndStateOf(g));
-        EXPECT_EQ(replayed.digest, Digest(EndStateOf(g)));
+        // The round's replay, played by the game's rules on a world of its own, ends where it did,
+        // bit for bit, whether the play field is drawn (as here) or not (as on the server).
+        const std::vector<std::uint8_t> replay = host->rounds().ReplaySoFar();
+        for (const bool drawn : {false, true}) {
+            const ReplayVerdict replayed = PlayReplay(replay, ShippedReplayAssets(), drawn);
+            ASSERT_TRUE(replayed.accepted) << replayed.reason;
+            EXPECT_EQ(replayed.end, EndStateOf(g)) << "drawn: " << drawn;
+            EXPECT_EQ(replayed.digest, Digest(EndStateOf(g))) << "drawn: " << drawn;
+        }
     }
 };
 
