@@ -11,7 +11,7 @@
 // The file: "ZRPL", the format version (u16) and the rules version (u32) it was recorded with,
 // the body's size (u32), then the body compressed with zlib. In the body each frame is written as
 // its differences from the frame before (a flag byte saying which parts changed) and each audio
-// answer as its difference from the value its kind was predicted to have; about 1.5 bytes a frame
+// answer as its difference from the value its kind was predicted to have: some 10 bytes a frame
 // before compression. Decoding checks everything and keeps nothing of a file it refuses.
 #pragma once
 
@@ -72,11 +72,11 @@ struct RoundReplay {
 };
 
 // Writes a round as it is played. Each step is appended to a buffer reserved up front, so a frame
-// of recording allocates nothing until the round outgrows the reserve (about half an hour of play
+// of recording allocates nothing until the round outgrows the reserve (close to half an hour of play
 // for the default).
 class RoundReplayWriter {
 public:
-    explicit RoundReplayWriter(std::size_t reserveBytes = std::size_t{1} << 16);
+    explicit RoundReplayWriter(std::size_t reserveBytes = std::size_t{1} << 20);
 
     // Starts a new replay; forgets the one being written.
     void Begin(const RoundReplayStart& start, std::span<const ReplayPref> prefs);
