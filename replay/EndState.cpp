@@ -1,8 +1,7 @@
 #include "replay/EndState.h"
 
-#include <bit>
-
 #include "game/Game.h"
+#include "platform/Fnv1a.h"
 
 namespace zorblent {
 
@@ -23,27 +22,6 @@ RoundEndState EndStateOf(const Game& game) {
     return s;
 }
 
-namespace {
-
-class Fnv1a {
-public:
-    void Add(std::uint32_t word) {
-        for (int i = 0; i < 4; ++i) {
-            m_hash ^= (word >> (8 * i)) & 0xFFu;
-            m_hash *= 0x100000001B3ull;
-        }
-    }
-    void Add(int v) { Add(static_cast<std::uint32_t>(v)); }
-    void Add(float v) { Add(std::bit_cast<std::uint32_t>(v)); }
-    void Add(bool v) { Add(v ? 1u : 0u); }
-    std::uint64_t Value() const { return m_hash; }
-
-private:
-    std::uint64_t m_hash = 0xCBF29CE484222325ull;
-};
-
-}  // namespace
-
 std::uint64_t Digest(const RoundEndState& s) {
     Fnv1a h;
     h.Add(s.stage);
@@ -58,7 +36,7 @@ std::uint64_t Digest(const RoundEndState& s) {
     h.Add(s.coins);
     h.Add(s.coinsTotalGameplay);
     h.Add(s.slowMotion);
-    return h.Value();
+    return h.Hash();
 }
 
 }  // namespace zorblent
