@@ -140,6 +140,10 @@ Json ReadSpecial_m_scheduler(const Game& g) {
     return {{"pending", g.m_scheduler.Pending()}};
 }
 
+Json ReadSpecial_m_motionBehaviours(const Game& g) {
+    return {{"behaviours", g.m_motionBehaviours.Count()}};
+}
+
 struct Field {
     std::string_view name;
     Json (*read)(const Game&);

@@ -51,6 +51,7 @@ void Game::Tick() {
 
     if (m_applicationPaused) {
         TickPaused();
+        TickMotionBehaviours();
         m_scheduler.RunEndOfFrame(*this);
         return;
     }
@@ -129,7 +130,38 @@ void Game::Tick() {
     if (m_roundMissedThisFrame) EndRound();
 
     m_scheduler.RunDue(*this, time.FrameClock());
+    TickMotionBehaviours();
     m_scheduler.RunEndOfFrame(*this);
+}
+
+namespace {
+
+// A repeating button repeats what a press of it does: the handler it names.
+class HandlerSubmitter : public ButtonSubmitter {
+public:
+    explicit HandlerSubmitter(Game& game) : m_game(game) {}
+    void Submit(const Element& button) override {
+        if (button.button && !button.button->onClick.empty()) m_game.CallHandler(button.button->onClick);
+    }
+
+private:
+    Game& m_game;
+};
+
+}  // namespace
+
+void Game::TickMotionBehaviours() {
+    const Time& time = m_platform.time;
+    HandlerSubmitter submitter(*this);
+    m_motionBehaviours.Tick({time.FrameClock(), time.DeltaTime(), time.Input().realTimeSinceStartup}, submitter);
+}
+
+void Game::OnButtonPressStart(const Element& element) {
+    m_motionBehaviours.OnPressStart(element, m_platform.time.Input().realTimeSinceStartup);
+}
+
+void Game::OnButtonPressEnd(const Element& element) {
+    m_motionBehaviours.OnPressEnd(element);
 }
 
 void Game::TickFpsText() {
@@ -173,22 +205,7 @@ void Game::TickWelcome() {
 void Game::TickStageSelect() {
     const FrameInput& input = m_platform.time.Input();
     RefreshSignInButton(stageSelectLeaderboard, welcomeSignIn);
-    if (!m_screenshotProcessing) {
-        const auto d = static_cast<std::size_t>(m_difficulty);
-        const bool signedIn = m_signedInStatus == SignedInStatus::SignedIn;
-        if (stageSelectTopLeaderboard->ActiveSelf()) {
-            if (!signedIn || m_leaderboardScoreName[d][0].empty() || !(m_leaderboardScoreTime[d][0] > 0.0f))
-                stageSelectTopLeaderboard->SetActive(false);
-        } else {
-            RefreshStageSelectTopLeaderboardContents();
-            const auto placeComplete = [&](std::size_t p) {
-                return !m_leaderboardScoreName[d][p].empty() || !(m_leaderboardScoreTime[d][p] > 0.0f);
-            };
-            const bool complete = !m_leaderboardScoreName[d][0].empty() && m_leaderboardScoreTime[d][0] > 0.0f &&
-                                  placeComplete(1) && placeComplete(2);
-            if (signedIn && complete) stageSelectTopLeaderboard->SetActive(true);
-        }
-    }
+    TickStageSelectTopLeaderboard();
 
     if (ConfirmKeyDown(input)) {
         if (Shown(stageSelectStartPrompt)) {

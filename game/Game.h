@@ -24,6 +24,7 @@
 #include "game/SceneRefs.h"
 #include "game/Scheduler.h"
 #include "platform/Platform.h"
+#include "ui/MotionBehaviours.h"
 
 namespace zorblent {
 
@@ -54,6 +55,10 @@ public:
     void OnFirstFrame();
     void Tick();
     void OnAppPause(bool paused);
+
+    // A pointer went down or up on an element (its repeating buttons hold or let go).
+    void OnButtonPressStart(const Element& element);
+    void OnButtonPressEnd(const Element& element);
 
     // A button press: calls the handler of that name. False when no handler has the name.
     bool CallHandler(std::string_view handlerName);
@@ -159,11 +164,24 @@ public:
 
     // ---- Game services
     void StartSignIn();
+    void AuthenticateLocalPlayer();
     void HandleSignInResult(bool success);
     void RefreshSignInButton(Element* signedInElement, Element* signInButton);
     void RefreshStageSelectTopLeaderboardContents();
+    void TickStageSelectTopLeaderboard();
+    // Place 1 has a name and a time, and places 2 and 3 each a name or no time.
+    bool IsTopLeaderboardComplete(int stage) const;
     void SubmitLeaderboardScoreAndUnlockAchievement(float time, bool bestTime, Difficulty difficulty);
+    // A stage index, or kDifficultyCount for all five. A scheduler step: the delay is the wait's.
     void RequestLeaderboardScores(int specificDifficulty);
+    void HandleLeaderboardScores(std::string_view leaderboardId, ScoresStatus status,
+                                 std::span<const LeaderboardScore> scores);
+    void HandleLeaderboardProfiles(int stage, std::span<const UserProfile> profiles);
+
+    // ---- Screenshot sharing
+    void ShareScreenshot(bool stageSelect);
+    void FinishShareScreenshot(bool stageSelect, GameState screen, const std::string& path, bool written);
+    std::string ShareMessage(bool stageSelect);
 
     // ---- Analytics
     void SendEvent(std::string_view name, std::span<const AnalyticsParam> params = {});
@@ -174,6 +192,8 @@ public:
     EventParams& AddStageProgress(EventParams& params) const;
     // The summary set: "difficulty", "time", "bestTime", "attempts", then the four coin counts and "colorsOwned".
     EventParams& AddSummary(EventParams& params) const;
+    // The share and free-gift set: "difficulty", "time", the four coin counts, "colorsOwned", "bestTime", "attempts".
+    EventParams& AddShareSummary(EventParams& params) const;
 
     // ---- Text and language
     std::string_view GetText(std::string_view key) const;
@@ -187,6 +207,9 @@ public:
     float GetAnimationValue(float animationTime) const;
     Vec3 GetLocalScaleAnimation(float animationTime) const;
     void UpdateBlinkingButton(Element* button, bool blink);
+
+    // ---- UI motion behaviours
+    void TickMotionBehaviours();
 
     // ---- Logging (development builds only)
     void Log(std::string_view line);
@@ -224,6 +247,8 @@ public:
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_GAME_SERVICES)
     // ---- Screenshot sharing
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_SCREENSHOT)
+    // ---- UI motion behaviours
+    ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_MOTION_BEHAVIOURS)
 
     // ================= Scene references =================
     // Declared from game/SceneRefs.h; BindScene binds every one or names the ones it cannot, and

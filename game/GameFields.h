@@ -23,6 +23,7 @@
 #include "game/GameTypes.h"
 #include "game/Scheduler.h"
 #include "platform/Platform.h"
+#include "ui/MotionBehaviours.h"
 
 namespace zorblent {
 
@@ -206,12 +207,20 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 #define ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                      \
     FIELD(SignedInStatus, m_signedInStatus, SignedInStatus::Unknown)                                        \
+    /* The client's identifiers of the stage leaderboards and achievements, from the build settings. */    \
+    FIELD(PerDifficulty<std::string>, m_leaderboardIds, {})                                                 \
+    FIELD(PerDifficulty<std::string>, m_achievementIds, {})                                                 \
     FIELD(PerDifficulty<TopThree<std::string>>, m_leaderboardScoreUserID, {})                               \
     FIELD(PerDifficulty<TopThree<std::string>>, m_leaderboardScoreName, {})                                 \
     FIELD(PerDifficulty<TopThree<float>>, m_leaderboardScoreTime, {})
 
 #define ZORBLENT_FIELDS_SCREENSHOT(FIELD, CONSTANT, SPECIAL, TABLE)                                         \
-    FIELD(bool, m_screenshotProcessing, false)
+    FIELD(bool, m_screenshotProcessing, false)                                                              \
+    CONSTANT(std::string_view, kScreenshotFileName, "Zorblent.png")
+
+#define ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)                                  \
+    /* Shown by how many behaviours of the scene it runs. */                                               \
+    SPECIAL(MotionBehaviours, m_motionBehaviours, {})
 
 // Every group, in declaration order (the order the runner prints them in).
 #define ZORBLENT_GAME_FIELDS(FIELD, CONSTANT, SPECIAL, TABLE)                                               \
@@ -227,7 +236,8 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     ZORBLENT_FIELDS_PROGRESS_AND_LANGUAGE(FIELD, CONSTANT, SPECIAL, TABLE)                                  \
     ZORBLENT_FIELDS_STAGE_SELECT(FIELD, CONSTANT, SPECIAL, TABLE)                                           \
     ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                          \
-    ZORBLENT_FIELDS_SCREENSHOT(FIELD, CONSTANT, SPECIAL, TABLE)
+    ZORBLENT_FIELDS_SCREENSHOT(FIELD, CONSTANT, SPECIAL, TABLE)                                             \
+    ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)
 
 // clang-format on
 

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "game/Game.h"
-#include "game/NotBuiltYet.h"
 #include "game/PressGuards.h"
 #include "progress/PreferenceKeys.h"
 
@@ -79,11 +78,6 @@ bool AsksForReview(const Game& g) {
            (hard > kReviewAfterBestSeconds && g.m_reviewStatus == ReviewStatus::UndecidedLater);
 }
 
-bool SceneHasBehaviours(const Scene& scene) {
-    return std::any_of(scene.Elements().begin(), scene.Elements().end(),
-                       [](const auto& e) { return !e->behaviours.empty(); });
-}
-
 // Decimal with at least three digits ("007", "1534") into a small buffer.
 std::string_view ThreeDigits(int value, std::array<char, 16>& buffer) {
     char digits[12];
@@ -130,7 +124,11 @@ void Game::Initialize() {
           stageSelectTopLeaderboardSecondTime, stageSelectTopLeaderboardThirdName, stageSelectTopLeaderboardThirdTime})
         SetText(e, "");
 
-    if (SceneHasBehaviours(m_scene)) LogNotBuiltYet(*this, "the scene's motion behaviours (read, not run)");
+    for (int d = 0; d < kDifficultyCount; ++d) {
+        m_leaderboardIds[static_cast<std::size_t>(d)] = m_platform.settings.leaderboardIds[static_cast<std::size_t>(d)];
+        m_achievementIds[static_cast<std::size_t>(d)] = m_platform.settings.achievementIds[static_cast<std::size_t>(d)];
+    }
+    m_motionBehaviours.Attach(m_scene);
 
     LoadData();
     std::array<char, 16> buffer;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Audio.h"
+#include "platform/BuildSettings.h"
 #include "platform/FrameInput.h"
 #include "platform/Layout.h"
 #include "platform/Preferences.h"
@@ -20,7 +21,9 @@ struct Platform {
     App& app;
     Analytics& analytics;
     GameServices& gameServices;
+    ShareSheet& shareSheet;
     TextResources& textResources;
+    const BuildSettings& settings;
     // Placement of the interface on the current screen; the host keeps it up to date.
     CanvasMetrics canvas;
 };

@@ -1,7 +1,7 @@
-// The outside world beyond the scene: app facilities, analytics, the game-services client and the
-// text resources; the share sheet has no interface yet, since sharing is not built. Every host
-// supplies working offline implementations; the headless host supplies recorders whose answers a
-// test controls. Answers of asynchronous calls arrive on the main thread between frames.
+// The outside world beyond the scene: app facilities, analytics and the text resources (the
+// game-services client and the share sheet have headers of their own). Every host supplies working
+// offline implementations; the headless host supplies recorders whose answers a test controls.
+// Answers of asynchronous calls arrive on the main thread between frames.
 #pragma once
 
 #include <functional>
@@ -11,7 +11,9 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/GameServices.h"
 #include "platform/Language.h"
+#include "platform/ShareSheet.h"
 
 namespace zorblent {
 
@@ -22,6 +24,10 @@ public:
     virtual void Quit() = 0;
     virtual std::string PersistentDataPath() const = 0;
     virtual bool IsEditor() const { return false; }
+    // Once the frame being made has been drawn, reads the whole window into an RGB image and
+    // writes it as a PNG file at `path`, replacing any earlier one. The answer (false when the
+    // file could not be written) arrives between frames, before the next Tick.
+    virtual void CaptureFrame(std::string_view path, std::function<void(bool written)> done) = 0;
     // Development builds write their log lines here; release builds never call it.
     virtual void Log(std::string_view line) = 0;
 };
@@ -37,15 +43,6 @@ class Analytics {
 public:
     virtual ~Analytics() = default;
     virtual void CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) = 0;
-};
-
-// The game-services client (sign-in, leaderboards, achievements). Completions run between frames.
-class GameServices {
-public:
-    virtual ~GameServices() = default;
-    virtual void Activate(bool debugLogging) = 0;
-    virtual void Authenticate(std::function<void(bool success)> done) = 0;
-    virtual bool IsAuthenticated() const = 0;
 };
 
 // Text files shipped with the game ("Languages/de.po") and the device's language.

@@ -1,19 +1,24 @@
-// The credits screen's two links are to open the maker's pages. Their addresses are build settings
-// that the build does not supply yet, so for now the buttons open nothing and, in a development
-// build, log that the link is not built.
+// The credits screen's two links open the maker's pages with the platform's default handler. The
+// addresses are build settings; a build without one opens nothing.
 #include "game/Game.h"
-#include "game/NotBuiltYet.h"
 
 namespace zorblent {
 
+namespace {
+
+void OpenCreditsLink(Game& g, const std::string& url) {
+    if (g.m_gameState != GameState::Credits || url.empty()) return;
+    g.m_platform.app.OpenURL(url);
+}
+
+}  // namespace
+
 void Game::OnCreditsGameBy() {
-    if (m_gameState != GameState::Credits) return;
-    LogNotBuiltYet(*this, "credits link to the maker's social-media page");
+    OpenCreditsLink(*this, m_platform.settings.makerSocialPage);
 }
 
 void Game::OnCreditsWebsite() {
-    if (m_gameState != GameState::Credits) return;
-    LogNotBuiltYet(*this, "credits link to the maker's website");
+    OpenCreditsLink(*this, m_platform.settings.makerWebsite);
 }
 
 }  // namespace zorblent

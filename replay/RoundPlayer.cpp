@@ -46,17 +46,26 @@ private:
     std::vector<std::unique_ptr<Source>> m_sources;
 };
 
-// The services a round may call on, answering nothing and sending nothing.
-class RoundPlayer::NullServices final : public App, public Analytics, public GameServices {
+// The services a round may call on, answering nothing and sending nothing: a replayed round is
+// reported to no one, and nothing it asks of them changes its outcome.
+class RoundPlayer::NullServices final : public App, public Analytics, public GameServices, public ShareSheet {
 public:
     void OpenURL(std::string_view) override {}
     void Quit() override {}
     std::string PersistentDataPath() const override { return {}; }
+    void CaptureFrame(std::string_view, std::function<void(bool)>) override {}
     void Log(std::string_view) override {}
     void CustomEvent(std::string_view, std::span<const AnalyticsParam>) override {}
     void Activate(bool) override {}
-    void Authenticate(std::function<void(bool)>) override {}
+    void Authenticate(Done) override {}
     bool IsAuthenticated() const override { return false; }
+    void ReportScore(std::int64_t, std::string_view, Done) override {}
+    void ReportProgress(std::string_view, double, Done) override {}
+    void LoadScores(std::string_view, const ScoresRequest&, ScoresDone) override {}
+    void LoadUsers(std::span<const std::string>, ProfilesDone) override {}
+    void ShowLeaderboard(std::string_view) override {}
+    void ShowAchievements() override {}
+    void Share(std::string_view, std::string_view, std::string_view, std::string_view) override {}
 };
 
 RoundPlayer::RoundPlayer(ReplayAssets& assets) : m_assets(assets) {}
@@ -79,9 +88,9 @@ bool RoundPlayer::Enter(const RoundReplay& replay, bool drawsField, std::string*
     m_sources = std::make_unique<SilentSources>(replay.start.audioSources);
     m_journal = std::make_unique<AudioJournal>(*m_sources);
     m_services = std::make_unique<NullServices>();
-    m_platform =
-        std::make_unique<Platform>(Platform{m_time, m_random, m_preferences, *m_journal, *m_services, *m_services,
-                                            *m_services, m_assets, CanvasMetrics::For(1080, 1920)});
+    m_platform = std::make_unique<Platform>(Platform{m_time, m_random, m_preferences, *m_journal, *m_services,
+                                                     *m_services, *m_services, *m_services, m_assets, m_settings,
+                                                     CanvasMetrics::For(1080, 1920)});
     m_scene = std::make_unique<Scene>();
     SceneLoadOptions loadOptions;
     loadOptions.isHandlerName = &Game::IsHandlerName;

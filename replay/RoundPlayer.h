@@ -14,6 +14,7 @@
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/replay/AudioJournal.h"
 #include "engine/replay/RoundReplay.h"
+#include "platform/BuildSettings.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "replay/ReplayAssets.h"
@@ -45,6 +46,7 @@ private:
     Time m_time;
     Random m_random;
     MemoryPreferences m_preferences;
+    BuildSettings m_settings;  // none: a replayed round links to nothing
     std::unique_ptr<SilentSources> m_sources;
     std::unique_ptr<AudioJournal> m_journal;
     std::unique_ptr<NullServices> m_services;

@@ -120,13 +120,9 @@ std::vector<std::string> FilePreferences::Load() {
 
 bool FilePreferences::Flush() {
     ++m_flushCount;
+    // Keep what could not be read before it is replaced: a player or a support mail can recover it.
     if (m_keepDamagedFile) {
-        // Keep what could not be read before it is replaced: a player or a support mail can recover it.
-        const std::string aside = m_path + ".damaged";
-        if (std::rename(m_path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-            m_lastError = m_path + ": cannot keep the damaged file aside: " + std::strerror(errno);
-            return false;
-        }
+        if (!KeepDamagedFileAside(m_path, &m_lastError)) return false;
         m_keepDamagedFile = false;
     }
     if (!WriteFileAtomically(m_path, m_path + ".tmp", Serialize(*this), &m_lastError)) return false;

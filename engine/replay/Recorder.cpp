@@ -93,4 +93,18 @@ void Recorder::SignIn(bool success) {
     Begin(success ? "signin ok" : "signin fail");
 }
 
+void Recorder::ServiceAnswer(std::string_view words) {
+    Begin("services answer ");
+    m_line += words;
+}
+
+void Recorder::SignOut() {
+    Begin("services signout");
+}
+
+void Recorder::Hold(std::string_view element, bool down) {
+    Begin(down ? "hold " : "release ");
+    m_line += element;
+}
+
 }  // namespace zorblent

@@ -60,6 +60,12 @@ public:
     void Press(std::string_view handlerName);
     void AppPause(bool paused);
     void SignIn(bool success);
+    // Another answer of the game services, in the words of engine/replay/ServiceAnswerWords.h
+    // ("report ok", "scores 2 ok local:634"); the client lost the sign-in.
+    void ServiceAnswer(std::string_view words);
+    void SignOut();
+    // A pointer went down on a button, or came up again.
+    void Hold(std::string_view element, bool down);
 
     // Writes the last line and flushes the stream.
     void Finish();

@@ -66,4 +66,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& temporary, 
     return true;
 }
 
+bool KeepDamagedFileAside(const std::string& path, std::string* error) {
+    const std::string aside = path + ".damaged";
+    if (std::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+        *error = path + ": cannot keep the damaged file aside: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace zorblent

@@ -1,15 +1,10 @@
 #include "engine/text/RichText.h"
 
+#include "engine/text/HexDigit.h"
+
 namespace zorblent {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // "#rrggbb" or "#rrggbbaa"; false for anything else.
 bool ParseHexColor(std::string_view v, Color* out) {

@@ -6,12 +6,13 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SimulatedAudioDevice.h"
 #include "engine/audio/synth/SynthRecipes.h"
+#include "engine/replay/ServiceAnswerWords.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace zorblent {
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : m_options(std::move(options)), m_world(m_options.assetDir, m_options.seed, m_options.audio) {
+    : m_options(std::move(options)), m_world(m_options.assetDir, m_options.seed, m_options.audio, m_options.services) {
     m_touches.reserve(FrameInput::kMaxTouches);
     m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
 }
@@ -19,8 +20,11 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
 bool HeadlessHost::Start(std::string* error) {
     const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
     std::string text, readError;
-    std::vector<std::string> problems;
-    if (!ReadTextFile(path, &text, &readError)) {
+    std::vector<std::string> problems = m_world.settingsProblems;
+    if (m_world.localServices) m_servicesProblems = m_world.localServices->Load();
+    if (!problems.empty()) {
+        // The build's settings are broken: nothing else is worth loading.
+    } else if (!ReadTextFile(path, &text, &readError)) {
         problems.push_back(readError);
     } else {
         SceneLoadOptions loadOptions;
@@ -72,6 +76,7 @@ void HeadlessHost::SetRecorder(Recorder* recorder) {
     }
     m_recorder = recorder;
     if (m_recorder != nullptr) m_recorder->SetAudioJournal(&m_world.journal);
+    if (m_world.recordedLocalServices) m_world.recordedLocalServices->SetRecorder(m_recorder);
 }
 
 void HeadlessHost::RecordSetUp() {
@@ -137,6 +142,8 @@ void HeadlessHost::Frame(const FrameInput& input) {
 }
 
 void HeadlessHost::Feed(const FrameInput& input) {
+    // Answers come between frames: before this frame's line, so a recording replays them in place.
+    m_world.answers.Drain();
     if (onFrameInput) onFrameInput(input);
     if (m_recorder != nullptr) m_recorder->Frame(input);
     CanvasMetrics& canvas = m_world.platform.canvas;
@@ -151,6 +158,7 @@ void HeadlessHost::Feed(const FrameInput& input) {
     m_world.time.BeginFrame(input);
     m_game->Tick();
     m_rounds.AfterFrame(*m_game, input);
+    m_world.app.FrameDrawn(m_world.answers, input.screenWidth, input.screenHeight);
     ++m_frameCount;
 }
 
@@ -227,6 +235,55 @@ bool HeadlessHost::AnswerSignIn(bool success) {
     if (m_world.gameServices.pendingSignIns.empty()) return false;
     if (m_recorder != nullptr) m_recorder->SignIn(success);
     return m_world.gameServices.AnswerSignIn(success);
+}
+
+bool HeadlessHost::AnswerReport(bool success) {
+    if (m_world.gameServices.pendingReports.empty()) return false;
+    if (m_recorder != nullptr) m_recorder->ServiceAnswer(success ? "report ok" : "report fail");
+    return m_world.gameServices.AnswerReport(success);
+}
+
+bool HeadlessHost::AnswerProgress(bool success) {
+    if (m_world.gameServices.pendingProgress.empty()) return false;
+    if (m_recorder != nullptr) m_recorder->ServiceAnswer(success ? "achievement ok" : "achievement fail");
+    return m_world.gameServices.AnswerProgress(success);
+}
+
+bool HeadlessHost::AnswerScores(int stage, ScoresStatus status, const std::vector<LeaderboardScore>& rows) {
+    if (stage < 0 || stage >= BuildSettings::kStages) return false;
+    const std::string& id = m_world.settings.leaderboardIds[static_cast<std::size_t>(stage)];
+    const auto& pending = m_world.gameServices.pendingScores;
+    if (std::none_of(pending.begin(), pending.end(), [&](const auto& p) { return p.leaderboardId == id; }))
+        return false;
+    if (m_recorder != nullptr) m_recorder->ServiceAnswer(ScoresAnswerWords(stage, status, rows));
+    return m_world.gameServices.AnswerScores(id, status, rows);
+}
+
+bool HeadlessHost::AnswerProfiles(const std::vector<UserProfile>& profiles) {
+    if (m_world.gameServices.pendingProfiles.empty()) return false;
+    if (m_recorder != nullptr) m_recorder->ServiceAnswer(ProfilesAnswerWords(profiles));
+    return m_world.gameServices.AnswerProfiles(profiles);
+}
+
+void HeadlessHost::LoseSignIn() {
+    if (m_recorder != nullptr) m_recorder->SignOut();
+    m_world.gameServices.LoseSignIn();
+}
+
+bool HeadlessHost::HoldButton(std::string_view element) {
+    const Element* e = m_scene.Find(element);
+    if (e == nullptr || !e->button || !e->IsShown()) return false;
+    if (m_recorder != nullptr) m_recorder->Hold(element, true);
+    m_game->OnButtonPressStart(*e);
+    return true;
+}
+
+bool HeadlessHost::ReleaseButton(std::string_view element) {
+    const Element* e = m_scene.Find(element);
+    if (e == nullptr || !e->button) return false;
+    if (m_recorder != nullptr) m_recorder->Hold(element, false);
+    m_game->OnButtonPressEnd(*e);
+    return true;
 }
 
 void HeadlessHost::SetScreen(int width, int height) {

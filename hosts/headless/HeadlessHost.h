@@ -36,6 +36,7 @@ struct HeadlessOptions {
     Audio* audio = nullptr;  // the scene's sound sources; silent when null
     // Used when `audio` is null. The device hears each frame's unscaled delta before the frame.
     HeadlessSound sound = HeadlessSound::None;
+    HeadlessServices services = HeadlessServices::Scripted;
 };
 
 class HeadlessHost {
@@ -73,6 +74,18 @@ public:
     void AppPause(bool paused);
     // Answers the oldest sign-in the game is waiting for; false when none is waiting.
     bool AnswerSignIn(bool success);
+    // The scripted client's other answers, recorded like the sign-in's; false when none waits.
+    bool AnswerReport(bool success);
+    bool AnswerProgress(bool success);
+    bool AnswerScores(int stage, ScoresStatus status, const std::vector<LeaderboardScore>& rows);
+    bool AnswerProfiles(const std::vector<UserProfile>& profiles);
+    void LoseSignIn();
+    // A pointer held down on a shown button and let go again (a repeating button repeats between).
+    // False when the element is not a shown button.
+    bool HoldButton(std::string_view element);
+    bool ReleaseButton(std::string_view element);
+    // What loading the local client's file found (with HeadlessServices::Local).
+    const std::vector<std::string>& ServicesProblems() const { return m_servicesProblems; }
     // The screen size of the frames from now on (a window resized, a phone turned).
     void SetScreen(int width, int height);
 
@@ -122,6 +135,7 @@ private:
     Recorder* m_recorder = nullptr;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<SimulatedAudioDevice> m_audioDevice;
+    std::vector<std::string> m_servicesProblems;
     RoundCapture m_rounds{m_world.journal};
 };
 

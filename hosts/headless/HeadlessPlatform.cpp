@@ -1,6 +1,11 @@
 #include "hosts/headless/HeadlessPlatform.h"
 
+#include <stdlib.h>
+
 #include <charconv>
+#include <filesystem>
+
+#include "engine/services/SettingsFile.h"
 
 namespace zorblent {
 
@@ -23,25 +28,64 @@ std::string ValueText(const AnalyticsValue& value) {
 }  // namespace
 
 void RecordingAnalytics::CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) {
-    RecordedEvent event{std::string(name), {}};
-    for (const AnalyticsParam& p : params) event.params.emplace_back(std::string(p.name), ValueText(p.value));
+    RecordedEvent event{std::string(name), {}, {}};
+    constexpr const char* kTypes[] = {"bool", "int", "float", "text"};  // in the order of AnalyticsValue
+    for (const AnalyticsParam& p : params) {
+        event.params.emplace_back(std::string(p.name), ValueText(p.value));
+        event.types.emplace_back(kTypes[p.value.index()]);
+    }
     events.push_back(std::move(event));
 }
 
-bool ScriptedGameServices::AnswerSignIn(bool success) {
-    if (pendingSignIns.empty()) return false;
-    auto done = std::move(pendingSignIns.front());
-    pendingSignIns.pop_front();
-    authenticated = success;
-    if (done) done(success);
-    return true;
+void RecordingApp::FrameDrawn(AnswerQueue& answers, int width, int height) {
+    for (Capture& c : pendingCaptures) {
+        captures.push_back({c.path, width, height, captureWrites});
+        answers.Post([done = std::move(c.done), written = captureWrites] { done(written); });
+    }
+    pendingCaptures.clear();
 }
 
-HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio)
-    : random(seed), textResources(assetDir), platform{time,         random,        preferences,
-                                                      sounds,       app,           analytics,
-                                                      gameServices, textResources, CanvasMetrics::For(1080, 1920)} {
+namespace {
+
+// A data folder of the run's own, so runs side by side never share the local client's file.
+std::string MakeDataFolder() {
+    std::string folder = (std::filesystem::temp_directory_path() / "zorblent-headless-XXXXXX").string();
+    return ::mkdtemp(folder.data()) != nullptr ? folder : std::string();
+}
+
+std::unique_ptr<LocalGameServices> LocalClientIn(RecordingApp& app, AnswerQueue& answers,
+                                                 const BuildSettings& settings) {
+    app.dataPath = MakeDataFolder();
+    return std::make_unique<LocalGameServices>(app.dataPath + "/services.txt", answers, settings, "Headless Player");
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio, HeadlessServices services)
+    : random(seed),
+      settingsProblems(LoadSettingsFile(assetDir + "/settings.json", &settings)),
+      localServices(services == HeadlessServices::Local ? LocalClientIn(app, answers, settings) : nullptr),
+      recordedLocalServices(localServices ? std::make_unique<RecordedGameServices>(*localServices, settings) : nullptr),
+      textResources(assetDir),
+      platform{time,
+               random,
+               preferences,
+               sounds,
+               app,
+               analytics,
+               recordedLocalServices ? static_cast<GameServices&>(*recordedLocalServices) : gameServices,
+               shareSheet,
+               textResources,
+               settings,
+               CanvasMetrics::For(1080, 1920)} {
     if (audio != nullptr) UseAudio(*audio);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    if (localServices && !app.dataPath.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(app.dataPath, ignored);
+    }
 }
 
 }  // namespace zorblent

@@ -4,13 +4,18 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/replay/AudioJournal.h"
+#include "engine/replay/RecordedGameServices.h"
+#include "engine/services/LocalGameServices.h"
 #include "engine/text/FolderTextResources.h"
+#include "hosts/headless/ScriptedServices.h"
 #include "hosts/headless/SoundLog.h"
+#include "platform/AnswerQueue.h"
 #include "platform/Platform.h"
 
 namespace zorblent {
@@ -21,8 +26,27 @@ public:
     void Quit() override { quitRequested = true; }
     std::string PersistentDataPath() const override { return dataPath; }
     void Log(std::string_view line) override { logLines.emplace_back(line); }
+    // Nothing is drawn here: the capture is answered once the frame is over (FrameDrawn), and it
+    // writes no file; `captureWrites` says whether the answer reports it written.
+    void CaptureFrame(std::string_view path, std::function<void(bool)> done) override {
+        pendingCaptures.push_back({std::string(path), std::move(done)});
+    }
+    // Posts the answers of the captures asked for before the frame just drawn.
+    void FrameDrawn(AnswerQueue& answers, int width, int height);
 
+    struct Capture {
+        std::string path;
+        std::function<void(bool)> done;
+    };
+    struct CapturedImage {
+        std::string path;
+        int width = 0, height = 0;
+        bool written = false;
+    };
     std::string dataPath = "/tmp/zorblent-headless";
+    std::vector<Capture> pendingCaptures;
+    std::vector<CapturedImage> captures;
+    bool captureWrites = true;
     std::vector<std::string> openedUrls;
     std::vector<std::string> logLines;
     bool quitRequested = false;
@@ -32,6 +56,7 @@ public:
 struct RecordedEvent {
     std::string name;
     std::vector<std::pair<std::string, std::string>> params;
+    std::vector<std::string> types;  // of each parameter: "text", "int", "float" or "bool"
 };
 
 class RecordingAnalytics : public Analytics {
@@ -40,34 +65,25 @@ public:
     std::vector<RecordedEvent> events;
 };
 
-// Sign-in answers are queued and delivered between frames when the script says so.
-class ScriptedGameServices : public GameServices {
-public:
-    void Activate(bool debugLogging) override {
-        activated = true;
-        debugLoggingOn = debugLogging;
-    }
-    void Authenticate(std::function<void(bool success)> done) override { pendingSignIns.push_back(std::move(done)); }
-    bool IsAuthenticated() const override { return authenticated; }
-
-    // Answers the oldest pending sign-in; false when none is pending.
-    bool AnswerSignIn(bool success);
-
-    bool activated = false;
-    bool debugLoggingOn = false;
-    bool authenticated = false;
-    std::deque<std::function<void(bool)>> pendingSignIns;
-};
-
 // No sources at all: the game skips every sound. Replaced by the engine's mixer where sound matters.
 class SilentAudio : public Audio {
 public:
     AudioSource* FindSource(std::string_view) override { return nullptr; }
 };
 
+// Which game-services client the headless world has.
+enum class HeadlessServices {
+    Scripted,  // answers only when the script says, as it says
+    Local,     // the desktop's local client, with its file in a data folder of the run's own
+};
+
 struct HeadlessPlatform {
     // `audio` replaces the silent stand-in when given (tests pass their own sources).
-    HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio = nullptr);
+    HeadlessPlatform(const std::string& assetDir, int seed, Audio* audio = nullptr,
+                     HeadlessServices services = HeadlessServices::Scripted);
+    ~HeadlessPlatform();
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     Time time;
     Random random;
@@ -82,7 +98,14 @@ struct HeadlessPlatform {
     SoundLog sounds{journal};
     RecordingApp app;
     RecordingAnalytics analytics;
+    AnswerQueue answers;
+    BuildSettings settings;
+    std::vector<std::string> settingsProblems;
     ScriptedGameServices gameServices;
+    std::unique_ptr<LocalGameServices> localServices;  // with HeadlessServices::Local
+    // The local client's answers go into a recording as the scripted client's lines.
+    std::unique_ptr<RecordedGameServices> recordedLocalServices;
+    RecordingShareSheet shareSheet;
     FolderTextResources textResources;
     Platform platform;
 };

@@ -30,6 +30,9 @@ struct SoundCommand {
     HeadlessSound sound = HeadlessSound::None;
 };
 struct StartCommand {};
+struct ServicesSetUpCommand {
+    HeadlessServices services = HeadlessServices::Scripted;
+};
 
 // Input, time and events.
 struct ScreenCommand {
@@ -69,6 +72,21 @@ struct AppCommand {
 struct SignInCommand {
     bool success = true;
 };
+// The scripted game services' other answers and events.
+enum class ServiceEvent { Report, Achievement, Scores, Profiles, SignOut, Capture };
+struct ServicesCommand {
+    ServiceEvent event = ServiceEvent::Report;
+    bool success = true;  // Report, Achievement, Capture
+    int stage = 0;        // Scores
+    ScoresStatus status = ScoresStatus::Success;
+    std::vector<LeaderboardScore> rows;
+    std::vector<UserProfile> profiles;
+};
+// A pointer held on a shown button, or let go.
+struct HoldCommand {
+    std::string element;
+    bool down = true;
+};
 struct AutoplayCommand {
     AutoplayMode mode = AutoplayMode::Off;
     float missAfterSeconds = 0.0f;
@@ -93,7 +111,11 @@ enum class QueryKind {
     Sounds,
     Events,
     Mesh,
-    Round
+    Round,
+    ServiceRequests,
+    ServicesFile,
+    Share,
+    Urls
 };
 struct Query {
     QueryKind kind = QueryKind::State;
@@ -114,10 +136,11 @@ struct UntilCommand {
     std::string expectedText;
 };
 
-using Command = std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand,
-                             StartCommand, ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand,
-                             ClickCommand, KeyCommand, TouchCommand, AppCommand, SignInCommand, AutoplayCommand,
-                             EchoCommand, Query, ExpectCommand, UntilCommand>;
+using Command =
+    std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand, StartCommand,
+                 ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand, ClickCommand, KeyCommand,
+                 TouchCommand, AppCommand, SignInCommand, AutoplayCommand, EchoCommand, Query, ExpectCommand,
+                 UntilCommand, ServicesSetUpCommand, ServicesCommand, HoldCommand>;
 
 }  // namespace zorblent
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 #include "engine/replay/FrameInputText.h"
 #include "engine/replay/NumberText.h"
+#include "engine/replay/ServiceAnswerWords.h"
 #include "game/Game.h"
 
 namespace zorblent {
@@ -248,6 +250,109 @@ bool ParseSignIn(const Words& w, Command* out, std::string* error) {
     return true;
 }
 
+bool ReadScoresStatus(std::string_view text, ScoresStatus* status, std::string* error) {
+    for (ScoresStatus s : {ScoresStatus::Success, ScoresStatus::SuccessCached, ScoresStatus::Failure}) {
+        if (ScoresStatusWord(s) == text) {
+            *status = s;
+            return true;
+        }
+    }
+    return Fail(error, "expected 'ok', 'cached' or 'fail', got '" + std::string(text) + "'");
+}
+
+bool ReadEscaped(std::string_view word, std::string* text, std::string* error) {
+    const auto unescaped = UnescapeWord(word);
+    if (!unescaped)
+        return Fail(error, "a '%' must be followed by two hexadecimal digits in '" + std::string(word) + "'");
+    *text = *unescaped;
+    return true;
+}
+
+// USER:VALUE, with the user id escaped as in recordings.
+bool ReadScoreRow(std::string_view word, LeaderboardScore* row, std::string* error) {
+    const std::size_t colon = word.rfind(':');
+    if (colon == std::string_view::npos) return Fail(error, "expected USER:VALUE, got '" + std::string(word) + "'");
+    const std::string_view number = word.substr(colon + 1);
+    const auto r = std::from_chars(number.data(), number.data() + number.size(), row->value);
+    if (number.empty() || r.ec != std::errc() || r.ptr != number.data() + number.size())
+        return Fail(error, "expected a whole score after ':', got '" + std::string(word) + "'");
+    return ReadEscaped(word.substr(0, colon), &row->userId, error);
+}
+
+bool ReadProfile(std::string_view word, UserProfile* profile, std::string* error) {
+    const std::size_t equals = word.find('=');
+    if (equals == std::string_view::npos) return Fail(error, "expected USER=NAME, got '" + std::string(word) + "'");
+    return ReadEscaped(word.substr(0, equals), &profile->id, error) &&
+           ReadEscaped(word.substr(equals + 1), &profile->displayName, error);
+}
+
+constexpr std::string_view kServicesUsage =
+    "services local|scripted | services signout | services capture ok|fail | services answer report|achievement "
+    "ok|fail | services answer scores STAGE ok|cached|fail [USER:VALUE...] | services answer profiles [USER=NAME...]";
+
+bool ParseServicesAnswer(const Words& w, ServicesCommand* c, std::string* error) {
+    if (w.size() < 3) return Fail(error, std::string("usage: ") + std::string(kServicesUsage));
+    const std::string_view kind = w[2];
+    if (kind == "report" || kind == "achievement") {
+        c->event = kind == "report" ? ServiceEvent::Report : ServiceEvent::Achievement;
+        if (w.size() != 4) return Fail(error, "usage: services answer " + std::string(kind) + " ok|fail");
+        return ReadChoice(w[3], "ok", "fail", &c->success, error);
+    }
+    if (kind == "scores") {
+        c->event = ServiceEvent::Scores;
+        if (w.size() < 5) return Fail(error, "usage: services answer scores STAGE ok|cached|fail [USER:VALUE...]");
+        if (!ReadInt(w[3], &c->stage, error)) return false;
+        if (c->stage < 0 || c->stage >= kDifficultyCount)
+            return Fail(error, "expected a stage from 0 to 4, got '" + std::string(w[3]) + "'");
+        if (!ReadScoresStatus(w[4], &c->status, error)) return false;
+        for (std::size_t i = 5; i < w.size(); ++i) {
+            LeaderboardScore row;
+            if (!ReadScoreRow(w[i], &row, error)) return false;
+            c->rows.push_back(std::move(row));
+        }
+        return true;
+    }
+    if (kind == "profiles") {
+        c->event = ServiceEvent::Profiles;
+        for (std::size_t i = 3; i < w.size(); ++i) {
+            UserProfile profile;
+            if (!ReadProfile(w[i], &profile, error)) return false;
+            c->profiles.push_back(std::move(profile));
+        }
+        return true;
+    }
+    return Fail(error, "expected 'report', 'achievement', 'scores' or 'profiles', got '" + std::string(kind) + "'");
+}
+
+bool ParseServices(const Words& w, Command* out, std::string* error) {
+    const std::string_view what = w[1];
+    if (what == "local" || what == "scripted") {
+        if (w.size() != 2) return Fail(error, "usage: services local|scripted");
+        *out = ServicesSetUpCommand{what == "local" ? HeadlessServices::Local : HeadlessServices::Scripted};
+        return true;
+    }
+    ServicesCommand c;
+    if (what == "signout") {
+        if (w.size() != 2) return Fail(error, "usage: services signout");
+        c.event = ServiceEvent::SignOut;
+    } else if (what == "capture") {
+        if (w.size() != 3) return Fail(error, "usage: services capture ok|fail");
+        c.event = ServiceEvent::Capture;
+        if (!ReadChoice(w[2], "ok", "fail", &c.success, error)) return false;
+    } else if (what == "answer") {
+        if (!ParseServicesAnswer(w, &c, error)) return false;
+    } else {
+        return Fail(error, std::string("usage: ") + std::string(kServicesUsage));
+    }
+    *out = std::move(c);
+    return true;
+}
+
+bool ParseHold(const Words& w, Command* out, std::string*) {
+    *out = HoldCommand{std::string(w[1]), w[0] == "hold"};
+    return true;
+}
+
 bool ParseAutoplay(const Words& w, Command* out, std::string* error) {
     AutoplayCommand c;
     if (w[1] == "miss-after") {
@@ -275,7 +380,7 @@ struct QuerySyntax {
     QueryKind kind;
     bool takesElement;
 };
-constexpr std::array<QuerySyntax, 15> kQueries = {{
+constexpr std::array<QuerySyntax, 19> kQueries = {{
     {"state", QueryKind::State, false},
     {"timers", QueryKind::Timers, false},
     {"field", QueryKind::Field, false},
@@ -291,6 +396,10 @@ constexpr std::array<QuerySyntax, 15> kQueries = {{
     {"events", QueryKind::Events, false},
     {"mesh", QueryKind::Mesh, false},
     {"round", QueryKind::Round, false},
+    {"service-requests", QueryKind::ServiceRequests, false},
+    {"services-file", QueryKind::ServicesFile, false},
+    {"share", QueryKind::Share, false},
+    {"urls", QueryKind::Urls, false},
 }};
 
 const QuerySyntax* FindQuery(std::string_view word) {
@@ -354,7 +463,7 @@ bool ParseUntil(const Words& w, Command* out, std::string* error) {
     return true;
 }
 
-constexpr std::array<CommandSyntax, 19> kCommands = {{
+constexpr std::array<CommandSyntax, 22> kCommands = {{
     {"seed", "seed N", 2, 2, &ParseSeed},
     {"system-language", "system-language NUMBER|NAME", 2, 2, &ParseSystemLanguage},
     {"pref", "pref int|float KEY VALUE", 4, 4, &ParsePref},
@@ -370,6 +479,9 @@ constexpr std::array<CommandSyntax, 19> kCommands = {{
     {"touch", "touch begin|move X Y [FINGER] | touch end [FINGER]", 2, 5, &ParseTouch},
     {"app", "app pause|resume", 2, 2, &ParseApp},
     {"signin", "signin ok|fail", 2, 2, &ParseSignIn},
+    {"services", kServicesUsage, 2, 0, &ParseServices},
+    {"hold", "hold ELEMENT", 2, 2, &ParseHold},
+    {"release", "release ELEMENT", 2, 2, &ParseHold},
     {"autoplay", "autoplay on|off|miss-after SECONDS", 2, 3, &ParseAutoplay},
     {"echo", "echo TEXT", 1, 0, &ParseEcho},
     {"expect", "expect QUERY == VALUE", 4, 0, &ParseExpect},

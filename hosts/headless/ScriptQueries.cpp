@@ -1,6 +1,7 @@
 #include "hosts/headless/ScriptQueries.h"
 
 #include "hosts/headless/ElementView.h"
+#include "hosts/headless/ServiceQueries.h"
 
 namespace zorblent {
 
@@ -126,6 +127,18 @@ bool EvaluateQuery(HeadlessHost& host, const Query& query, LogCursors& cursors, 
             return true;
         case QueryKind::Round:
             *result = {{"round", RoundJson(host.game())}};
+            return true;
+        case QueryKind::ServiceRequests:
+            *result = ServiceRequestsJson(host);
+            return true;
+        case QueryKind::ServicesFile:
+            *result = ServicesFileJson(host);
+            return true;
+        case QueryKind::Share:
+            *result = ShareJson(host);
+            return true;
+        case QueryKind::Urls:
+            *result = UrlsJson(host);
             return true;
         default:
             break;

@@ -29,7 +29,7 @@ bool IsSetUp(const Command& command) {
     return std::holds_alternative<std::monostate>(command) || std::holds_alternative<SeedCommand>(command) ||
            std::holds_alternative<SystemLanguageCommand>(command) || std::holds_alternative<PrefCommand>(command) ||
            std::holds_alternative<SoundCommand>(command) || std::holds_alternative<ScreenCommand>(command) ||
-           std::holds_alternative<EchoCommand>(command);
+           std::holds_alternative<EchoCommand>(command) || std::holds_alternative<ServicesSetUpCommand>(command);
 }
 
 }  // namespace
@@ -242,6 +242,44 @@ bool ScriptRunner::Run(const AppCommand& c, std::string*) {
 bool ScriptRunner::Run(const SignInCommand& c, std::string* error) {
     if (m_host->AnswerSignIn(c.success)) return true;
     return Fail(error, "no sign-in is waiting for an answer");
+}
+
+bool ScriptRunner::Run(const ServicesSetUpCommand& c, std::string* error) {
+    if (!SetUpOnly("services", error)) return false;
+    m_options.services = c.services;
+    return true;
+}
+
+bool ScriptRunner::Run(const ServicesCommand& c, std::string* error) {
+    const bool scripted = m_options.services == HeadlessServices::Scripted;
+    if (!scripted && c.event != ServiceEvent::Capture)
+        return Fail(error, "the local game-services client answers by itself; 'services scripted' steers the answers");
+    switch (c.event) {
+        case ServiceEvent::Report:
+            if (m_host->AnswerReport(c.success)) return true;
+            return Fail(error, "no score report is waiting for an answer");
+        case ServiceEvent::Achievement:
+            if (m_host->AnswerProgress(c.success)) return true;
+            return Fail(error, "no achievement report is waiting for an answer");
+        case ServiceEvent::Scores:
+            if (m_host->AnswerScores(c.stage, c.status, c.rows)) return true;
+            return Fail(error, "no scores request for stage " + std::to_string(c.stage) + " is waiting for an answer");
+        case ServiceEvent::Profiles:
+            if (m_host->AnswerProfiles(c.profiles)) return true;
+            return Fail(error, "no profiles request is waiting for an answer");
+        case ServiceEvent::SignOut:
+            m_host->LoseSignIn();
+            return true;
+        case ServiceEvent::Capture:
+            m_host->world().app.captureWrites = c.success;
+            return true;
+    }
+    return true;
+}
+
+bool ScriptRunner::Run(const HoldCommand& c, std::string* error) {
+    if (c.down ? m_host->HoldButton(c.element) : m_host->ReleaseButton(c.element)) return true;
+    return Fail(error, "'" + c.element + "' is not a " + (c.down ? "shown button" : "button"));
 }
 
 bool ScriptRunner::Run(const AutoplayCommand& c, std::string* error) {

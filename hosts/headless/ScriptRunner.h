@@ -76,6 +76,9 @@ private:
     bool Run(const AppCommand& c, std::string* error);
     bool Run(const SignInCommand& c, std::string* error);
     bool Run(const AutoplayCommand& c, std::string* error);
+    bool Run(const ServicesSetUpCommand& c, std::string* error);
+    bool Run(const ServicesCommand& c, std::string* error);
+    bool Run(const HoldCommand& c, std::string* error);
     bool Run(const EchoCommand& c, std::string* error);
     bool Run(const Query& c, std::string* error);
     bool Run(const ExpectCommand& c, std::string* error);

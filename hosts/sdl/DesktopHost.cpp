@@ -1,5 +1,8 @@
 #include "hosts/sdl/DesktopHost.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -7,6 +10,7 @@
 #include "devtools/FieldTable.h"
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/SettingsFile.h"
 #include "hosts/sdl/LaunchClock.h"
 #include "hosts/sdl/SdlAudioDevice.h"
 
@@ -64,6 +68,19 @@ bool MapKey(SDL_Keycode key, Key* out) {
     }
 }
 
+// The local player's name when the services file names none: the account's full name, else its
+// login name.
+std::string SystemUserName() {
+    if (const passwd* account = ::getpwuid(::getuid())) {
+        std::string full = account->pw_gecos != nullptr ? account->pw_gecos : "";
+        full = full.substr(0, full.find(','));
+        if (!full.empty()) return full;
+        if (account->pw_name != nullptr && *account->pw_name != '\0') return account->pw_name;
+    }
+    const char* user = std::getenv("USER");
+    return user != nullptr ? user : "";
+}
+
 std::string JoinProblems(const std::vector<std::string>& problems) {
     std::string text;
     for (const std::string& p : problems) text += p + "\n";
@@ -77,10 +94,25 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_seed(m_options.seed != 0 ? m_options.seed : static_cast<int>(std::time(nullptr) & 0x7FFFFFFF)),
       m_random(m_seed),
       m_preferences(DesktopDataFolder() + "/progress.txt"),
+      m_opener(m_options.openExternally),
+      m_app(m_opener),
+      m_settingsProblems(LoadSettingsFile(m_options.assetDir + "/settings.json", &m_settings)),
+      m_analytics(DesktopDataFolder() + "/analytics.jsonl"),
+      m_localServices(DesktopDataFolder() + "/services.txt", m_answers, m_settings, SystemUserName()),
+      m_gameServices(m_localServices, m_settings),
+      m_shareSheet(m_opener),
       m_textResources(m_options.assetDir),
-      m_platform{m_time,         m_random,        m_preferences,
-                 m_audio,        m_app,           m_analytics,
-                 m_gameServices, m_textResources, CanvasMetrics::For(1080, 1920)},
+      m_platform{m_time,
+                 m_random,
+                 m_preferences,
+                 m_audio,
+                 m_app,
+                 m_analytics,
+                 m_gameServices,
+                 m_shareSheet,
+                 m_textResources,
+                 m_settings,
+                 CanvasMetrics::For(1080, 1920)},
       m_musicCache(DesktopDataFolder() + "/music-cache"),
       m_replays(DesktopDataFolder() + "/replays") {
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
@@ -104,6 +136,7 @@ void DesktopHost::BeginLoading() {
 DesktopHost::Loaded DesktopHost::Load() {
     Loaded loaded;
     loaded.progressProblems = m_preferences.Load();
+    loaded.servicesProblems = m_localServices.Load();
     loaded.problems = m_fonts.LoadFolder(m_options.fontDir);
     const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
     std::string text, readError;
@@ -113,6 +146,8 @@ DesktopHost::Loaded DesktopHost::Load() {
         SceneLoadOptions loadOptions;
         loadOptions.isHandlerName = &Game::IsHandlerName;
         for (std::string& p : LoadScene(text, path, loadOptions, m_scene)) loaded.problems.push_back(std::move(p));
+        // The client's own screen is drawn over everything the scene holds.
+        m_servicesScreen.AddTo(m_scene);
     }
     m_renderer = std::make_unique<Renderer>(m_fonts);
     std::string spriteError;
@@ -130,6 +165,14 @@ bool DesktopHost::Start(std::string* error) {
     // A damaged progress file is reported and read as far as it goes; the game starts regardless.
     for (const std::string& p : loaded.progressProblems)
         std::fprintf(stderr, "zorblent: saved progress: %s\n", p.c_str());
+    // So are a damaged services file (kept aside as it is next written) and broken build settings
+    // (the setting is left out: a link opens nothing).
+    for (const std::string& p : loaded.servicesProblems)
+        std::fprintf(stderr, "zorblent: game services: %s\n", p.c_str());
+    if (!loaded.servicesProblems.empty())
+        std::fprintf(stderr, "zorblent: game services: the damaged file is kept as %s.damaged\n",
+                     m_localServices.Path().c_str());
+    for (const std::string& p : m_settingsProblems) std::fprintf(stderr, "zorblent: settings: %s\n", p.c_str());
     std::vector<std::string> problems = std::move(loaded.problems);
     std::string glError;
     if (loaded.spritesDrawn && !m_renderer->Init(&glError)) problems.push_back(glError);
@@ -160,6 +203,7 @@ bool DesktopHost::Start(std::string* error) {
         return false;
     }
     m_pointer.Attach(m_scene);
+    m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
     m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
     m_game->Initialize();
     m_game->OnFirstFrame();
@@ -186,6 +230,21 @@ int DesktopHost::FingerSlot(SDL_FingerID id, bool claim) {
 void DesktopHost::PointerDown(int finger, Vec2 point) {
     m_touches.Down(finger, point);
     m_pointer.Press(finger, point, m_scene, m_platform.canvas);
+    if (m_servicesScreen.IsOpen() || finger < 0 || finger >= UiPointer::kMaxFingers) return;
+    const Element* button = UiPointer::ButtonAt(point, m_scene, m_platform.canvas);
+    m_pressedButtons[static_cast<std::size_t>(finger)] = button;
+    if (button == nullptr) return;
+    if (m_recorder) m_recorder->Hold(button->name, true);
+    m_game->OnButtonPressStart(*button);
+}
+
+void DesktopHost::ReleasePressedButton(int finger) {
+    if (finger < 0 || finger >= UiPointer::kMaxFingers) return;
+    const Element*& button = m_pressedButtons[static_cast<std::size_t>(finger)];
+    if (button == nullptr) return;
+    if (m_recorder) m_recorder->Hold(button->name, false);
+    m_game->OnButtonPressEnd(*button);
+    button = nullptr;
 }
 
 void DesktopHost::PointerMove(int finger, Vec2 point) {
@@ -196,6 +255,7 @@ void DesktopHost::PointerMove(int finger, Vec2 point) {
 void DesktopHost::PointerUp(int finger, Vec2 point) {
     m_touches.Up(finger, point);
     m_pointer.Release(finger, point, m_scene, m_platform.canvas);
+    ReleasePressedButton(finger);
 }
 
 void DesktopHost::HandleKey(const SDL_KeyboardEvent& event, bool down) {
@@ -224,6 +284,7 @@ void DesktopHost::UpdateAppPause() {
     if (paused) {
         m_touches.CancelAll();
         m_pointer.CancelAll();
+        for (int finger = 0; finger < UiPointer::kMaxFingers; ++finger) ReleasePressedButton(finger);
         m_fingerUsed.fill(false);
         m_keysHeld = 0;
     }
@@ -328,6 +389,7 @@ bool DesktopHost::StartRecording(std::string* error) {
     }
     m_journal->SetRecording(true);
     m_recorder = std::make_unique<Recorder>(m_recordFile);
+    m_gameServices.SetRecorder(m_recorder.get());
     m_recorder->SetAudioJournal(m_journal.get());
     m_recorder->Seed(m_seed);
     m_recorder->SystemLanguage(m_textResources.SystemLanguage());
@@ -364,13 +426,31 @@ void DesktopHost::KeepRoundReplay(const std::vector<std::uint8_t>& replay) {
 
 void DesktopHost::CallClickedHandlers() {
     for (const Element* clicked : m_pointer.TakeClicks()) {
+        // The client's own screen takes every press while it is open; its back button closes it.
+        if (m_servicesScreen.IsOpen()) {
+            if (clicked == m_servicesScreen.BackButton()) m_localServices.CloseScreen();
+            continue;
+        }
         const std::string& handler = clicked->button->onClick;
         if (!handler.empty()) CallHandler(handler);
     }
-    // Sign-ins asked for in the last frame or by these handlers are answered now, before the next.
-    m_gameServices.AnswerPending([this](bool success) {
-        if (m_recorder) m_recorder->SignIn(success);
-    });
+}
+
+void DesktopHost::DeliverAnswers() {
+    m_answers.Drain();
+}
+
+// The frame just drawn is what the game asked to capture (it hid its buttons for it).
+void DesktopHost::AnswerCaptures() {
+    for (SdlApp::Capture& capture : m_app.TakeCaptures()) {
+        RgbImage image;
+        std::string error;
+        bool written = m_renderer->Capture(&image);
+        if (!written) error = "the frame could not be read back";
+        if (written) written = WritePng(image, capture.path, &error);
+        if (!written) std::fprintf(stderr, "zorblent: screenshot: %s\n", error.c_str());
+        m_answers.Post([done = std::move(capture.done), written] { done(written); });
+    }
 }
 
 FrameInput DesktopHost::BuildInput() {
@@ -393,8 +473,16 @@ FrameInput DesktopHost::BuildInput() {
 
 void DesktopHost::Frame() {
     if (m_audioOpening.valid()) TakeOpenedAudio();
+    m_opener.Reap();
+    DeliverAnswers();
     CallClickedHandlers();
-    const FrameInput input = BuildInput();
+    FrameInput input = BuildInput();
+    if (m_servicesScreen.IsOpen()) {
+        // The game sees nothing of what is meant for the screen over it; Escape closes that screen.
+        if (input.KeyDown(Key::Escape)) m_localServices.CloseScreen();
+        input.keysHeld = input.keysDown = 0;
+        input.touchCount = 0;
+    }
     m_platform.canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight);
     const double t0 = ThreadCpuSeconds();
     if (m_recorder) m_recorder->Frame(input);
@@ -404,9 +492,11 @@ void DesktopHost::Frame() {
     m_rounds->AfterFrame(*m_game, input);
     const double t1 = ThreadCpuSeconds();
     if (m_hooks != nullptr) m_hooks->AfterTick(*this, input);
+    m_servicesScreen.Update(m_localServices);
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
     const double t2 = ThreadCpuSeconds();
+    AnswerCaptures();
     if (m_hooks != nullptr) m_hooks->AfterRender(*this);
     const double t3 = ThreadCpuSeconds();
     m_window.Swap();

@@ -3,6 +3,9 @@
 //   events -> button clicks (handlers, between frames) -> frame input -> Time::BeginFrame ->
 //   Game::Tick -> render -> swap -> pace.
 // Losing focus or being minimised pauses the app; closing the window flushes the preferences.
+// The answers of the services (the local game-services client, the frame captured for a share) wait
+// in one queue that is drained at the start of a frame, before the presses and Tick. While the
+// local client's own screen is open over the game, presses, keys and touches go to it alone.
 #pragma once
 
 #include <fstream>
@@ -17,13 +20,17 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
 #include "engine/replay/AudioJournal.h"
+#include "engine/replay/RecordedGameServices.h"
 #include "engine/replay/Recorder.h"
-#include "engine/services/NullAnalytics.h"
-#include "engine/services/OfflineGameServices.h"
+#include "engine/services/JsonLinesAnalytics.h"
+#include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalServicesScreen.h"
 #include "engine/storage/FolderByteStore.h"
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
+#include "hosts/sdl/DesktopShareSheet.h"
+#include "hosts/sdl/ExternalOpener.h"
 #include "hosts/sdl/FramePacer.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SdlWindow.h"
@@ -40,6 +47,8 @@ struct DesktopOptions {
     std::string recordPath;  // when set, the run is recorded there for zorblent-sim to replay
     std::string fieldsPath;  // when set, every field of the game is written there as JSON at the end
     int seed = 0;            // 0: from the clock
+    // Off: web pages and pictures are named on the standard error stream instead of opened (tests).
+    bool openExternally = true;
 };
 
 class DesktopHost;
@@ -83,6 +92,7 @@ public:
     Renderer& renderer() { return *m_renderer; }
     const CanvasMetrics& canvas() const { return m_platform.canvas; }
     FilePreferences& preferences() { return m_preferences; }
+    LocalGameServices& localServices() { return m_localServices; }
     int seed() const { return m_seed; }
     Mixer& mixer() { return *m_mixer; }
     // CPU seconds of the last frame's game step and rendering (drawing and the swap), main thread.
@@ -99,6 +109,7 @@ private:
     void PointerDown(int finger, Vec2 point);
     void PointerMove(int finger, Vec2 point);
     void PointerUp(int finger, Vec2 point);
+    void ReleasePressedButton(int finger);
     int FingerSlot(SDL_FingerID id, bool claim);
     void UpdateAppPause();
     void CallClickedHandlers();
@@ -111,6 +122,7 @@ private:
     // the fonts, the scene and the sprites, and what the renderer cannot draw of a scene that loaded.
     struct Loaded {
         std::vector<std::string> progressProblems;
+        std::vector<std::string> servicesProblems;
         std::vector<std::string> problems;
         std::vector<std::string> sceneProblems;
         bool spritesDrawn = false;
@@ -123,6 +135,10 @@ private:
     void FinishStart();
     void TakeOpenedAudio();
     void CallHandler(std::string_view handler);
+    // Answers waiting for the main thread; then the frame captures asked for, once it is drawn.
+    void DeliverAnswers();
+    void AnswerCaptures();
+    bool ServicesScreenOpen() const { return m_servicesScreen.IsOpen(); }
 
     DesktopOptions m_options;
     int m_seed = 0;
@@ -133,11 +149,19 @@ private:
     Random m_random;
     FilePreferences m_preferences;
     AudioRouter m_audio;
+    ExternalOpener m_opener;
     SdlApp m_app;
-    NullAnalytics m_analytics;
-    OfflineGameServices m_gameServices;
+    AnswerQueue m_answers;
+    BuildSettings m_settings;
+    std::vector<std::string> m_settingsProblems;
+    JsonLinesAnalytics m_analytics;
+    LocalGameServices m_localServices;
+    // What the game is given: the local client, its answers recorded while the run is.
+    RecordedGameServices m_gameServices;
+    DesktopShareSheet m_shareSheet;
     FolderTextResources m_textResources;
     Platform m_platform;
+    LocalServicesScreen m_servicesScreen;
     FontLibrary m_fonts;
 
     Scene m_scene;
@@ -158,6 +182,8 @@ private:
 
     std::array<SDL_FingerID, FrameInput::kMaxTouches> m_fingerIds{};
     std::array<bool, FrameInput::kMaxTouches> m_fingerUsed{};
+    // The button each pointer went down on (mouse first), for the repeating buttons.
+    std::array<const Element*, UiPointer::kMaxFingers> m_pressedButtons{};
     std::uint32_t m_keysHeld = 0, m_keysDown = 0;
     std::uint64_t m_startCounter = 0, m_lastCounter = 0;
     bool m_focused = true, m_minimized = false, m_appPaused = false;

@@ -173,6 +173,26 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         m_checkingCulling = frames < std::atol(c.words[1].c_str());
         return !m_checkingCulling;
     }
+    if (verb == "print" && c.words.size() == 2) {
+        const Element* e = host.scene().Find(c.words[1]);
+        if (e == nullptr) {
+            Fail(host, c, "no element " + c.words[1]);
+            return false;
+        }
+        std::string text = e->text ? e->text->text : "";
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+            text.replace(at, 1, "\\n");
+        std::printf("print %s shown=%d text=%s\n", c.words[1].c_str(), e->IsShown() ? 1 : 0, text.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    if (verb == "print-clipboard") {
+        char* text = SDL_GetClipboardText();
+        std::printf("clipboard: %s\n", text != nullptr ? text : "");
+        std::fflush(stdout);
+        SDL_free(text);
+        return true;
+    }
     if (verb == "autoplay") return SetAutoplay(host, c);
     if (verb == "quit") {
         host.RequestQuit();

@@ -22,6 +22,8 @@
 //                                the autoplayer plays the tutorial and rounds from the next frame on,
 //                                touching the screen's halves (pushed touch events) as a player
 //                                would; with miss-after it misses on purpose after that long in a round
+//   print ELEMENT                prints "print ELEMENT shown=0|1 text=..." (line feeds as \n)
+//   print-clipboard              prints "clipboard: ..." with the clipboard's text
 //   quit                         close the game
 // A failing command prints what went wrong and quits with status 3.
 #pragma once

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
+#include "engine/services/SettingsFile.h"
 #include "game/GameTypes.h"
 
 namespace zorblent {
@@ -23,12 +25,19 @@ std::string DesktopDataFolder() {
     return folder;
 }
 
-SdlApp::SdlApp() : m_dataPath(DesktopDataFolder()) {}
+SdlApp::SdlApp(ExternalOpener& opener) : m_opener(opener), m_dataPath(DesktopDataFolder()) {}
 
+// Only web pages are handed to the system's handler: a file path or another scheme could start
+// any program the handler knows.
 void SdlApp::OpenURL(std::string_view url) {
     const std::string text(url);
-    if (SDL_OpenURL(text.c_str()) != 0)
-        std::fprintf(stderr, "zorblent: cannot open %s: %s\n", text.c_str(), SDL_GetError());
+    if (!IsWebAddress(url)) {
+        std::fprintf(stderr, "zorblent: not a web address, not opened: %s\n", text.c_str());
+        return;
+    }
+    std::string error;
+    if (!m_opener.Open(url, &error))
+        std::fprintf(stderr, "zorblent: cannot open %s: %s\n", text.c_str(), error.c_str());
 }
 
 void SdlApp::Log(std::string_view line) {

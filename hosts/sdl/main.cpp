@@ -1,5 +1,7 @@
 // zorblent: the game in a desktop window.
-//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--fields FILE] [--drive SCRIPT] [--bench-frames N [--paced]]
+//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--fields FILE] [--drive SCRIPT] [--no-open]
+//            [--bench-frames N [--paced]]
+// --no-open names the web pages and pictures the game would open instead of opening them.
 #include <SDL.h>
 
 #include <cstdio>
@@ -22,7 +24,7 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--fields FILE] [--drive SCRIPT] "
-        "[--bench-frames N [--paced]]\n");
+        "[--no-open] [--bench-frames N [--paced]]\n");
 }
 
 }  // namespace
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
             benchPaced = true;
         } else if (arg == "--bench-frames" && hasValue) {
             benchFrames = std::atoi(argv[++i]);
+        } else if (arg == "--no-open") {
+            options.openExternally = false;
         } else if (arg == "--fullscreen") {
             options.window.fullscreen = true;
         } else if (arg == "--seed" && hasValue) {

@@ -87,6 +87,26 @@ TEST_F(SteadyState, TheGameOverScreenAllocatesNothing) {
     EXPECT_EQ(CountScreen(), 0);
 }
 
+// The motion behaviours run every frame on what carries them: the gift box's spin and wobble, the
+// tutorial's walking arrows, the top-three panel sliding in, a held arrow waiting to repeat.
+TEST_F(SteadyState, TheScreensInMotionAllocateNothing) {
+    BootWithAudio();
+    SetProgress(100.0f);
+    ASSERT_TRUE(host->AnswerSignIn(true));
+    ASSERT_TRUE(host->AnswerScores(0, ScoresStatus::Success, {{"p1", 1234}}));
+    ASSERT_TRUE(host->AnswerProfiles({{"p1", "Ada"}}));
+    host->Frames(2);
+    ASSERT_TRUE(host->Shown("stageSelectTopLeaderboard"));
+    EXPECT_EQ(CountScreen(), 0) << "the stage select with its top three";
+    ASSERT_TRUE(host->HoldButton("stageSelectRight"));
+    EXPECT_EQ(CountFrames(15), 0) << "an arrow held, before its first repeat";
+    ASSERT_TRUE(host->ReleaseButton("stageSelectRight"));
+    game().SetGameState(GameState::PreCoinReward);
+    EXPECT_EQ(CountScreen(), 0) << "the gift box";
+    game().SetGameState(GameState::Tutorial);
+    EXPECT_EQ(CountScreen(120), 0) << "the tutorial's arrows";
+}
+
 TEST_F(SteadyState, ANewTrackAllocatesNothingAfterTheFirst) {
     Boot();
     Game& g = game();

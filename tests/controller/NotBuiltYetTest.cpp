@@ -25,14 +25,15 @@ TEST_F(ControllerTest, StartingSaysWhichPartsAreNotBuilt) {
     const auto logged = [&](std::string_view part) {
         return std::find(lines.begin(), lines.end(), std::string(kPrefix) + std::string(part)) != lines.end();
     };
-    EXPECT_EQ(logged("the scene's motion behaviours (read, not run)"), kDevelopmentBuild);
+    EXPECT_FALSE(logged("the scene's motion behaviours (read, not run)")) << "they run now";
     EXPECT_EQ(logged("fitting texts to their boxes"), kDevelopmentBuild);
     if (!kDevelopmentBuild) {
         EXPECT_TRUE(lines.empty());
     }
 }
 
-TEST_F(ControllerTest, UnbuiltHandlersSayNotBuiltOnTheirScreenAndOnlyThere) {
+// The services' handlers are built: none of them says otherwise, on its screen or elsewhere.
+TEST_F(ControllerTest, TheServicesHandlersNoLongerSayNotBuilt) {
     ReachStageSelect();
     Game& g = game();
     g.m_signedInStatus = SignedInStatus::SignedIn;
@@ -41,31 +42,25 @@ TEST_F(ControllerTest, UnbuiltHandlersSayNotBuiltOnTheirScreenAndOnlyThere) {
     struct Row {
         GameState state;
         const char* handler;
-        std::string_view part;  // empty: nothing may be logged
     };
     const Row rows[] = {
-        {GameState::Credits, "OnCreditsGameBy", "credits link to the maker's social-media page"},
-        {GameState::Credits, "OnCreditsWebsite", "credits link to the maker's website"},
-        {GameState::Welcome, "OnCreditsWebsite", ""},
-        {GameState::GameOver, "OnGameOverSharePressed", "share sheet (game-over screenshot)"},
-        {GameState::StageSelect, "OnStageSelectSharePressed", "share sheet (stage-select screenshot)"},
-        {GameState::ReviewPrompt, "OnReviewYes", "store page for a review"},
-        {GameState::StageSelect, "OnReviewYes", ""},
-        {GameState::Welcome, "OnWelcomeAchievementsPressed", "achievements screen"},
-        {GameState::StageSelect, "OnStageSelectLeaderboardPressed", "leaderboard screen"},
+        {GameState::Credits, "OnCreditsGameBy"},
+        {GameState::Credits, "OnCreditsWebsite"},
+        {GameState::Welcome, "OnCreditsWebsite"},
+        {GameState::GameOver, "OnGameOverSharePressed"},
+        {GameState::StageSelect, "OnStageSelectSharePressed"},
+        {GameState::ReviewPrompt, "OnReviewYes"},
+        {GameState::StageSelect, "OnReviewYes"},
+        {GameState::Welcome, "OnWelcomeAchievementsPressed"},
+        {GameState::StageSelect, "OnStageSelectLeaderboardPressed"},
     };
     for (const Row& row : rows) {
         g.SetGameState(row.state);
         g.m_stateTimer = 0.6f;
         const std::size_t before = NotBuiltLines(host.world().app.logLines).size();
         ASSERT_TRUE(host.Press(row.handler)) << row.handler;
-        const std::vector<std::string> lines = NotBuiltLines(host.world().app.logLines);
-        if (kDevelopmentBuild && !row.part.empty()) {
-            ASSERT_EQ(lines.size(), before + 1) << row.handler;
-            EXPECT_EQ(lines.back(), std::string(kPrefix) + std::string(row.part)) << row.handler;
-        } else {
-            EXPECT_EQ(lines.size(), before) << row.handler << " on " << GameStateName(row.state);
-        }
+        EXPECT_EQ(NotBuiltLines(host.world().app.logLines).size(), before)
+            << row.handler << " on " << GameStateName(row.state);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/audio/synth/ThemeCacheKey.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/LocalServicesScreen.h"
 #include "game/Game.h"
 #include "platform/Layout.h"
 
@@ -79,11 +80,16 @@ protected:
         std::ofstream(scriptPath) << script;
         // Under the sanitizers, the GL driver's and the display library's own leaks at exit are not ours.
         // The player's data folder is the test's own, so a test run never touches real progress.
-        const std::string command =
-            "ZORBLENT_DATA_DIR=" + (data.empty() ? shots : data).string() +
-            " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' " + zorblent.string() +
-            " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --seed 7 " + extraArguments +
-            " --drive " + scriptPath.string() + " > " + DriveLog().string() + " 2>&1";
+        // xvfb-run -a looks for a free display from its start number up and can pick the one another
+        // test is just taking; each test process starts its search elsewhere, as a window that
+        // shares a display loses focus and pauses the game.
+        const std::string firstDisplay = std::to_string(100 + ::getpid() % 2000 * 4);
+        const std::string command = "ZORBLENT_DATA_DIR=" + (data.empty() ? shots : data).string() +
+                                    " ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -n " + firstDisplay +
+                                    " -s '-screen 0 1280x1024x24' " + zorblent.string() + " --size " +
+                                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --seed 7 " +
+                                    extraArguments + " --drive " + scriptPath.string() + " > " + DriveLog().string() +
+                                    " 2>&1";
         return std::system(command.c_str()) == 0;
     }
     // A data folder of its own whose progress leads from the stage select straight into a round
@@ -416,6 +422,153 @@ TEST_F(DesktopScreenshotTest, ALaterVisitFindsTheStageMusicReadyAndADamagedKeptT
         << log;
     EXPECT_GE(MusicWaitFrames(log), 0) << log;
     EXPECT_TRUE(KeptThemeIsGood(kept, synth::Theme::Medium, &problem)) << "replaced by a good file: " << problem;
+}
+
+// From the start to the stage select, as a player taps through.
+constexpr const char* kToStageSelect =
+    "wait-state Welcome 20\n"
+    "frames 20\n"
+    "tap welcomeStartPrompt\n"
+    "wait-state StageSelect 5\n";
+
+// The services' tests write the player's files themselves and open nothing outside the game.
+class DesktopServicesTest : public DesktopScreenshotTest {
+protected:
+    void SetUp() override {
+        DesktopScreenshotTest::SetUp();
+        LocalServicesScreen().AddTo(scene);  // as the host adds it
+    }
+    fs::path DataFolder(const std::string& name, const std::string& progress, const std::string& services = "") {
+        const fs::path data = shots / name;
+        fs::remove_all(data);
+        fs::create_directories(data);
+        std::ofstream(data / "progress.txt") << "# Zorblent saved progress, format 1\nint Language = 10\n" << progress;
+        if (!services.empty()) std::ofstream(data / "services.txt") << services;
+        return data;
+    }
+    std::string Log() {
+        std::ifstream in(DriveLog());
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    static std::string FileText(const fs::path& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+};
+
+TEST_F(DesktopServicesTest, TheLocalLeaderboardAndAchievementsShowWhatWasReported) {
+    const fs::path data = DataFolder("services-data",
+                                     "float BestTime0 = 0.5\nint Attempts0 = 12\nint TipCounter = 99\n"
+                                     "float BestTime4 = 125\nint Coins = 180\n",
+                                     "# Zorblent local game services, format 1\nplayer Tester\n");
+    ASSERT_TRUE(Drive(std::string(kToStageSelect) +
+                          "wait-music\n"
+                          "autoplay miss-after 1\n"
+                          "tap stageSelectStartPrompt\n"
+                          "wait-state Playing 5\n"
+                          "wait-state GameOver 20\n"
+                          "frames 30\n"
+                          "tap gameOverRetryPrompt\n"
+                          "wait-state Playing 5\n"
+                          "wait-state GameOver 20\n"
+                          "autoplay off\n"
+                          "frames 30\n"
+                          "tap gameOverStageSelect\n"
+                          "wait-state StageSelect 5\n"
+                          "frames 10\n"
+                          "print stageSelectDifficultyBestValueText\n"
+                          "tap stageSelectLeaderboardAndroid\n"
+                          "frames 5\n"
+                          "print servicesScreenTitle\n"
+                          "print servicesScreenRows\n"
+                          "capture " +
+                          (shots / "local-leaderboard.png").string() +
+                          "\n"
+                          "key escape\n"
+                          "frames 5\n"
+                          "print servicesScreen\n"
+                          "wait-state StageSelect 1\n"
+                          "key escape\n"
+                          "wait-state Welcome 5\n"
+                          "frames 10\n"
+                          "tap welcomeAchievementsAndroid\n"
+                          "frames 5\n"
+                          "print servicesScreenRows\n"
+                          "tap servicesScreenBack\n"
+                          "frames 5\n"
+                          "print servicesScreen\n"
+                          "quit\n",
+                      "--no-open", data))
+        << "see " << DriveLog();
+    const std::string log = Log();
+    EXPECT_NE(log.find("print servicesScreenTitle shown=1 text=LEADERBOARD\\n8-BIT"), std::string::npos) << log;
+    // The best the two rounds made, as the stage select shows it, is the leaderboard's one row.
+    const std::string bestLine = "print stageSelectDifficultyBestValueText shown=1 text=";
+    const std::size_t at = log.find(bestLine);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string best = log.substr(at + bestLine.size(), log.find('\n', at) - at - bestLine.size());
+    EXPECT_GT(std::stof(best), 0.5f) << "a round beat the saved best";
+    EXPECT_NE(log.find("print servicesScreenRows shown=1 text=1.  Tester   " + best + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("128-BIT   UNLOCKED"), std::string::npos) << "a best of 125 s unlocks the last stage's: " << log;
+    EXPECT_NE(log.find("8-BIT   LOCKED"), std::string::npos) << log;
+    EXPECT_EQ(log.find("print servicesScreen shown=1"), std::string::npos) << "Escape and back close it: " << log;
+    const RgbImage shot = Shot("local-leaderboard.png");
+    EXPECT_GT(TextInk(shot, "servicesScreenRows"), 0.002f) << "the row is drawn over the game";
+    EXPECT_LT(TextInk(shot, "stageSelectTopLeaderboardSecondTime"), 0.005f) << "the stage select is dimmed behind";
+    const std::string file = FileText(data / "services.txt");
+    EXPECT_NE(
+        file.find("best zorblentleader0001 " + best.substr(0, best.find('.')) + best.substr(best.find('.') + 1) + "\n"),
+        std::string::npos)
+        << file;
+    EXPECT_NE(file.find("unlocked zorblentachieve005\n"), std::string::npos) << file;
+}
+
+TEST_F(DesktopServicesTest, AShareWritesTheWindowsPictureWithItsTitleAndPutsTheTextOnTheClipboard) {
+    const fs::path data = DataFolder("share-data", "float BestTime0 = 42.7\nint Attempts0 = 12\nint SignedOut = 1\n");
+    const fs::path config = shots / "share-config", pictures = shots / "share-pictures";
+    fs::remove_all(pictures);
+    fs::create_directories(config);
+    fs::create_directories(pictures);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const bool ran = Drive(std::string(kToStageSelect) +
+                               "frames 45\n"
+                               "tap stageSelectShareAndroid\n"
+                               "frames 10\n"
+                               "print-clipboard\n"
+                               "quit\n",
+                           "--no-open", data);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(ran) << "see " << DriveLog();
+    const std::string log = Log();
+    EXPECT_NE(log.find("clipboard: 42.7s on #zorblent 8-BIT.\nhttps://zorblent.example"), std::string::npos) << log;
+    ASSERT_TRUE(fs::exists(data / "Zorblent.png"));
+    ASSERT_TRUE(fs::exists(pictures / "Zorblent.png")) << "copied into the pictures folder: " << log;
+    RgbImage picture;
+    std::string error;
+    ASSERT_TRUE(ReadPng((pictures / "Zorblent.png").string(), &picture, &error)) << error;
+    EXPECT_EQ(picture.width, kWidth);
+    EXPECT_EQ(picture.height, kHeight);
+    EXPECT_GT(TextInk(picture, "shareTitle"), 0.02f) << "the share title";
+    for (const char* button : {"stageSelectStartPrompt", "stageSelectLeft", "stageSelectRight", "backButton",
+                               "stageSelectColors", "welcomeSignInAndroid"})
+        EXPECT_LT(TextInk(picture, button), 0.005f) << button << " is left out of the picture";
+}
+
+TEST_F(DesktopServicesTest, ADamagedServicesFileIsNamedAndKeptAsideAndTheGamePlays) {
+    const std::string damaged = "# not what the game writes\nbest of luck\n";
+    const fs::path data = DataFolder("damaged-services", "float BestTime0 = 42.7\nint Attempts0 = 12\n", damaged);
+    ASSERT_TRUE(Drive(std::string(kToStageSelect) + "frames 10\n"
+                                                    "quit\n",
+                      "--no-open", data))
+        << "see " << DriveLog();
+    const std::string log = Log();
+    EXPECT_NE(log.find("zorblent: game services: " + (data / "services.txt").string() + ":2:"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("services.txt.damaged"), std::string::npos) << log;
+    EXPECT_EQ(FileText(data / "services.txt.damaged"), damaged);
+    EXPECT_NE(FileText(data / "services.txt").find("best zorblentleader0001 427"), std::string::npos)
+        << "the best time is reported to the fresh file";
 }
 
 }  // namespace

@@ -124,3 +124,37 @@ TEST(SoundLog, NotesEveryPlayAndPassesItOn) {
 
 }  // namespace
 }  // namespace zorblent
+
+namespace zorblent {
+namespace {
+
+// The local client in the sim keeps its file in a folder of the run's own; a share's capture and
+// text are there to ask about.
+TEST_F(Queries, TheLocalClientsFileAndTheLastShareCanBeAskedFor) {
+    ASSERT_TRUE(
+        runner.RunText("services local\npref float BestTime0 42.5\npref int Attempts0 3\n"
+                       "until state == Welcome\nwait 0.25\nclick welcomeStartPromptButton\n",
+                       "test.sim"))
+        << err.str();
+    HeadlessHost& host = *runner.Host();
+    host.Frames(2);  // the sign-in, the best's report and the top three are answered between frames
+    const Json file = Json::parse(Ask("services-file"))["servicesFile"];
+    EXPECT_EQ(file["text"],
+              "# Zorblent local game services, format 1\nbest " + host.world().settings.leaderboardIds[0] + " 425\n");
+    EXPECT_EQ(file["problems"], Json::array());
+    host.Frames(3);
+    EXPECT_TRUE(host.Shown("stageSelectTopLeaderboard"));
+    EXPECT_EQ(host.Find("stageSelectTopLeaderboardFirstName")->text->text, "HEADLESS PLAYER");
+
+    ASSERT_TRUE(runner.RunText("click stageSelectShareAndroid\nadvance 2\n", "test.sim")) << err.str();
+    const Json share = Json::parse(Ask("share"))["share"];
+    EXPECT_EQ(share["captures"], 1);
+    EXPECT_EQ(share["lastCapture"]["width"], 1080);
+    EXPECT_EQ(share["last"]["subject"], "42.5s on #zorblent 8-BIT.");
+    EXPECT_EQ(share["last"]["image"], host.world().app.dataPath + "/Zorblent.png");
+    const std::string folder = host.world().app.dataPath;
+    EXPECT_NE(folder.find("zorblent-headless-"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zorblent

@@ -128,6 +128,53 @@ TEST(RecordReplay, ARunWithTheMixerReplaysInASilentWorld) {
     EXPECT_EQ(replay.recording, original.recording);
 }
 
+// The game services' answers, in any order and with names that need escaping, and a held button,
+// are steps of the recording like the presses.
+TEST(RecordReplay, ServiceAnswersAndHeldButtonsReplay) {
+    const Recorded original = RecordRun(R"(
+pref float BestTime1 61.5
+advance 150
+signin ok
+services answer report ok
+services answer scores 3 ok z:300
+services answer scores 0 cached x:100 y:90
+services answer profiles z=Zed%20Z
+services answer profiles x=Xia y=Yan
+press OnWelcomeStartPromptPressed
+advance 20
+hold stageSelectRight
+advance 40
+release stageSelectRight
+services signout
+advance 5
+)");
+    for (const char* line : {"\nservices answer scores 3 ok z:300\n", "\nservices answer profiles z=Zed%20Z\n",
+                             "\nhold stageSelectRight\n", "\nrelease stageSelectRight", "\nservices signout"})
+        EXPECT_NE(original.recording.find(line), std::string::npos) << line << original.recording;
+    const Recorded replay = Replay(original.recording);
+    EXPECT_EQ(replay.state, original.state);
+    EXPECT_EQ(replay.recording, original.recording);
+}
+
+// The local client answers by itself; its answers are recorded as the scripted client's, so the
+// replay needs no services file.
+TEST(RecordReplay, TheLocalClientsAnswersReplayWithoutIt) {
+    const Recorded original = RecordRun(R"(
+services local
+pref float BestTime0 42.5
+advance 150
+press OnWelcomeStartPromptPressed
+advance 20
+)");
+    for (const char* line :
+         {"\nsignin ok\n", "\nservices answer report ok\n", "\nservices answer scores 0 ok local:425\n",
+          "\nservices answer profiles local=Headless%20Player\n"})
+        EXPECT_NE(original.recording.find(line), std::string::npos) << line << original.recording;
+    const Recorded replay = Replay(original.recording);
+    EXPECT_EQ(replay.state, original.state);
+    EXPECT_EQ(replay.recording, original.recording);
+}
+
 TEST(RecordReplay, ARecordingThatLosesAStepEndsElsewhere) {
     // The comparisons above are only worth something if the state they compare can differ.
     const Recorded original = RecordRun(kPlay);

@@ -63,6 +63,19 @@ TEST(ScriptErrors, NameTheLineAndWhatIsWrong) {
         {"autoplay sometimes\n", "script.sim:1: usage: autoplay on | off | miss-after SECONDS\n"},
         {"frame dt=0.1 dtt=2\n", "script.sim:1: unknown frame field 'dtt=2'\n"},
         {"screen 0 100\n", "script.sim:1: the screen needs a width and a height above 0\n"},
+        {"services answer report ok\n", "script.sim:1: no score report is waiting for an answer\n"},
+        {"services answer scores 2 ok p:1\n", "script.sim:1: no scores request for stage 2 is waiting for an answer\n"},
+        {"services answer scores 5 ok\n", "script.sim:1: expected a stage from 0 to 4, got '5'\n"},
+        {"services answer scores 0 maybe\n", "script.sim:1: expected 'ok', 'cached' or 'fail', got 'maybe'\n"},
+        {"services answer scores 0 ok p=1\n", "script.sim:1: expected USER:VALUE, got 'p=1'\n"},
+        {"services answer profiles p:Ada\n", "script.sim:1: expected USER=NAME, got 'p:Ada'\n"},
+        {"services answer profiles p=A%2\n",
+         "script.sim:1: a '%' must be followed by two hexadecimal digits in 'A%2'\n"},
+        {"state\nservices local\n", "script.sim:2: 'services' must come before the game starts\n"},
+        {"services local\nservices answer report ok\n",
+         "script.sim:2: the local game-services client answers by itself; 'services scripted' steers the "
+         "answers\n"},
+        {"hold welcomeTitleText\n", "script.sim:1: 'welcomeTitleText' is not a shown button\n"},
     };
     for (const Case& c : cases) {
         const ScriptResult run = RunScript(c.script);

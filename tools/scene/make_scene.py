@@ -273,6 +273,10 @@ def crown(name, h, color=GOLD, **kw):
     return el(name, at(0, -h / 2, h * 4 / 3, h, TOP), image=img("crown", color), **kw)
 
 
+# Browsing arrows repeat while held, a little slower to start than to go on.
+REPEAT = [{"type": "ButtonRepeater", "repeatDelay": 0.35, "repeatRetriggerInterval": 0.12}]
+
+
 def browse_arrows(left_name, right_name, left_handler, right_handler, centre_y, behaviours=None):
     def arrow(name, glyph, handler, side):
         anchor = TOP_LEFT if side < 0 else TOP_RIGHT
@@ -435,7 +439,7 @@ def stage_select():
     return [
         el("stageSelectDifficulty", stretch(), info),
         *browse_arrows("stageSelectLeft", "stageSelectRight", "OnStageSelectLeftPressed", "OnStageSelectRightPressed",
-                       CARD_TOP - card_h / 2),
+                       CARD_TOP - card_h / 2, behaviours=REPEAT),
         top3,
         primary_button("stageSelectStartPrompt", "play", "OnStageSelectStartPromptPressed"),
         locked,
@@ -476,11 +480,10 @@ def colors_shop():
                 el("colorsShopToggleImage", at(0, 0, 176, 88), image=img("toggle")),
                 image=img("pill"), button=btn("OnColorsShopTogglePressed", DARK_BUTTON),
                 comment="Switches an owned scheme on or off; the game mirrors the switch to show off.")
-    repeat = [{"type": "ButtonRepeater", "repeatDelay": 0.35, "repeatRetriggerInterval": 0.12}]
     return [
         el("colorsShop", stretch(), shop_card),
         *browse_arrows("colorsShopLeft", "colorsShopRight", "OnColorsShopLeftPressed", "OnColorsShopRightPressed",
-                       CARD_TOP - card_h / 2, behaviours=repeat),
+                       CARD_TOP - card_h / 2, behaviours=REPEAT),
         cost,
         primary_blinking("colorsShopBuy", "colorsShopBuyButton", "cart", "OnColorsShopBuyPressed"),
         locked, toggle,
@@ -713,7 +716,8 @@ def tip():
     art = 200
     art_y = card_h / 2 + GAP + art / 2
     coin = plate("tipPromptCoin", at(0, art_y, art, art, (0.5, y_share)),
-                 el("tipPromptCoinImage", at(0, 0, 120, 120), image=img("coin", GOLD)), sprite="circle",
+                 el("tipPromptCoinImage", at(0, 0, 120, 120), image=img("coin", GOLD),
+                    behaviours=[{"type": "UISpinner", "degreesPerSecond": 90}]), sprite="circle",
                  comment="Pictures the first tip, about coins.")
     slow_size = ROUND_BUTTON + 2 * RING
     slow = el("tipPromptSlowMotion", at(0, art_y, slow_size, slow_size, (0.5, y_share)),
@@ -772,7 +776,7 @@ def gift():
     return [el("preCoinReward", at(0, 0, 440, 440, (0.5, 0.52)),
                el("preCoinRewardRays", at(0, 0, 760, 760), image=img("rays", RAYS), behaviours=SPIN),
                plate("preCoinRewardPlate", at(0, 0, 320, 320), icon("preCoinRewardGift", "gift", 200, GOLD),
-                     sprite="circle"),
+                     sprite="circle", behaviours=[{"type": "UIWobble", "rotationScale": 6, "timeScale": 14}]),
                button=btn("OnPreCoinRewardPressed", OVERLAY_BUTTON),
                comment="The gift box; the game shakes it. Pressing it opens the gift.")]
 

@@ -74,7 +74,8 @@ struct ChipNoise {
         while (clock >= 1.0f) {
             clock -= 1.0f;
             const int tap = shortMode ? 6 : 1;
-            const auto feedback = static_cast<std::uint16_t>((reg ^ (reg >> tap)) & 1u);
+            const unsigned bits = reg;
+            const auto feedback = static_cast<std::uint16_t>((bits ^ (bits >> tap)) & 1u);
             reg = static_cast<std::uint16_t>((reg >> 1) | (feedback << 14));
             out = (reg & 1u) ? -1.0f : 1.0f;
         }

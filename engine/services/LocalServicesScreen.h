@@ -1,0 +1,46 @@
+// The local game-services client's own screens, the leaderboard of a stage and the achievements,
+// drawn by the game's renderer over the game: a dimmed cover that catches every press, a title,
+// the rows, and a back button. The elements are added to the end of the scene (so they are drawn
+// last, on top) and hidden until the client opens a screen; the host then keeps the game's input
+// away and closes the screen on the back button or Escape.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "engine/services/LocalGameServices.h"
+#include "platform/Scene.h"
+
+namespace zorblent {
+
+class LocalServicesScreen {
+public:
+    // How a text is shown in the player's language (the game's text table); unchanged when unset.
+    using Translate = std::function<std::string_view(std::string_view)>;
+
+    // Adds the screen's elements to the scene, before the renderer and the pointer first see it.
+    void AddTo(Scene& scene);
+    void SetTranslate(Translate translate) { m_translate = std::move(translate); }
+
+    // Per frame, before drawing: shows the screen the client has open, with fresh contents when
+    // it was just opened, or hides it. True while a screen is open.
+    bool Update(const LocalGameServices& client);
+    bool IsOpen() const { return m_open; }
+    // The element whose press closes the screen.
+    const Element* BackButton() const { return m_back; }
+    const Element* Root() const { return m_root; }
+
+private:
+    std::string_view T(std::string_view text) const { return m_translate ? m_translate(text) : text; }
+    void Fill(const LocalGameServices& client);
+
+    Element* m_root = nullptr;
+    Element* m_title = nullptr;
+    Element* m_rows = nullptr;
+    Element* m_back = nullptr;
+    Translate m_translate;
+    unsigned m_generation = ~0u;
+    bool m_open = false;
+};
+
+}  // namespace zorblent
