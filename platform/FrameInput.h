@@ -73,6 +73,8 @@ public:
     float DeltaTime() const { return m_deltaTime; }
     float FrameClock() const { return static_cast<float>(m_time); }
     double FrameClockPrecise() const { return m_time; }
+    // Where a replayed round's frame clock stood as the round began.
+    void SetFrameClock(double seconds) { m_time = seconds; }
     float RealTimeSinceStartup() const { return static_cast<float>(m_input.realTimeSinceStartup); }
     std::uint32_t TickCount() const { return m_input.tickCount; }
 

@@ -45,6 +45,9 @@ void RoundCapture::SnapshotStart(const Game& game) {
     m_start.stage = static_cast<int>(game.m_difficulty);
     m_start.randomState = game.m_platform.random.GetState();
     m_start.musicStartSeek = game.m_musicCurrentStartSeekTime;
+    m_start.frameClock = game.m_platform.time.FrameClockPrecise();
+    m_start.coinsShown = game.m_coinsInterpolated;
+    m_start.coinBounceTime = game.m_coinBounceTime;
     const PreferencesStore& prefs = game.m_platform.preferences;
     m_prefCount = 0;
     for (const SavedKey& k : kSavedKeys) {

@@ -112,6 +112,9 @@ bool RoundPlayer::Enter(const RoundReplay& replay, bool drawsField, std::string*
     game.SetGameState(GameState::StageSelect);
     game.SetDifficulty(static_cast<Difficulty>(replay.start.stage));
     game.m_musicCurrentStartSeekTime = replay.start.musicStartSeek;
+    m_time.SetFrameClock(replay.start.frameClock);
+    game.m_coinsInterpolated = replay.start.coinsShown;
+    game.m_coinBounceTime = replay.start.coinBounceTime;
     if (!m_random.SetState(replay.start.randomState)) {
         *error = "the replay's random generator state is impossible";
         return false;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -87,6 +88,9 @@ void RoundReplayWriter::Begin(const RoundReplayStart& start, std::span<const Rep
     w.U8(static_cast<std::uint8_t>(start.stage));
     for (std::uint32_t word : start.randomState) w.U32(word);
     w.F32(start.musicStartSeek);
+    w.F64(start.frameClock);
+    w.Signed(start.coinsShown);
+    w.F32(start.coinBounceTime);
     w.U8(start.audioSources ? 1 : 0);
     w.Varint(prefs.size());
     for (const ReplayPref& p : prefs) {
@@ -242,9 +246,14 @@ private:
         s.stage = m_in.U8();
         for (std::uint32_t& word : s.randomState) word = m_in.U32();
         s.musicStartSeek = m_in.F32();
+        s.frameClock = m_in.F64();
+        const std::int64_t coinsShown = m_in.Signed();
+        s.coinsShown = static_cast<int>(std::clamp<std::int64_t>(coinsShown, INT32_MIN, INT32_MAX));
+        s.coinBounceTime = m_in.F32();
         const std::uint8_t flags = m_in.U8();
         s.audioSources = (flags & 1u) != 0;
         return m_in.Good() && flags <= 1 && s.stage <= kMaxStage && std::isfinite(s.musicStartSeek) &&
+               std::isfinite(s.frameClock) && std::isfinite(s.coinBounceTime) && s.coinsShown == coinsShown &&
                (s.randomState[0] | s.randomState[1] | s.randomState[2] | s.randomState[3]) != 0;
     }
 

@@ -3,10 +3,10 @@
 // the time it claims.
 //
 // It holds the stage, the random generator's state as the round was entered, the saved progress
-// as it stood then, and each step of the round in order: every frame's input snapshot (delta, real
-// time, tick count, screen, keys, touches) and every button press or app pause between frames,
-// each with the audio's answers to the questions the game asked during it (the music position the
-// round clock locks to, above all).
+// as it stood then, the frame clock and the coin wallet's display, and each step of the round in order: every frame's
+// input snapshot (delta, real time, tick count, screen, keys, touches) and every button press or app pause between
+// frames, each with the audio's answers to the questions the game asked during it (the music position the round clock
+// locks to, above all).
 //
 // The file: "ZRPL", the format version (u16) and the rules version (u32) it was recorded with,
 // the body's size (u32), then the body compressed with zlib. In the body each frame is written as
@@ -57,7 +57,12 @@ struct RoundReplayStart {
     int stage = 0;
     Random::State randomState{};
     float musicStartSeek = 0.0f;  // where the music was cued for the round to begin
-    bool audioSources = true;     // false: the round was played with no sound sources at all
+    // The frame clock then, and the coin wallet's count-up and bounce that run on it: they decide
+    // when the wallet's coin sound is asked about, so the audio's answers follow them.
+    double frameClock = 0.0;
+    int coinsShown = 0;
+    float coinBounceTime = 0.0f;
+    bool audioSources = true;  // false: the round was played with no sound sources at all
 };
 
 struct RoundReplay {
