@@ -3,7 +3,7 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench sanitize fuzz clean scene
+.PHONY: all deps configure build play test bench sanitize fuzz clean scene web serve
 
 all: build
 
@@ -40,9 +40,19 @@ fuzz:
 	@build-fuzz/fuzz/fuzz_round_replay -max_total_time=$(FUZZ_SECONDS) -runs=2000000 \
 		build-fuzz/corpus/round_replay fuzz/corpus/round_replay
 
+# The web version: a static site in build-web/ (index.html), served on this machine by make serve;
+# BIND=0.0.0.0 lets a phone on the same network reach it.
+web: deps
+	@JOBS=$(JOBS) scripts/build-web.sh
+
+BIND ?= 127.0.0.1
+PORT ?= 8080
+serve: web
+	@/usr/bin/python3 scripts/serve-web.py --bind $(BIND) --port $(PORT) $(if $(CERT),--cert $(CERT) --key $(KEY))
+
 # Regenerates assets/scene.json from its source, tools/scene/make_scene.py.
 scene:
 	@python3 tools/scene/make_scene.py
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-wasm build-web

@@ -2,8 +2,8 @@
 // floats by their bits), the same on every platform and build. For keys and digests, not security.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace zorblent {
 
@@ -16,7 +16,12 @@ public:
         }
     }
     void Add(int value) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)), 4); }
-    void Add(float value) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value)), 4); }
+    // The float's bits (memcpy rather than std::bit_cast, which the web build's library lacks).
+    void Add(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(static_cast<std::uint64_t>(bits), 4);
+    }
     void Add(bool value) { Add(value ? 1 : 0); }
     std::uint64_t Hash() const { return m_hash; }
 

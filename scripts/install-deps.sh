@@ -12,7 +12,13 @@ PACKAGES=(
   fonts-dejavu-core fonts-manrope fonts-wqy-microhei fonts-noto-cjk fonts-font-awesome
   python3-fonttools
   xvfb xauth
+  emscripten chromium brotli
 )
+# node's package manager drives the browser test's npm package; a machine whose node already
+# brings npm (another node distribution) keeps it, as Debian's npm would conflict with it.
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(nodejs npm)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do
@@ -21,7 +27,19 @@ for pkg in "${PACKAGES[@]}"; do
   fi
 done
 
+# The browser test's npm package, at the version pinned in tools/web-test/package-lock.json, into
+# that folder (git-ignored); it drives Debian's chromium and downloads no browser of its own.
+install_web_test_packages() {
+  local folder
+  folder="$(cd "$(dirname "$0")/.." && pwd)/tools/web-test"
+  if [ ! -d "$folder/node_modules/playwright-core" ]; then
+    echo "Installing the browser test's npm packages into $folder/node_modules"
+    (cd "$folder" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_web_test_packages
   exit 0
 fi
 
@@ -39,3 +57,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update -qq
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_web_test_packages

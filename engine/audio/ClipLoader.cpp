@@ -26,11 +26,10 @@ ClipLoader::~ClipLoader() {
     {
         std::lock_guard lock(m_mutex);
         m_jobs.clear();
+        m_stopping = true;
     }
-    if (m_worker.joinable()) {
-        m_worker.request_stop();
-        m_worker.join();
-    }
+    m_wake.notify_one();
+    if (m_worker.joinable()) m_worker.join();
 }
 
 void ClipLoader::Request(MixerClip& clip, std::uint64_t generation) {
@@ -41,7 +40,7 @@ void ClipLoader::Request(MixerClip& clip, std::uint64_t generation) {
     {
         std::lock_guard lock(m_mutex);
         m_jobs.push_back({&clip, generation});
-        if (!m_worker.joinable()) m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
+        if (!m_worker.joinable()) m_worker = std::thread([this] { Run(); });
     }
     m_wake.notify_one();
 }
@@ -56,10 +55,11 @@ bool ClipLoader::Idle() {
     return m_jobs.empty() && !m_busy;
 }
 
-void ClipLoader::Run(std::stop_token stop) {
+void ClipLoader::Run() {
     std::unique_lock lock(m_mutex);
     while (true) {
-        if (!m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); })) return;
+        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        if (m_stopping) return;
         const Job job = m_jobs.front();
         m_jobs.pop_front();
         m_busy = true;

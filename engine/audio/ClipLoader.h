@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 
 namespace zorblent {
@@ -35,15 +34,18 @@ private:
         MixerClip* clip;
         std::uint64_t generation;
     };
-    void Run(std::stop_token stop);
+    void Run();
 
     LoadMode m_mode;
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
+    std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<Job> m_jobs;
     bool m_busy = false;
-    std::jthread m_worker;  // started with the first background request
+    bool m_stopping = false;
+    // Started with the first background request. A plain thread with its own stop flag, as the
+    // web build's standard library has no stoppable threads.
+    std::thread m_worker;
 };
 
 }  // namespace zorblent

@@ -11,11 +11,11 @@ WallClockAudioDevice::WallClockAudioDevice(Mixer& mixer)
       m_start(std::chrono::steady_clock::now()),
       m_buffer(static_cast<std::size_t>(kBlockFrames) * kAudioChannels) {
     m_mixer.SetClock(this);
-    m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    m_thread = std::thread([this] { Run(); });
 }
 
 WallClockAudioDevice::~WallClockAudioDevice() {
-    m_thread.request_stop();
+    m_stop.store(true, std::memory_order_relaxed);
     m_thread.join();
     m_mixer.SetClock(nullptr);
 }
@@ -30,9 +30,9 @@ std::int64_t WallClockAudioDevice::HeardFrames(std::int64_t renderedFrames) cons
     return std::min(ElapsedFrames(), renderedFrames);
 }
 
-void WallClockAudioDevice::Run(std::stop_token stop) {
+void WallClockAudioDevice::Run() {
     std::int64_t rendered = 0;
-    while (!stop.stop_requested()) {
+    while (!m_stop.load(std::memory_order_relaxed)) {
         // Stay one block ahead of real time, as a device's buffer would.
         while (rendered < ElapsedFrames() + kBlockFrames) {
             m_mixer.Render(m_buffer.data(), kBlockFrames);

@@ -3,9 +3,9 @@
 // clock behaves exactly as with a sound card.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -26,12 +26,13 @@ public:
 private:
     static constexpr int kBlockFrames = 441;
     std::int64_t ElapsedFrames() const;
-    void Run(std::stop_token stop);
+    void Run();
 
     Mixer& m_mixer;
     std::chrono::steady_clock::time_point m_start;
     std::vector<float> m_buffer;
-    std::jthread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 }  // namespace zorblent

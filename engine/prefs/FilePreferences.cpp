@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/replay/NumberText.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace zorblent {
@@ -38,18 +39,15 @@ std::string FilePreferences::Serialize(const MemoryPreferences& values) {
     text += '\n';
     for (const auto& [key, value] : values.Values()) {
         if (!ValidKey(key)) continue;
-        char number[32];
-        std::to_chars_result r;
-        if (const int* i = std::get_if<int>(&value)) {
-            r = std::to_chars(number, number + sizeof number, *i);
-            text += "int ";
-        } else {
-            r = std::to_chars(number, number + sizeof number, std::get<float>(value));
-            text += "float ";
-        }
+        const int* i = std::get_if<int>(&value);
+        text += i != nullptr ? "int " : "float ";
         text += key;
         text += " = ";
-        text.append(number, r.ptr);
+        if (i != nullptr) {
+            AppendNumber(text, static_cast<std::int64_t>(*i));
+        } else {
+            AppendNumber(text, std::get<float>(value));
+        }
         text += '\n';
     }
     return text;
@@ -93,8 +91,7 @@ std::vector<std::string> FilePreferences::Parse(std::string_view text, std::stri
             into.SetInt(key, v);
         } else if (type == "float") {
             float v = 0.0f;
-            const auto r = std::from_chars(first, last, v);
-            if (r.ec != std::errc() || r.ptr != last) {
+            if (value.empty() || value.front() == '+' || !ParseNumber(value, &v)) {
                 problem("expected a number");
                 continue;
             }

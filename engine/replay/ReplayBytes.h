@@ -3,7 +3,6 @@
 // read fail, and the caller checks Good() once per record.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -11,6 +10,16 @@
 #include <vector>
 
 namespace zorblent {
+
+// A value's bits as another type of the same size (std::bit_cast, which the web build's standard
+// library lacks).
+template <typename To, typename From>
+To BitsAs(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 class ByteWriter {
 public:
@@ -20,8 +29,8 @@ public:
     void U16(std::uint16_t v) { Fixed(v, 2); }
     void U32(std::uint32_t v) { Fixed(v, 4); }
     void U64(std::uint64_t v) { Fixed(v, 8); }
-    void F32(float v) { U32(std::bit_cast<std::uint32_t>(v)); }
-    void F64(double v) { U64(std::bit_cast<std::uint64_t>(v)); }
+    void F32(float v) { U32(BitsAs<std::uint32_t>(v)); }
+    void F64(double v) { U64(BitsAs<std::uint64_t>(v)); }
     void Varint(std::uint64_t v) {
         while (v >= 0x80u) {
             m_out.push_back(static_cast<std::uint8_t>(v | 0x80u));
@@ -54,8 +63,8 @@ public:
     std::uint16_t U16() { return static_cast<std::uint16_t>(Fixed(2)); }
     std::uint32_t U32() { return static_cast<std::uint32_t>(Fixed(4)); }
     std::uint64_t U64() { return Fixed(8); }
-    float F32() { return std::bit_cast<float>(U32()); }
-    double F64() { return std::bit_cast<double>(U64()); }
+    float F32() { return BitsAs<float>(U32()); }
+    double F64() { return BitsAs<double>(U64()); }
     std::uint64_t Varint() {
         std::uint64_t v = 0;
         for (int shift = 0; shift < 64; shift += 7) {

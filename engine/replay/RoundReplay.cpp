@@ -110,7 +110,7 @@ void RoundReplayWriter::Answers(std::span<const AudioAnswer> answers) {
     for (const AudioAnswer& a : answers) {
         const std::size_t slot = AnswerSlot(a.kind);
         w.U8(static_cast<std::uint8_t>(a.kind));
-        const auto bits = std::bit_cast<std::uint32_t>(a.value);
+        const auto bits = BitsAs<std::uint32_t>(a.value);
         if (slot == std::string_view::npos) {
             w.U32(bits);  // not a question the journal asks; the decoder refuses it
             continue;
@@ -124,10 +124,8 @@ void RoundReplayWriter::Answers(std::span<const AudioAnswer> answers) {
 void RoundReplayWriter::Frame(const FrameInput& in, std::span<const AudioAnswer> answers) {
     const double predictedReal = m_last.realTimeSinceStartup + static_cast<double>(in.unscaledDeltaTime);
     std::uint8_t bits = 0;
-    if (std::bit_cast<std::uint32_t>(in.unscaledDeltaTime) != std::bit_cast<std::uint32_t>(m_last.unscaledDeltaTime))
-        bits |= kDelta;
-    if (std::bit_cast<std::uint64_t>(in.realTimeSinceStartup) != std::bit_cast<std::uint64_t>(predictedReal))
-        bits |= kRealTime;
+    if (BitsAs<std::uint32_t>(in.unscaledDeltaTime) != BitsAs<std::uint32_t>(m_last.unscaledDeltaTime)) bits |= kDelta;
+    if (BitsAs<std::uint64_t>(in.realTimeSinceStartup) != BitsAs<std::uint64_t>(predictedReal)) bits |= kRealTime;
     if (in.tickCount != PredictedTick(in.realTimeSinceStartup)) bits |= kTickCount;
     if (!SameScreen(in, m_last)) bits |= kScreen;
     if (in.keysHeld != m_last.keysHeld || in.keysDown != 0) bits |= kKeys;
@@ -292,7 +290,7 @@ private:
                 Predict(m_prev[slot], m_prevPrev[slot]) + static_cast<std::uint32_t>(static_cast<std::int32_t>(diff));
             m_prevPrev[slot] = m_prev[slot];
             m_prev[slot] = bits;
-            m_out.answers.push_back({kind, std::bit_cast<float>(bits)});
+            m_out.answers.push_back({kind, BitsAs<float>(bits)});
         }
         return m_in.Good();
     }

@@ -213,20 +213,6 @@ bool DesktopHost::Start(std::string* error) {
     return true;
 }
 
-int DesktopHost::FingerSlot(SDL_FingerID id, bool claim) {
-    for (std::size_t i = 0; i < m_fingerIds.size(); ++i)
-        if (m_fingerUsed[i] && m_fingerIds[i] == id) return static_cast<int>(i);
-    if (!claim) return -1;
-    for (std::size_t i = 0; i < m_fingerIds.size(); ++i) {
-        if (!m_fingerUsed[i]) {
-            m_fingerUsed[i] = true;
-            m_fingerIds[i] = id;
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 void DesktopHost::PointerDown(int finger, Vec2 point) {
     m_touches.Down(finger, point);
     m_pointer.Press(finger, point, m_scene, m_platform.canvas);
@@ -285,7 +271,7 @@ void DesktopHost::UpdateAppPause() {
         m_touches.CancelAll();
         m_pointer.CancelAll();
         for (int finger = 0; finger < UiPointer::kMaxFingers; ++finger) ReleasePressedButton(finger);
-        m_fingerUsed.fill(false);
+        m_fingers.Clear();
         m_keysHeld = 0;
     }
     if (m_hooks != nullptr) m_hooks->OnAppPause(paused);
@@ -363,15 +349,15 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touch fingers follow the mouse's finger 0.
-            const int slot = FingerSlot(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-            if (slot < 0 || slot + 1 >= FrameInput::kMaxTouches) break;
+            const SDL_FingerID id = event.tfinger.fingerId;
+            const int finger = event.type == SDL_FINGERDOWN ? m_fingers.Down(id)
+                               : event.type == SDL_FINGERUP ? m_fingers.Up(id)
+                                                            : m_fingers.Held(id);
+            if (finger < 0) break;
             const Vec2 p = m_window.NormalisedToPixels(event.tfinger.x, event.tfinger.y);
-            if (event.type == SDL_FINGERDOWN) PointerDown(slot + 1, p);
-            if (event.type == SDL_FINGERMOTION) PointerMove(slot + 1, p);
-            if (event.type == SDL_FINGERUP) {
-                PointerUp(slot + 1, p);
-                m_fingerUsed[static_cast<std::size_t>(slot)] = false;
-            }
+            if (event.type == SDL_FINGERDOWN) PointerDown(finger, p);
+            if (event.type == SDL_FINGERMOTION) PointerMove(finger, p);
+            if (event.type == SDL_FINGERUP) PointerUp(finger, p);
             break;
         }
         default:

@@ -16,6 +16,8 @@
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/PlaybackClock.h"
+#include "engine/input/FingerSlots.h"
+#include "engine/input/TouchTracker.h"
 #include "engine/prefs/FilePreferences.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
@@ -34,7 +36,6 @@
 #include "hosts/sdl/FramePacer.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SdlWindow.h"
-#include "hosts/sdl/TouchTracker.h"
 #include "replay/RoundCapture.h"
 
 namespace zorblent {
@@ -110,7 +111,6 @@ private:
     void PointerMove(int finger, Vec2 point);
     void PointerUp(int finger, Vec2 point);
     void ReleasePressedButton(int finger);
-    int FingerSlot(SDL_FingerID id, bool claim);
     void UpdateAppPause();
     void CallClickedHandlers();
     FrameInput BuildInput();
@@ -180,8 +180,7 @@ private:
     TouchTracker m_touches;
     HostHooks* m_hooks = nullptr;
 
-    std::array<SDL_FingerID, FrameInput::kMaxTouches> m_fingerIds{};
-    std::array<bool, FrameInput::kMaxTouches> m_fingerUsed{};
+    FingerSlots m_fingers{FrameInput::kMaxTouches - 1};  // touch fingers follow the mouse's 0
     // The button each pointer went down on (mouse first), for the repeating buttons.
     std::array<const Element*, UiPointer::kMaxFingers> m_pressedButtons{};
     std::uint32_t m_keysHeld = 0, m_keysDown = 0;

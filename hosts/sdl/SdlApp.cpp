@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/services/SettingsFile.h"
-#include "game/GameTypes.h"
+#include "platform/LocaleLanguage.h"
 
 namespace zorblent {
 
@@ -45,38 +45,14 @@ void SdlApp::Log(std::string_view line) {
 }
 
 PlatformLanguage DesktopSystemLanguage() {
-    struct Entry {
-        std::string_view code;
-        PlatformLanguage language;
-    };
-    constexpr std::array<Entry, 11> kLanguages = {{
-        {"en", PlatformLanguage::English},
-        {"fr", PlatformLanguage::French},
-        {"de", PlatformLanguage::German},
-        {"id", PlatformLanguage::Indonesian},
-        {"it", PlatformLanguage::Italian},
-        {"ja", PlatformLanguage::Japanese},
-        {"ko", PlatformLanguage::Korean},
-        {"pt", PlatformLanguage::Portuguese},
-        {"ru", PlatformLanguage::Russian},
-        {"es", PlatformLanguage::Spanish},
-        {"zh", PlatformLanguage::ChineseSimplified},
-    }};
-    PlatformLanguage found = PlatformLanguage::English;
+    std::vector<std::string> tags;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        if (locales[0].language != nullptr) {
-            const std::string_view language = locales[0].language;
-            for (const Entry& e : kLanguages)
-                if (e.code == language) found = e.language;
-            // Chinese in Taiwan and Hong Kong is written with the traditional characters.
-            if (found == PlatformLanguage::ChineseSimplified && locales[0].country != nullptr) {
-                const std::string_view country = locales[0].country;
-                if (country == "TW" || country == "HK" || country == "MO") found = PlatformLanguage::ChineseTraditional;
-            }
-        }
+        for (const SDL_Locale* l = locales; l->language != nullptr; ++l)
+            tags.push_back(std::string(l->language) + (l->country != nullptr ? "-" + std::string(l->country) : ""));
         SDL_free(locales);
     }
-    return found;
+    const std::vector<std::string_view> views(tags.begin(), tags.end());
+    return LanguageForLocales(views);
 }
 
 }  // namespace zorblent

@@ -1,4 +1,4 @@
-#include "hosts/sdl/TouchTracker.h"
+#include "engine/input/TouchTracker.h"
 
 namespace zorblent {
 
