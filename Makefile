@@ -3,7 +3,13 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build play test bench sanitize fuzz clean scene web serve
+FUZZ_BUILD ?= build-fuzz
+# Whether `make test` also runs the clang fuzz build, each fuzz target for FUZZ_SECONDS.
+WITH_FUZZ ?= 1
+FUZZ_SECONDS ?= 5
+SERVER_PORT ?= 8080
+
+.PHONY: all deps configure build play test bench sanitize fuzz-server fuzz-replay server clean scene web serve
 
 all: build
 
@@ -21,24 +27,38 @@ play: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@if [ "$(WITH_FUZZ)" = 1 ]; then $(MAKE) --no-print-directory fuzz-server fuzz-replay; fi
 
 bench: build
 	@$(BUILD)/bench/zorblent_bench
 
 # The address and undefined-behaviour sanitizer build, as CI runs it.
 sanitize:
-	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
+	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug WITH_FUZZ=0 CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
 
-# The libFuzzer targets under clang, each run for a bounded time from its seed corpus. (make test
-# runs the same targets on a fixed set of mutations, under the default compiler.)
-FUZZ_SECONDS ?= 60
-fuzz:
-	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DZORBLENT_FUZZ=ON -DZORBLENT_TESTS=OFF -DZORBLENT_BENCH=OFF > /dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target fuzz_round_replay
-	@mkdir -p build-fuzz/corpus/round_replay
-	@build-fuzz/fuzz/fuzz_round_replay -max_total_time=$(FUZZ_SECONDS) -runs=2000000 \
-		build-fuzz/corpus/round_replay fuzz/corpus/round_replay
+# The score server's fuzz target, built with clang's libFuzzer and sanitizers, run FUZZ_SECONDS
+# from its seed corpus.
+fuzz-server: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_TESTS=OFF \
+	  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_ARGS) > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_request_decoding
+	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.request_decoding$$' --output-on-failure
+
+# Builds the score server and runs it on 127.0.0.1:SERVER_PORT with its SQLite file in the build
+# folder, until Ctrl-C.
+server: build
+	@echo "zorblent-server on 127.0.0.1:$(SERVER_PORT), database $(BUILD)/scores.sqlite"
+	@$(BUILD)/server/zorblent-server --db $(BUILD)/scores.sqlite --listen 127.0.0.1:$(SERVER_PORT)
+
+# The round replay decoder's fuzz target, in the same clang fuzz build, run FUZZ_SECONDS from its
+# seed corpus (make test also drives it on a fixed set of mutations under the default compiler).
+fuzz-replay: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_TESTS=OFF \
+	  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_ARGS) > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay
+	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.round_replay_decoding$$' --output-on-failure
 
 # The web version: a static site in build-web/ (index.html), served on this machine by make serve;
 # BIND=0.0.0.0 lets a phone on the same network reach it.

@@ -13,6 +13,7 @@ PACKAGES=(
   python3-fonttools
   xvfb xauth
   emscripten chromium brotli
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common clang libclang-rt-14-dev
 )
 # node's package manager drives the browser test's npm package; a machine whose node already
 # brings npm (another node distribution) keeps it, as Debian's npm would conflict with it.

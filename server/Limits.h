@@ -1,0 +1,35 @@
+// The bounds every request is held to. They are generous for a real client and small enough that
+// no request can make the server read, store or compute much.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/GameTypes.h"
+
+namespace zorblent::server {
+
+// A request body holds at most a few short fields; anything larger is refused before it is read.
+constexpr std::size_t kMaxBodyBytes = 4096;
+// Bodies are flat objects: two levels leave room for a client that wraps them once, no more.
+constexpr int kMaxJsonDepth = 2;
+
+// Display names: characters (code points), not bytes.
+constexpr std::size_t kMaxNameCharacters = 24;
+constexpr std::size_t kMaxSubmissionIdLength = 64;
+
+constexpr int kStageCount = kDifficultyCount;
+
+// Scores are whole tenths of a second of round time. A track is 8192 sixteenth steps, 12 to 17
+// minutes at the stages' tempos, but it is read as a ring, so no round has a natural end: the bound
+// is a policy, one day of play, far beyond any real round and far below any overflow.
+constexpr std::int64_t kMaxScoreTenths = 24 * 60 * 60 * 10;
+
+// Connections the kernel holds for the server before it accepts them.
+constexpr int kListenBacklog = 512;
+
+constexpr int kMaxTopCount = 100;
+constexpr int kMaxAroundCount = 50;
+constexpr std::size_t kMaxProfileIds = 100;
+
+}  // namespace zorblent::server

@@ -1,0 +1,79 @@
+#include "server/ServerOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace zorblent::server {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorblent-server --db PATH-OR-URL [--listen HOST:PORT] [options]\n"
+    "  --db PATH-OR-URL          an SQLite file (created when missing) or postgresql://...\n"
+    "  --listen HOST:PORT        address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
+    "  --threads N               connections served at once (default 16)\n"
+    "  --max-connections N       connections open at once, served or waiting (default 256)\n"
+    "  --token-lifetime SECONDS  how long a sign-in token is valid (default 86400)\n"
+    "  --address-rate N          requests a second per client address (default 50, burst twice that)\n"
+    "  --player-rate N           requests a second per player (default 10, burst three times that)\n"
+    "  --trusted-proxy ADDRESS   a load balancer whose X-Forwarded-For names the client (default none)\n";
+
+template <typename T>
+std::optional<T> Number(std::string_view text, T min, T max) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::variant<ServerOptions, OptionsError> ParseServerOptions(int argc, const char* const* argv) {
+    ServerOptions options;
+    auto fail = [](const std::string& message) { return OptionsError{message + "\n" + kUsage}; };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view flag = argv[i];
+        if (flag == "--help" || flag == "-h") return OptionsError{kUsage};
+        if (i + 1 >= argc) return fail("missing value after " + std::string(flag));
+        const std::string_view value = argv[++i];
+        if (flag == "--db") {
+            options.database = value;
+        } else if (flag == "--listen") {
+            const auto colon = value.rfind(':');
+            auto port = colon == std::string_view::npos ? std::nullopt : Number<int>(value.substr(colon + 1), 0, 65535);
+            if (!port || colon == 0) return fail("--listen wants HOST:PORT, not " + std::string(value));
+            options.host = value.substr(0, colon);
+            options.port = *port;
+        } else if (flag == "--threads") {
+            auto n = Number<std::size_t>(value, 1, 1024);
+            if (!n) return fail("--threads wants 1 to 1024");
+            options.http.threads = *n;
+        } else if (flag == "--max-connections") {
+            auto n = Number<std::size_t>(value, 2, 100000);
+            if (!n) return fail("--max-connections wants 2 to 100000");
+            options.http.maxConnections = *n;
+        } else if (flag == "--token-lifetime") {
+            auto n = Number<std::int64_t>(value, 1, 365LL * 24 * 3600);
+            if (!n) return fail("--token-lifetime wants 1 to 31536000 seconds");
+            options.api.tokenLifetimeSeconds = *n;
+        } else if (flag == "--trusted-proxy") {
+            options.http.trustedProxy = value;
+        } else if (flag == "--address-rate" || flag == "--player-rate") {
+            auto n = Number<int>(value, 1, 10000000);
+            if (!n) return fail(std::string(flag) + " wants 1 to 10000000");
+            if (flag == "--address-rate") {
+                options.api.addressRequestsPerSecond = *n;
+                options.api.addressBurst = 2.0 * *n;
+            } else {
+                options.api.playerRequestsPerSecond = *n;
+                options.api.playerBurst = 3.0 * *n;
+            }
+        } else {
+            return fail("unknown option " + std::string(flag));
+        }
+    }
+    if (options.database.empty()) return fail("--db is required");
+    if (options.http.maxConnections < options.http.threads) options.http.maxConnections = options.http.threads;
+    return options;
+}
+
+}  // namespace zorblent::server

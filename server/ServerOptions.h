@@ -1,0 +1,28 @@
+// The command line of zorblent-server.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "server/api/Api.h"
+#include "server/http/HttpServer.h"
+
+namespace zorblent::server {
+
+struct ServerOptions {
+    std::string database;
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    ApiSettings api;
+    HttpLimits http;
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+// Parses argv; `--help` and every mistake come back as an OptionsError carrying the usage.
+std::variant<ServerOptions, OptionsError> ParseServerOptions(int argc, const char* const* argv);
+
+}  // namespace zorblent::server

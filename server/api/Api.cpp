@@ -1,0 +1,269 @@
+#include "server/api/Api.h"
+
+#include <chrono>
+#include <iostream>
+#include <vector>
+
+#include "server/Limits.h"
+#include "server/api/RequestDecoding.h"
+#include "server/api/Secrets.h"
+
+namespace zorblent::server {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t kSecretBytes = 32;
+constexpr std::size_t kSessionIdBytes = 16;
+
+// The parts of `text` between `separator`s, empty ones included.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+std::vector<std::string_view> Segments(std::string_view path) {
+    std::vector<std::string_view> segments = Split(path, '/');
+    std::erase_if(segments, [](std::string_view part) { return part.empty(); });
+    return segments;
+}
+
+json EntryJson(const BoardEntry& entry) {
+    return {{"rank", entry.rank}, {"player_id", entry.playerId}, {"name", entry.name}, {"score", entry.score}};
+}
+
+json EntriesJson(const std::vector<BoardEntry>& entries) {
+    json list = json::array();
+    for (const auto& entry : entries) list.push_back(EntryJson(entry));
+    return list;
+}
+
+std::optional<std::string> QueryValue(const ApiRequest& request, const std::string& name) {
+    auto it = request.query.find(name);
+    if (it == request.query.end()) return std::nullopt;
+    return it->second;
+}
+
+ApiResponse Refusal(const DecodeError& error) {
+    return ErrorResponse(400, error.message);
+}
+
+ApiResponse TooMany(std::string message) {
+    ApiResponse response = ErrorResponse(429, std::move(message));
+    response.retryAfterSeconds = 1;
+    return response;
+}
+
+}  // namespace
+
+std::int64_t SystemMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+ApiResponse ErrorResponse(int status, std::string message) {
+    return {status, json{{"error", std::move(message)}}};
+}
+
+Api::Api(ScoreStore& store, ApiSettings settings, Clock clock)
+    : m_store(store),
+      m_settings(settings),
+      m_clock(std::move(clock)),
+      m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst),
+      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst) {}
+
+ApiResponse Api::Handle(const ApiRequest& request) {
+    try {
+        if (!m_addressLimiter.Allow(request.remoteAddress, m_clock())) {
+            return TooMany("too many requests from this address");
+        }
+        return Dispatch(request);
+    } catch (const DatabaseError& error) {
+        std::cerr << "zorblent-server: " << request.method << " " << request.path << ": " << error.what() << "\n";
+        return ErrorResponse(503, "the score database is unavailable");
+    } catch (const std::exception& error) {
+        std::cerr << "zorblent-server: " << request.method << " " << request.path << ": " << error.what() << "\n";
+        return ErrorResponse(500, "internal error");
+    }
+}
+
+ApiResponse Api::Dispatch(const ApiRequest& request) {
+    const auto segments = Segments(request.path);
+    const auto& method = request.method;
+    auto wrongMethod = [&] { return ErrorResponse(405, "method " + method + " is not allowed here"); };
+    if (segments.empty() || segments[0] != "v1") return ErrorResponse(404, "unknown route");
+    const std::size_t n = segments.size();
+
+    if (n == 2 && segments[1] == "devices") return method == "POST" ? RegisterDevice() : wrongMethod();
+    if (n == 2 && segments[1] == "sessions") return method == "POST" ? SignIn(request) : wrongMethod();
+    if (n == 2 && segments[1] == "profiles") return method == "GET" ? Profiles(request) : wrongMethod();
+
+    if (n >= 3 && segments[1] == "stages") {
+        auto stage = ParseStage(segments[2]);
+        const bool top = n == 4 && segments[3] == "top";
+        const bool around = n == 5 && segments[3] == "around";
+        if (!top && !around) return ErrorResponse(404, "unknown route");
+        if (!stage) return ErrorResponse(404, "unknown stage " + std::string(segments[2]).substr(0, 20));
+        if (method != "GET") return wrongMethod();
+        if (top) return Top(request, *stage);
+        auto player = ParsePlayerId(segments[4]);
+        if (!player) return ErrorResponse(404, "unknown player");
+        auto authorized = Authorize(request, *player);
+        if (auto* refusal = std::get_if<ApiResponse>(&authorized)) return *refusal;
+        return Around(request, *stage, *player);
+    }
+
+    if (n == 4 && segments[1] == "players") {
+        const auto what = segments[3];
+        const bool known = what == "name" || what == "scores" || what == "achievements";
+        if (!known) return ErrorResponse(404, "unknown route");
+        auto player = ParsePlayerId(segments[2]);
+        if (!player) return ErrorResponse(404, "unknown player");
+        const bool allowed = (what == "name" && method == "PUT") || (what == "scores" && method == "POST") ||
+                             (what == "achievements" && (method == "POST" || method == "GET"));
+        if (!allowed) return wrongMethod();
+        auto authorized = Authorize(request, *player);
+        if (auto* refusal = std::get_if<ApiResponse>(&authorized)) return *refusal;
+        if (what == "name") return SetName(request, *player);
+        if (what == "scores") return ReportScore(request, *player);
+        return method == "POST" ? UnlockAchievement(request, *player) : ListAchievements(*player);
+    }
+    return ErrorResponse(404, "unknown route");
+}
+
+std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request, std::int64_t pathPlayer) {
+    const std::string_view header = request.authorization;
+    constexpr std::string_view kScheme = "Bearer ";
+    if (header.empty()) return ErrorResponse(401, "a token is required (Authorization: Bearer ...)");
+    const auto dot = header.find('.');
+    if (!header.starts_with(kScheme) || dot == std::string_view::npos)
+        return ErrorResponse(401, "the token is malformed");
+    const std::string sessionId(header.substr(kScheme.size(), dot - kScheme.size()));
+    const std::string_view secret = header.substr(dot + 1);
+    if (sessionId.size() != 2 * kSessionIdBytes || secret.size() != 2 * kSecretBytes) {
+        return ErrorResponse(401, "the token is malformed");
+    }
+    auto session = m_sessions.Find(sessionId);
+    if (!session) {
+        session = m_store.FindSession(sessionId);
+        if (session) m_sessions.Remember(sessionId, *session);
+    }
+    if (!session || !ConstantTimeEqual(Sha256Hex(secret), session->tokenHash)) {
+        return ErrorResponse(401, "the token is not valid");
+    }
+    if (session->expiresAtMs <= m_clock()) return ErrorResponse(401, "the token has expired; sign in again");
+    if (session->playerId != pathPlayer) return ErrorResponse(403, "the token belongs to another player");
+    if (!m_playerLimiter.Allow(std::to_string(session->playerId), m_clock())) {
+        return TooMany("too many requests from this player");
+    }
+    return session->playerId;
+}
+
+ApiResponse Api::RegisterDevice() {
+    const std::string secret = RandomHex(kSecretBytes);
+    const std::int64_t id = m_store.AddPlayer(Sha256Hex(secret), m_clock());
+    return {201, json{{"player_id", id}, {"secret", secret}}};
+}
+
+ApiResponse Api::SignIn(const ApiRequest& request) {
+    auto decoded = DecodeSignIn(request.body);
+    if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
+    const auto& body = std::get<SignInBody>(decoded);
+    // Only the address limit applies here: a limit per player id named in the body would let
+    // anyone keep that player from signing in, and guessing a 256-bit secret is hopeless anyway.
+    auto stored = m_store.SecretHash(body.playerId);
+    // The hash is compared even for an unknown player, so that the answer's time does not tell
+    // which ids exist.
+    const std::string given = Sha256Hex(body.secret);
+    const bool match = ConstantTimeEqual(given, stored.value_or(std::string(given.size(), 'x')));
+    if (!stored || !match) return ErrorResponse(401, "unknown player or wrong secret");
+
+    const std::string sessionId = RandomHex(kSessionIdBytes);
+    const std::string token = RandomHex(kSecretBytes);
+    const std::int64_t now = m_clock();
+    const std::int64_t expiresAt = now + m_settings.tokenLifetimeSeconds * 1000;
+    m_store.AddSession(sessionId, body.playerId, Sha256Hex(token), expiresAt, now);
+    return {200, json{{"token", sessionId + "." + token},
+                      {"expires_at", expiresAt / 1000},
+                      {"expires_in", m_settings.tokenLifetimeSeconds}}};
+}
+
+ApiResponse Api::SetName(const ApiRequest& request, std::int64_t player) {
+    auto decoded = DecodeName(request.body);
+    if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
+    const auto& name = std::get<NameBody>(decoded).name;
+    m_store.SetName(player, name);
+    return {200, json{{"player_id", player}, {"name", name}}};
+}
+
+ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
+    auto decoded = DecodeReport(request.body);
+    if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
+    const auto& body = std::get<ReportBody>(decoded);
+    const auto outcome = m_store.Report(player, body.submissionId, body.stage, body.score, m_clock());
+    if (outcome.kind == ReportOutcome::Kind::Conflict) {
+        return ErrorResponse(409, "\"submission_id\" was already used for a different report");
+    }
+    return {200, json{{"submission_id", body.submissionId},
+                      {"stage", outcome.stage},
+                      {"score", outcome.score},
+                      {"best", outcome.best},
+                      {"new_best", outcome.newBest}}};
+}
+
+ApiResponse Api::UnlockAchievement(const ApiRequest& request, std::int64_t player) {
+    auto decoded = DecodeAchievement(request.body);
+    if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
+    const int stage = std::get<AchievementBody>(decoded).stage;
+    const auto unlock = m_store.UnlockAchievement(player, stage, m_clock());
+    return {200, json{{"stage", stage}, {"unlocked_at", unlock.unlockedAtMs / 1000}, {"new", unlock.newlyUnlocked}}};
+}
+
+ApiResponse Api::ListAchievements(std::int64_t player) {
+    json list = json::array();
+    for (const auto& record : m_store.Achievements(player)) {
+        list.push_back({{"stage", record.stage}, {"unlocked_at", record.unlockedAtMs / 1000}});
+    }
+    return {200, json{{"player_id", player}, {"achievements", list}}};
+}
+
+ApiResponse Api::Top(const ApiRequest& request, int stage) {
+    auto count = ParseCount(QueryValue(request, "count"), 3, kMaxTopCount);
+    if (auto* error = std::get_if<DecodeError>(&count)) return Refusal(*error);
+    return {200, json{{"stage", stage}, {"entries", EntriesJson(m_store.Top(stage, std::get<int>(count)))}}};
+}
+
+ApiResponse Api::Around(const ApiRequest& request, int stage, std::int64_t player) {
+    auto count = ParseCount(QueryValue(request, "count"), 5, kMaxAroundCount);
+    if (auto* error = std::get_if<DecodeError>(&count)) return Refusal(*error);
+    const auto around = m_store.Around(stage, player, std::get<int>(count));
+    return {200, json{{"stage", stage},
+                      {"player", around.player ? EntryJson(*around.player) : json(nullptr)},
+                      {"entries", EntriesJson(around.entries)}}};
+}
+
+ApiResponse Api::Profiles(const ApiRequest& request) {
+    const auto ids = QueryValue(request, "ids");
+    if (!ids || ids->empty()) return ErrorResponse(400, "\"ids\" is missing (a comma-separated list of player ids)");
+    std::vector<std::int64_t> players;
+    for (std::string_view text : Split(*ids, ',')) {
+        auto id = ParsePlayerId(text);
+        if (!id) return ErrorResponse(400, "\"ids\" holds something that is not a player id");
+        if (players.size() == kMaxProfileIds) {
+            return ErrorResponse(400, "\"ids\" names more than " + std::to_string(kMaxProfileIds) + " players");
+        }
+        players.push_back(*id);
+    }
+    json list = json::array();
+    for (const auto& profile : m_store.Profiles(players)) {
+        list.push_back({{"player_id", profile.playerId}, {"name", profile.name}});
+    }
+    return {200, json{{"profiles", list}}};
+}
+
+}  // namespace zorblent::server

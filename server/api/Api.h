@@ -1,0 +1,78 @@
+// The versioned JSON API under /v1/, apart from HTTP: a request (method, path, query, the
+// Authorization header, body, the client's address) in, a status and a JSON body out. Every error
+// is {"error": "..."} naming the problem, and a refused request stores nothing. Tests and the fuzz
+// target call it directly; the HTTP server only carries requests to it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "server/api/RateLimiter.h"
+#include "server/api/SessionCache.h"
+#include "server/storage/ScoreStore.h"
+
+namespace zorblent::server {
+
+struct ApiRequest {
+    std::string method;
+    std::string path;
+    std::map<std::string, std::string> query;
+    std::string authorization;
+    std::string body;
+    std::string remoteAddress;
+};
+
+struct ApiResponse {
+    int status = 200;
+    nlohmann::json body;
+    int retryAfterSeconds = 0;  // set on 429
+};
+
+struct ApiSettings {
+    std::int64_t tokenLifetimeSeconds = 24 * 60 * 60;
+    double addressRequestsPerSecond = 50;
+    double addressBurst = 100;
+    double playerRequestsPerSecond = 10;
+    double playerBurst = 30;
+};
+
+using Clock = std::function<std::int64_t()>;  // milliseconds since the epoch
+std::int64_t SystemMilliseconds();
+
+class Api {
+public:
+    Api(ScoreStore& store, ApiSettings settings, Clock clock = SystemMilliseconds);
+    // Never throws: a database failure answers 503.
+    ApiResponse Handle(const ApiRequest& request);
+
+private:
+    ApiResponse Dispatch(const ApiRequest& request);
+    // The player whose token the request carries, when it is valid, unexpired and that player's;
+    // otherwise the refusal.
+    std::variant<std::int64_t, ApiResponse> Authorize(const ApiRequest& request, std::int64_t pathPlayer);
+
+    ApiResponse RegisterDevice();
+    ApiResponse SignIn(const ApiRequest& request);
+    ApiResponse SetName(const ApiRequest& request, std::int64_t player);
+    ApiResponse ReportScore(const ApiRequest& request, std::int64_t player);
+    ApiResponse UnlockAchievement(const ApiRequest& request, std::int64_t player);
+    ApiResponse ListAchievements(std::int64_t player);
+    ApiResponse Top(const ApiRequest& request, int stage);
+    ApiResponse Around(const ApiRequest& request, int stage, std::int64_t player);
+    ApiResponse Profiles(const ApiRequest& request);
+
+    ScoreStore& m_store;
+    ApiSettings m_settings;
+    Clock m_clock;
+    RateLimiter m_addressLimiter;
+    RateLimiter m_playerLimiter;
+    SessionCache m_sessions;
+};
+
+ApiResponse ErrorResponse(int status, std::string message);
+
+}  // namespace zorblent::server

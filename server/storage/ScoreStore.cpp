@@ -1,0 +1,230 @@
+#include "server/storage/ScoreStore.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include "server/storage/Statements.h"
+
+namespace zorblent::server {
+namespace {
+
+using namespace statements;
+
+constexpr std::array<const char*, 7> kDumpQueries = {
+    "SELECT id, secret_hash, name, created_at FROM players ORDER BY id",
+    "SELECT id, player_id, token_hash, expires_at FROM sessions ORDER BY id",
+    "SELECT stage, player_id, score, rank_score, achieved_at, reports FROM scores ORDER BY stage, player_id",
+    "SELECT stage, score, players FROM score_counts ORDER BY stage, score",
+    "SELECT stage, bucket, players FROM score_buckets ORDER BY stage, bucket",
+    "SELECT player_id, submission_id, stage, score, best, new_best FROM submissions ORDER BY player_id, submission_id",
+    "SELECT player_id, stage, unlocked_at FROM achievements ORDER BY player_id, stage",
+};
+constexpr int kFirstDumpStatement = 24;
+
+// Rolls back unless committed, so that a throw inside leaves nothing half written.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection) : m_connection(connection) { m_connection.BeginWrite(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction() {
+        if (m_open && !m_connection.Broken()) {
+            try {
+                m_connection.Rollback();
+            } catch (const DatabaseError&) {
+            }
+        }
+    }
+    void Commit() {
+        m_connection.Commit();
+        m_open = false;
+    }
+
+private:
+    Connection& m_connection;
+    bool m_open = true;
+};
+
+Rows Run(Connection& connection, const Statement& statement, std::initializer_list<Value> params) {
+    return connection.Run(statement, std::span<const Value>(params.begin(), params.size()));
+}
+
+std::string ShownName(std::int64_t playerId, const std::string& name) {
+    return name.empty() ? DefaultName(playerId) : name;
+}
+
+std::vector<BoardEntry> Entries(const Rows& rows, std::int64_t firstRank, std::int64_t step) {
+    std::vector<BoardEntry> entries;
+    std::int64_t rank = firstRank;
+    for (const Row& row : rows) {
+        const std::int64_t id = row.Int(0);
+        entries.push_back({rank, id, ShownName(id, row.Text(1)), row.Int(2)});
+        rank += step;
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::string DefaultName(std::int64_t playerId) {
+    return "Player " + std::to_string(playerId);
+}
+
+ScoreStore::ScoreStore(std::unique_ptr<Database> database, std::size_t connections)
+    : m_database(std::move(database)), m_pool(*m_database, connections) {
+    auto connection = m_pool.Acquire();
+    m_database->CreateSchema(*connection);
+}
+
+std::int64_t ScoreStore::AddPlayer(const std::string& secretHash, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    const std::int64_t id = Run(*connection, kInsertPlayer, {secretHash, nowMs}).at(0).Int(0);
+    transaction.Commit();
+    return id;
+}
+
+std::optional<std::string> ScoreStore::SecretHash(std::int64_t playerId) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kSecretHash, {playerId});
+    if (rows.empty()) return std::nullopt;
+    return rows[0].Text(0);
+}
+
+void ScoreStore::AddSession(const std::string& sessionId, std::int64_t playerId, const std::string& tokenHash,
+                            std::int64_t expiresAtMs, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Run(*connection, kDropExpiredSessions, {playerId, nowMs});
+    Run(*connection, kInsertSession, {sessionId, playerId, tokenHash, expiresAtMs});
+    transaction.Commit();
+}
+
+std::optional<SessionRecord> ScoreStore::FindSession(const std::string& sessionId) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kFindSession, {sessionId});
+    if (rows.empty()) return std::nullopt;
+    return SessionRecord{rows[0].Int(0), rows[0].Text(1), rows[0].Int(2)};
+}
+
+void ScoreStore::SetName(std::int64_t playerId, const std::string& name) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Run(*connection, kSetName, {playerId, name});
+    transaction.Commit();
+}
+
+ReportOutcome ScoreStore::Report(std::int64_t playerId, const std::string& submissionId, int stage, std::int64_t score,
+                                 std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    // Claiming the submission id first makes a concurrent resend wait for this transaction and
+    // then find its answer, instead of counting the report a second time.
+    if (Run(*connection, kClaimSubmission, {playerId, submissionId, stage, score}).empty()) {
+        const Row stored = Run(*connection, kStoredSubmission, {playerId, submissionId}).at(0);
+        transaction.Commit();
+        ReportOutcome outcome{ReportOutcome::Kind::Repeated, static_cast<int>(stored.Int(0)), stored.Int(1),
+                              stored.Int(2), stored.Int(3) != 0};
+        if (outcome.stage != stage || outcome.score != score) outcome.kind = ReportOutcome::Kind::Conflict;
+        return outcome;
+    }
+    const Row board = Run(*connection, kUpsertScore, {std::int64_t{stage}, playerId, score, nowMs}).at(0);
+    const std::int64_t best = board.Int(0);
+    const std::int64_t previous = board.Int(1);
+    const bool newBest = best == score && previous < score;
+    if (newBest) {
+        // The lower score first, and the counts before the buckets, always: two reports then take
+        // these row locks in one order and cannot deadlock.
+        if (previous > 0) Run(*connection, kUncountScore, {std::int64_t{stage}, previous});
+        Run(*connection, kCountScore, {std::int64_t{stage}, score});
+        if (previous > 0) Run(*connection, kUncountBucket, {std::int64_t{stage}, previous / kBucketTenths});
+        Run(*connection, kCountBucket, {std::int64_t{stage}, score / kBucketTenths});
+    }
+    Run(*connection, kAnswerSubmission, {playerId, submissionId, best, std::int64_t{newBest ? 1 : 0}});
+    transaction.Commit();
+    return ReportOutcome{ReportOutcome::Kind::Stored, stage, score, best, newBest};
+}
+
+Unlock ScoreStore::UnlockAchievement(std::int64_t playerId, int stage, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Rows inserted = Run(*connection, kInsertAchievement, {playerId, std::int64_t{stage}, nowMs});
+    Unlock unlock;
+    if (!inserted.empty()) {
+        unlock = {inserted[0].Int(0), true};
+    } else {
+        unlock = {Run(*connection, kAchievementTime, {playerId, std::int64_t{stage}}).at(0).Int(0), false};
+    }
+    transaction.Commit();
+    return unlock;
+}
+
+std::vector<BoardEntry> ScoreStore::Top(int stage, int count) {
+    auto connection = m_pool.Acquire();
+    return Entries(Run(*connection, kTop, {std::int64_t{stage}, std::int64_t{count}}), 1, 1);
+}
+
+AroundPlayer ScoreStore::Around(int stage, std::int64_t playerId, int count) {
+    auto connection = m_pool.Acquire();
+    AroundPlayer around;
+    const Rows self = Run(*connection, kPlayerPlace, {std::int64_t{stage}, playerId});
+    if (self.empty()) return around;
+    const std::int64_t rankScore = self[0].Int(0);
+    const std::int64_t achievedAt = self[0].Int(1);
+    const BoardEntry player{self[0].Int(4) + 1, playerId, ShownName(playerId, self[0].Text(2)), self[0].Int(3)};
+    Rows rows =
+        Run(*connection, kNeighbours, {std::int64_t{stage}, rankScore, achievedAt, playerId, std::int64_t{count}});
+    auto key = [](const Row& row) { return std::tuple(row.Int(3), row.Int(4), row.Int(0)); };
+    std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return key(a) < key(b); });
+    const auto firstBelow = std::find_if(rows.begin(), rows.end(), [&](const Row& row) {
+        return key(row) > std::tuple(rankScore, achievedAt, playerId);
+    });
+    const auto above = static_cast<std::int64_t>(firstBelow - rows.begin());
+    around.entries = Entries(rows, player.rank - above, 1);
+    around.entries.insert(around.entries.begin() + above, player);
+    for (auto it = around.entries.begin() + above + 1; it != around.entries.end(); ++it) ++it->rank;
+    around.player = player;
+    return around;
+}
+
+std::vector<Profile> ScoreStore::Profiles(std::span<const std::int64_t> playerIds) {
+    auto connection = m_pool.Acquire();
+    std::vector<Profile> profiles;
+    for (std::int64_t id : playerIds) {
+        Rows rows = Run(*connection, kProfile, {id});
+        if (!rows.empty()) profiles.push_back({id, ShownName(id, rows[0].Text(1))});
+    }
+    return profiles;
+}
+
+std::vector<AchievementRecord> ScoreStore::Achievements(std::int64_t playerId) {
+    auto connection = m_pool.Acquire();
+    std::vector<AchievementRecord> records;
+    for (const Row& row : Run(*connection, kAchievements, {playerId})) {
+        records.push_back({static_cast<int>(row.Int(0)), row.Int(1)});
+    }
+    return records;
+}
+
+std::int64_t ScoreStore::ReportCount(int stage, std::int64_t playerId) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kReportCount, {std::int64_t{stage}, playerId});
+    return rows.empty() ? 0 : rows[0].Int(0);
+}
+
+std::string ScoreStore::Dump() {
+    auto connection = m_pool.Acquire();
+    std::string text;
+    for (std::size_t i = 0; i < kDumpQueries.size(); ++i) {
+        const Statement statement{kFirstDumpStatement + static_cast<int>(i), kDumpQueries[i]};
+        for (const Row& row : connection->Run(statement, {})) {
+            for (const auto& cell : row.cells) text += (cell ? *cell : "NULL") + "|";
+            text += "\n";
+        }
+        text += "--\n";
+    }
+    return text;
+}
+
+}  // namespace zorblent::server

@@ -1,0 +1,99 @@
+// What the server keeps: players with the hash of their secret and their display name, sign-in
+// sessions, each stage's board (each player's best score, with how many reports it has seen),
+// the report answers by submission id, and unlocked achievements. Every operation is one short
+// transaction over statements written once for both databases.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "server/storage/ConnectionPool.h"
+
+namespace zorblent::server {
+
+struct BoardEntry {
+    std::int64_t rank = 0;
+    std::int64_t playerId = 0;
+    std::string name;
+    std::int64_t score = 0;
+};
+
+struct AroundPlayer {
+    std::optional<BoardEntry> player;  // absent when the player has no score on the board
+    std::vector<BoardEntry> entries;   // the neighbours and the player, in rank order
+};
+
+struct SessionRecord {
+    std::int64_t playerId = 0;
+    std::string tokenHash;
+    std::int64_t expiresAtMs = 0;
+};
+
+struct ReportOutcome {
+    enum class Kind { Stored, Repeated, Conflict };
+    Kind kind = Kind::Stored;
+    int stage = 0;
+    std::int64_t score = 0;
+    std::int64_t best = 0;
+    bool newBest = false;
+};
+
+struct Unlock {
+    std::int64_t unlockedAtMs = 0;
+    bool newlyUnlocked = false;
+};
+
+struct Profile {
+    std::int64_t playerId = 0;
+    std::string name;
+};
+
+struct AchievementRecord {
+    int stage = 0;
+    std::int64_t unlockedAtMs = 0;
+};
+
+class ScoreStore {
+public:
+    // Creates the schema where missing. `connections` bounds the connections held open.
+    ScoreStore(std::unique_ptr<Database> database, std::size_t connections);
+
+    std::int64_t AddPlayer(const std::string& secretHash, std::int64_t nowMs);
+    std::optional<std::string> SecretHash(std::int64_t playerId);
+    // Also drops the player's expired sessions, so they do not pile up.
+    void AddSession(const std::string& sessionId, std::int64_t playerId, const std::string& tokenHash,
+                    std::int64_t expiresAtMs, std::int64_t nowMs);
+    std::optional<SessionRecord> FindSession(const std::string& sessionId);
+    void SetName(std::int64_t playerId, const std::string& name);
+
+    // Records a report once per (player, submission id) and answers a repeat with the first
+    // answer; a repeat whose stage or score differs is a conflict and changes nothing. The board
+    // keeps the better of the stored and the reported score in one upsert.
+    ReportOutcome Report(std::int64_t playerId, const std::string& submissionId, int stage, std::int64_t score,
+                         std::int64_t nowMs);
+    Unlock UnlockAchievement(std::int64_t playerId, int stage, std::int64_t nowMs);
+
+    std::vector<BoardEntry> Top(int stage, int count);
+    // Up to `count` places on each side of the player.
+    AroundPlayer Around(int stage, std::int64_t playerId, int count);
+    std::vector<Profile> Profiles(std::span<const std::int64_t> playerIds);
+    std::vector<AchievementRecord> Achievements(std::int64_t playerId);
+
+    // How many reports a player's board entry has counted (0 without an entry).
+    std::int64_t ReportCount(int stage, std::int64_t playerId);
+    // Every row of every table in key order, as text: lets a test see that a refused request
+    // changed nothing.
+    std::string Dump();
+
+private:
+    std::unique_ptr<Database> m_database;
+    ConnectionPool m_pool;
+};
+
+// The name shown for a player who has not set one.
+std::string DefaultName(std::int64_t playerId);
+
+}  // namespace zorblent::server

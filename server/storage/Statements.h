@@ -1,0 +1,94 @@
+// The statements of the score store, written once for SQLite and PostgreSQL: numbered parameters
+// ($1, $2, ...), upserts with ON CONFLICT, row-value comparisons and RETURNING, which both share.
+// In a header of their own so that the load generator can show their query plans.
+#pragma once
+
+#include "server/storage/Database.h"
+
+namespace zorblent::server::statements {
+
+// Statement numbers are the prepared-statement slots of each connection: unique, below kMaxStatements.
+inline constexpr Statement kInsertPlayer{0,
+                                         "INSERT INTO players (secret_hash, created_at) VALUES ($1, $2) RETURNING id"};
+inline constexpr Statement kSecretHash{1, "SELECT secret_hash FROM players WHERE id = $1"};
+inline constexpr Statement kDropExpiredSessions{2, "DELETE FROM sessions WHERE player_id = $1 AND expires_at <= $2"};
+inline constexpr Statement kInsertSession{
+    3, "INSERT INTO sessions (id, player_id, token_hash, expires_at) VALUES ($1, $2, $3, $4)"};
+inline constexpr Statement kFindSession{4, "SELECT player_id, token_hash, expires_at FROM sessions WHERE id = $1"};
+inline constexpr Statement kSetName{5, "UPDATE players SET name = $2 WHERE id = $1"};
+inline constexpr Statement kClaimSubmission{
+    6,
+    "INSERT INTO submissions (player_id, submission_id, stage, score, best, new_best) "
+    "VALUES ($1, $2, $3, $4, 0, 0) ON CONFLICT DO NOTHING RETURNING player_id"};
+inline constexpr Statement kStoredSubmission{
+    7, "SELECT stage, score, best, new_best FROM submissions WHERE player_id = $1 AND submission_id = $2"};
+// The one write of a board entry: insert, or count the report and keep the better score, with the
+// score it had before in previous_score, so the answer says whether this report raised it.
+inline constexpr Statement kUpsertScore{
+    8,
+    "INSERT INTO scores (stage, player_id, score, rank_score, achieved_at) VALUES ($1, $2, $3, -CAST($3 AS BIGINT), "
+    "$4) "
+    "ON CONFLICT (stage, player_id) DO UPDATE SET "
+    "reports = scores.reports + 1, previous_score = scores.score, "
+    "score = CASE WHEN excluded.score > scores.score THEN excluded.score ELSE scores.score END, "
+    "rank_score = CASE WHEN excluded.score > scores.score THEN excluded.rank_score ELSE scores.rank_score END, "
+    "achieved_at = CASE WHEN excluded.score > scores.score THEN excluded.achieved_at ELSE scores.achieved_at END "
+    "RETURNING score, previous_score"};
+inline constexpr Statement kCountScore{9,
+                                       "INSERT INTO score_counts (stage, score, players) VALUES ($1, $2, 1) "
+                                       "ON CONFLICT (stage, score) DO UPDATE SET players = score_counts.players + 1"};
+inline constexpr Statement kUncountScore{
+    10, "UPDATE score_counts SET players = players - 1 WHERE stage = $1 AND score = $2"};
+inline constexpr Statement kAnswerSubmission{
+    11, "UPDATE submissions SET best = $3, new_best = $4 WHERE player_id = $1 AND submission_id = $2"};
+inline constexpr Statement kInsertAchievement{
+    12,
+    "INSERT INTO achievements (player_id, stage, unlocked_at) VALUES ($1, $2, $3) "
+    "ON CONFLICT DO NOTHING RETURNING unlocked_at"};
+inline constexpr Statement kAchievementTime{13,
+                                            "SELECT unlocked_at FROM achievements WHERE player_id = $1 AND stage = $2"};
+inline constexpr Statement kTop{
+    14,
+    "SELECT s.player_id, p.name, s.score FROM scores s JOIN players p ON p.id = s.player_id "
+    "WHERE s.stage = $1 ORDER BY s.rank_score, s.achieved_at, s.player_id LIMIT $2"};
+// The player's entry and the number of places before it: the players of every better ten-second
+// bucket (100 tenths, kBucketTenths), of every better score within the player's bucket, and of the
+// same score reached earlier (or at the same moment with a lower id). Its cost depends on the
+// number of buckets and of scores in one bucket, not on the number of players.
+inline constexpr Statement kPlayerPlace{
+    15,
+    "SELECT s.rank_score, s.achieved_at, p.name, s.score, "
+    "(SELECT COALESCE(SUM(b.players), 0) FROM score_buckets b WHERE b.stage = $1 AND b.bucket > s.score / 100) + "
+    "(SELECT COALESCE(SUM(c.players), 0) FROM score_counts c WHERE c.stage = $1 AND c.score > s.score "
+    "AND c.score < (s.score / 100 + 1) * 100) + "
+    "(SELECT COUNT(*) FROM scores t WHERE t.stage = $1 AND t.rank_score = s.rank_score "
+    "AND (t.achieved_at, t.player_id) < (s.achieved_at, s.player_id)) "
+    "FROM scores s JOIN players p ON p.id = s.player_id WHERE s.stage = $1 AND s.player_id = $2"};
+// Up to $5 places on each side of the one at ($2, $3, $4), each with its place in the order
+// (rank_score, achieved_at, player_id) so that the caller can sort them: a union keeps no order.
+inline constexpr Statement kNeighbours{
+    16,
+    "SELECT * FROM (SELECT s.player_id, p.name, s.score, s.rank_score, s.achieved_at FROM scores s "
+    "JOIN players p ON p.id = s.player_id "
+    "WHERE s.stage = $1 AND (s.rank_score, s.achieved_at, s.player_id) < ($2, $3, $4) "
+    "ORDER BY s.rank_score DESC, s.achieved_at DESC, s.player_id DESC LIMIT $5) AS above "
+    "UNION ALL "
+    "SELECT * FROM (SELECT s.player_id, p.name, s.score, s.rank_score, s.achieved_at FROM scores s "
+    "JOIN players p ON p.id = s.player_id "
+    "WHERE s.stage = $1 AND (s.rank_score, s.achieved_at, s.player_id) > ($2, $3, $4) "
+    "ORDER BY s.rank_score, s.achieved_at, s.player_id LIMIT $5) AS below"};
+inline constexpr Statement kProfile{19, "SELECT id, name FROM players WHERE id = $1"};
+inline constexpr Statement kAchievements{
+    20, "SELECT stage, unlocked_at FROM achievements WHERE player_id = $1 ORDER BY stage"};
+inline constexpr Statement kReportCount{21, "SELECT reports FROM scores WHERE stage = $1 AND player_id = $2"};
+inline constexpr Statement kCountBucket{
+    22,
+    "INSERT INTO score_buckets (stage, bucket, players) VALUES ($1, $2, 1) "
+    "ON CONFLICT (stage, bucket) DO UPDATE SET players = score_buckets.players + 1"};
+inline constexpr Statement kUncountBucket{
+    23, "UPDATE score_buckets SET players = players - 1 WHERE stage = $1 AND bucket = $2"};
+
+// A bucket of score_buckets spans this many tenths: ten seconds of play (kPlayerPlace spells it).
+inline constexpr std::int64_t kBucketTenths = 100;
+
+}  // namespace zorblent::server::statements

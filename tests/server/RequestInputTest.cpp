@@ -1,0 +1,86 @@
+// The pieces that read a request's input before anything is stored: the depth check that runs
+// before the parser, the display-name rules, and the address a rate limit counts, at their edges.
+#include <gtest/gtest.h>
+
+#include "server/Limits.h"
+#include "server/api/JsonDepth.h"
+#include "server/api/RequestDecoding.h"
+#include "server/http/ClientAddress.h"
+
+namespace zorblent::server {
+namespace {
+
+TEST(JsonDepthTest, CountsOnlyBracketsOutsideStrings) {
+    struct Case {
+        const char* text;
+        int limit;
+        bool within;
+    };
+    const Case cases[] = {
+        {R"({"a": 1})", 1, true},
+        {R"({"a": [1]})", 1, false},
+        {R"({"a": [1]})", 2, true},
+        {R"({"name": "[[[[{{{{"})", 1, true},
+        {R"({"name": "a\"[[[["})", 1, true},  // an escaped quote does not end the string
+        {R"({"name": "a\\"} [[)", 1, false},  // an escaped backslash does
+        {R"(]]]]{"a": 1})", 1, true},         // stray closers do not lower the count below 0
+        {"", 0, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JsonDepthWithin(c.text, c.limit), c.within) << c.text;
+    EXPECT_FALSE(JsonDepthWithin(std::string(1'000'000, '['), kMaxJsonDepth));
+}
+
+TEST(NameRulesTest, CountCharactersAndRefuseWhatCannotBeShown) {
+    const std::string twentyFourAccents = [] {
+        std::string text;
+        for (int i = 0; i < 24; ++i) text += "\xC3\xA9";  // é, two bytes each
+        return text;
+    }();
+    struct Case {
+        std::string name;
+        const char* problem;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"Zorb", nullptr},
+        {twentyFourAccents, nullptr},
+        {twentyFourAccents + "e", "is longer than 24 characters"},
+        {"\xF0\x9F\x8E\xAE player", nullptr},  // a four-byte character
+        {"", "is empty"},
+        {"  ", "is empty"},
+        {"tab\there", "holds a control character"},
+        {"del\x7F", "holds a control character"},
+        {"c1\xC2\x85", "holds a control character"},  // NEL
+        {"\xC0\xAF", "is not valid UTF-8"},           // overlong '/'
+        {"\xED\xA0\x80", "is not valid UTF-8"},       // a lone surrogate
+        {"\xE2\x82", "is not valid UTF-8"},           // cut short
+    };
+    for (const Case& c : cases) {
+        const auto problem = NameProblem(c.name);
+        if (c.problem) {
+            EXPECT_EQ(problem.value_or("(accepted)"), c.problem) << c.name;
+        } else {
+            EXPECT_FALSE(problem) << c.name << ": " << *problem;
+        }
+    }
+}
+
+TEST(ClientAddressTest, BelievesForwardedForOnlyFromTheTrustedProxy) {
+    struct Case {
+        const char* remote;
+        const char* forwardedFor;
+        const char* proxy;
+        const char* counted;
+    };
+    const Case cases[] = {
+        {"10.0.0.9", "1.2.3.4", "", "10.0.0.9"},          // no proxy named: the header is ignored
+        {"10.0.0.9", "1.2.3.4", "10.0.0.1", "10.0.0.9"},  // not from the proxy: ignored
+        {"10.0.0.1", "1.2.3.4", "10.0.0.1", "1.2.3.4"},
+        {"10.0.0.1", "6.6.6.6, 1.2.3.4 ", "10.0.0.1", "1.2.3.4"},  // the client's own entries come first
+        {"10.0.0.1", " ", "10.0.0.1", "10.0.0.1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClientAddress(c.remote, c.forwardedFor, c.proxy), c.counted) << c.forwardedFor;
+}
+
+}  // namespace
+}  // namespace zorblent::server

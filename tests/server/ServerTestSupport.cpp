@@ -1,0 +1,108 @@
+#include "tests/server/ServerTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "server/storage/Database.h"
+
+namespace zorblent::server::test {
+
+std::string BackendName(const testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+TestDatabase MakeTestDatabase(Backend backend, const std::string& name) {
+    if (backend == Backend::Sqlite) {
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("zorblent-server-test-" + std::to_string(::getpid()) + "-" + name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        return {(folder / "scores.sqlite").string(), ""};
+    }
+    if (!std::getenv("PGHOST")) return {"", "no PostgreSQL here (the test runs under pg_virtualenv)"};
+    // PostgreSQL folds unquoted names to lower case and cuts them at 63 bytes: a hash of the test's
+    // name keeps them short, distinct and plain.
+    const std::string database = "zorblent_test_" + std::to_string(std::hash<std::string>{}(name));
+    auto admin = OpenDatabase("postgresql:///postgres")->Connect();
+    admin->Execute("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+    admin->Execute("CREATE DATABASE " + database);
+    return {"postgresql:///" + database, ""};
+}
+
+Client::Client(int port) : m_client("127.0.0.1", port) {
+    m_client.set_connection_timeout(5, 0);
+    m_client.set_read_timeout(10, 0);
+    m_client.set_write_timeout(10, 0);
+}
+
+namespace {
+
+Reply ToReply(const httplib::Result& result) {
+    if (!result) return {};
+    Reply reply{result->status, nlohmann::json::parse(result->body, nullptr, false)};
+    return reply;
+}
+
+httplib::Headers Auth(const std::string& token) {
+    if (token.empty()) return {};
+    return {{"Authorization", "Bearer " + token}};
+}
+
+}  // namespace
+
+Reply Client::Get(const std::string& path, const std::string& token) {
+    return ToReply(m_client.Get(path, Auth(token)));
+}
+
+Reply Client::Send(const std::string& method, const std::string& path, const std::string& body,
+                   const std::string& token) {
+    const auto headers = Auth(token);
+    if (method == "POST") return ToReply(m_client.Post(path, headers, body, "application/json"));
+    if (method == "PUT") return ToReply(m_client.Put(path, headers, body, "application/json"));
+    if (method == "DELETE") return ToReply(m_client.Delete(path, headers, body, "application/json"));
+    return ToReply(m_client.Get(path, headers));
+}
+
+Account NewAccount(Client& client) {
+    Account account;
+    const Reply registered = client.Send("POST", "/v1/devices", "");
+    EXPECT_EQ(registered.status, 201) << registered.body;
+    if (registered.status != 201) return account;
+    account.playerId = registered.body["player_id"].get<std::int64_t>();
+    account.secret = registered.body["secret"].get<std::string>();
+    const nlohmann::json signIn = {{"player_id", account.playerId}, {"secret", account.secret}};
+    const Reply session = client.Send("POST", "/v1/sessions", signIn.dump());
+    EXPECT_EQ(session.status, 200) << session.body;
+    if (session.status == 200) account.token = session.body["token"].get<std::string>();
+    return account;
+}
+
+std::string ReportBody(const std::string& submissionId, int stage, std::int64_t score) {
+    return nlohmann::json{{"submission_id", submissionId}, {"stage", stage}, {"score", score}}.dump();
+}
+
+ApiSettings ServerUnderTest::Generous() {
+    ApiSettings settings;
+    settings.addressRequestsPerSecond = 1e6;
+    settings.addressBurst = 1e6;
+    settings.playerRequestsPerSecond = 1e6;
+    settings.playerBurst = 1e6;
+    return settings;
+}
+
+ServerUnderTest::ServerUnderTest(const std::string& target, ApiSettings settings, HttpLimits limits)
+    : m_store(OpenDatabase(target), 8),
+      m_api(m_store, settings, [this] { return m_now.load(); }),
+      m_http(m_api, limits) {
+    m_port = m_http.Bind("127.0.0.1", 0);
+    m_thread = std::thread([this] { m_http.Serve(); });
+    for (int i = 0; i < 500 && !m_http.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+ServerUnderTest::~ServerUnderTest() {
+    m_http.Stop();
+    m_thread.join();
+}
+
+}  // namespace zorblent::server::test

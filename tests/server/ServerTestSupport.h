@@ -1,0 +1,76 @@
+// What the score server's tests share: a fresh database of either kind, the server run in the
+// test's process on a free loopback port with a clock the test moves, and a small client.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "server/api/Api.h"
+#include "server/http/HttpServer.h"
+#include "server/storage/ScoreStore.h"
+
+namespace zorblent::server::test {
+
+enum class Backend { Sqlite, Postgres };
+std::string BackendName(const testing::TestParamInfo<Backend>& info);
+
+// A new, empty database: an SQLite file in a fresh temporary folder, or a PostgreSQL database made
+// anew in the cluster that the PG* variables name (pg_virtualenv sets them). Empty when the
+// backend is not available, with the reason in `skipReason`.
+struct TestDatabase {
+    std::string target;
+    std::string skipReason;
+};
+TestDatabase MakeTestDatabase(Backend backend, const std::string& name);
+
+struct Reply {
+    int status = 0;  // 0: no answer (connection failed)
+    nlohmann::json body;
+};
+
+class Client {
+public:
+    explicit Client(int port);
+    Reply Get(const std::string& path, const std::string& token = "");
+    Reply Send(const std::string& method, const std::string& path, const std::string& body,
+               const std::string& token = "");
+
+private:
+    httplib::Client m_client;
+};
+
+struct Account {
+    std::int64_t playerId = 0;
+    std::string secret;
+    std::string token;
+};
+// Registers a device and signs it in; fails the test when either step fails.
+Account NewAccount(Client& client);
+std::string ReportBody(const std::string& submissionId, int stage, std::int64_t score);
+
+class ServerUnderTest {
+public:
+    explicit ServerUnderTest(const std::string& target, ApiSettings settings = Generous(), HttpLimits limits = {});
+    ~ServerUnderTest();
+    static ApiSettings Generous();
+
+    int port() const { return m_port; }
+    ScoreStore& store() { return m_store; }
+    void AdvanceClock(std::int64_t milliseconds) { m_now += milliseconds; }
+
+private:
+    std::atomic<std::int64_t> m_now{1'800'000'000'000};
+    ScoreStore m_store;
+    Api m_api;
+    HttpServer m_http;
+    int m_port = -1;
+    std::thread m_thread;
+};
+
+}  // namespace zorblent::server::test
