@@ -9,7 +9,7 @@ WITH_FUZZ ?= 1
 FUZZ_SECONDS ?= 5
 SERVER_PORT ?= 8080
 
-.PHONY: all deps configure build play test bench sanitize fuzz-server fuzz-replay server clean scene web serve
+.PHONY: all deps configure build play test bench sanitize fuzz-configure fuzz-server fuzz-replay server clean scene web serve
 
 all: build
 
@@ -36,29 +36,29 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug WITH_FUZZ=0 CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
 
-# The score server's fuzz target, built with clang's libFuzzer and sanitizers, run FUZZ_SECONDS
-# from its seed corpus.
-fuzz-server: deps
+# The clang fuzz build: libFuzzer and the sanitizers in every library; each fuzz target is a test
+# that runs FUZZ_SECONDS from its seed corpus.
+fuzz-configure: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_TESTS=OFF \
 	  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_ARGS) > /dev/null
+
+# The score server's fuzz target.
+fuzz-server: fuzz-configure
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_request_decoding
 	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.request_decoding$$' --output-on-failure
+
+# The round replay decoder's (make test also drives it on a fixed set of mutations under the
+# default compiler).
+fuzz-replay: fuzz-configure
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay
+	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.round_replay_decoding$$' --output-on-failure
 
 # Builds the score server and runs it on 127.0.0.1:SERVER_PORT with its SQLite file in the build
 # folder, until Ctrl-C.
 server: build
 	@echo "zorblent-server on 127.0.0.1:$(SERVER_PORT), database $(BUILD)/scores.sqlite"
 	@$(BUILD)/server/zorblent-server --db $(BUILD)/scores.sqlite --listen 127.0.0.1:$(SERVER_PORT)
-
-# The round replay decoder's fuzz target, in the same clang fuzz build, run FUZZ_SECONDS from its
-# seed corpus (make test also drives it on a fixed set of mutations under the default compiler).
-fuzz-replay: deps
-	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_TESTS=OFF \
-	  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_ARGS) > /dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay
-	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.round_replay_decoding$$' --output-on-failure
 
 # The web version: a static site in build-web/ (index.html), served on this machine by make serve;
 # BIND=0.0.0.0 lets a phone on the same network reach it.
