@@ -4,12 +4,16 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
 FUZZ_BUILD ?= build-fuzz
-# Whether `make test` also runs the clang fuzz build, each fuzz target for FUZZ_SECONDS.
+# Whether `make test` also runs the clang build: the fuzz targets for a few seconds each and the
+# tests of the conversions only clang's float-cast-overflow sanitizer sees.
 WITH_FUZZ ?= 1
 FUZZ_SECONDS ?= 5
 SERVER_PORT ?= 8080
+FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_DESKTOP=OFF \
+  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) -DZORBLENT_TEST_AREAS="prefs;round;sim;scene;soak" $(CMAKE_ARGS) > /dev/null
 
-.PHONY: all deps configure build play test bench sanitize fuzz-configure fuzz-server fuzz-replay server clean scene web serve
+.PHONY: all deps configure build play test bench sanitize fuzz fuzz-server fuzz-replay server clean scene web serve
 
 all: build
 
@@ -27,7 +31,7 @@ play: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	@if [ "$(WITH_FUZZ)" = 1 ]; then $(MAKE) --no-print-directory fuzz-server fuzz-replay; fi
+	@if [ "$(WITH_FUZZ)" = 1 ]; then $(MAKE) --no-print-directory fuzz; fi
 
 bench: build
 	@$(BUILD)/bench/zorblent_bench
@@ -36,21 +40,25 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD=build-asan BUILD_TYPE=Debug WITH_FUZZ=0 CMAKE_ARGS="$(CMAKE_ARGS) -DZORBLENT_SANITIZE=ON -DZORBLENT_BENCH=OFF"
 
-# The clang fuzz build: libFuzzer and the sanitizers in every library; each fuzz target is a test
-# that runs FUZZ_SECONDS from its seed corpus.
-fuzz-configure: deps
-	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_TESTS=OFF \
-	  -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE_ARGS) > /dev/null
+# The clang build with libFuzzer and the address, undefined-behaviour and float-cast-overflow
+# sanitizers: every fuzz target (the game's readers and the score server's request decoding), run
+# FUZZ_SECONDS each from its seed corpus, and the test folders that drive the game through scripts,
+# frames and saved files.
+fuzz: deps
+	@$(FUZZ_CONFIGURE)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
-# The score server's fuzz target.
-fuzz-server: fuzz-configure
+# The score server's fuzz target alone, in the same build.
+fuzz-server: deps
+	@$(FUZZ_CONFIGURE)
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_request_decoding
 	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.request_decoding$$' --output-on-failure
 
 # The round replay decoder's (make test also drives it on a fixed set of mutations under the
 # default compiler).
-fuzz-replay: fuzz-configure
+fuzz-replay: deps
+	@$(FUZZ_CONFIGURE)
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay
 	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.round_replay_decoding$$' --output-on-failure
 

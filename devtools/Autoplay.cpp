@@ -22,11 +22,12 @@ constexpr float kForcedSteps = 32.0f;  // the forced expansion spreads its rise 
 constexpr float kFirstFrameDelta = 1.0f / 60.0f;
 
 int TrackStep(const Game& game, float roundTime) {
-    return static_cast<int>(roundTime / game.m_musicSixteenthTime + static_cast<float>(Game::m_trackLength));
+    return SaturatingInt(roundTime / game.m_musicSixteenthTime + static_cast<float>(Game::m_trackLength));
 }
 
 int ShapeAt(const Game& game, int step) {
-    return game.m_track[static_cast<std::size_t>(step % Game::m_trackLength)];
+    const int index = step % Game::m_trackLength;
+    return game.m_track[static_cast<std::size_t>(index < 0 ? index + Game::m_trackLength : index)];
 }
 
 // Where the polygon goes in the next frame if nothing is pressed: it settles on a whole count, the
@@ -125,8 +126,9 @@ int Autoplay::BuildPlan(const Game& game, float roundDelta) {
     const float step = game.m_musicSixteenthTime;
     const float forcedSpan = 2.0f * game.m_musicMeasureTime;
     const float progressPerFrame = roundDelta / step / kForcedSteps;
-    const int frames = std::min(
-        kMaxPlanFrames, static_cast<int>(std::ceil(static_cast<float>(m_settings.lookAheadSteps) * step / roundDelta)));
+    // Compared as floats: a vanishing delta makes the quotient infinite, which no int holds.
+    const float wanted = std::ceil(static_cast<float>(m_settings.lookAheadSteps) * step / roundDelta);
+    const int frames = wanted < static_cast<float>(kMaxPlanFrames) ? static_cast<int>(wanted) : kMaxPlanFrames;
 
     float t = game.m_timer;
     int previousStep = TrackStep(game, t);

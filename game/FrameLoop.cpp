@@ -195,7 +195,7 @@ void Game::TickWelcome() {
     if (ConfirmKeyDown(input)) OnWelcomeStartPromptPressed();
     if (input.KeyDown(Key::Escape)) m_platform.app.Quit();
     welcomeTitleText->localScale = Scaled(GetLocalScaleAnimation(-1.0f), 0.88f);
-    const Color c = BeatColor(static_cast<int>(m_timer / m_musicBeatTime));
+    const Color c = BeatColor(SaturatingInt(m_timer / m_musicBeatTime));
     SetImageColor(welcomeDefeatedImage, c);
     SetTextColor(welcomeTitleTextTranslatedText, c);
     SetTextColor(welcomeTitleTextText, c);
@@ -271,8 +271,8 @@ void Game::TickTutorial(float roundDelta) {
     if (d < 0.0f) m_tutorialTappedLeft = true;
     if (d > 0.0f) m_tutorialTappedRight = true;
     if (m_tutorialTappedLeft && m_tutorialTappedRight) {
-        const int measureNow = static_cast<int>(m_timer / m_musicMeasureTime);
-        const int measureBefore = static_cast<int>((m_timer - roundDelta) / m_musicMeasureTime);
+        const int measureNow = SaturatingInt(m_timer / m_musicMeasureTime);
+        const int measureBefore = SaturatingInt((m_timer - roundDelta) / m_musicMeasureTime);
         if (measureNow != measureBefore) {
             SendEvent("tutorialEnd");
             SetGameState(GameState::Playing);
@@ -378,7 +378,7 @@ void Game::TickDeveloperKeys() {
     if (input.KeyDown(Key::C) || touchTop) {
         if (++m_unlimitedCoinsCount % 10 == 0) {
             PlaySound(soundPlayerDead);
-            m_coins = m_unlimitedCoinsCount % 20 != 0 ? m_coins + 10000 : 0;
+            m_coins = m_unlimitedCoinsCount % 20 != 0 ? SaturatingAdd(m_coins, 10000) : 0;
             SaveCoins();
         }
     }

@@ -36,10 +36,19 @@ std::size_t StageIndex(Difficulty d) {
 }
 
 // The track position in steps. The tutorial holds the track still until its round begins; the
-// offset of a whole track keeps every index of the look-ahead positive.
+// offset of a whole track keeps every index of the look-ahead positive. A clock no round reaches
+// (far below zero, or beyond what a float counts in whole steps: an edited recording) is folded into
+// one turn of the track, which repeats, so every index stays in range and every conversion defined.
 float TrackPosition(const Game& game) {
-    if (game.m_gameState == GameState::Tutorial) return static_cast<float>(Game::m_trackLength);
-    return game.m_timer / game.m_musicSixteenthTime + static_cast<float>(Game::m_trackLength);
+    constexpr float kLength = static_cast<float>(Game::m_trackLength);
+    constexpr float kLargestExactStep = 16777216.0f;
+    if (game.m_gameState == GameState::Tutorial) return kLength;
+    const float steps = game.m_timer / game.m_musicSixteenthTime;
+    const float position = steps + kLength;
+    if (position >= static_cast<float>(kCurrentSlot) && position < kLargestExactStep) return position;
+    if (!std::isfinite(steps)) return kLength;
+    const float folded = std::fmod(steps, kLength);
+    return (folded < 0.0f ? folded + kLength : folded) + kLength;
 }
 
 // The in-round coin label: "+n" in white for a gain, "-1" in red for a slow-motion charge.
@@ -65,8 +74,8 @@ void RaiseSideLimit(Game& game, int sides) {
 }
 
 void UpdateTimerText(Game& game, float roundDelta) {
-    const int tenths = static_cast<int>(game.m_timer * 10.0f);
-    if (tenths != static_cast<int>((game.m_timer - roundDelta) * 10.0f))
+    const int tenths = SaturatingInt(game.m_timer * 10.0f);
+    if (tenths != SaturatingInt((game.m_timer - roundDelta) * 10.0f))
         game.SetText(game.playingTimerText, game.GetTimeString(game.m_timer));
 }
 
@@ -202,9 +211,9 @@ void Game::PayCoins(int trackIndex) {
     if (reward <= 0 || m_slowMotion) return;
     if (m_timer < m_bestTimeAtFrameStart) reward = 1;
     reward *= 2;
-    m_coins += reward;
-    m_coinsTotal += reward;
-    m_coinsTotalGameplay += reward;
+    m_coins = SaturatingAdd(m_coins, reward);
+    m_coinsTotal = SaturatingAdd(m_coinsTotal, reward);
+    m_coinsTotalGameplay = SaturatingAdd(m_coinsTotalGameplay, reward);
     SaveCoins();
     m_platform.preferences.SetInt(keys::kCoinsTotal, m_coinsTotal);
     m_platform.preferences.SetInt(keys::kCoinsTotalGameplay, m_coinsTotalGameplay);

@@ -17,12 +17,13 @@ enum class ScenePart { None, Text, Image, Button };
 
 // clang-format off
 
-// Splash, frame rate, share title
+// Splash, frame rate, share title, the notice of a failed save
 #define ZORBLENT_ELEMENTS_SPLASH(X)                                                                     \
     X(splashScreen, None)                                                                               \
     X(splashScreenImage, Image)                                                                         \
     X(fpsText, Text)                                                                                    \
-    X(shareTitle, None)
+    X(shareTitle, None)                                                                                 \
+    X(saveNotice, Text)
 
 // Welcome
 #define ZORBLENT_ELEMENTS_WELCOME(X)                                                                    \

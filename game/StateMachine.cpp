@@ -188,9 +188,16 @@ void Game::SetGameState(GameState newGameState) {
         default:
             break;
     }
+    // A failed save is said on the screen it was made for, until that screen is left; everything
+    // stays in memory and the next save point tries again.
+    SetShown(saveNotice, false);
     if (newGameState == GameState::StageSelect || newGameState == GameState::ColorsShop ||
-        newGameState == GameState::GameOver)
-        m_platform.preferences.Flush();
+        newGameState == GameState::GameOver) {
+        if (!m_platform.preferences.Flush()) {
+            SetText(saveNotice, GetText("YOUR PROGRESS COULD NOT BE SAVED"));
+            SetShown(saveNotice, true);
+        }
+    }
 }
 
 void Game::SetActiveState(GameState gameState, bool activeState) {
@@ -284,7 +291,7 @@ void Game::EnterPlaying() {
         SetText(playingNewUnlockText, GetText(m_difficultyNames[d + 1]));
         ApplyTextBestFit(playingNewUnlockText);
     }
-    m_attempts[d] += 1;
+    m_attempts[d] = SaturatingAdd(m_attempts[d], 1);
     m_platform.preferences.SetInt(IndexedKey(keys::kAttempts, static_cast<int>(d)), m_attempts[d]);
     EventParams params;
     SendEvent("stageStart", AddStageProgress(params));
@@ -348,9 +355,9 @@ void Game::EnterTip() {
 void Game::EnterPreCoinReward() {
     m_watchedVideo = true;
     const int amount = m_platform.random.Range(20, 80) * 2;
-    m_coins += amount;
-    m_coinsTotal += amount;
-    m_coinsTotalReward += amount;
+    m_coins = SaturatingAdd(m_coins, amount);
+    m_coinsTotal = SaturatingAdd(m_coinsTotal, amount);
+    m_coinsTotalReward = SaturatingAdd(m_coinsTotalReward, amount);
     SaveCoins();
     m_platform.preferences.SetInt(keys::kCoinsTotal, m_coinsTotal);
     m_platform.preferences.SetInt(keys::kCoinsTotalReward, m_coinsTotalReward);

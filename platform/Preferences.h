@@ -3,8 +3,13 @@
 #pragma once
 
 #include <string_view>
+#include <variant>
 
 namespace zorblent {
+
+using PreferenceValue = std::variant<int, float>;
+// Why a value may not be stored under a key (the game's ranges and types), or null when it may.
+using PreferenceValueRule = const char* (*)(std::string_view key, const PreferenceValue& value);
 
 class PreferencesStore {
 public:

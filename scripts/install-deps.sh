@@ -6,6 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config python3 clang-format git
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev zlib1g-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri

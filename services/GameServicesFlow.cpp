@@ -98,17 +98,18 @@ void Game::SubmitLeaderboardScoreAndUnlockAchievement(float time, bool bestTime,
     const int d = static_cast<int>(difficulty);
     const std::string& leaderboard = m_leaderboardIds[Index(d)];
     const auto score = static_cast<std::int64_t>(time * m_leaderboardScoreMultiplier);
-    m_platform.gameServices.ReportScore(score, leaderboard, [this, time, bestTime, d](bool success) {
-        if constexpr (kDevelopmentBuild)
-            Log("Leaderboard: ReportScore(" + Decimal(static_cast<double>(time)) + ", " + m_leaderboardIds[Index(d)] +
-                ") returned " + (success ? "True" : "False"));
-        if (!bestTime) return;
-        m_bestTimeReported[Index(d)] = success ? 1 : 0;
-        m_platform.preferences.SetInt(IndexedKey(keys::kBestTimeReported, d), m_bestTimeReported[Index(d)]);
-    });
+    m_platform.gameServices.ReportScore(
+        score, leaderboard, [=, this](bool success) {  // time is read only by the log line
+            if constexpr (kDevelopmentBuild)
+                Log("Leaderboard: ReportScore(" + Decimal(static_cast<double>(time)) + ", " +
+                    m_leaderboardIds[Index(d)] + ") returned " + (success ? "True" : "False"));
+            if (!bestTime) return;
+            m_bestTimeReported[Index(d)] = success ? 1 : 0;
+            m_platform.preferences.SetInt(IndexedKey(keys::kBestTimeReported, d), m_bestTimeReported[Index(d)]);
+        });
     if (time >= m_achievementTime) {
         m_platform.gameServices.ReportProgress(m_achievementIds[Index(d)], kAchievementComplete,
-                                               [this, d](bool success) {
+                                               [=, this](bool success) {
                                                    if constexpr (kDevelopmentBuild)
                                                        Log("Achievement: ReportProgress(" + m_achievementIds[Index(d)] +
                                                            ") returned " + (success ? "True" : "False"));

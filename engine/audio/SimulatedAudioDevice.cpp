@@ -31,7 +31,11 @@ void SimulatedAudioDevice::TakeBuffer() {
 }
 
 void SimulatedAudioDevice::AdvanceSeconds(double seconds) {
-    const double frames = SecondsToFrames(std::max(seconds, 0.0)) + m_fraction;
+    // A device plays at most what it can in one stall; a longer gap (or a nonsense one: negative,
+    // NaN, infinite) is heard as that much, so one frame never renders hours of audio.
+    constexpr double kLongestStall = 1.0;
+    seconds = seconds > 0.0 ? std::min(seconds, kLongestStall) : 0.0;
+    const double frames = SecondsToFrames(seconds) + m_fraction;
     const double whole = std::floor(frames);
     m_fraction = frames - whole;
     Advance(static_cast<std::int64_t>(whole));

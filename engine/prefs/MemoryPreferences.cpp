@@ -42,7 +42,7 @@ void MemoryPreferences::DeleteKey(std::string_view key) {
 
 bool MemoryPreferences::Flush() {
     ++m_flushCount;
-    return true;
+    return !m_flushFails;
 }
 
 }  // namespace zorblent

@@ -12,7 +12,7 @@ namespace zorblent {
 
 class MemoryPreferences : public PreferencesStore {
 public:
-    using Value = std::variant<int, float>;
+    using Value = PreferenceValue;
 
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
@@ -25,10 +25,13 @@ public:
     const std::map<std::string, Value, std::less<>>& Values() const { return m_values; }
     void Clear() { m_values.clear(); }
     int FlushCount() const { return m_flushCount; }
+    // A store whose saving fails (a full disk, a folder that refuses), for the headless world.
+    void SetFlushFails(bool fails) { m_flushFails = fails; }
 
 protected:
     std::map<std::string, Value, std::less<>> m_values;
     int m_flushCount = 0;
+    bool m_flushFails = false;
 
 private:
     void Set(std::string_view key, Value value);

@@ -1,6 +1,10 @@
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -268,6 +272,35 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Where the first number too large for a double starts (the JSON library refuses such a number
+// without saying where), or the text's end when there is none.
+std::size_t FindHugeNumber(std::string_view text) {
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        std::size_t end = i;
+        while (end < text.size() && std::strchr("+-.eE0123456789", text[end]) != nullptr) ++end;
+        const std::string number(text.substr(i, end - i));
+        errno = 0;
+        const double value = std::strtod(number.c_str(), nullptr);
+        if (errno == ERANGE && std::isinf(value)) return i;
+        i = end - 1;
+    }
+    return text.size();
+}
+
 }  // namespace
 
 std::vector<std::string> LoadScene(std::string_view text, std::string_view fileName, const SceneLoadOptions& options,
@@ -279,6 +312,9 @@ std::vector<std::string> LoadScene(std::string_view text, std::string_view fileN
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         r.Problem(LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), "not valid JSON");
+        return problems;
+    } catch (const Json::out_of_range&) {
+        r.Problem(LineAndColumn(text, FindHugeNumber(text)), "a number too large for a double");
         return problems;
     }
     if (!r.Object(root, "top level")) return problems;

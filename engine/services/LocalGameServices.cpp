@@ -5,6 +5,7 @@
 
 #include "engine/scene/SceneLoader.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/DamagedCopies.h"
 
 namespace zorblent {
 

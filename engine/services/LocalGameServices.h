@@ -9,8 +9,8 @@
 //   best zorblentleader0001 634      the best score reported to a leaderboard
 //   unlocked zorblentachieve001      an achievement reported complete
 // It is written whole, atomically, whenever an entry changes. A damaged file never stops the game:
-// its good lines are kept, each bad one is reported by line, and the damaged file is kept aside
-// ("services.txt.damaged") before the first write replaces it.
+// its good lines are kept, each bad one is reported by line, and a copy of the damaged file is kept
+// aside ("services.txt.damaged-1", numbered) before the first write replaces it.
 //
 // Every answer is posted to the host's answer queue, so it arrives between frames. The client's
 // own screens are a state (which screen is open) that the host shows over the game.

@@ -45,9 +45,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& temporary, 
         *error = temporary + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    ::close(fd);
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int writeErrno = errno;
+    // Some file systems report a failed write-back only at close: a file that did not close
+    // cleanly is not put in place.
+    if (::close(fd) != 0 && written) {
+        written = false;
+        writeErrno = errno;
+    }
     if (!written) {
         ::unlink(temporary.c_str());
         *error = temporary + ": " + std::strerror(writeErrno);
@@ -62,15 +67,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& temporary, 
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
-    }
-    return true;
-}
-
-bool KeepDamagedFileAside(const std::string& path, std::string* error) {
-    const std::string aside = path + ".damaged";
-    if (std::rename(path.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
-        *error = path + ": cannot keep the damaged file aside: " + std::strerror(errno);
-        return false;
     }
     return true;
 }

@@ -12,9 +12,6 @@ namespace zorblent {
 // reason; nothing is left behind on failure.
 bool WriteFileAtomically(const std::string& path, const std::string& temporary, std::string_view bytes,
                          std::string* error);
-// Moves a file that could not be read out of the way ("<path>.damaged", replacing an earlier
-// one), so that the next write does not destroy what the player had. A missing file is fine.
-bool KeepDamagedFileAside(const std::string& path, std::string* error);
 // A temporary name beside `path` that no other writer (process or thread) uses at the same time.
 std::string UniqueTemporaryName(const std::string& path);
 

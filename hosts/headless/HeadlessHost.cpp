@@ -167,8 +167,10 @@ void HeadlessHost::Frames(int count, float unscaledDelta) {
 }
 
 void HeadlessHost::Run(float seconds, float unscaledDelta) {
-    const int count = static_cast<int>(std::ceil(seconds / unscaledDelta - 1e-4f));
-    Frames(count, unscaledDelta);
+    // Held to what an int counts: a wait of years at a tiny delta must not wrap to no frames at all.
+    const double count = std::ceil(static_cast<double>(seconds / unscaledDelta - 1e-4f));
+    if (!(count > 0.0)) return;
+    Frames(count < 2147483647.0 ? static_cast<int>(count) : 2147483647, unscaledDelta);
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& predicate, int maxFrames, float unscaledDelta) {

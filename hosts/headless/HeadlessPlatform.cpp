@@ -34,6 +34,10 @@ void RecordingAnalytics::CustomEvent(std::string_view name, std::span<const Anal
         event.params.emplace_back(std::string(p.name), ValueText(p.value));
         event.types.emplace_back(kTypes[p.value.index()]);
     }
+    if (events.size() == kMaxKept) {
+        events.erase(events.begin(), events.begin() + kMaxKept / 2);
+        lost += kMaxKept / 2;
+    }
     events.push_back(std::move(event));
 }
 

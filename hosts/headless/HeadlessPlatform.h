@@ -62,7 +62,10 @@ struct RecordedEvent {
 class RecordingAnalytics : public Analytics {
 public:
     void CustomEvent(std::string_view name, std::span<const AnalyticsParam> params) override;
+    // The events kept are bounded: beyond this many the older half is let go and counted as lost.
+    static constexpr std::size_t kMaxKept = 4096;
     std::vector<RecordedEvent> events;
+    std::uint64_t lost = 0;
 };
 
 // No sources at all: the game skips every sound. Replaced by the engine's mixer where sound matters.

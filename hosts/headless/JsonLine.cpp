@@ -28,7 +28,7 @@ void Append(std::string& out, const Json& value) {
             for (const auto& [key, item] : value.items()) {
                 if (!first) out += ',';
                 first = false;
-                out += Json(key).dump();
+                out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
                 out += ':';
                 Append(out, item);
             }
@@ -48,7 +48,8 @@ void Append(std::string& out, const Json& value) {
             AppendFloat(out, value.get<double>());
             return;
         default:
-            out += value.dump();
+            // A script's text need not be UTF-8; a broken sequence is shown as U+FFFD, not thrown.
+            out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
             return;
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/replay/NumberText.h"
 #include "engine/replay/ServiceAnswerWords.h"
 #include "game/Game.h"
+#include "progress/SavedValueRules.h"
 
 namespace zorblent {
 
@@ -67,10 +68,22 @@ bool ReadNonNegative(std::string_view text, float* value, std::string* error) {
     return Fail(error, "expected a number of seconds of at least 0, got '" + std::string(text) + "'");
 }
 
+// The longest frame a script or a recording may ask for. A host holds a real frame to a third of a
+// second; anything far beyond is an edited file, and would have the simulated audio device render
+// the whole delta at once.
+constexpr float kMaxFrameDelta = 1.0f;
+
+bool CheckFrameDelta(float delta, std::string* error) {
+    if (delta >= 0.0f && delta <= kMaxFrameDelta) return true;
+    std::string text = "a frame lasts from 0 to 1 second, not ";
+    AppendNumber(text, delta);
+    return Fail(error, text);
+}
+
 // The optional frame delta after `index`, in seconds.
 bool ReadDelta(const Words& w, std::size_t index, float* delta, std::string* error) {
     if (w.size() <= index) return true;
-    return ReadNonNegative(w[index], delta, error);
+    return ReadNonNegative(w[index], delta, error) && CheckFrameDelta(*delta, error);
 }
 
 bool ReadChoice(std::string_view text, std::string_view yes, std::string_view no, bool* value, std::string* error) {
@@ -135,6 +148,8 @@ bool ParsePref(const Words& w, Command* out, std::string* error) {
     } else {
         return Fail(error, "expected 'int' or 'float', got '" + std::string(w[1]) + "'");
     }
+    if (const char* why = SavedValueProblem(c.key, c.value); why != nullptr)
+        return Fail(error, std::string(w[2]) + ": " + why);
     *out = std::move(c);
     return true;
 }
@@ -176,6 +191,8 @@ bool ParseWait(const Words& w, Command* out, std::string* error) {
     WaitCommand c;
     if (!ReadNonNegative(w[1], &c.seconds, error) || !ReadDelta(w, 2, &c.delta, error)) return false;
     if (c.delta <= 0.0f) return Fail(error, "waiting needs a frame delta above 0");
+    if (std::ceil(static_cast<double>(c.seconds) / static_cast<double>(c.delta)) > 2147483647.0)
+        return Fail(error, "waiting " + std::string(w[1]) + " seconds takes more frames than a run can count");
     *out = c;
     return true;
 }
@@ -183,7 +200,8 @@ bool ParseWait(const Words& w, Command* out, std::string* error) {
 bool ParseFrame(const Words& w, Command* out, std::string* error) {
     FrameCommand c;
     const std::vector<std::string_view> fields(w.words.begin() + 1, w.words.end());
-    if (!ParseFrameInput(fields, &c.input, error)) return false;
+    if (!ParseFrameInput(fields, &c.input, error) || !CheckFrameDelta(c.input.unscaledDeltaTime, error)) return false;
+    if (!std::isfinite(c.input.realTimeSinceStartup)) return Fail(error, "expected a finite real time");
     *out = c;
     return true;
 }

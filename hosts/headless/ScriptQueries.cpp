@@ -54,15 +54,18 @@ Json SoundsSince(const SoundLog& log, std::uint64_t& cursor) {
     return result;
 }
 
-Json EventsSince(const RecordingAnalytics& analytics, std::size_t& cursor) {
+Json TakeEvents(RecordingAnalytics& analytics) {
     Json events = Json::array();
-    for (; cursor < analytics.events.size(); ++cursor) {
-        const RecordedEvent& e = analytics.events[cursor];
+    for (const RecordedEvent& e : analytics.events) {
         Json params = Json::object();
         for (const auto& [name, value] : e.params) params[name] = value;
         events.push_back({{"event", e.name}, {"params", std::move(params)}});
     }
-    return {{"events", std::move(events)}};
+    Json result = {{"events", std::move(events)}};
+    if (analytics.lost > 0) result["lost"] = analytics.lost;
+    analytics.events.clear();
+    analytics.lost = 0;
+    return result;
 }
 
 Json ElementsJson(const Scene& scene) {
@@ -120,7 +123,7 @@ bool EvaluateQuery(HeadlessHost& host, const Query& query, LogCursors& cursors, 
             *result = SoundsSince(host.world().sounds, cursors.sounds);
             return true;
         case QueryKind::Events:
-            *result = EventsSince(host.world().analytics, cursors.events);
+            *result = TakeEvents(host.world().analytics);
             return true;
         case QueryKind::Mesh:
             *result = {{"mesh", MeshJson(host)}};

@@ -1,5 +1,6 @@
 // The answers of the sim's queries, as JSON objects keyed as they are printed. Sounds and analytics
-// events are reported since the last query of the same kind; the cursors remember where that was.
+// events are reported since the last query of the same kind; the sounds' cursor remembers where
+// that was, and the events a query reported are let go, so a long run holds only the next answer.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,6 @@ namespace zorblent {
 
 struct LogCursors {
     std::uint64_t sounds = 0;
-    std::size_t events = 0;
 };
 
 // False with a message for an element the scene lacks or a field index beyond its array.

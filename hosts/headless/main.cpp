@@ -10,6 +10,7 @@
 #include "devtools/Autoplay.h"
 #include "engine/replay/NumberText.h"
 #include "engine/replay/Recorder.h"
+#include "engine/storage/ReplacedFile.h"
 #include "hosts/headless/RenderCommands.h"
 #include "hosts/headless/ReplayCommands.h"
 #include "hosts/headless/ScriptRunner.h"
@@ -156,16 +157,17 @@ Arguments ParseArguments(int argc, char** argv) {
 int Run(const Arguments& args) {
     if (!args.checkReplayPath.empty())
         return CheckReplayFile(args.checkReplayPath, args.claims, args.options.assetDir, std::cout, std::cerr);
-    std::ofstream recording;
+    // The recording is written beside its file and renamed into place once whole.
+    std::optional<ReplacedFile> recording;
     std::optional<Recorder> recorder;
     if (!args.recordPath.empty()) {
-        recording.open(args.recordPath, std::ios::out | std::ios::trunc);
-        if (!recording) {
+        recording.emplace(args.recordPath);
+        if (!recording->IsOpen()) {
             std::cerr << "zorblent-sim: cannot write the recording '" << args.recordPath
                       << "': " << std::strerror(errno) << '\n';
             return 1;
         }
-        recorder.emplace(recording);
+        recorder.emplace(recording->Stream());
     }
     ScriptRunner runner(args.options, std::cout, std::cerr);
     if (recorder) runner.SetRecorder(&*recorder);
@@ -191,8 +193,9 @@ int Run(const Arguments& args) {
         ok = SaveReplayFile(args.saveReplayPath, runner.Host()->rounds().LastReplay(), std::cerr);
     if (recorder) {
         recorder->Finish();
-        if (!recorder->Good()) {
-            std::cerr << "zorblent-sim: writing the recording '" << args.recordPath << "' failed\n";
+        std::string error;
+        if (!recorder->Good() || !recording->Commit(&error)) {
+            std::cerr << "zorblent-sim: writing the recording '" << args.recordPath << "' failed " << error << "\n";
             return 1;
         }
     }

@@ -13,6 +13,7 @@
 #include "engine/services/SettingsFile.h"
 #include "hosts/sdl/LaunchClock.h"
 #include "hosts/sdl/SdlAudioDevice.h"
+#include "progress/SavedValueRules.h"
 
 namespace zorblent {
 
@@ -93,7 +94,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
     : m_options(std::move(options)),
       m_seed(m_options.seed != 0 ? m_options.seed : static_cast<int>(std::time(nullptr) & 0x7FFFFFFF)),
       m_random(m_seed),
-      m_preferences(DesktopDataFolder() + "/progress.txt"),
+      m_preferences(DesktopDataFolder() + "/progress.txt", &SavedValueProblem),
       m_opener(m_options.openExternally),
       m_app(m_opener),
       m_settingsProblems(LoadSettingsFile(m_options.assetDir + "/settings.json", &m_settings)),
@@ -170,7 +171,7 @@ bool DesktopHost::Start(std::string* error) {
     for (const std::string& p : loaded.servicesProblems)
         std::fprintf(stderr, "zorblent: game services: %s\n", p.c_str());
     if (!loaded.servicesProblems.empty())
-        std::fprintf(stderr, "zorblent: game services: the damaged file is kept as %s.damaged\n",
+        std::fprintf(stderr, "zorblent: game services: the damaged file is kept as %s.damaged-N\n",
                      m_localServices.Path().c_str());
     for (const std::string& p : m_settingsProblems) std::fprintf(stderr, "zorblent: settings: %s\n", p.c_str());
     std::vector<std::string> problems = std::move(loaded.problems);
@@ -368,13 +369,13 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
 // The recording sits between the mixer and the game, so a replay hears what this run heard, and it
 // notes everything the game is handed from outside before the game acts on it.
 bool DesktopHost::StartRecording(std::string* error) {
-    m_recordFile.open(m_options.recordPath, std::ios::binary | std::ios::trunc);
-    if (!m_recordFile) {
+    m_recordFile = std::make_unique<ReplacedFile>(m_options.recordPath);
+    if (!m_recordFile->IsOpen()) {
         *error = m_options.recordPath + ": cannot be written";
         return false;
     }
     m_journal->SetRecording(true);
-    m_recorder = std::make_unique<Recorder>(m_recordFile);
+    m_recorder = std::make_unique<Recorder>(m_recordFile->Stream());
     m_gameServices.SetRecorder(m_recorder.get());
     m_recorder->SetAudioJournal(m_journal.get());
     m_recorder->Seed(m_seed);
@@ -541,8 +542,10 @@ void DesktopHost::Run(HostHooks* hooks) {
                      m_preferences.LastError().c_str());
     if (m_recorder) {
         m_recorder->Finish();
-        if (!m_recorder->Good())
-            std::fprintf(stderr, "zorblent: the recording %s is incomplete\n", m_options.recordPath.c_str());
+        std::string error;
+        if (!m_recorder->Good() || !m_recordFile->Commit(&error))
+            std::fprintf(stderr, "zorblent: the recording %s could not be written %s\n", m_options.recordPath.c_str(),
+                         error.c_str());
     }
     if (!m_options.fieldsPath.empty() && m_game) WriteFields();
     m_hooks = nullptr;

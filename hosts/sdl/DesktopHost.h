@@ -28,6 +28,7 @@
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalServicesScreen.h"
 #include "engine/storage/FolderByteStore.h"
+#include "engine/storage/ReplacedFile.h"
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
@@ -168,7 +169,7 @@ private:
     FolderByteStore m_musicCache;  // made themes, kept in the data folder; outlives the mixer
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<PlaybackClock> m_audioDevice;
-    std::ofstream m_recordFile;
+    std::unique_ptr<ReplacedFile> m_recordFile;
     std::unique_ptr<AudioJournal> m_journal;  // always between the game and the mixer
     std::unique_ptr<Recorder> m_recorder;
     // Every round's replay, kept in the data folder: the last round of each stage and its best.

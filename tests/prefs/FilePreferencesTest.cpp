@@ -5,27 +5,18 @@
 #include <fstream>
 
 #include "engine/prefs/FilePreferences.h"
+#include "engine/storage/DamagedCopies.h"
+#include "tests/prefs/TempFolder.h"
 
 namespace zorblent {
 namespace {
 
 class FilePreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorblent-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        path = folder + "/progress.txt";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { ASSERT_FALSE(temp.path.empty()); }
 
-    void WriteFile(const std::string& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-    std::string ReadFile(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::string folder, path;
+    TempFolder temp;
+    std::string folder = temp.path, path = temp.path + "/progress.txt";
 };
 
 TEST_F(FilePreferencesTest, ValuesSurviveARestartBitForBit) {
@@ -74,10 +65,57 @@ TEST_F(FilePreferencesTest, TheDamagedFileIsKeptAsideBeforeItIsReplaced) {
     ASSERT_FALSE(store.Load().empty());
     store.SetInt("Coins", 130);
     ASSERT_TRUE(store.Flush());
-    EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
+    EXPECT_EQ(ReadFile(DamagedCopyPath(path, 1)), damaged);
     FilePreferences again(path);
     EXPECT_TRUE(again.Load().empty());
     EXPECT_EQ(again.GetInt("Coins"), 130);
+    ASSERT_TRUE(again.Flush());
+    EXPECT_FALSE(std::filesystem::exists(DamagedCopyPath(path, 2))) << "a sound file is not kept";
+}
+
+TEST_F(FilePreferencesTest, EachDamagedFileIsKeptUpToTheBound) {
+    constexpr int kDamagedStarts = kMaxDamagedCopies + 2;
+    for (int n = 1; n <= kDamagedStarts; ++n) {
+        WriteFile(path, "int Coins = " + std::to_string(n) + "\nbroken line " + std::to_string(n) + "\n");
+        FilePreferences store(path);
+        ASSERT_FALSE(store.Load().empty());
+        ASSERT_TRUE(store.Flush()) << store.LastError();
+    }
+    for (int n = 1; n <= kDamagedStarts; ++n) {
+        const std::string copy = DamagedCopyPath(path, n);
+        if (n <= kDamagedStarts - kMaxDamagedCopies) {
+            EXPECT_FALSE(std::filesystem::exists(copy)) << "the oldest copies make room: " << n;
+        } else {
+            EXPECT_EQ(ReadFile(copy), "int Coins = " + std::to_string(n) + "\nbroken line " + std::to_string(n) + "\n");
+        }
+    }
+}
+
+TEST_F(FilePreferencesTest, ADamagedFileAndAFailedWriteLeaveTheOldFileInPlace) {
+    const std::string damaged = "int Coins = 120\nint Attempts0 = lots\n";
+    WriteFile(path, damaged);
+    FilePreferences store(path);
+    ASSERT_FALSE(store.Load().empty());
+    std::filesystem::create_directory(path + ".tmp");  // the write fails, for root too
+    store.SetInt("Coins", 130);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(ReadFile(path), damaged) << "the next start still finds the progress";
+    std::filesystem::remove(path + ".tmp");
+    ASSERT_TRUE(store.Flush()) << store.LastError();
+    EXPECT_EQ(ReadFile(DamagedCopyPath(path, 1)), damaged);
+    FilePreferences again(path);
+    EXPECT_TRUE(again.Load().empty());
+    EXPECT_EQ(again.GetInt("Coins"), 130);
+}
+
+TEST_F(FilePreferencesTest, AMissingDataFolderIsMade) {
+    FilePreferences store(folder + "/not/yet/progress.txt");
+    EXPECT_TRUE(store.Load().empty());
+    store.SetInt("Coins", 7);
+    ASSERT_TRUE(store.Flush()) << store.LastError();
+    FilePreferences again(folder + "/not/yet/progress.txt");
+    again.Load();
+    EXPECT_EQ(again.GetInt("Coins"), 7);
 }
 
 TEST_F(FilePreferencesTest, AFailedWriteSaysSoAndKeepsTheOldFile) {

@@ -579,8 +579,8 @@ TEST_F(DesktopServicesTest, ADamagedServicesFileIsNamedAndKeptAsideAndTheGamePla
     const std::string log = Log();
     EXPECT_NE(log.find("zorblent: game services: " + (data / "services.txt").string() + ":2:"), std::string::npos)
         << log;
-    EXPECT_NE(log.find("services.txt.damaged"), std::string::npos) << log;
-    EXPECT_EQ(FileText(data / "services.txt.damaged"), damaged);
+    EXPECT_NE(log.find("services.txt.damaged-N"), std::string::npos) << log;
+    EXPECT_EQ(FileText(data / "services.txt.damaged-1"), damaged);
     EXPECT_NE(FileText(data / "services.txt").find("best zorblentleader0001 427"), std::string::npos)
         << "the best time is reported to the fresh file";
 }

@@ -83,5 +83,17 @@ TEST_F(AutoplayScript, LetsGoWhenSwitchedOff) {
     EXPECT_EQ(runner.Host()->game().m_platform.time.Input().touchCount, 0);
 }
 
+// Frames far shorter than any display makes (a script's or an edited recording's) leave the bot's
+// plan defined: it is held to its longest, not left to an infinite frame count.
+TEST_F(AutoplayScript, PlansThroughVanishinglyShortFrames) {
+    ASSERT_TRUE(runner.RunText(std::string(kToTheThirdStage) + "autoplay on\n"
+                                                               "advance 3 1e-45\n"
+                                                               "advance 3 0\n"
+                                                               "advance 60\n"
+                                                               "expect state == Playing\n",
+                               "test.sim"))
+        << err.str();
+}
+
 }  // namespace
 }  // namespace zorblent

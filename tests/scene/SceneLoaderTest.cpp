@@ -26,6 +26,9 @@ TEST(SceneLoader, ReportsProblemsWithTheirPlace) {
     };
     const Case cases[] = {
         {R"({"elements": [ {"name": "a",} ]})", "test.json: line 1, column"},
+        {"{\"elements\": [\n {\"name\": \"a\", \"rect\": {\"pos\": [1e400, 0]}}]}",
+         "test.json: line 2, column 33: a number too large for a double"},
+        {R"({"comment": "1e400", "elements": [-1e999]})", "test.json: line 1, column 35: a number too large"},
         {WithElement(R"("colour": "#fff")"), "elements[0]: unknown key \"colour\""},
         {R"({"elements": [{"name": "a"}, {"name": "a"}]})", "elements[1].name: a second element is named \"a\""},
         {WithElement(R"("button": {"onClick": "OnNothing"})"),

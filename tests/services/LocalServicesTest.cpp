@@ -12,6 +12,7 @@
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/SettingsFile.h"
+#include "engine/storage/DamagedCopies.h"
 
 namespace zorblent {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(LocalClient, ADamagedFileIsReadAsFarAsItGoesNamedAndKeptAside) {
     client.Authenticate([](bool) {});
     client.ReportScore(700, settings.leaderboardIds[3], [](bool) {});
     answers.Drain();
-    EXPECT_EQ(Read(path + ".damaged"), damaged);
+    EXPECT_EQ(Read(DamagedCopyPath(path, 1)), damaged);
     EXPECT_EQ(Read(path), "# Zorblent local game services, format 1\nplayer Grace\nbest " + settings.leaderboardIds[0] +
                               " 421\nbest " + settings.leaderboardIds[3] + " 700\n");
 }

@@ -79,13 +79,23 @@ TEST_F(Queries, ElementsByTheNamesTheGameUses) {
 TEST_F(Queries, EventsAreReportedOnceEach) {
     const AnalyticsParam params[] = {{"difficulty", std::string_view("Easy")}, {"time", 12.5f}, {"new", true}};
     Host().world().analytics.CustomEvent("stageEnd", params);
-    const std::size_t before = Host().world().analytics.events.size();
     EXPECT_NE(Ask("events").find("{\"event\":\"stageEnd\",\"params\":{\"difficulty\":\"Easy\",\"time\":\"12.5\","
                                  "\"new\":\"true\"}}]}"),
               std::string::npos)
         << out.str();
     EXPECT_EQ(Ask("events"), "{\"frame\":0,\"events\":[]}\n");
-    EXPECT_EQ(Host().world().analytics.events.size(), before) << "querying must not consume the recorder's log";
+    EXPECT_TRUE(Host().world().analytics.events.empty()) << "what was reported is let go";
+}
+
+TEST_F(Queries, EventsNeverQueriedAreKeptWithinABound) {
+    RecordingAnalytics& analytics = Host().world().analytics;
+    const std::size_t sent = RecordingAnalytics::kMaxKept * 3;
+    for (std::size_t i = analytics.events.size(); i < sent; ++i) analytics.CustomEvent("tick", {});
+    EXPECT_LE(analytics.events.size(), RecordingAnalytics::kMaxKept);
+    const std::size_t lost = sent - analytics.events.size();
+    const std::string answer = Ask("events");
+    EXPECT_NE(answer.find(",\"lost\":" + std::to_string(lost) + "}"), std::string::npos)
+        << answer.substr(answer.size() - 40);
 }
 
 TEST_F(Queries, UntilAdvancesFramesUntilTheValueHolds) {

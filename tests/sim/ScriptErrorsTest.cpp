@@ -63,6 +63,22 @@ TEST(ScriptErrors, NameTheLineAndWhatIsWrong) {
         {"autoplay sometimes\n", "script.sim:1: usage: autoplay on | off | miss-after SECONDS\n"},
         {"frame dt=0.1 dtt=2\n", "script.sim:1: unknown frame field 'dtt=2'\n"},
         {"screen 0 100\n", "script.sim:1: the screen needs a width and a height above 0\n"},
+        // Deltas no frame can have, and waits longer than a run can count.
+        {"advance 1 10000000\n", "script.sim:1: a frame lasts from 0 to 1 second, not 1e+07\n"},
+        {"advance 1 1.5\n", "script.sim:1: a frame lasts from 0 to 1 second, not 1.5\n"},
+        {"wait 2 300000000\n", "script.sim:1: a frame lasts from 0 to 1 second, not 3e+08\n"},
+        {"wait 40000000\n", "script.sim:1: waiting 40000000 seconds takes more frames than a run can count\n"},
+        {"wait 1 1e-45\n", "script.sim:1: waiting 1 seconds takes more frames than a run can count\n"},
+        {"frame dt=2 real=0 tick=0 w=1080 h=1920\n", "script.sim:1: a frame lasts from 0 to 1 second, not 2\n"},
+        {"frame dt=-0.5 real=0 tick=0 w=1080 h=1920\n", "script.sim:1: a frame lasts from 0 to 1 second, not -0.5\n"},
+        {"frame dt=nan real=0 tick=0 w=1080 h=1920\n", "script.sim:1: a frame lasts from 0 to 1 second, not nan\n"},
+        {"frame dt=0.1 real=inf tick=0 w=1080 h=1920\n", "script.sim:1: expected a finite real time\n"},
+        // Text that is not UTF-8 is shown, not thrown.
+        {"expect state == caf\xe9\n", "script.sim:1: expected \"caf\xEF\xBF\xBD\", got \"SplashScreen\"\n"},
+        // Saved values the game would refuse in its progress file.
+        {"pref float BestTime0 -5\n", "script.sim:1: BestTime0: expected a time of at least 0 seconds\n"},
+        {"pref int Coins -1\n", "script.sim:1: Coins: expected a count of at least 0\n"},
+        {"pref float Coins 5\n", "script.sim:1: Coins: expected an int\n"},
         {"services answer report ok\n", "script.sim:1: no score report is waiting for an answer\n"},
         {"services answer scores 2 ok p:1\n", "script.sim:1: no scores request for stage 2 is waiting for an answer\n"},
         {"services answer scores 5 ok\n", "script.sim:1: expected a stage from 0 to 4, got '5'\n"},

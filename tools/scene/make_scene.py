@@ -799,12 +799,21 @@ def fps_text():
               comment="Frame rate, in development builds on request.")
 
 
+def save_notice():
+    y = -(MARGIN + TOP_BUTTON + 24)   # in the gap between the top row and a screen's card
+    return el("saveNotice", at(0, y, CARD_W, line_box(32), TOP),
+              text=txt("YOUR PROGRESS COULD NOT BE SAVED", 32, HEADING_FONT, GOLD, shrink_to=24),
+              active=False,
+              comment="Shown on a menu screen whose save failed, until the screen is left; the game keeps "
+                      "the progress in memory and tries again at the next save.")
+
+
 def elements():
     return [
         *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), pause_overlay(),
-        *splash(), fps_text(),
+        save_notice(), *splash(), fps_text(),
     ]
 
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioFormat.h"
+#include "engine/storage/ReplacedFile.h"
 
 namespace zorblent::synth {
 
@@ -25,8 +26,10 @@ void PutU16(std::ofstream& f, std::uint16_t v) {
 }  // namespace
 
 std::string WriteWav(const ClipData& clip, const std::string& path) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) return "cannot open '" + path + "' for writing";
+    // Written beside the file and renamed into place: a full disk leaves no partial sound behind.
+    ReplacedFile file(path);
+    if (!file.IsOpen()) return "cannot open '" + path + "' for writing";
+    std::ofstream& f = file.Stream();
     constexpr std::uint16_t kPcmFormat = 1;
     constexpr std::uint16_t kBytesPerSample = 2;
     const auto dataBytes = static_cast<std::uint32_t>(clip.frames * kAudioChannels * kBytesPerSample);
@@ -54,8 +57,8 @@ std::string WriteWav(const ClipData& clip, const std::string& path) {
     }
     f.write(reinterpret_cast<const char*>(frames.data()),
             static_cast<std::streamsize>(frames.size() * sizeof(std::int16_t)));
-    f.close();
-    if (!f) return "could not write '" + path + "'";
+    std::string error;
+    if (!file.Commit(&error)) return error;
     return {};
 }
 
