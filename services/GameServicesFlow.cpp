@@ -36,7 +36,7 @@ void SetShownIfDifferent(Element* e, bool shown) {
     if (e != nullptr && e->ActiveSelf() != shown) e->SetActive(shown);
 }
 
-std::string Decimal(double value) {
+[[maybe_unused]] std::string Decimal(double value) {
     std::string text = std::to_string(value);
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
