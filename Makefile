@@ -13,7 +13,7 @@ FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWith
   -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_DESKTOP=OFF \
   -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) -DZORBLENT_TEST_AREAS="prefs;round;sim;scene;soak" $(CMAKE_ARGS) > /dev/null
 
-.PHONY: all deps configure build play test bench sanitize fuzz fuzz-server server clean scene web serve
+.PHONY: all deps configure build play test bench sanitize fuzz fuzz-server fuzz-replay server clean scene web serve
 
 all: build
 
@@ -54,6 +54,13 @@ fuzz-server: deps
 	@$(FUZZ_CONFIGURE)
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_request_decoding
 	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.request_decoding$$' --output-on-failure
+
+# The round replay decoder's (make test also drives it on a fixed set of mutations under the
+# default compiler).
+fuzz-replay: deps
+	@$(FUZZ_CONFIGURE)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay
+	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.round_replay_decoding$$' --output-on-failure
 
 # Builds the score server and runs it on 127.0.0.1:SERVER_PORT with its SQLite file in the build
 # folder, until Ctrl-C.

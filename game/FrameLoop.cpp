@@ -63,7 +63,9 @@ void Game::Tick() {
         return;
     }
 
-    UpdateCameraAndTumble();
+    // The field's camera, mesh and colours only show the round; its rules never read them back, so
+    // a round reaches the same end whether or not it is drawn.
+    if (m_drawsField) UpdateCameraAndTumble();
 
     m_stateTimer += delta;
     const float roundDelta = m_slowMotion ? delta * 0.5f : delta;
@@ -121,14 +123,16 @@ void Game::Tick() {
 
     if (Shown(coinWallet)) TickCoinWallet();
 
-    BeginUpdateMesh();
+    if (m_drawsField) BeginUpdateMesh();
     TickRoundTrack(roundDelta);
     TickInRoundCoinLabel();
-    DrawPlayer();
-    DrawFlash();
+    if (m_drawsField) {
+        DrawPlayer();
+        DrawFlash();
+    }
 
     if (m_gameState == GameState::Tutorial || m_gameState == GameState::Playing) TickMusicLock();
-    EndUpdateMesh();
+    if (m_drawsField) EndUpdateMesh();
 
     if (m_roundMissedThisFrame) EndRound();
 

@@ -159,6 +159,8 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     CONSTANT(float, kMusicBPMLudicrous, 175.0f)
 
 #define ZORBLENT_FIELDS_MESH_BUILDER(FIELD, CONSTANT, SPECIAL, TABLE)                                       \
+    /* False where no one looks (a replay checked on a server): the play field is not drawn. */          \
+    FIELD(bool, m_drawsField, true)                                                                         \
     /* The scene's mesh holder, bound by BindScene; shown by its rotation and its mesh's sizes. */         \
     SPECIAL(MeshHolder*, meshFilter, nullptr)                                                               \
     FIELD(std::vector<Vec3>, m_meshVertices, {})                                                            \

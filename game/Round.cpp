@@ -185,7 +185,7 @@ void Game::TickRoundTrack(float) {
                 RaiseSideLimit(*this, sides);
             if (slot == kCurrentSlot && index != m_lastTrackIndex) JudgeShape(index, sides);
         }
-        DrawTrackShape(slot, index, sides, position);
+        if (m_drawsField) DrawTrackShape(slot, index, sides, position);
     }
 }
 

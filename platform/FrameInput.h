@@ -21,6 +21,10 @@ struct Touch {
 // The keys the game reads. Bit positions in the held / went-down masks.
 enum class Key : std::uint8_t { Space, Return, Escape, A, D, G, U, F, C, LeftArrow, RightArrow, Count };
 
+// The longest frame the game is ever handed: a host caps a longer gap (a stall, a debugger stop)
+// at this, so the round clock never leaps past shapes. A delta beyond it comes from no real frame.
+inline constexpr float kMaxFrameDelta = 1.0f / 3.0f;
+
 struct FrameInput {
     static constexpr int kMaxTouches = 10;
 
@@ -69,6 +73,8 @@ public:
     float DeltaTime() const { return m_deltaTime; }
     float FrameClock() const { return static_cast<float>(m_time); }
     double FrameClockPrecise() const { return m_time; }
+    // Where a replayed round's frame clock stood as the round began.
+    void SetFrameClock(double seconds) { m_time = seconds; }
     float RealTimeSinceStartup() const { return static_cast<float>(m_input.realTimeSinceStartup); }
     std::uint32_t TickCount() const { return m_input.tickCount; }
 

@@ -13,6 +13,15 @@ void Random::InitState(int seed) {
     if ((m_x | m_y | m_z | m_w) == 0) m_w = 1;
 }
 
+bool Random::SetState(const State& state) {
+    if ((state[0] | state[1] | state[2] | state[3]) == 0) return false;
+    m_x = state[0];
+    m_y = state[1];
+    m_z = state[2];
+    m_w = state[3];
+    return true;
+}
+
 std::uint32_t Random::Next() {
     const std::uint32_t t = m_x ^ (m_x << 11);
     m_x = m_y;

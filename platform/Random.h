@@ -3,6 +3,7 @@
 // by the same seeds and the same per-frame tick counts. xorshift128: small, fast, portable.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/Math.h"
@@ -14,6 +15,12 @@ public:
     explicit Random(int seed = 0) { InitState(seed); }
 
     void InitState(int seed);
+
+    // The generator's whole state, so a round can be replayed from the draw it began with.
+    using State = std::array<std::uint32_t, 4>;
+    State GetState() const { return {m_x, m_y, m_z, m_w}; }
+    // An all-zero state would draw zeros for ever; it is refused (false) and the state kept.
+    bool SetState(const State& state);
 
     // Uniform in [0, 1] (both ends reachable).
     float Value();

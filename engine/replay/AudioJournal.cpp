@@ -15,10 +15,14 @@ constexpr char kPitch = 'i';
 constexpr char kLength = 'l';
 constexpr char kLoadState = 's';
 
-bool IsKind(char c) {
+}  // namespace
+
+bool IsAudioAnswerKind(char c) {
     return c == kFound || c == kHasClip || c == kPlaying || c == kTime || c == kPitch || c == kLength ||
            c == kLoadState;
 }
+
+namespace {
 
 float Flag(bool b) {
     return b ? 1.0f : 0.0f;
@@ -127,6 +131,7 @@ AudioSource* AudioJournal::FindSource(std::string_view name) {
 template <typename Live>
 float AudioJournal::Ask(char kind, Live live) {
     const float value = m_pinned ? Replayed(kind) : live();
+    if (m_tap != nullptr) m_tap->OnAnswer({kind, value});
     if (m_recording) {
         m_answers += kind;
         AppendNumber(m_answers, value);
@@ -137,11 +142,11 @@ float AudioJournal::Ask(char kind, Live live) {
 
 float AudioJournal::Replayed(char kind) {
     ++m_asked;
-    if (m_nextPin >= m_pins.size() || m_pins[m_nextPin].kind != kind) {
+    if (m_nextPin >= m_pinnedAnswers.size() || m_pinnedAnswers[m_nextPin].kind != kind) {
         m_wentAnotherWay = true;
         return 0.0f;
     }
-    return m_pins[m_nextPin++].value;
+    return m_pinnedAnswers[m_nextPin++].value;
 }
 
 void AudioJournal::TakeAnswers(std::string& line) {
@@ -157,8 +162,8 @@ bool AudioJournal::Pin(std::string_view answers, std::string* error) {
     while (!answers.empty()) {
         const std::size_t comma = answers.find(',');
         const std::string_view token = answers.substr(0, comma);
-        Answer answer;
-        if (token.empty() || !IsKind(token.front()) || !ParseNumber(token.substr(1), &answer.value)) {
+        AudioAnswer answer;
+        if (token.empty() || !IsAudioAnswerKind(token.front()) || !ParseNumber(token.substr(1), &answer.value)) {
             *error = "bad audio answer '" + std::string(token) + "'";
             return false;
         }
@@ -167,22 +172,28 @@ bool AudioJournal::Pin(std::string_view answers, std::string* error) {
         if (comma == std::string_view::npos) break;
         answers.remove_prefix(comma + 1);
     }
+    Pin(std::span<const AudioAnswer>(m_pins));
+    return true;
+}
+
+void AudioJournal::Pin(std::span<const AudioAnswer> answers) {
+    m_pinnedAnswers = answers;
     m_pinned = true;
     m_nextPin = 0;
     m_asked = 0;
     m_wentAnotherWay = false;
-    return true;
 }
 
 bool AudioJournal::Unpin(std::string* error) {
-    const bool same = !m_wentAnotherWay && m_nextPin == m_pins.size();
+    const bool same = !m_wentAnotherWay && m_nextPin == m_pinnedAnswers.size();
     if (!same) {
-        *error = "the replay went another way here: the recording holds " + std::to_string(m_pins.size()) +
+        *error = "the replay went another way here: the recording holds " + std::to_string(m_pinnedAnswers.size()) +
                  " answers of the audio for this step, the game asked " + std::to_string(m_asked) +
                  " questions and they did not match";
     }
     m_pinned = false;
     m_pins.clear();
+    m_pinnedAnswers = {};
     return same;
 }
 

@@ -13,10 +13,12 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/replay/AudioAnswer.h"
 #include "platform/Audio.h"
 
 namespace zorblent {
@@ -31,11 +33,15 @@ public:
     AudioSource* FindSource(std::string_view name) override;
 
     void SetRecording(bool recording) { m_recording = recording; }
+    // Every answer from now on also goes to `tap` (null for none), recording or not.
+    void SetAnswerTap(AudioAnswerTap* tap) { m_tap = tap; }
     // Appends " audio=..." with the answers given since the last call (nothing when there were none).
     void TakeAnswers(std::string& line);
 
     // The answers of the next step, as written after "audio="; false with a message when malformed.
     bool Pin(std::string_view answers, std::string* error);
+    // The same from answers kept in binary (a round replay). The span must outlive the step.
+    void Pin(std::span<const AudioAnswer> answers);
     // After the step: false with a message when the game asked other questions than those pinned.
     bool Unpin(std::string* error);
 
@@ -43,11 +49,6 @@ private:
     class Source;
     class Clip;
 
-    // One answer: what was asked (a letter) and the value, numbers and flags alike.
-    struct Answer {
-        char kind = 0;
-        float value = 0.0f;
-    };
     // Asks the audio behind (unless answers are pinned) and notes the answer when recording.
     template <typename Live>
     float Ask(char kind, Live live);
@@ -56,10 +57,12 @@ private:
     Audio* m_inner;
     std::vector<std::unique_ptr<Source>> m_sources;
     bool m_recording = false;
+    AudioAnswerTap* m_tap = nullptr;
     std::string m_answers;  // while recording: the answers not yet taken, as text
 
     bool m_pinned = false;
-    std::vector<Answer> m_pins;
+    std::vector<AudioAnswer> m_pins;               // pinned from text
+    std::span<const AudioAnswer> m_pinnedAnswers;  // what the step is answered from
     std::size_t m_nextPin = 0;
     int m_asked = 0;
     bool m_wentAnotherWay = false;

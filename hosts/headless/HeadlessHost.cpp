@@ -154,8 +154,10 @@ void HeadlessHost::Feed(const FrameInput& input) {
         canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight, safe);
     }
     if (m_audioDevice) m_audioDevice->AdvanceSeconds(static_cast<double>(input.unscaledDeltaTime));
+    m_rounds.BeforeStep(*m_game);
     m_world.time.BeginFrame(input);
     m_game->Tick();
+    m_rounds.AfterFrame(*m_game, input);
     m_world.app.FrameDrawn(m_world.answers, input.screenWidth, input.screenHeight);
     ++m_frameCount;
 }
@@ -182,7 +184,10 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& predicate, int maxFrame
 bool HeadlessHost::Press(std::string_view handler) {
     if (!Game::IsHandlerName(handler)) return false;
     if (m_recorder != nullptr) m_recorder->Press(handler);
-    return m_game->CallHandler(handler);
+    m_rounds.BeforeStep(*m_game);
+    const bool called = m_game->CallHandler(handler);
+    m_rounds.AfterPress(*m_game, handler);
+    return called;
 }
 
 void HeadlessHost::KeyDown(Key key) {
@@ -223,7 +228,9 @@ bool HeadlessHost::TouchHeld(int finger) const {
 
 void HeadlessHost::AppPause(bool paused) {
     if (m_recorder != nullptr) m_recorder->AppPause(paused);
+    m_rounds.BeforeStep(*m_game);
     m_game->OnAppPause(paused);
+    m_rounds.AfterAppPause(*m_game, paused);
 }
 
 bool HeadlessHost::AnswerSignIn(bool success) {

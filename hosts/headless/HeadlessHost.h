@@ -13,6 +13,7 @@
 #include "engine/replay/Recorder.h"
 #include "game/Game.h"
 #include "hosts/headless/HeadlessPlatform.h"
+#include "replay/RoundCapture.h"
 
 namespace zorblent {
 
@@ -98,6 +99,9 @@ public:
     // can add its touches and keys; not called for recorded frames, which already hold them.
     std::function<void()> beforeFrame;
 
+    // Every round played keeps its replay here (LastReplay, onRoundReplay).
+    RoundCapture& rounds() { return m_rounds; }
+
     Game& game() { return *m_game; }
     Scene& scene() { return m_scene; }
     HeadlessPlatform& world() { return m_world; }
@@ -132,6 +136,7 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<SimulatedAudioDevice> m_audioDevice;
     std::vector<std::string> m_servicesProblems;
+    RoundCapture m_rounds{m_world.journal};
 };
 
 }  // namespace zorblent

@@ -12,6 +12,7 @@
 #include "engine/replay/Recorder.h"
 #include "engine/storage/ReplacedFile.h"
 #include "hosts/headless/RenderCommands.h"
+#include "hosts/headless/ReplayCommands.h"
 #include "hosts/headless/ScriptRunner.h"
 
 namespace zorblent {
@@ -31,6 +32,13 @@ constexpr const char* kUsage =
     "                  instead of a script: the autoplay bot plays a round of STAGE (0-4 or 8-BIT ..\n"
     "                  128-BIT) as a player who has reached it, misses on purpose after SECONDS\n"
     "                  (default 60), and the round's figures and its last frame's mesh are printed\n"
+    "  --save-replay FILE\n"
+    "                  with --autoplay: writes the round's replay (the binary round record)\n"
+    "  --check-replay FILE [--stage STAGE] [--time SECONDS] [--round-start WALL --reported-at WALL]\n"
+    "                  [--coins N]\n"
+    "                  plays the replay with the score server's rules and prints the verdict as one\n"
+    "                  JSON line; exits 0 only when accepted. Without --stage and --time the replay's\n"
+    "                  own stage and the time it reaches are the claim\n"
     "  --render-music STAGE FILE.wav, --render-sound NAME FILE.wav\n"
     "                  write what the game plays\n";
 
@@ -40,6 +48,9 @@ struct Arguments {
     std::string recordPath;
     int autoplayStage = -1;  // a stage index with --autoplay
     float missAfterSeconds = 60.0f;
+    std::string saveReplayPath;
+    std::string checkReplayPath;
+    ReplayClaims claims;
     int exitNow = -1;  // 0 after --help, 2 after a bad argument
 };
 
@@ -107,6 +118,24 @@ Arguments ParseArguments(int argc, char** argv) {
                 args.exitNow = 2;
                 return args;
             }
+        } else if (arg == "--save-replay" && hasValue) {
+            args.saveReplayPath = argv[++i];
+        } else if (arg == "--check-replay" && hasValue) {
+            args.checkReplayPath = argv[++i];
+        } else if (arg == "--stage" && hasValue && StageFromName(argv[i + 1])) {
+            args.claims.stage = *StageFromName(argv[++i]);
+        } else if (arg == "--time" || arg == "--round-start" || arg == "--reported-at" || arg == "--coins") {
+            double value = 0.0;
+            if (!hasValue || !ParseNumber(argv[i + 1], &value)) {
+                std::cerr << "zorblent-sim: " << arg << " takes a number\n";
+                args.exitNow = 2;
+                return args;
+            }
+            ++i;
+            if (arg == "--time") args.claims.time = static_cast<float>(value);
+            if (arg == "--round-start") args.claims.roundStartWall = value;
+            if (arg == "--reported-at") args.claims.reportWall = value;
+            if (arg == "--coins") args.claims.coinsHeld = static_cast<int>(value);
         } else if (arg == "--assets" && hasValue) {
             args.options.assetDir = argv[++i];
         } else if ((arg == "-" || arg.rfind("--", 0) != 0) && !haveScript) {
@@ -118,10 +147,16 @@ Arguments ParseArguments(int argc, char** argv) {
             return args;
         }
     }
+    if (!args.saveReplayPath.empty() && args.autoplayStage < 0) {
+        std::cerr << "zorblent-sim: --save-replay goes with --autoplay\n";
+        args.exitNow = 2;
+    }
     return args;
 }
 
 int Run(const Arguments& args) {
+    if (!args.checkReplayPath.empty())
+        return CheckReplayFile(args.checkReplayPath, args.claims, args.options.assetDir, std::cout, std::cerr);
     // The recording is written beside its file and renamed into place once whole.
     std::optional<ReplacedFile> recording;
     std::optional<Recorder> recorder;
@@ -154,6 +189,8 @@ int Run(const Arguments& args) {
         }
         ok = runner.RunStream(file, args.script) && runner.Finish(args.script);
     }
+    if (ok && !args.saveReplayPath.empty())
+        ok = SaveReplayFile(args.saveReplayPath, runner.Host()->rounds().LastReplay(), std::cerr);
     if (recorder) {
         recorder->Finish();
         std::string error;

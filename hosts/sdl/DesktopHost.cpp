@@ -19,9 +19,6 @@ namespace zorblent {
 
 namespace {
 
-// The longest frame the game is told about: a stall (a dragged window, a debugger) must not make
-// the round leap ahead.
-constexpr float kMaxFrameDelta = 1.0f / 3.0f;
 constexpr int kMouseFinger = 0;
 
 double ThreadCpuSeconds() {
@@ -108,7 +105,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_textResources(m_options.assetDir),
       m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
                  m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)},
-      m_musicCache(DesktopDataFolder() + "/music-cache") {
+      m_musicCache(DesktopDataFolder() + "/music-cache"),
+      m_replays(DesktopDataFolder() + "/replays") {
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }
 
@@ -178,7 +176,10 @@ bool DesktopHost::Start(std::string* error) {
                                         std::fprintf(stderr, "zorblent: music cache: %s\n", line.c_str());
                                     }));
         problems = m_mixer->Problems();
-        m_audio.SetTarget(m_mixer.get());
+        m_journal = std::make_unique<AudioJournal>(*m_mixer);
+        m_audio.SetTarget(m_journal.get());
+        m_rounds = std::make_unique<RoundCapture>(*m_journal);
+        m_rounds->onRoundReplay = [this](const std::vector<std::uint8_t>& replay) { KeepRoundReplay(replay); };
     }
     if (problems.empty() && !m_options.recordPath.empty()) {
         std::string recordError;
@@ -267,7 +268,9 @@ void DesktopHost::UpdateAppPause() {
     }
     if (m_hooks != nullptr) m_hooks->OnAppPause(paused);
     if (m_recorder) m_recorder->AppPause(paused);
+    m_rounds->BeforeStep(*m_game);
     m_game->OnAppPause(paused);
+    m_rounds->AfterAppPause(*m_game, paused);
 }
 
 void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -362,9 +365,7 @@ bool DesktopHost::StartRecording(std::string* error) {
         *error = m_options.recordPath + ": cannot be written";
         return false;
     }
-    m_journal = std::make_unique<AudioJournal>(*m_mixer);
     m_journal->SetRecording(true);
-    m_audio.SetTarget(m_journal.get());
     m_recorder = std::make_unique<Recorder>(m_recordFile->Stream());
     m_gameServices.SetRecorder(m_recorder.get());
     m_recorder->SetAudioJournal(m_journal.get());
@@ -384,7 +385,21 @@ bool DesktopHost::StartRecording(std::string* error) {
 void DesktopHost::CallHandler(std::string_view handler) {
     if (m_hooks != nullptr) m_hooks->OnHandler(handler);
     if (m_recorder) m_recorder->Press(handler);
+    m_rounds->BeforeStep(*m_game);
     m_game->CallHandler(handler);
+    m_rounds->AfterPress(*m_game, handler);
+}
+
+// "last-N.zrp" for the round just played on stage N, and "best-N.zrp" when it set the record.
+void DesktopHost::KeepRoundReplay(const std::vector<std::uint8_t>& replay) {
+    const auto stage = static_cast<std::size_t>(m_game->m_difficulty);
+    const std::string_view bytes(reinterpret_cast<const char*>(replay.data()), replay.size());
+    const std::string suffix = std::to_string(stage) + ".zrp";
+    std::string error;
+    if (!m_replays.Write("last-" + suffix, bytes, &error))
+        std::fprintf(stderr, "zorblent: keeping the round's replay: %s\n", error.c_str());
+    if (m_game->m_bestTime[stage] == m_game->m_lastTime && !m_replays.Write("best-" + suffix, bytes, &error))
+        std::fprintf(stderr, "zorblent: keeping the best round's replay: %s\n", error.c_str());
 }
 
 void DesktopHost::CallClickedHandlers() {
@@ -449,8 +464,10 @@ void DesktopHost::Frame() {
     m_platform.canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight);
     const double t0 = ThreadCpuSeconds();
     if (m_recorder) m_recorder->Frame(input);
+    m_rounds->BeforeStep(*m_game);
     m_time.BeginFrame(input);
     m_game->Tick();
+    m_rounds->AfterFrame(*m_game, input);
     const double t1 = ThreadCpuSeconds();
     if (m_hooks != nullptr) m_hooks->AfterTick(*this, input);
     m_servicesScreen.Update(m_localServices);

@@ -37,6 +37,7 @@
 #include "hosts/sdl/FramePacer.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SdlWindow.h"
+#include "replay/RoundCapture.h"
 
 namespace zorblent {
 
@@ -116,6 +117,7 @@ private:
     FrameInput BuildInput();
     void Frame();
     bool StartRecording(std::string* error);
+    void KeepRoundReplay(const std::vector<std::uint8_t>& replay);
     void WriteFields();
     // What the loading thread found: problems with the saved progress (reported, not fatal), with
     // the fonts, the scene and the sprites, and what the renderer cannot draw of a scene that loaded.
@@ -168,8 +170,11 @@ private:
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<PlaybackClock> m_audioDevice;
     std::unique_ptr<ReplacedFile> m_recordFile;
-    std::unique_ptr<AudioJournal> m_journal;
+    std::unique_ptr<AudioJournal> m_journal;  // always between the game and the mixer
     std::unique_ptr<Recorder> m_recorder;
+    // Every round's replay, kept in the data folder: the last round of each stage and its best.
+    std::unique_ptr<RoundCapture> m_rounds;
+    FolderByteStore m_replays;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;

@@ -16,8 +16,6 @@ namespace zorblent {
 
 namespace {
 
-// The longest frame the game is told about: a stalled tab must not make the round leap ahead.
-constexpr float kMaxFrameDelta = 1.0f / 3.0f;
 constexpr int kMouseFinger = 0;
 constexpr std::size_t kMostWorkSamples = 1 << 15;
 constexpr const char* kCanvas = "#canvas";

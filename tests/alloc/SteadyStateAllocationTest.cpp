@@ -61,6 +61,7 @@ TEST_F(SteadyState, AnAutoplayedRoundAllocatesNothingFrameToFrame) {
     BootWithAudio();
     SetProgress(100.0f);
     StartRound(Difficulty::Ludicrous);
+    ASSERT_TRUE(host->rounds().InRound()) << "the round's replay is written as it is played";
     Autoplay bot;
     CountFrames(600, &bot);  // warm: the first coins write their keys
     EXPECT_EQ(CountFrames(3000, &bot), 0);

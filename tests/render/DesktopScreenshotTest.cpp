@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "devtools/FieldTable.h"
 #include "engine/audio/synth/SynthRecipes.h"
@@ -19,6 +20,8 @@
 #include "engine/services/LocalServicesScreen.h"
 #include "game/Game.h"
 #include "platform/Layout.h"
+#include "replay/ReplayCheck.h"
+#include "tests/support/ShippedReplayAssets.h"
 
 namespace zorblent {
 namespace {
@@ -255,6 +258,17 @@ TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTh
     EXPECT_GT(TextInk(over, "gameOverBestValue"), 0.05f);
     EXPECT_GT(TextInk(over, "gameOverAttemptsValue"), 0.03f);
     EXPECT_GT(TextInk(over, "gameOverRetryPrompt"), 0.3f) << "the white retry button";
+
+    // The round's replay is kept in the data folder, and the game's rules, played on a world of their
+    // own, take it to the same miss the desktop showed.
+    const fs::path kept = data / "replays" / "last-0.zrp";
+    ASSERT_TRUE(fs::exists(kept));
+    std::ifstream file(kept, std::ios::binary);
+    const std::vector<std::uint8_t> replay{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const ReplayVerdict verdict = PlayReplay(replay, ShippedReplayAssets());
+    EXPECT_TRUE(verdict.accepted) << verdict.reason;
+    EXPECT_TRUE(verdict.endedInMiss);
+    EXPECT_GT(verdict.timeReached, 3.0f) << "the miss came after 240 frames of play";
 }
 
 // What the renderer leaves out (mesh triangles painted over, the clear, what a window-covering

@@ -2,7 +2,9 @@
 // it survives has been judged, paid and drawn by the real frame step from the first shape on.
 #include <tuple>
 
+#include "replay/ReplayCheck.h"
 #include "tests/round/RoundScenario.h"
+#include "tests/support/ShippedReplayAssets.h"
 
 namespace zorblent {
 namespace {
@@ -50,6 +52,16 @@ protected:
         EXPECT_EQ(raises, ExpectedRaises(stage));
         EXPECT_EQ(g.m_playerSidesMax, 7.0f);
         RecordProperty("shapes", g.m_totalPlayerPolygonCount);
+
+        // The round's replay, played by the game's rules on a world of its own, ends where it did,
+        // bit for bit, whether the play field is drawn (as here) or not (as on the server).
+        const std::vector<std::uint8_t> replay = host->rounds().ReplaySoFar();
+        for (const bool drawn : {false, true}) {
+            const ReplayVerdict replayed = PlayReplay(replay, ShippedReplayAssets(), drawn);
+            ASSERT_TRUE(replayed.accepted) << replayed.reason;
+            EXPECT_EQ(replayed.end, EndStateOf(g)) << "drawn: " << drawn;
+            EXPECT_EQ(replayed.digest, Digest(EndStateOf(g))) << "drawn: " << drawn;
+        }
     }
 };
 

@@ -11,6 +11,7 @@
 #include "hosts/headless/HeadlessAutoplay.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/WalkToRound.h"
+#include "progress/PreferenceKeys.h"
 #include "tests/round/ScriptedAudio.h"
 
 namespace zorblent {
@@ -39,12 +40,18 @@ protected:
         host->onFrameInput = [this](const FrameInput& input) { audio.Advance(input.unscaledDeltaTime); };
     }
 
-    // Every stage open, records of `bestTime` everywhere, all tips seen, the review answered.
+    // Every stage open, records of `bestTime` everywhere, all tips seen, the review answered; in the
+    // game and in its saved progress alike, as if loaded from it (a round's replay starts from it).
     void SetProgress(float bestTime) {
         Game& g = game();
         g.m_bestTime.fill(bestTime);
         g.m_gameOverTipCounter = static_cast<int>(Game::m_gameOverTips.size());
         g.m_reviewStatus = ReviewStatus::AlreadyReviewed;
+        PreferencesStore& prefs = host->world().preferences;
+        for (int stage = 0; stage < kDifficultyCount; ++stage)
+            prefs.SetFloat(IndexedKey(keys::kBestTime, stage), bestTime);
+        prefs.SetInt(keys::kTipCounter, g.m_gameOverTipCounter);
+        prefs.SetInt(keys::kReviewStatus, static_cast<int>(g.m_reviewStatus));
     }
 
     void StartRound(Difficulty stage) {

@@ -1,0 +1,422 @@
+#include "engine/replay/RoundReplay.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/replay/ReplayBytes.h"
+
+namespace zorblent {
+
+namespace {
+
+constexpr std::uint8_t kMagic[4] = {'Z', 'R', 'P', 'L'};
+constexpr std::size_t kHeaderBytes = 4 + 2 + 4 + 4;
+// Far beyond any round a person plays (about six hours of frames), so a forged size cannot make
+// the decoder reserve memory it would never fill.
+constexpr std::uint32_t kMaxBodyBytes = 16u << 20;
+constexpr std::size_t kMaxKeyBytes = 64;
+constexpr std::size_t kMaxHandlerBytes = 64;
+constexpr std::uint64_t kMaxPrefs = 1024;
+constexpr std::uint64_t kMaxAnswersPerStep = 4096;
+constexpr int kMaxStage = 255;
+
+constexpr std::uint8_t kEndOfSteps = 0xFF;
+
+// Which parts of a frame differ from the frame before.
+enum FrameBits : std::uint8_t {
+    kDelta = 1u << 0,
+    kRealTime = 1u << 1,   // not the last real time plus this delta
+    kTickCount = 1u << 2,  // not the real time in whole milliseconds
+    kScreen = 1u << 3,
+    kKeys = 1u << 4,
+    kTouches = 1u << 5,
+    kAnswers = 1u << 6,
+};
+
+FrameInput FirstPrediction() {
+    FrameInput f;
+    f.unscaledDeltaTime = 1.0f / 60.0f;
+    return f;
+}
+
+std::uint32_t PredictedTick(double realTime) {
+    return static_cast<std::uint32_t>(std::llround(realTime * 1000.0));
+}
+
+bool SameScreen(const FrameInput& a, const FrameInput& b) {
+    return a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight && a.safeLeft == b.safeLeft &&
+           a.safeRight == b.safeRight && a.safeTop == b.safeTop && a.safeBottom == b.safeBottom;
+}
+
+// The slot of each question's history; the journal's letters.
+constexpr std::string_view kAnswerKinds = "fcptils";
+
+std::size_t AnswerSlot(char kind) {
+    return kAnswerKinds.find(kind);
+}
+
+// Each kind of answer is predicted to go on as it went (a playing music's position advances by
+// about a frame each frame); what is stored is the difference of the bit patterns, which is small.
+std::uint32_t Predict(std::uint32_t prev, std::uint32_t prevPrev) {
+    return prev + (prev - prevPrev);
+}
+
+void PutHeader(std::vector<std::uint8_t>& file, std::uint32_t rulesVersion, std::uint32_t bodySize) {
+    ByteWriter w(file);
+    for (std::uint8_t b : kMagic) w.U8(b);
+    w.U16(kRoundReplayFormatVersion);
+    w.U32(rulesVersion);
+    w.U32(bodySize);
+}
+
+}  // namespace
+
+RoundReplayWriter::RoundReplayWriter(std::size_t reserveBytes) {
+    m_body.reserve(reserveBytes);
+}
+
+void RoundReplayWriter::Begin(const RoundReplayStart& start, std::span<const ReplayPref> prefs) {
+    m_body.clear();
+    m_rulesVersion = start.rulesVersion;
+    m_last = FirstPrediction();
+    m_answerPrev.fill(0);
+    m_answerPrevPrev.fill(0);
+    ByteWriter w(m_body);
+    w.U8(static_cast<std::uint8_t>(start.stage));
+    for (std::uint32_t word : start.randomState) w.U32(word);
+    w.F32(start.musicStartSeek);
+    w.F64(start.frameClock);
+    w.Signed(start.coinsShown);
+    w.F32(start.coinBounceTime);
+    w.U8(start.audioSources ? 1 : 0);
+    w.Varint(prefs.size());
+    for (const ReplayPref& p : prefs) {
+        w.Text(p.key);
+        w.U8(p.isFloat ? 1 : 0);
+        if (p.isFloat) {
+            w.F32(p.floatValue);
+        } else {
+            w.Signed(p.intValue);
+        }
+    }
+}
+
+void RoundReplayWriter::Answers(std::span<const AudioAnswer> answers) {
+    ByteWriter w(m_body);
+    w.Varint(answers.size());
+    for (const AudioAnswer& a : answers) {
+        const std::size_t slot = AnswerSlot(a.kind);
+        w.U8(static_cast<std::uint8_t>(a.kind));
+        const auto bits = BitsAs<std::uint32_t>(a.value);
+        if (slot == std::string_view::npos) {
+            w.U32(bits);  // not a question the journal asks; the decoder refuses it
+            continue;
+        }
+        w.Signed(static_cast<std::int32_t>(bits - Predict(m_answerPrev[slot], m_answerPrevPrev[slot])));
+        m_answerPrevPrev[slot] = m_answerPrev[slot];
+        m_answerPrev[slot] = bits;
+    }
+}
+
+void RoundReplayWriter::Frame(const FrameInput& in, std::span<const AudioAnswer> answers) {
+    const double predictedReal = m_last.realTimeSinceStartup + static_cast<double>(in.unscaledDeltaTime);
+    std::uint8_t bits = 0;
+    if (BitsAs<std::uint32_t>(in.unscaledDeltaTime) != BitsAs<std::uint32_t>(m_last.unscaledDeltaTime)) bits |= kDelta;
+    if (BitsAs<std::uint64_t>(in.realTimeSinceStartup) != BitsAs<std::uint64_t>(predictedReal)) bits |= kRealTime;
+    if (in.tickCount != PredictedTick(in.realTimeSinceStartup)) bits |= kTickCount;
+    if (!SameScreen(in, m_last)) bits |= kScreen;
+    if (in.keysHeld != m_last.keysHeld || in.keysDown != 0) bits |= kKeys;
+    if (in.touchCount != 0) bits |= kTouches;
+    if (!answers.empty()) bits |= kAnswers;
+
+    ByteWriter w(m_body);
+    w.U8(static_cast<std::uint8_t>(ReplayStepKind::Frame));
+    w.U8(bits);
+    if (bits & kDelta) w.F32(in.unscaledDeltaTime);
+    if (bits & kRealTime) w.F64(in.realTimeSinceStartup);
+    if (bits & kTickCount)
+        w.Signed(static_cast<std::int64_t>(in.tickCount) -
+                 static_cast<std::int64_t>(PredictedTick(in.realTimeSinceStartup)));
+    if (bits & kScreen) {
+        w.Varint(static_cast<std::uint32_t>(in.screenWidth));
+        w.Varint(static_cast<std::uint32_t>(in.screenHeight));
+        w.F32(in.safeLeft);
+        w.F32(in.safeRight);
+        w.F32(in.safeTop);
+        w.F32(in.safeBottom);
+    }
+    if (bits & kKeys) {
+        w.Varint(in.keysHeld);
+        w.Varint(in.keysDown);
+    }
+    if (bits & kTouches) {
+        w.Varint(static_cast<std::uint32_t>(in.touchCount));
+        for (int i = 0; i < in.touchCount; ++i) {
+            const Touch& t = in.touches[static_cast<std::size_t>(i)];
+            w.Signed(t.fingerId);
+            w.F32(t.position.x);
+            w.F32(t.position.y);
+            w.U8(static_cast<std::uint8_t>(t.phase));
+        }
+    }
+    if (bits & kAnswers) Answers(answers);
+    m_last = in;
+}
+
+void RoundReplayWriter::Press(std::string_view handler, std::span<const AudioAnswer> answers) {
+    ByteWriter w(m_body);
+    w.U8(static_cast<std::uint8_t>(ReplayStepKind::Press));
+    w.Text(handler);
+    Answers(answers);
+}
+
+void RoundReplayWriter::AppPause(bool paused, std::span<const AudioAnswer> answers) {
+    ByteWriter w(m_body);
+    w.U8(static_cast<std::uint8_t>(paused ? ReplayStepKind::AppPause : ReplayStepKind::AppResume));
+    Answers(answers);
+}
+
+std::vector<std::uint8_t> RoundReplayWriter::Finish() const {
+    std::vector<std::uint8_t> body = m_body;
+    body.push_back(kEndOfSteps);
+    uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
+    std::vector<std::uint8_t> file;
+    file.reserve(kHeaderBytes + packedSize);
+    PutHeader(file, m_rulesVersion, static_cast<std::uint32_t>(body.size()));
+    file.resize(kHeaderBytes + packedSize);
+    compress2(file.data() + kHeaderBytes, &packedSize, body.data(), static_cast<uLong>(body.size()),
+              Z_BEST_COMPRESSION);
+    file.resize(kHeaderBytes + packedSize);
+    return file;
+}
+
+std::vector<std::uint8_t> EncodeRoundReplay(const RoundReplay& replay) {
+    RoundReplayWriter writer(replay.steps.size() * 8 + 256);
+    writer.Begin(replay.start, replay.prefs);
+    for (const ReplayStep& step : replay.steps) {
+        const std::span<const AudioAnswer> answers = replay.AnswersOf(step);
+        switch (step.kind) {
+            case ReplayStepKind::Frame:
+                writer.Frame(step.input, answers);
+                break;
+            case ReplayStepKind::Press:
+                writer.Press(step.handler, answers);
+                break;
+            case ReplayStepKind::AppPause:
+            case ReplayStepKind::AppResume:
+                writer.AppPause(step.kind == ReplayStepKind::AppPause, answers);
+                break;
+        }
+    }
+    return writer.Finish();
+}
+
+namespace {
+
+class BodyDecoder {
+public:
+    BodyDecoder(std::span<const std::uint8_t> body, RoundReplay& out) : m_in(body), m_out(out) {}
+
+    bool Decode(std::string* error) {
+        if (!Start() || !Prefs()) return Fail(error, "its beginning is damaged");
+        m_last = FirstPrediction();
+        for (;;) {
+            const std::uint8_t kind = m_in.U8();
+            if (!m_in.Good()) return Fail(error, "it is cut short: the end of its steps is missing");
+            if (kind == kEndOfSteps) break;
+            if (!Step(kind, error)) return false;
+        }
+        if (!m_in.AtEnd()) return Fail(error, "it holds bytes after its end");
+        return true;
+    }
+
+private:
+    bool Fail(std::string* error, std::string_view why) {
+        if (error->empty()) *error = "the replay is damaged: " + std::string(why);
+        return false;
+    }
+
+    bool Start() {
+        RoundReplayStart& s = m_out.start;
+        s.stage = m_in.U8();
+        for (std::uint32_t& word : s.randomState) word = m_in.U32();
+        s.musicStartSeek = m_in.F32();
+        s.frameClock = m_in.F64();
+        const std::int64_t coinsShown = m_in.Signed();
+        s.coinsShown = static_cast<int>(std::clamp<std::int64_t>(coinsShown, INT32_MIN, INT32_MAX));
+        s.coinBounceTime = m_in.F32();
+        const std::uint8_t flags = m_in.U8();
+        s.audioSources = (flags & 1u) != 0;
+        return m_in.Good() && flags <= 1 && s.stage <= kMaxStage && std::isfinite(s.musicStartSeek) &&
+               std::isfinite(s.frameClock) && std::isfinite(s.coinBounceTime) && s.coinsShown == coinsShown &&
+               (s.randomState[0] | s.randomState[1] | s.randomState[2] | s.randomState[3]) != 0;
+    }
+
+    bool Prefs() {
+        const std::uint64_t count = m_in.Varint();
+        if (count > kMaxPrefs) return false;
+        m_out.prefs.resize(static_cast<std::size_t>(count));
+        for (ReplayPref& p : m_out.prefs) {
+            p.key = m_in.Text(kMaxKeyBytes);
+            const std::uint8_t type = m_in.U8();
+            if (type > 1 || p.key.empty()) return false;
+            p.isFloat = type == 1;
+            if (p.isFloat) {
+                p.floatValue = m_in.F32();
+            } else {
+                const std::int64_t v = m_in.Signed();
+                if (v < INT32_MIN || v > INT32_MAX) return false;
+                p.intValue = static_cast<int>(v);
+            }
+        }
+        return m_in.Good();
+    }
+
+    bool Answers(ReplayStep& step) {
+        const std::uint64_t count = m_in.Varint();
+        if (count > kMaxAnswersPerStep || count > m_in.Remaining()) return false;
+        step.firstAnswer = static_cast<std::uint32_t>(m_out.answers.size());
+        step.answerCount = static_cast<std::uint32_t>(count);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const char kind = static_cast<char>(m_in.U8());
+            const std::size_t slot = AnswerSlot(kind);
+            if (slot == std::string_view::npos || !IsAudioAnswerKind(kind)) return false;
+            const std::int64_t diff = m_in.Signed();
+            if (diff < INT32_MIN || diff > INT32_MAX) return false;
+            const std::uint32_t bits =
+                Predict(m_prev[slot], m_prevPrev[slot]) + static_cast<std::uint32_t>(static_cast<std::int32_t>(diff));
+            m_prevPrev[slot] = m_prev[slot];
+            m_prev[slot] = bits;
+            m_out.answers.push_back({kind, BitsAs<float>(bits)});
+        }
+        return m_in.Good();
+    }
+
+    bool Frame(ReplayStep& step) {
+        const std::uint8_t bits = m_in.U8();
+        if (bits >= (1u << 7)) return false;
+        FrameInput in = m_last;
+        in.keysDown = 0;
+        in.touchCount = 0;
+        in.touches = {};
+        if (bits & kDelta) in.unscaledDeltaTime = m_in.F32();
+        in.realTimeSinceStartup =
+            (bits & kRealTime) ? m_in.F64() : m_last.realTimeSinceStartup + static_cast<double>(in.unscaledDeltaTime);
+        const std::int64_t tickDiff = (bits & kTickCount) ? m_in.Signed() : 0;
+        in.tickCount =
+            static_cast<std::uint32_t>(static_cast<std::int64_t>(PredictedTick(in.realTimeSinceStartup)) + tickDiff);
+        if (bits & kScreen) {
+            const std::uint64_t w = m_in.Varint(), h = m_in.Varint();
+            constexpr std::uint64_t kMaxScreen = 1u << 16;
+            if (w == 0 || h == 0 || w > kMaxScreen || h > kMaxScreen) return false;
+            in.screenWidth = static_cast<int>(w);
+            in.screenHeight = static_cast<int>(h);
+            in.safeLeft = m_in.F32();
+            in.safeRight = m_in.F32();
+            in.safeTop = m_in.F32();
+            in.safeBottom = m_in.F32();
+        }
+        if (bits & kKeys) {
+            const std::uint64_t held = m_in.Varint(), down = m_in.Varint();
+            constexpr std::uint64_t kAllKeys = (1u << static_cast<unsigned>(Key::Count)) - 1u;
+            if ((held | down) & ~kAllKeys) return false;
+            in.keysHeld = static_cast<std::uint32_t>(held);
+            in.keysDown = static_cast<std::uint32_t>(down);
+        }
+        if (bits & kTouches) {
+            const std::uint64_t count = m_in.Varint();
+            if (count == 0 || count > FrameInput::kMaxTouches) return false;
+            for (std::uint64_t i = 0; i < count; ++i) {
+                Touch t;
+                const std::int64_t finger = m_in.Signed();
+                if (finger < INT32_MIN || finger > INT32_MAX) return false;
+                t.fingerId = static_cast<int>(finger);
+                t.position.x = m_in.F32();
+                t.position.y = m_in.F32();
+                const std::uint8_t phase = m_in.U8();
+                if (phase > static_cast<std::uint8_t>(TouchPhase::Canceled)) return false;
+                t.phase = static_cast<TouchPhase>(phase);
+                in.AddTouch(t);
+            }
+        }
+        step.input = in;
+        m_last = in;
+        if (bits & kAnswers) return Answers(step);
+        return m_in.Good();
+    }
+
+    bool Step(std::uint8_t kind, std::string* error) {
+        if (kind > static_cast<std::uint8_t>(ReplayStepKind::AppResume))
+            return Fail(error, "a step of an unknown kind " + std::to_string(kind));
+        ReplayStep& step = m_out.steps.emplace_back();
+        step.kind = static_cast<ReplayStepKind>(kind);
+        bool ok = false;
+        switch (step.kind) {
+            case ReplayStepKind::Frame:
+                ok = Frame(step);
+                break;
+            case ReplayStepKind::Press:
+                step.handler = m_in.Text(kMaxHandlerBytes);
+                ok = !step.handler.empty() && Answers(step);
+                break;
+            case ReplayStepKind::AppPause:
+            case ReplayStepKind::AppResume:
+                ok = Answers(step);
+                break;
+        }
+        return ok || Fail(error, "step " + std::to_string(m_out.steps.size()) + " is malformed");
+    }
+
+    ByteReader m_in;
+    RoundReplay& m_out;
+    FrameInput m_last;
+    std::array<std::uint32_t, 16> m_prev{};
+    std::array<std::uint32_t, 16> m_prevPrev{};
+};
+
+}  // namespace
+
+bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std::string* error) {
+    *out = {};
+    error->clear();
+    ByteReader header(file);
+    bool magic = file.size() >= kHeaderBytes;
+    for (std::uint8_t b : kMagic) magic = magic && header.U8() == b;
+    if (!magic) {
+        *error = "not a round replay";
+        return false;
+    }
+    const std::uint16_t format = header.U16();
+    if (format != kRoundReplayFormatVersion) {
+        *error = "a replay of format version " + std::to_string(format) + ", this build reads version " +
+                 std::to_string(kRoundReplayFormatVersion);
+        return false;
+    }
+    const std::uint32_t rulesVersion = header.U32();
+    const std::uint32_t bodySize = header.U32();
+    if (bodySize == 0 || bodySize > kMaxBodyBytes) {
+        *error = "the replay is damaged: its size is impossible";
+        return false;
+    }
+    std::vector<std::uint8_t> body(bodySize);
+    uLongf unpacked = bodySize;
+    const std::span<const std::uint8_t> packed = file.subspan(kHeaderBytes);
+    uLong consumed = static_cast<uLong>(packed.size());
+    const int status = uncompress2(body.data(), &unpacked, packed.data(), &consumed);
+    if (status != Z_OK || unpacked != bodySize || consumed != packed.size()) {
+        *error = "the replay is damaged: its compressed body does not unpack";
+        return false;
+    }
+    RoundReplay decoded;
+    decoded.start.rulesVersion = rulesVersion;
+    decoded.steps.reserve(bodySize / 2);
+    if (!BodyDecoder(body, decoded).Decode(error)) return false;
+    decoded.start.rulesVersion = rulesVersion;
+    *out = std::move(decoded);
+    return true;
+}
+
+}  // namespace zorblent

@@ -1,0 +1,113 @@
+// A round replay: everything one round of the game was handed, in a compact versioned binary file,
+// so the round can be watched again or played through the game's rules by a server that checks
+// the time it claims.
+//
+// It holds the stage, the random generator's state as the round was entered, the saved progress
+// as it stood then, the frame clock and the coin wallet's display, and each step of the round in order: every frame's
+// input snapshot (delta, real time, tick count, screen, keys, touches) and every button press or app pause between
+// frames, each with the audio's answers to the questions the game asked during it (the music position the round clock
+// locks to, above all).
+//
+// The file: "ZRPL", the format version (u16) and the rules version (u32) it was recorded with,
+// the body's size (u32), then the body compressed with zlib. In the body each frame is written as
+// its differences from the frame before (a flag byte saying which parts changed) and each audio
+// answer as its difference from the value its kind was predicted to have: some 10 bytes a frame
+// before compression. Decoding checks everything and keeps nothing of a file it refuses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/replay/AudioAnswer.h"
+#include "platform/FrameInput.h"
+#include "platform/Random.h"
+
+namespace zorblent {
+
+inline constexpr std::uint16_t kRoundReplayFormatVersion = 1;
+
+// One saved value, as the round found it.
+struct ReplayPref {
+    std::string key;
+    bool isFloat = false;
+    int intValue = 0;
+    float floatValue = 0.0f;
+
+    friend bool operator==(const ReplayPref&, const ReplayPref&) = default;
+};
+
+enum class ReplayStepKind : std::uint8_t { Frame, Press, AppPause, AppResume };
+
+struct ReplayStep {
+    ReplayStepKind kind = ReplayStepKind::Frame;
+    FrameInput input;     // a frame's snapshot
+    std::string handler;  // a press's handler name
+    // This step's audio answers: answers[firstAnswer, firstAnswer + answerCount).
+    std::uint32_t firstAnswer = 0;
+    std::uint32_t answerCount = 0;
+};
+
+// What a round begins from.
+struct RoundReplayStart {
+    // The version of the round's rules it was played by; a checker plays only its own.
+    std::uint32_t rulesVersion = 0;
+    int stage = 0;
+    Random::State randomState{};
+    float musicStartSeek = 0.0f;  // where the music was cued for the round to begin
+    // The frame clock then, and the coin wallet's count-up and bounce that run on it: they decide
+    // when the wallet's coin sound is asked about, so the audio's answers follow them.
+    double frameClock = 0.0;
+    int coinsShown = 0;
+    float coinBounceTime = 0.0f;
+    bool audioSources = true;  // false: the round was played with no sound sources at all
+};
+
+struct RoundReplay {
+    RoundReplayStart start;
+    std::vector<ReplayPref> prefs;
+    std::vector<ReplayStep> steps;
+    std::vector<AudioAnswer> answers;
+
+    std::span<const AudioAnswer> AnswersOf(const ReplayStep& step) const {
+        return std::span<const AudioAnswer>(answers).subspan(step.firstAnswer, step.answerCount);
+    }
+};
+
+// Writes a round as it is played. Each step is appended to a buffer reserved up front, so a frame
+// of recording allocates nothing until the round outgrows the reserve (close to half an hour of play
+// for the default).
+class RoundReplayWriter {
+public:
+    explicit RoundReplayWriter(std::size_t reserveBytes = std::size_t{1} << 20);
+
+    // Starts a new replay; forgets the one being written.
+    void Begin(const RoundReplayStart& start, std::span<const ReplayPref> prefs);
+    void Frame(const FrameInput& input, std::span<const AudioAnswer> answers);
+    void Press(std::string_view handler, std::span<const AudioAnswer> answers);
+    void AppPause(bool paused, std::span<const AudioAnswer> answers);
+    // The finished file. Compresses, so it allocates: call it when the round is over.
+    std::vector<std::uint8_t> Finish() const;
+
+    std::size_t BodyBytes() const { return m_body.size(); }
+
+private:
+    void Answers(std::span<const AudioAnswer> answers);
+
+    std::vector<std::uint8_t> m_body;
+    std::uint32_t m_rulesVersion = 0;
+    FrameInput m_last;
+    std::array<std::uint32_t, 16> m_answerPrev{};
+    std::array<std::uint32_t, 16> m_answerPrevPrev{};
+};
+
+// The whole replay as a file, through the writer.
+std::vector<std::uint8_t> EncodeRoundReplay(const RoundReplay& replay);
+
+// Reads a replay file. False with the reason, and `out` left empty, for a file that is not a
+// replay, of another format version, damaged, cut short or holding impossible values.
+bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std::string* error);
+
+}  // namespace zorblent

@@ -1,0 +1,164 @@
+#include "replay/ReplayCheck.h"
+
+#include <cmath>
+
+#include "engine/replay/NumberText.h"
+#include "engine/replay/RoundReplay.h"
+#include "game/Game.h"
+#include "progress/PreferenceKeys.h"
+#include "progress/StageUnlock.h"
+#include "replay/RoundPlayer.h"
+#include "replay/RoundRules.h"
+
+namespace zorblent {
+
+namespace {
+
+template <typename Number>
+std::string Seconds(Number s) {
+    std::string text;
+    AppendNumber(text, s);
+    return text + " s";
+}
+
+const ReplayPref* FindPref(const RoundReplay& replay, std::string_view key) {
+    for (const ReplayPref& p : replay.prefs)
+        if (p.key == key) return &p;
+    return nullptr;
+}
+
+bool StageOpen(const RoundReplay& replay, int stage) {
+    if (stage == 0) return true;
+    const ReplayPref* best = FindPref(replay, IndexedKey(keys::kBestTime, stage - 1));
+    return best != nullptr && best->isFloat && best->floatValue >= kUnlockAtSeconds;
+}
+
+// Refuses frames no host could have handed the game; empty when all are possible.
+std::string CheckFrames(const RoundReplay& replay, const ReplayReport& report) {
+    double total = 0.0;
+    double lastReal = -INFINITY;
+    int frame = 0;
+    for (const ReplayStep& step : replay.steps) {
+        if (step.kind != ReplayStepKind::Frame) continue;
+        ++frame;
+        const float dt = step.input.unscaledDeltaTime;
+        if (!std::isfinite(dt) || !(dt > 0.0f) || dt > kMaxFrameDelta) {
+            return "frame " + std::to_string(frame) + " has a delta of " + Seconds(dt) +
+                   ", which no frame has (a frame lasts more than 0 s and at most " + Seconds(kMaxFrameDelta) + ")";
+        }
+        const double real = step.input.realTimeSinceStartup;
+        if (!std::isfinite(real) || real < lastReal)
+            return "frame " + std::to_string(frame) + " goes back in real time";
+        lastReal = real;
+        total += static_cast<double>(dt);
+    }
+    if (report.roundStartWall && report.reportWall) {
+        const double passed = *report.reportWall - *report.roundStartWall;
+        if (total > passed + kWallTimeToleranceSeconds) {
+            return "the frames add up to " + Seconds(total) + ", more than the " + Seconds(passed) +
+                   " that passed between the round's start and its report";
+        }
+    }
+    return {};
+}
+
+struct Played {
+    bool ok = false;
+    bool slowMotionUsed = false;
+    bool wentOnAfterEnd = false;
+};
+
+// Plays every step; false with the reason in the verdict when a step went another way.
+Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, bool drawsField, ReplayVerdict& verdict) {
+    Played played;
+    RoundPlayer player(assets);
+    if (!player.Enter(replay, drawsField, &verdict.reason)) return played;
+    Game& game = player.game();
+    std::size_t index = 0;
+    for (const ReplayStep& step : replay.steps) {
+        ++index;
+        if (game.m_gameState != GameState::Playing) {
+            played.wentOnAfterEnd = true;
+            break;
+        }
+        std::string error;
+        if (!player.Play(replay, step, &error)) {
+            verdict.reason = "step " + std::to_string(index) + " of the replay: " + error;
+            return played;
+        }
+        played.slowMotionUsed = played.slowMotionUsed || game.m_slowMotion;
+    }
+    verdict.end = EndStateOf(game);
+    verdict.digest = Digest(verdict.end);
+    verdict.timeReached = game.m_gameState == GameState::Playing ? game.m_timer : game.m_lastTime;
+    verdict.endedInMiss = game.m_gameState == GameState::PreGameOver || game.m_gameState == GameState::GameOver;
+    played.ok = true;
+    return played;
+}
+
+bool Decode(std::span<const std::uint8_t> file, RoundReplay& replay, ReplayVerdict& verdict) {
+    if (!DecodeRoundReplay(file, &replay, &verdict.reason)) return false;
+    if (replay.start.rulesVersion != kRoundRulesVersion) {
+        verdict.reason = "a replay of the round's rules version " + std::to_string(replay.start.rulesVersion) +
+                         ", this build plays version " + std::to_string(kRoundRulesVersion);
+        return false;
+    }
+    if (replay.start.stage >= kDifficultyCount) {
+        verdict.reason = "a replay of stage " + std::to_string(replay.start.stage) + ", which the game does not have";
+        return false;
+    }
+    verdict.stage = replay.start.stage;
+    return true;
+}
+
+}  // namespace
+
+ReplayVerdict PlayReplay(std::span<const std::uint8_t> file, ReplayAssets& assets, bool drawsField) {
+    ReplayVerdict verdict;
+    RoundReplay replay;
+    if (!Decode(file, replay, verdict)) return verdict;
+    verdict.accepted = PlaySteps(replay, assets, drawsField, verdict).ok;
+    return verdict;
+}
+
+ReplayVerdict CheckReplay(std::span<const std::uint8_t> file, const ReplayReport& report, ReplayAssets& assets) {
+    ReplayVerdict verdict;
+    RoundReplay replay;
+    if (!Decode(file, replay, verdict)) return verdict;
+    const auto refuse = [&](std::string reason) {
+        verdict.reason = std::move(reason);
+        return verdict;
+    };
+    if (replay.start.stage != report.stage) {
+        return refuse("a replay of stage " + std::string(DifficultyName(static_cast<Difficulty>(replay.start.stage))) +
+                      ", the report is of stage " +
+                      (report.stage >= 0 && report.stage < kDifficultyCount
+                           ? std::string(DifficultyName(static_cast<Difficulty>(report.stage)))
+                           : std::to_string(report.stage)));
+    }
+    if (!StageOpen(replay, replay.start.stage)) return refuse("a replay of a stage its progress has not opened");
+    if (std::string why = CheckFrames(replay, report); !why.empty()) return refuse(std::move(why));
+
+    const Played played = PlaySteps(replay, assets, false, verdict);
+    if (!played.ok) return verdict;
+    if (played.wentOnAfterEnd) return refuse("the replay goes on after its round ended");
+    if (!verdict.endedInMiss)
+        return refuse("the replay does not end in a miss: its round was still on at " + Seconds(verdict.timeReached));
+    if (!(std::fabs(verdict.timeReached - report.time) <= kClaimedTimeTolerance)) {
+        return refuse("the replay reaches " + Seconds(verdict.timeReached) + ", not the reported " +
+                      Seconds(report.time));
+    }
+    if (played.slowMotionUsed) {
+        const ReplayPref* coins = FindPref(replay, keys::kCoins);
+        const int held = coins != nullptr && !coins->isFloat ? coins->intValue : 0;
+        if (held <= 0) return refuse("slow motion was used with no coins");
+        if (report.coinsHeld && held > *report.coinsHeld) {
+            return refuse("slow motion was used with " + std::to_string(held) + " coins, the player held " +
+                          std::to_string(*report.coinsHeld));
+        }
+    }
+    verdict.accepted = true;
+    return verdict;
+}
+
+}  // namespace zorblent
