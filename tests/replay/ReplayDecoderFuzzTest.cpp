@@ -30,8 +30,8 @@ protected:
 };
 
 std::vector<std::uint8_t> Body(const std::vector<std::uint8_t>& file) {
-    const std::uint32_t size =
-        file[10] | (file[11] << 8) | (file[12] << 16) | (static_cast<std::uint32_t>(file[13]) << 24);
+    const std::uint32_t size = std::uint32_t{file[10]} | (std::uint32_t{file[11]} << 8) |
+                               (std::uint32_t{file[12]} << 16) | (std::uint32_t{file[13]} << 24);
     std::vector<std::uint8_t> body(size);
     uLongf unpacked = size;
     EXPECT_EQ(uncompress(body.data(), &unpacked, file.data() + 14, static_cast<uLong>(file.size() - 14)), Z_OK);
