@@ -13,9 +13,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-manrope fonts-noto-cjk fonts-font-awesome
   python3-fonttools
   xvfb xauth
-  clang libclang-rt-14-dev
   emscripten chromium brotli
-  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common clang libclang-rt-14-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common
 )
 # node's package manager drives the browser test's npm package; a machine whose node already
 # brings npm (another node distribution) keeps it, as Debian's npm would conflict with it.
