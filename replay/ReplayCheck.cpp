@@ -77,7 +77,7 @@ Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, bool drawsFiel
     std::size_t index = 0;
     for (const ReplayStep& step : replay.steps) {
         ++index;
-        if (game.m_gameState != GameState::Playing) {
+        if (game.m_gameState != GameState::Playing && game.m_gameState != GameState::Tutorial) {
             played.wentOnAfterEnd = true;
             break;
         }

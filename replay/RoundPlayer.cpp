@@ -125,7 +125,7 @@ bool RoundPlayer::Enter(const RoundReplay& replay, bool drawsField, std::string*
         *error = "the replay's random generator state is impossible";
         return false;
     }
-    game.SetGameState(GameState::Playing);
+    game.SetGameState(replay.start.throughTutorial ? GameState::Tutorial : GameState::Playing);
     return true;
 }
 

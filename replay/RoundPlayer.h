@@ -4,7 +4,8 @@
 // than the round did, and playing stops there.
 //
 // The round is entered as the game enters it, from the replay's start: the saved progress loaded,
-// the stage chosen, the music cued, the random generator where it stood, then Playing.
+// the stage chosen, the music cued, the random generator where it stood, then Playing (or the
+// tutorial, for a round that began with it).
 #pragma once
 
 #include <memory>

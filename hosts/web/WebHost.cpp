@@ -11,6 +11,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/SettingsFile.h"
 #include "platform/Layout.h"
+#include "replay/EndState.h"
 
 namespace zorblent {
 
@@ -120,7 +121,10 @@ bool WebHost::Start(std::string* error) {
                                         std::fprintf(stderr, "zorblent: music cache: %s\n", line.c_str());
                                     }));
         problems = m_mixer->Problems();
-        m_audio.SetTarget(m_mixer.get());
+        m_journal = std::make_unique<AudioJournal>(*m_mixer);
+        m_audio.SetTarget(m_journal.get());
+        m_rounds = std::make_unique<RoundCapture>(*m_journal);
+        m_rounds->onRoundReplay = [this](const std::vector<std::uint8_t>& replay) { KeepRoundReplay(replay); };
     }
     if (problems.empty()) {
         m_game = std::make_unique<Game>(m_platform, m_scene);
@@ -278,7 +282,24 @@ void WebHost::UpdateAppPause() {
         m_fingers.Clear();
         m_keysHeld = 0;
     }
+    m_rounds->BeforeStep(*m_game);
     m_game->OnAppPause(m_appPaused);
+    m_rounds->AfterAppPause(*m_game, m_appPaused);
+}
+
+void WebHost::CallHandler(std::string_view handler) {
+    m_rounds->BeforeStep(*m_game);
+    m_game->CallHandler(handler);
+    m_rounds->AfterPress(*m_game, handler);
+}
+
+// As the desktop keeps them: the last round of each stage, and its best.
+void WebHost::KeepRoundReplay(const std::vector<std::uint8_t>& replay) {
+    m_lastRoundDigest = Digest(EndStateOf(*m_game));
+    const auto stage = static_cast<std::size_t>(m_game->m_difficulty);
+    const std::string suffix = std::to_string(stage) + ".zrp";
+    m_replays.Keep("last-" + suffix, replay);
+    if (m_game->m_bestTime[stage] == m_game->m_lastTime) m_replays.Keep("best-" + suffix, replay);
 }
 
 void WebHost::CallClickedHandlers() {
@@ -289,7 +310,7 @@ void WebHost::CallClickedHandlers() {
             continue;
         }
         const std::string& handler = clicked->button->onClick;
-        if (!handler.empty()) m_game->CallHandler(handler);
+        if (!handler.empty()) CallHandler(handler);
     }
 }
 
@@ -330,8 +351,10 @@ void WebHost::Frame() {
         input.touchCount = 0;
     }
     const double t0 = emscripten_get_now();
+    m_rounds->BeforeStep(*m_game);
     m_time.BeginFrame(input);
     m_game->Tick();
+    m_rounds->AfterFrame(*m_game, input);
     m_servicesScreen.Update(m_gameServices);
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_canvas.PixelWidth(), m_canvas.PixelHeight());
@@ -366,6 +389,16 @@ std::string WebHost::Query(std::string_view what) {
     } else if (what == "work") {
         for (const float ms : m_work) m_answer += std::to_string(ms) + " ";
         m_work.clear();
+    } else if (what == "replay" && m_rounds) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (const std::uint8_t b : m_rounds->LastReplay()) {
+            m_answer += kHex[b >> 4];
+            m_answer += kHex[b & 15];
+        }
+    } else if (what == "replay-digest") {
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(m_lastRoundDigest));
+        m_answer = digest;
     } else if (what.starts_with("rect:")) {
         const Element* element = m_scene.Find(what.substr(5));
         if (element != nullptr && element->IsShown()) {

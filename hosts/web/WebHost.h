@@ -20,6 +20,7 @@
 #include "engine/input/TouchTracker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
+#include "engine/replay/AudioJournal.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalServicesScreen.h"
 #include "engine/text/FolderTextResources.h"
@@ -31,6 +32,8 @@
 #include "hosts/web/WebAudioDevice.h"
 #include "hosts/web/WebCanvas.h"
 #include "hosts/web/WebPreferences.h"
+#include "hosts/web/WebReplayShelf.h"
+#include "replay/RoundCapture.h"
 
 namespace zorblent {
 
@@ -57,7 +60,8 @@ public:
 
     // What the page's test and benchmark read: the game's state, whether the music is loaded, the
     // audio's state and the frames heard, an element's rectangle in CSS pixels from the page's top
-    // left, a saved value, and the work of the frames since the last read.
+    // left, a saved value, the work of the frames since the last read, and the last round's replay
+    // (in hexadecimal) with its end state's digest.
     std::string Query(std::string_view what);
     // The stand-in player of the benchmark: it plays through the same touch input as a finger.
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
@@ -85,6 +89,8 @@ private:
     void PointerUp(int finger, Vec2 point);
     void UpdateAppPause();
     void CallClickedHandlers();
+    void CallHandler(std::string_view handler);
+    void KeepRoundReplay(const std::vector<std::uint8_t>& replay);
     void ReleasePressedButton(int finger);
     FrameInput BuildInput();
     CanvasMetrics Metrics() const;
@@ -116,6 +122,11 @@ private:
     IndexedDbByteStore m_musicCache;  // made themes, kept for later visits
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<WebAudioDevice> m_audioDevice;
+    std::unique_ptr<AudioJournal> m_journal;  // between the game and the mixer, for the replays
+    // Every round's replay, kept in the page's IndexedDB; the last one's end state as its digest.
+    std::unique_ptr<RoundCapture> m_rounds;
+    WebReplayShelf m_replays;
+    std::uint64_t m_lastRoundDigest = 0;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;
