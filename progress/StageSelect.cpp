@@ -83,6 +83,7 @@ void Game::RefreshStageSelectContents() {
     stageSelectLocked->SetActive(!playable);
     stageSelectShareAndroid->SetActive(playable && m_bestTime[di] > 0.0f);
     stageSelectShareiOS->SetActive(false);
+    stageSelectWatch->SetActive(playable && m_platform.replays != nullptr && m_platform.replays->HasBestRound(d));
 }
 
 std::string_view Game::GetTimeString(float seconds) {
@@ -115,6 +116,23 @@ void Game::OnStageSelectStartPromptPressed() {
     }
     SetGameState(NextRoundStartState(true));
     PlaySound(soundUIAccept);
+}
+
+void Game::OnStageSelectWatchPressed() {
+    if (m_platform.replays == nullptr || !m_platform.replays->HasBestRound(static_cast<int>(m_difficulty))) {
+        PlaySound(soundUIDenied);
+        return;
+    }
+    PlaySound(soundUIAccept);
+    m_platform.replays->WatchBestRound(static_cast<int>(m_difficulty));
+}
+
+void Game::ReturnFromWatching() {
+    m_stateTimer = 0.0f;
+    if (m_musicCurrent == nullptr) return;
+    m_musicCurrent->SetPitch(1.0f);
+    m_musicCurrent->SetTime(0.0f);
+    if (!m_musicCurrent->IsPlaying()) m_musicCurrent->Play();
 }
 
 void Game::OnStageSelectLockedPressed() {

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "replay/ReplayViewer.h"
 #include "tests/round/RoundScenario.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ShippedReplayAssets.h"
 
 namespace zorblent {
 namespace {
@@ -73,6 +75,47 @@ TEST_F(SteadyState, AnAutoplayedRoundAllocatesNothingFrameToFrame) {
     EXPECT_EQ(CountFrames(200, &bot), 0) << "the countdown and the resume";
     EXPECT_EQ(CountFrames(600, &bot), 0) << "after the pause";
     ASSERT_EQ(game().m_gameState, GameState::Playing);
+}
+
+class NoFonts final : public Fonts {
+public:
+    const Font* Find(std::string_view) const override { return nullptr; }
+};
+
+// Watching a round's replay: its frames, paused, at double speed and held at its end.
+TEST_F(SteadyState, WatchingAReplayAllocatesNothingFrameToFrame) {
+    BootWithAudio();
+    SetProgress(100.0f);
+    StartRound(Difficulty::Hard);
+    AutoplaySettings settings;
+    settings.missAfterSeconds = 30.0f;
+    Autoplay bot(settings);
+    while (game().m_gameState == GameState::Playing) {
+        StepAutoplay(bot, *host, kDelta);
+        host->Frame(kDelta);
+    }
+    NoFonts fonts;
+    ScriptedAudio music;
+    ReplayViewer viewer(ShippedReplayAssets(), fonts, music);
+    std::string error;
+    ASSERT_TRUE(viewer.Start(host->rounds().LastReplay(), &error)) << error;
+    FrameInput input;
+    input.unscaledDeltaTime = kDelta;
+    const auto count = [&](int frames) {
+        const std::int64_t before = alloc::Allocations();
+        for (int i = 0; i < frames; ++i) viewer.Advance(input);
+        return alloc::Allocations() - before;
+    };
+    count(420);  // warm: the first coins write their keys, as in the round
+    EXPECT_EQ(count(300), 0);
+    viewer.Press("OnWatchingPausePressed");
+    EXPECT_EQ(count(60), 0) << "paused";
+    viewer.Press("OnWatchingPausePressed");
+    viewer.Press("OnWatchingSpeedPressed");
+    EXPECT_EQ(count(300), 0) << "at double speed";
+    count(1200);
+    ASSERT_TRUE(viewer.Ended());
+    EXPECT_EQ(count(60), 0) << "held at the end";
 }
 
 TEST_F(SteadyState, TheGameOverScreenAllocatesNothing) {
