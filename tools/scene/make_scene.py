@@ -646,24 +646,27 @@ def playing():
 
 def watching():
     """The controls over a replay being watched, on the game the host's viewer plays it on: in the
-    main button's row, which a round leaves empty, so the round looks as it did."""
+    bottom row's outer slots and beyond, which a round leaves empty (slow motion has the centre),
+    so the round looks as it did."""
     title_h = line_box(CAPTION) + 16
-    pause = round_button("watchingPause", "pause", "OnWatchingPausePressed", at(0, 0, ROUND_BUTTON, ROUND_BUTTON),
-                         ROUND_BUTTON, icon("watchingPlayIcon", "play", round(ROUND_BUTTON * ICON_SHARE)),
+    title_y = ROUND_BUTTON / 2 + GAP / 2 + title_h / 2
+    size = round(ROUND_BUTTON * ICON_SHARE)
+    pause = round_button("watchingPause", "pause", "OnWatchingPausePressed", at(SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
+                         ROUND_BUTTON, el("watchingPlayIcon", at(0, 0, size, size), image=img("icon:play"), active=False),
                          comment="Pauses and goes on; the game shows its pause or its play icon.")
-    return el("watching", at(0, PRIMARY_Y, 3 * ROUND_BUTTON + 2 * SLOT_X, ROUND_BUTTON + GAP + title_h, BOTTOM),
-              el("watchingTitle", at(0, 0, 360, title_h, TOP, PIVOT_TOP),
+    return el("watching", at(0, BOTTOM_ROW_Y, CANVAS_W - 2 * MARGIN, ROUND_BUTTON, BOTTOM),
+              el("watchingTitle", at(-SLOT_X, title_y, 2 * ROUND_BUTTON, title_h),
                  el("watchingTitleText", stretch(8), text=fitted("REPLAY", CAPTION, HEADING_FONT)),
                  image=img("pill", PLATE)),
-              el("watchingControls", at(0, ROUND_BUTTON / 2, 3 * ROUND_BUTTON + 2 * SLOT_X, ROUND_BUTTON, BOTTOM),
-                 round_button("watchingLeave", "cross", "OnWatchingLeavePressed",
-                              at(-SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON), ROUND_BUTTON),
-                 pause,
-                 round_button("watchingSpeed", "fast", "OnWatchingSpeedPressed",
-                              at(SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON), ROUND_BUTTON,
-                              comment="Double speed and back; its icon is gold while fast.")),
+              round_button("watchingLeave", "cross", "OnWatchingLeavePressed", at(-SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
+                           ROUND_BUTTON),
+              pause,
+              round_button("watchingSpeed", "fast", "OnWatchingSpeedPressed",
+                           at(SLOT_X + ROUND_BUTTON + GAP, 0, ROUND_BUTTON, ROUND_BUTTON), ROUND_BUTTON,
+                           comment="Double speed and back; its icon is gold while fast."),
               active=False,
-              comment="Shown by the game a replay is watched on; the round's own buttons do nothing there.")
+              comment="Shown by the game a replay is watched on; the round's own buttons do nothing there "
+                      "but its pause, which pauses the watching.")
 
 
 def pause_overlay():
