@@ -8,7 +8,7 @@ namespace zorblent {
 class ReplayShelf {
 public:
     virtual ~ReplayShelf() = default;
-    virtual bool HasBestRound(int stage) const = 0;
+    virtual bool HasBestRound(int stage) = 0;
     // Starts watching it, between frames; nothing happens when it cannot be read.
     virtual void WatchBestRound(int stage) = 0;
 };
