@@ -57,6 +57,19 @@ bool ReplayViewer::Start(std::span<const std::uint8_t> file, std::string* error)
     return true;
 }
 
+std::unique_ptr<ReplayViewer> ReplayViewer::Open(std::unique_ptr<ReplayAssets>& assets, const std::string& assetDir,
+                                                 const Fonts& fonts, Audio& music, std::span<const std::uint8_t> file,
+                                                 std::string* error) {
+    if (!assets) {
+        auto read = std::make_unique<ReplayAssets>();
+        if (!read->Read(assetDir, error)) return nullptr;
+        assets = std::move(read);
+    }
+    auto viewer = std::make_unique<ReplayViewer>(*assets, fonts, music);
+    if (!viewer->Start(file, error)) return nullptr;
+    return viewer;
+}
+
 void ReplayViewer::Press(std::string_view handler) {
     if (m_game == nullptr) return;
     if (handler == "OnPlayingPausedPressed") handler = "OnWatchingPausePressed";

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ public:
     // Reads the replay and enters its round; false with the reason for a replay that cannot be
     // played (damaged, of another version, its game not starting).
     bool Start(std::span<const std::uint8_t> file, std::string* error);
+    // A host's way in: reads the scene and language files of `assetDir` into `assets` the first
+    // time (kept there for later viewers), then starts a viewer on `file`; null with the reason.
+    static std::unique_ptr<ReplayViewer> Open(std::unique_ptr<ReplayAssets>& assets, const std::string& assetDir,
+                                              const Fonts& fonts, Audio& music, std::span<const std::uint8_t> file,
+                                              std::string* error);
     // One frame of the host: its keys, then the replay's frames that fall within its delta (none
     // while paused, twice as many while fast). Allocates nothing.
     void Advance(const FrameInput& host);

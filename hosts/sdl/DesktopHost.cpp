@@ -423,13 +423,9 @@ void DesktopHost::WatchBestRound(int stage) {
 }
 
 bool DesktopHost::WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
-    if (!m_replayAssets) {
-        auto assets = std::make_unique<ReplayAssets>();
-        if (!assets->Read(m_options.assetDir, error)) return false;
-        m_replayAssets = std::move(assets);
-    }
-    auto viewer = std::make_unique<ReplayViewer>(*m_replayAssets, m_fonts, *m_mixer);
-    if (!viewer->Start(replay, error)) return false;
+    std::unique_ptr<ReplayViewer> viewer =
+        ReplayViewer::Open(m_replayAssets, m_options.assetDir, m_fonts, *m_mixer, replay, error);
+    if (!viewer) return false;
     m_viewer = std::move(viewer);
     m_onWatchLeft = std::move(onLeft);
     m_viewerPointer = UiPointer();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
@@ -70,9 +71,11 @@ WebHost::WebHost(WebOptions options)
                  m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(BrowserLanguage());
     m_work.reserve(kMostWorkSamples);
+    m_platform.replays = this;
 }
 
 WebHost::~WebHost() {
+    m_viewer.reset();  // before the mixer its music plays on
     m_renderer.reset();
     m_audioDevice.reset();
 }
@@ -138,6 +141,7 @@ bool WebHost::Start(std::string* error) {
     m_pointer.Attach(m_scene);
     m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
     m_platform.canvas = Metrics();
+    m_replays.ReadBestRounds();
     m_game->Initialize();
     m_game->OnFirstFrame();
     RegisterEvents();
@@ -186,7 +190,7 @@ EM_BOOL WebHost::OnTouch(int type, const EmscriptenTouchEvent* event, void* self
 EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     auto& host = *static_cast<WebHost*>(self);
     if (type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
-        host.m_pointer.Hover({}, false);
+        host.ShownPointer().Hover({}, false);
         return EM_FALSE;
     }
     const Vec2 p = host.m_canvas.ToPixels(static_cast<double>(event->targetX), static_cast<double>(event->targetY));
@@ -200,7 +204,7 @@ EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* self
             if (leftButton) host.PointerUp(kMouseFinger, p);
             return EM_FALSE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            host.m_pointer.Hover(p, true);
+            host.ShownPointer().Hover(p, true);
             if ((event->buttons & 1) != 0) host.PointerMove(kMouseFinger, p);
             break;
         default:
@@ -224,6 +228,8 @@ EM_BOOL WebHost::OnKey(int type, const EmscriptenKeyboardEvent* event, void* sel
 }
 
 void WebHost::PointerDown(int finger, Vec2 point) {
+    // A watched replay takes the presses, for its controls; nothing reaches the game.
+    if (m_viewer) return m_viewerPointer.Press(finger, point, m_viewer->scene(), m_platform.canvas);
     m_touches.Down(finger, point);
     m_pointer.Press(finger, point, m_scene, m_platform.canvas);
     if (m_servicesScreen.IsOpen() || finger < 0 || finger >= UiPointer::kMaxFingers) return;
@@ -241,11 +247,13 @@ void WebHost::ReleasePressedButton(int finger) {
 }
 
 void WebHost::PointerMove(int finger, Vec2 point) {
+    if (m_viewer) return m_viewerPointer.Move(finger, point);
     m_touches.Move(finger, point);
     m_pointer.Move(finger, point);
 }
 
 void WebHost::PointerUp(int finger, Vec2 point) {
+    if (m_viewer) return m_viewerPointer.Release(finger, point, m_viewer->scene(), m_platform.canvas);
     m_touches.Up(finger, point);
     m_pointer.Release(finger, point, m_scene, m_platform.canvas);
     ReleasePressedButton(finger);
@@ -275,6 +283,7 @@ void WebHost::SetPageHidden(bool hidden) {
 void WebHost::UpdateAppPause() {
     if (m_hidden == m_appPaused) return;
     m_appPaused = m_hidden;
+    if (m_appPaused && m_viewer && !m_viewer->game().m_watchingPaused) m_viewer->Press("OnWatchingPausePressed");
     if (m_appPaused) {
         m_touches.CancelAll();
         m_pointer.CancelAll();
@@ -297,9 +306,37 @@ void WebHost::CallHandler(std::string_view handler) {
 void WebHost::KeepRoundReplay(const std::vector<std::uint8_t>& replay) {
     m_lastRoundDigest = Digest(EndStateOf(*m_game));
     const auto stage = static_cast<std::size_t>(m_game->m_difficulty);
-    const std::string suffix = std::to_string(stage) + ".zrp";
-    m_replays.Keep("last-" + suffix, replay);
-    if (m_game->m_bestTime[stage] == m_game->m_lastTime) m_replays.Keep("best-" + suffix, replay);
+    m_replays.Keep(static_cast<int>(stage), m_game->m_bestTime[stage] == m_game->m_lastTime, replay);
+}
+
+bool WebHost::WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
+    std::unique_ptr<ReplayViewer> viewer =
+        ReplayViewer::Open(m_replayAssets, m_options.assetDir, m_fonts, *m_mixer, replay, error);
+    if (!viewer) return false;
+    m_viewer = std::move(viewer);
+    m_onWatchLeft = std::move(onLeft);
+    m_viewerPointer = UiPointer();
+    m_viewerPointer.Attach(m_viewer->scene());
+    return true;
+}
+
+// A frame while a replay is watched: its controls, its frames, its picture; the game waits.
+void WebHost::WatchFrame(const FrameInput& input) {
+    m_pointer.TakeClicks();  // a press that began before the watching lands on nothing
+    for (const Element* clicked : m_viewerPointer.TakeClicks()) m_viewer->Press(clicked->button->onClick);
+    m_viewer->Advance(input);
+    if (m_viewer->Left()) {
+        if (!m_viewer->Problem().empty())
+            std::fprintf(stderr, "zorblent: the replay stopped: %s\n", m_viewer->Problem().c_str());
+        m_viewer.reset();
+        m_game->ReturnFromWatching();
+        if (m_onWatchLeft) std::exchange(m_onWatchLeft, nullptr)();
+        m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_canvas.PixelWidth(), m_canvas.PixelHeight());
+        return;
+    }
+    m_viewerPointer.Update(input.unscaledDeltaTime, m_viewer->scene(), m_platform.canvas);
+    m_renderer->Render(m_viewer->scene(), m_platform.canvas, &m_viewerPointer, m_canvas.PixelWidth(),
+                       m_canvas.PixelHeight());
 }
 
 void WebHost::CallClickedHandlers() {
@@ -341,6 +378,18 @@ void WebHost::Frame() {
     if (!audioNote.empty()) m_app.Log(audioNote);
     if (m_canvas.UpdateSize()) m_platform.canvas = Metrics();
     m_answers.Drain();
+    if (m_bestRoundAsked) {
+        const std::vector<std::uint8_t> best = m_replays.Best(*m_bestRoundAsked);
+        m_bestRoundAsked.reset();
+        std::string error;
+        if (!WatchReplay(best, nullptr, &error))
+            std::fprintf(stderr, "zorblent: the best round cannot be watched: %s\n", error.c_str());
+    }
+    if (m_viewer) {
+        WatchFrame(BuildInput());
+        ++m_frames;
+        return;
+    }
     CallClickedHandlers();
     m_autoplay.Play(*m_game, m_botTouches);
     FrameInput input = BuildInput();
@@ -399,8 +448,10 @@ std::string WebHost::Query(std::string_view what) {
         char digest[17];
         std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(m_lastRoundDigest));
         m_answer = digest;
+    } else if (what == "watching") {
+        m_answer = !m_viewer ? "no" : m_viewer->Ended() ? "ended" : "playing";
     } else if (what.starts_with("rect:")) {
-        const Element* element = m_scene.Find(what.substr(5));
+        const Element* element = ShownScene().Find(what.substr(5));
         if (element != nullptr && element->IsShown()) {
             // The element's rectangle in drawing-buffer pixels from the bottom left, then in CSS
             // pixels from the top left, as the page's events give them.

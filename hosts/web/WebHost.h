@@ -9,7 +9,10 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@
 #include "hosts/web/WebCanvas.h"
 #include "hosts/web/WebPreferences.h"
 #include "hosts/web/WebReplayShelf.h"
+#include "replay/ReplayViewer.h"
 #include "replay/RoundCapture.h"
 
 namespace zorblent {
@@ -44,7 +48,7 @@ struct WebOptions {
     std::string progressName = "zorblent/progress.txt";  // the key in the browser's storage
 };
 
-class WebHost {
+class WebHost final : private ReplayShelf {
 public:
     explicit WebHost(WebOptions options);
     ~WebHost();
@@ -65,6 +69,16 @@ public:
     std::string Query(std::string_view what);
     // The stand-in player of the benchmark: it plays through the same touch input as a finger.
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
+
+    // Starts watching a round replay (the bytes of a kept replays/*.zrp, or of one downloaded from
+    // the score server): from the next frame its round plays in place of the game, which waits
+    // untouched (no saved progress, coins or attempts change), until the player leaves it; `onLeft`
+    // is called then, between frames. False with the reason, nothing changed, for a replay that
+    // cannot be played.
+    bool WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error);
+    bool Watching() const { return m_viewer != nullptr; }
+    // A kept best round, as the page read it at the start.
+    void BestRoundArrived(int stage, std::span<const std::uint8_t> bytes) { m_replays.Arrived(stage, bytes); }
 
 private:
     // The bot's finger, on the last touch slot (it lifts one before it puts down the next).
@@ -91,6 +105,12 @@ private:
     void CallClickedHandlers();
     void CallHandler(std::string_view handler);
     void KeepRoundReplay(const std::vector<std::uint8_t>& replay);
+    // The game's offer to watch a stage's best round (ReplayShelf); the watching starts at the next frame.
+    bool HasBestRound(int stage) override { return !m_replays.Best(stage).empty(); }
+    void WatchBestRound(int stage) override { m_bestRoundAsked = stage; }
+    void WatchFrame(const FrameInput& input);
+    Scene& ShownScene() { return m_viewer ? m_viewer->scene() : m_scene; }
+    UiPointer& ShownPointer() { return m_viewer ? m_viewerPointer : m_pointer; }
     void ReleasePressedButton(int finger);
     FrameInput BuildInput();
     CanvasMetrics Metrics() const;
@@ -127,6 +147,11 @@ private:
     std::unique_ptr<RoundCapture> m_rounds;
     WebReplayShelf m_replays;
     std::uint64_t m_lastRoundDigest = 0;
+    std::optional<int> m_bestRoundAsked;
+    std::unique_ptr<ReplayAssets> m_replayAssets;  // read when a replay is first watched
+    std::unique_ptr<ReplayViewer> m_viewer;
+    std::function<void()> m_onWatchLeft;
+    UiPointer m_viewerPointer;  // on the replay's scene while one is watched
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;

@@ -25,6 +25,17 @@ protected:
         return alloc::Allocations() - before;
     }
 
+    // A round of `stage`, autoplayed until the bot misses on purpose after `missAfter` seconds.
+    void PlayRoundMissing(Difficulty stage, float missAfter) {
+        BootWithAudio();
+        SetProgress(100.0f);
+        StartRound(stage);
+        AutoplaySettings settings;
+        settings.missAfterSeconds = missAfter;
+        Autoplay bot(settings);
+        Autoplayed(bot, [] { return false; });
+    }
+
     // The first frames of a screen may size buffers; the steady state starts after them.
     std::int64_t CountScreen(int frames = 600) {
         host->Frames(60);
@@ -84,16 +95,7 @@ public:
 
 // Watching a round's replay: its frames, paused, at double speed and held at its end.
 TEST_F(SteadyState, WatchingAReplayAllocatesNothingFrameToFrame) {
-    BootWithAudio();
-    SetProgress(100.0f);
-    StartRound(Difficulty::Hard);
-    AutoplaySettings settings;
-    settings.missAfterSeconds = 30.0f;
-    Autoplay bot(settings);
-    while (game().m_gameState == GameState::Playing) {
-        StepAutoplay(bot, *host, kDelta);
-        host->Frame(kDelta);
-    }
+    PlayRoundMissing(Difficulty::Hard, 30.0f);
     NoFonts fonts;
     ScriptedAudio music;
     ReplayViewer viewer(ShippedReplayAssets(), fonts, music);
@@ -119,13 +121,7 @@ TEST_F(SteadyState, WatchingAReplayAllocatesNothingFrameToFrame) {
 }
 
 TEST_F(SteadyState, TheGameOverScreenAllocatesNothing) {
-    BootWithAudio();
-    SetProgress(100.0f);
-    StartRound(Difficulty::Medium);
-    AutoplaySettings settings;
-    settings.missAfterSeconds = 5.0f;
-    Autoplay bot(settings);
-    Autoplayed(bot, [] { return false; });
+    PlayRoundMissing(Difficulty::Medium, 5.0f);
     ASSERT_TRUE(host->RunUntil([&] { return game().m_gameState == GameState::GameOver; }, 120));
     EXPECT_EQ(CountScreen(), 0);
 }

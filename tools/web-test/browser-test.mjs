@@ -7,7 +7,8 @@
 // browser offline reloads and plays again from the offline copy, then lets the autoplay bot play a
 // round. The replays of the first round (with its tutorial) and of the bot's are taken out of the
 // page and played natively (zorblent-sim --check-replay, ZORBLENT_SIM or build/): the same end
-// state as the page's, bit for bit. Around that: a damaged saved
+// state as the page's, bit for bit. The stage's best round, read back from IndexedDB after the
+// reload, is then watched from the stage select, at double speed, to its end and left. Around that: a damaged saved
 // progress at the start, a storage that refuses writes and a new build served at the end.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -122,6 +123,22 @@ async function autoplayedRound(page, fingers) {
   await page.evaluate(() => Module._zorblent_autoplay(0, 0));
 }
 
+// The stage select offers the stage's best round; watching it to its end changes nothing saved.
+async function watchBest(page, fingers) {
+  await tapUntil(page, fingers, "gameOverStageSelect", "StageSelect", 20);
+  await sleep(500);
+  const before = await storedProgress(page);
+  await fingers.tapElement(page, "stageSelectWatch");
+  await until("the watching", async () => (await query(page, "watching")) !== "no", 10);
+  await fingers.tapElement(page, "watchingSpeed");
+  await until("the replay's end", async () => (await query(page, "watching")) === "ended", 90);
+  await fingers.tapElement(page, "watchingLeave");
+  await until("the end of the watching", async () => (await query(page, "watching")) === "no", 10);
+  await sleep(500);
+  check((await query(page, "state")) === "StageSelect" && (await storedProgress(page)) === before,
+    "the best round, kept in IndexedDB, is watched from the stage select to its end, and nothing saved changes");
+}
+
 let server = await startServer(site);
 const { browser, context } = await launch();
 try {
@@ -195,6 +212,7 @@ try {
   check(attempts(savedInts(await storedProgress(page))) > attempts(saved), "the offline round's attempt is saved");
   await autoplayedRound(page, fingers2);
   await replaysNatively(page, "an autoplayed round");
+  await watchBest(page, fingers2);
 
   // A storage that refuses every write (full, or a private window): logged, the game goes on, and
   // what it has stays in memory.
