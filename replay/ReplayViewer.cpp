@@ -50,6 +50,8 @@ bool ReplayViewer::Start(std::span<const std::uint8_t> file, std::string* error)
             clip->LoadAudioData();
             m_loadedMusic = true;
         }
+        // Stopped first: a source already playing (the stage select's) would start over from 0.
+        m_music->Stop();
         m_music->SetTime(m_replay.start.musicStartSeek);
         m_music->SetPitch(1.0f);
         m_music->Play();

@@ -449,7 +449,7 @@ std::string WebHost::Query(std::string_view what) {
         std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(m_lastRoundDigest));
         m_answer = digest;
     } else if (what == "watching") {
-        m_answer = !m_viewer ? "no" : m_viewer->Ended() ? "ended" : "playing";
+        m_answer = !Watching() ? "no" : WatchedToTheEnd() ? "ended" : "playing";
     } else if (what.starts_with("rect:")) {
         const Element* element = ShownScene().Find(what.substr(5));
         if (element != nullptr && element->IsShown()) {

@@ -77,6 +77,8 @@ public:
     // cannot be played.
     bool WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error);
     bool Watching() const { return m_viewer != nullptr; }
+    // The replay being watched has played its last frame (its picture stays until it is left).
+    bool WatchedToTheEnd() const { return m_viewer != nullptr && m_viewer->Ended(); }
     // A kept best round, as the page read it at the start.
     void BestRoundArrived(int stage, std::span<const std::uint8_t> bytes) { m_replays.Arrived(stage, bytes); }
 

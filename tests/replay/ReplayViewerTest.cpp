@@ -97,12 +97,19 @@ TEST_F(Watching, EscapeLeavesAndTheMusicStops) {
     const float timer = viewer.game().m_timer;
     Frames(30);
     EXPECT_EQ(viewer.game().m_timer, timer) << "nothing is played after leaving";
+    // The stage select's music plays on the same source: the replay's round cues it where it began.
     ScriptedAudio after;
+    after.Source("musicHard").Play();
+    after.Source("musicHard").time = 3.0f;
+    RoundReplay replay;
+    std::string error;
+    ASSERT_TRUE(DecodeRoundReplay(kept, &replay, &error)) << error;
+    replay.start.musicStartSeek = 26.5f;  // a round that began a few phrases in
     {
         ReplayViewer other(ShippedReplayAssets(), fonts, after);
-        std::string error;
-        ASSERT_TRUE(other.Start(kept, &error)) << error;
+        ASSERT_TRUE(other.Start(EncodeRoundReplay(replay), &error)) << error;
         EXPECT_TRUE(after.Source("musicHard").playing);
+        EXPECT_EQ(after.Source("musicHard").time, 26.5f);
     }
     EXPECT_FALSE(after.Source("musicHard").playing) << "the viewer's music stops with it";
 }
