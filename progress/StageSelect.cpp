@@ -83,7 +83,10 @@ void Game::RefreshStageSelectContents() {
     stageSelectLocked->SetActive(!playable);
     stageSelectShareAndroid->SetActive(playable && m_bestTime[di] > 0.0f);
     stageSelectShareiOS->SetActive(false);
-    stageSelectWatch->SetActive(playable && m_platform.replays != nullptr && m_platform.replays->HasBestRound(d));
+    // A best round is offered while the stage has a best time (a reset of the progress leaves the
+    // kept replays behind, which the next best rounds replace).
+    stageSelectWatch->SetActive(playable && m_bestTime[di] > 0.0f && m_platform.replays != nullptr &&
+                                m_platform.replays->HasBestRound(d));
 }
 
 std::string_view Game::GetTimeString(float seconds) {
@@ -119,7 +122,9 @@ void Game::OnStageSelectStartPromptPressed() {
 }
 
 void Game::OnStageSelectWatchPressed() {
-    if (m_platform.replays == nullptr || !m_platform.replays->HasBestRound(static_cast<int>(m_difficulty))) {
+    // Only what the screen offers (the offer's rule is in RefreshStageSelectContents).
+    if (m_gameState != GameState::StageSelect || !stageSelectWatch->ActiveSelf() || m_platform.replays == nullptr ||
+        !m_platform.replays->HasBestRound(static_cast<int>(m_difficulty))) {
         PlaySound(soundUIDenied);
         return;
     }
