@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "engine/replay/RoundReplay.h"
 #include "game/Game.h"
 #include "server/Limits.h"
 #include "server/api/Base64.h"
@@ -237,6 +238,11 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
     // A resend is answered from what was stored, without playing its replay again.
     auto outcome = m_store.StoredReport(player, round);
     if (!outcome) {
+        if (const auto unpacked = RoundReplayBodyBytes(body.replay); unpacked && *unpacked > kMaxReplayBodyBytes) {
+            return ErrorResponse(422, "the replay unpacks to " + std::to_string(*unpacked) + " bytes, more than the " +
+                                          std::to_string(kMaxReplayBodyBytes) +
+                                          " of the longest round the server plays");
+        }
         const auto verdict = m_replays.Check(body.replay, CheckedClaim(body));
         if (!verdict) {
             ApiResponse busy = ErrorResponse(503, "the server is checking too many rounds; send the report again");

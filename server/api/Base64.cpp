@@ -24,7 +24,8 @@ std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
     text.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t left = bytes.size() - i;
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0u) |
+        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
+                                    (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0u) |
                                     (left > 2 ? std::uint32_t{bytes[i + 2]} : 0u);
         text += kAlphabet[(group >> 18) & 63u];
         text += kAlphabet[(group >> 12) & 63u];

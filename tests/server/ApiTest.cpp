@@ -302,6 +302,8 @@ const ReplayRefusal kReplayRefusals[] = {
          file = {'n', 'o', 'p', 'e'};
      },
      "not a round replay"},
+    // A small file that says it unpacks to more than any round the server plays is not unpacked.
+    {"a body larger than any round", nullptr, [](auto& file, int&, std::int64_t&) { file[12] = 0x30; }, "unpacks to 3"},
 };
 
 TEST_P(ApiTest, OnlyARoundTheServerPlayedToItsTimeIsRankedAndItsReplayServed) {

@@ -78,9 +78,9 @@ TEST(Base64Test, TakesOnlyTheCanonicalTextOfSomeBytes) {
         {"Zm9v", "foo"},
         {"Zm9vYmFy", "foobar"},
         {"+/+/", "\xfb\xff\xbf"},
-        {"Zg", nullptr},        // padding left out
-        {"Zg=", nullptr},       // too little of it
-        {"Zh==", nullptr},      // bits set below the last byte
+        {"Zg", nullptr},    // padding left out
+        {"Zg=", nullptr},   // too little of it
+        {"Zh==", nullptr},  // bits set below the last byte
         {"Zm9=", nullptr},
         {"Z===", nullptr},      // one character cannot end a group
         {"Zg==Zg==", nullptr},  // padding inside
