@@ -9,9 +9,10 @@ namespace zorblent {
 
 namespace {
 
-// At most this much of the host's time is owed at once: after a stall (a slow disk, the window
-// dragged) the replay goes on from where it was instead of racing through the missed frames.
-constexpr double kMostOwedSeconds = 0.25;
+// At most the longest frame a host hands out, at double speed, is owed at once: a slow host (a
+// loaded machine drawing in software) keeps the replay's pace, and after a stall, which the host
+// already cuts to that longest frame, the replay goes on from where it was.
+constexpr double kMostOwedSeconds = 2.0 * static_cast<double>(kMaxFrameDelta);
 
 }  // namespace
 

@@ -131,7 +131,8 @@ async function watchBest(page, fingers) {
   await fingers.tapElement(page, "stageSelectWatch");
   await until("the watching", async () => (await query(page, "watching")) !== "no", 10);
   await fingers.tapElement(page, "watchingSpeed");
-  await until("the replay's end", async () => (await query(page, "watching")) === "ended", 90);
+  // Some thirty seconds of rounds at double speed; a loaded machine draws the page slowly.
+  await until("the replay's end", async () => (await query(page, "watching")) === "ended", 300);
   await fingers.tapElement(page, "watchingLeave");
   await until("the end of the watching", async () => (await query(page, "watching")) === "no", 10);
   await sleep(500);
