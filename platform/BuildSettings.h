@@ -23,6 +23,8 @@ struct BuildSettings {
     std::string shareLink;        // appended to every shared text
     std::string makerSocialPage;  // the credits' "game by" link
     std::string makerWebsite;     // the credits' website link
+    // The game's own score server ("http://127.0.0.1:8080"); empty: the local services are used.
+    std::string scoreServer;
 };
 
 }  // namespace zorblent

@@ -207,6 +207,8 @@ void LocalGameServices::ShowLeaderboard(std::string_view leaderboardId) {
     if (!m_authenticated || stage < 0) return;
     m_screen = Screen::Leaderboard;
     m_screenStage = stage;
+    m_boardRows.clear();
+    if (Best(stage) > 0) m_boardRows.push_back({1, PlayerName(), Best(stage), true});
     ++m_screenGeneration;
 }
 
