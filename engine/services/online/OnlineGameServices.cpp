@@ -327,8 +327,9 @@ void OnlineGameServices::TakeIncoming() {
             reports.push_back({NewSubmissionId(), report.stage, report.score, std::move(replay)});
             same = reports.end() - 1;
         }
-        if (!m_account) {
-            // Nothing can be sent before the device has an account: kept for then, refused now.
+        if (!m_account || m_backoff > 0.0) {
+            // Nothing can be sent before the device has an account, nor while the server could not
+            // be reached a moment ago: kept for later, refused now.
             m_answers.Post([done = std::move(report.done)] { done(false); });
         } else {
             m_reportWaiters[same->submissionId].push_back(std::move(report.done));
@@ -370,8 +371,9 @@ void OnlineGameServices::OnReportReply(const std::string& submissionId, const Ht
         m_nextReportAt = m_now;
         return;
     }
-    // Kept for later; whoever waits for this report hears now that it did not get through.
-    AnswerReport(submissionId, false);
+    // Kept for later; whoever waits for this report, or one behind it, hears now that it did not
+    // get through.
+    for (const QueuedReport& report : reports) AnswerReport(report.submissionId, false);
     m_backoff = std::clamp(m_backoff * 2.0, 1.0, kMostBackoffSeconds);
     m_nextReportAt = m_now + m_backoff;
 }
