@@ -220,7 +220,8 @@ TEST_F(OnlineClientTest, ReportsBeforeTheDeviceHasAnAccountWaitForItAndAReReport
 }
 
 TEST_F(OnlineClientTest, ADamagedQueueIsKeptAsideNamedAndTheGameGoesOn) {
-    const std::string damaged = R"({"format": 1, "reports": [{"submission_id": "ok1", "stage": 1, "score": 5, "replay": ""},
+    const std::string damaged =
+        R"({"format": 1, "reports": [{"submission_id": "ok1", "stage": 1, "score": 5, "replay": ""},
         {"submission_id": "bad one", "stage": 9, "score": -1, "replay": "***"}]})";
     store.entries[std::string(ReportQueue::kName)] = damaged;
     Start();

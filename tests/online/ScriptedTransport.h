@@ -28,7 +28,9 @@ public:
         ready.push_back({request.id, status, std::move(body)});
         return request;
     }
-    std::string NextPath() const { return sent.empty() ? std::string("(none)") : sent.front().method + " " + sent.front().path; }
+    std::string NextPath() const {
+        return sent.empty() ? std::string("(none)") : sent.front().method + " " + sent.front().path;
+    }
 
     std::deque<HttpRequest> sent;
     std::vector<HttpReply> ready;

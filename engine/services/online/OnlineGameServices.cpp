@@ -233,7 +233,8 @@ void OnlineGameServices::SignIn() {
         if (Succeeded(reply) && !token.empty()) {
             m_token = token;
             // A minute early, so a request sent just before the end is not refused on arrival.
-            m_tokenExpiresAt = m_now + static_cast<double>(std::max<std::int64_t>(IntegerOf(answer, "expires_in") - 60, 1));
+            m_tokenExpiresAt =
+                m_now + static_cast<double>(std::max<std::int64_t>(IntegerOf(answer, "expires_in") - 60, 1));
             FinishSession(true);
             SendName();
             return;
@@ -419,8 +420,9 @@ void OnlineGameServices::LoadScores(std::string_view leaderboardId, const Scores
     if (top) {
         Send("GET", stagePath + "/top?count=" + std::to_string(std::clamp(request.rows, 1, 100)), "", std::move(then));
     } else {
-        SendAuthorized("GET", stagePath + "/around/" + PlayerId() + "?count=" + std::to_string(std::clamp(request.rows, 1, 50)),
-                       "", std::move(then));
+        SendAuthorized(
+            "GET", stagePath + "/around/" + PlayerId() + "?count=" + std::to_string(std::clamp(request.rows, 1, 50)),
+            "", std::move(then));
     }
 }
 
@@ -524,8 +526,8 @@ void OnlineGameServices::FillLeaderboardScreen(unsigned request, const HttpReply
             const std::int64_t rank = IntegerOf(entry, "rank");
             if (!m_boardRows.empty() && rank <= m_boardRows.back().rank) continue;
             const std::int64_t player = IntegerOf(entry, "player_id");
-            m_boardRows.push_back({rank, TextOf(entry, "name"), IntegerOf(entry, "score"),
-                                   m_account && player == m_account->playerId});
+            m_boardRows.push_back(
+                {rank, TextOf(entry, "name"), IntegerOf(entry, "score"), m_account && player == m_account->playerId});
         }
     };
     addRows(body["entries"]);

@@ -29,8 +29,7 @@ struct QueuedReport {
 
 std::string SerializeReports(const std::vector<QueuedReport>& reports);
 // Reads every good report; returns the problems, each naming the file.
-std::vector<std::string> ParseReports(std::string_view text, std::string_view fileName,
-                                      std::vector<QueuedReport>* out);
+std::vector<std::string> ParseReports(std::string_view text, std::string_view fileName, std::vector<QueuedReport>* out);
 
 class ReportQueue {
 public:
