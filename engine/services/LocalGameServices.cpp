@@ -208,7 +208,7 @@ void LocalGameServices::ShowLeaderboard(std::string_view leaderboardId) {
     m_screen = Screen::Leaderboard;
     m_screenStage = stage;
     m_boardRows.clear();
-    if (Best(stage) > 0) m_boardRows.push_back({1, PlayerName(), Best(stage), true});
+    if (Best(stage) > 0) m_boardRows.push_back({1, PlayerName(), Best(stage), true, std::string(kLocalPlayerId)});
     ++m_screenGeneration;
 }
 

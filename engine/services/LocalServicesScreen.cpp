@@ -44,8 +44,9 @@ std::string BoardText(std::span<const ServicesBoardRow> rows) {
     std::string text;
     std::int64_t previous = 0;
     for (const ServicesBoardRow& row : rows) {
+        if (!text.empty()) text += '\n';
         if (previous != 0 && row.rank > previous + 1) text += "...\n";
-        text += std::to_string(row.rank) + ".  " + row.name + "   " + Tenths(row.score) + "\n";
+        text += std::to_string(row.rank) + ".  " + row.name + "   " + Tenths(row.score);
         previous = row.rank;
     }
     return text;

@@ -21,6 +21,7 @@ struct ServicesBoardRow {
     std::string name;
     std::int64_t score = 0;  // tenths of a second
     bool isPlayer = false;   // the local player's own row
+    std::string playerId;    // the client's id of the row's player
 };
 
 class ServicesScreenModel {

@@ -308,6 +308,23 @@ TEST_F(OnlineClientTest, TheLeaderboardScreenShowsTheTopAndThePlayersPlace) {
     EXPECT_TRUE(client->BoardRows()[2].isPlayer);
     EXPECT_FALSE(client->BoardRows()[0].isPlayer);
 
+    // A row's player id fetches that player's replay, for watching it.
+    std::vector<std::optional<std::string>> replays;
+    const auto keep = [&](std::optional<std::string> bytes) { replays.push_back(std::move(bytes)); };
+    client->LoadReplay(3, client->BoardRows()[0].playerId, keep);
+    Pump();
+    ASSERT_EQ(net.NextPath(), "GET /v1/stages/3/replays/9");
+    net.Answer(200, std::string("ZRPL\0\x01", 6));
+    client->LoadReplay(3, "5", keep);
+    client->LoadReplay(3, "../x", keep);
+    Pump();
+    Reply(404, {{"error", "no replay"}});
+    EXPECT_TRUE(net.sent.empty()) << "a path that is not a player id is never sent";
+    ASSERT_EQ(replays.size(), 3u);
+    EXPECT_FALSE(replays[0]) << "refused at once, answered first";
+    EXPECT_EQ(replays[1], std::string("ZRPL\0\x01", 6));
+    EXPECT_FALSE(replays[2]) << "the server has none";
+
     client->ShowLeaderboard("board0");
     Pump();
     Reply(0);

@@ -3,6 +3,7 @@
 // queue: reports made with the server down are all on the board, once each, after it comes back,
 // across a restart of the game.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -184,6 +185,25 @@ TEST_F(OnlineServerTest, ReportsMadeWithTheServerDownAreOnTheBoardOnceEachAfterI
     EXPECT_EQ(store.ReportCount(0, std::stoll(ada)), 1);
     EXPECT_EQ(store.ReportCount(1, std::stoll(ada)), 1);
     EXPECT_EQ(store.ReportCount(0, std::stoll(bo)), 1);
+}
+
+// The web page may be served from another origin than the server: the browser's preflight and
+// the answers themselves say any origin may read them.
+TEST_F(OnlineServerTest, APageOfAnotherOriginMayCallTheApi) {
+    httplib::Client http("127.0.0.1", serverProcess->port());
+    const httplib::Headers origin = {{"Origin", "https://game.example"},
+                                     {"Access-Control-Request-Method", "POST"},
+                                     {"Access-Control-Request-Headers", "authorization, content-type"}};
+    const auto preflight = http.Options("/v1/players/1/scores", origin);
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
+    for (const char* path : {"/v1/stages/0/top", "/v1/no-such-route"}) {
+        const auto answer = http.Get(path, origin);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), "*") << path << " " << answer->status;
+    }
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(TwoDesktopGamesTest, EachGameSeesTheOtherOnTheBoardAndInTheTopThree) {
         const std::size_t rows = log.find("print servicesScreenRows shown=1 text=1.  ");
         ASSERT_NE(rows, std::string::npos) << log;
         const std::string line = log.substr(rows, log.find('\n', rows) - rows);
-        EXPECT_EQ(Count(line, "\\n"), 2u) << "two rows, one a game: " << line;
+        EXPECT_EQ(Count(line, "\\n"), 1u) << "two rows, one for each game: " << line;
         EXPECT_NE(line.find("2.  "), std::string::npos) << line;
     }
 }

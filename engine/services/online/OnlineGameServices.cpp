@@ -526,8 +526,8 @@ void OnlineGameServices::FillLeaderboardScreen(unsigned request, const HttpReply
             const std::int64_t rank = IntegerOf(entry, "rank");
             if (!m_boardRows.empty() && rank <= m_boardRows.back().rank) continue;
             const std::int64_t player = IntegerOf(entry, "player_id");
-            m_boardRows.push_back(
-                {rank, TextOf(entry, "name"), IntegerOf(entry, "score"), m_account && player == m_account->playerId});
+            m_boardRows.push_back({rank, TextOf(entry, "name"), IntegerOf(entry, "score"),
+                                   m_account && player == m_account->playerId, std::to_string(player)});
         }
     };
     addRows(body["entries"]);
@@ -547,6 +547,22 @@ void OnlineGameServices::FillLeaderboardScreen(unsigned request, const HttpReply
                        addRows(around["entries"]);
                        ++m_screenGeneration;
                    });
+}
+
+void OnlineGameServices::LoadReplay(int stage, std::string_view playerId,
+                                    std::function<void(std::optional<std::string>)> done) {
+    const bool valid = stage >= 0 && stage < BuildSettings::kStages && !playerId.empty() &&
+                       playerId.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!valid) {
+        m_answers.Post([done = std::move(done)] { done(std::nullopt); });
+        return;
+    }
+    Send("GET", "/v1/stages/" + std::to_string(stage) + "/replays/" + std::string(playerId), "",
+         [this, done = std::move(done)](const HttpReply& reply) {
+             std::optional<std::string> bytes;
+             if (reply.status == 200) bytes = reply.body;
+             m_answers.Post([done, bytes = std::move(bytes)] { done(bytes); });
+         });
 }
 
 void OnlineGameServices::ShowAchievements() {

@@ -86,6 +86,11 @@ public:
     bool Unlocked(int stage) const override;
     const BuildSettings& Settings() const override { return m_settings; }
 
+    // Downloads the replay of a player's ranked best on a stage (a board row's playerId), for
+    // watching it; the answer, between frames, is the replay file's bytes, or nothing when the
+    // server has none or cannot be reached.
+    void LoadReplay(int stage, std::string_view playerId, std::function<void(std::optional<std::string>)> done);
+
     // The player id on the server ("" before the device has registered).
     std::string PlayerId() const;
     const std::vector<QueuedReport>& WaitingReports() const { return m_queue.Reports(); }
