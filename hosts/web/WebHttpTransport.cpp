@@ -57,8 +57,7 @@ void WebHttpTransport::TakeReplies(std::vector<HttpReply>* out) {
 
 }  // namespace zorblent
 
-extern "C" EMSCRIPTEN_KEEPALIVE void zorblent_http_reply(void* transport, double id, int status, char* body,
-                                                         int size) {
+extern "C" EMSCRIPTEN_KEEPALIVE void zorblent_http_reply(void* transport, double id, int status, char* body, int size) {
     zorblent::HttpReply reply;
     reply.id = static_cast<std::uint64_t>(id);
     reply.status = status;

@@ -198,6 +198,22 @@ TEST_F(OnlineClientTest, WaitingReportsAreSentAfterARestartAndARefusedTokenIsRen
     Reply(200);
     EXPECT_TRUE(StoredQueue().empty());
 
+    // A report the server keeps failing on waits behind the others.
+    Report(650, 0);
+    Reply(500);
+    Report(660, 1);
+    now += OnlineGameServices::kMostBackoffSeconds;
+    Pump();
+    EXPECT_EQ(Json::parse(net.sent.front().body)["score"], 650);
+    Reply(500);
+    now += OnlineGameServices::kMostBackoffSeconds;
+    Pump();
+    EXPECT_EQ(Json::parse(net.sent.front().body)["score"], 660);
+    Reply(200);
+    ASSERT_EQ(StoredQueue().size(), 1u);
+    EXPECT_EQ(StoredQueue()[0].score, 650);
+    Reply(200);
+
     // A token past its time is renewed before the request, not after a refusal.
     now += 86400.0;
     Report(700);

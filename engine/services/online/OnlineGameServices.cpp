@@ -128,15 +128,11 @@ std::string OnlineGameServices::PlayerPath(std::string_view rest) const {
 }
 
 int OnlineGameServices::LeaderboardStage(std::string_view id) const {
-    for (int i = 0; i < BuildSettings::kStages; ++i)
-        if (!id.empty() && m_settings.leaderboardIds[static_cast<std::size_t>(i)] == id) return i;
-    return -1;
+    return BuildSettings::StageOf(m_settings.leaderboardIds, id);
 }
 
 int OnlineGameServices::AchievementStage(std::string_view id) const {
-    for (int i = 0; i < BuildSettings::kStages; ++i)
-        if (!id.empty() && m_settings.achievementIds[static_cast<std::size_t>(i)] == id) return i;
-    return -1;
+    return BuildSettings::StageOf(m_settings.achievementIds, id);
 }
 
 bool OnlineGameServices::Unlocked(int stage) const {
@@ -375,6 +371,8 @@ void OnlineGameServices::OnReportReply(const std::string& submissionId, const Ht
     // Kept for later; whoever waits for this report, or one behind it, hears now that it did not
     // get through.
     for (const QueuedReport& report : reports) AnswerReport(report.submissionId, false);
+    // It goes to the back, so that one report the server keeps failing on holds up no other.
+    if (it != reports.end()) std::rotate(it, it + 1, reports.end());
     m_backoff = std::clamp(m_backoff * 2.0, 1.0, kMostBackoffSeconds);
     m_nextReportAt = m_now + m_backoff;
 }
