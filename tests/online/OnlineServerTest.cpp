@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -17,6 +15,7 @@
 #include "engine/storage/FolderByteStore.h"
 #include "server/storage/ScoreStore.h"
 #include "tests/server/ServerProcess.h"
+#include "tests/server/ServerTestSupport.h"
 
 namespace zorblent {
 namespace {
@@ -24,9 +23,21 @@ namespace {
 namespace fs = std::filesystem;
 using server::test::ServerProcess;
 
-std::string ShippedReplay() {
-    std::ifstream in(std::string(ZORBLENT_REPLAY_DATA_DIR) + "/hard-20s.zrp", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+using server::test::MadeReplay;
+using server::test::RealReplay;
+
+// Real rounds: the server ranks a time only after playing its replay.
+const RealReplay& Round(int stage, int missAfter) {
+    return MadeReplay(stage, missAfter);
+}
+
+// The replay of the made round that scored `score` on `stage`, as a host's kept replays give it.
+std::string ReplayOf(int stage, std::int64_t score) {
+    for (int missAfter = 3; missAfter <= 6; ++missAfter) {
+        const RealReplay& round = Round(stage, missAfter);
+        if (round.score == score) return std::string(round.file.begin(), round.file.end());
+    }
+    return {};
 }
 
 double Seconds() {
@@ -39,7 +50,7 @@ struct Game {
         : store(data.string()), transport("http://127.0.0.1:" + std::to_string(port)) {
         OnlineOptions options;
         options.playerName = name;
-        options.replays = [](int, std::int64_t) { return ShippedReplay(); };
+        options.replays = ReplayOf;
         client = std::make_unique<OnlineGameServices>(transport, store, answers, settings, std::move(options));
         EXPECT_TRUE(client->Load().empty());
     }
@@ -59,9 +70,9 @@ struct Game {
         client->Authenticate([&](bool ok) { result = ok ? 1 : 0; });
         return PumpUntil([&] { return result >= 0; }) && result == 1;
     }
-    int Report(std::int64_t score, const BuildSettings& settings, int stage) {
+    int Report(const RealReplay& round, const BuildSettings& settings) {
         int result = -1;
-        client->ReportScore(score, settings.leaderboardIds[static_cast<std::size_t>(stage)],
+        client->ReportScore(round.score, settings.leaderboardIds[static_cast<std::size_t>(round.stage)],
                             [&](bool ok) { result = ok ? 1 : 0; });
         PumpUntil([&] { return result >= 0; });
         return result;
@@ -105,7 +116,11 @@ protected:
 TEST_F(OnlineServerTest, AGameSignsInReportsWithItsReplayAndReadsTheBoardNamesAndAchievements) {
     Game game(folder / "a", serverProcess->port(), settings, "Ada");
     ASSERT_TRUE(game.Authenticate());
-    EXPECT_EQ(game.Report(1234, settings, 2), 1);
+    const RealReplay& round = Round(2, 3);
+    EXPECT_EQ(game.Report(round, settings), 1);
+    // A time no kept replay reaches is refused for good: the queue lets it go.
+    EXPECT_EQ(game.Report(RealReplay{2, round.score + 100, {}, ""}, settings), 0);
+    EXPECT_TRUE(game.client->WaitingReports().empty());
 
     std::vector<LeaderboardScore> rows;
     bool answered = false;
@@ -118,7 +133,7 @@ TEST_F(OnlineServerTest, AGameSignsInReportsWithItsReplayAndReadsTheBoardNamesAn
     ASSERT_TRUE(game.PumpUntil([&] { return answered; }));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].userId, game.client->PlayerId());
-    EXPECT_EQ(rows[0].value, 1234);
+    EXPECT_EQ(rows[0].value, round.score);
 
     // The name is set right after the sign-in; the profiles answer asks the server itself.
     std::string name;
@@ -153,9 +168,9 @@ TEST_F(OnlineServerTest, ReportsMadeWithTheServerDownAreOnTheBoardOnceEachAfterI
         ada = a.client->PlayerId();
         bo = b.client->PlayerId();
         serverProcess->Kill();
-        EXPECT_EQ(a.Report(100, settings, 0), 0);
-        EXPECT_EQ(a.Report(200, settings, 1), 0);
-        EXPECT_EQ(b.Report(150, settings, 0), 0);
+        EXPECT_EQ(a.Report(Round(0, 3), settings), 0);
+        EXPECT_EQ(a.Report(Round(1, 4), settings), 0);
+        EXPECT_EQ(b.Report(Round(0, 5), settings), 0);
         EXPECT_EQ(a.client->WaitingReports().size(), 2u);
         EXPECT_EQ(b.client->WaitingReports().size(), 1u);
     }  // both games close with their reports waiting
@@ -177,11 +192,11 @@ TEST_F(OnlineServerTest, ReportsMadeWithTheServerDownAreOnTheBoardOnceEachAfterI
     const std::vector<server::BoardEntry> stage0 = store.Top(0, 10), stage1 = store.Top(1, 10);
     ASSERT_EQ(stage0.size(), 2u);
     EXPECT_EQ(std::to_string(stage0[0].playerId), bo);
-    EXPECT_EQ(stage0[0].score, 150);
+    EXPECT_EQ(stage0[0].score, Round(0, 5).score);
     EXPECT_EQ(std::to_string(stage0[1].playerId), ada);
-    EXPECT_EQ(stage0[1].score, 100);
+    EXPECT_EQ(stage0[1].score, Round(0, 3).score);
     ASSERT_EQ(stage1.size(), 1u);
-    EXPECT_EQ(stage1[0].score, 200);
+    EXPECT_EQ(stage1[0].score, Round(1, 4).score);
     EXPECT_EQ(store.ReportCount(0, std::stoll(ada)), 1);
     EXPECT_EQ(store.ReportCount(1, std::stoll(ada)), 1);
     EXPECT_EQ(store.ReportCount(0, std::stoll(bo)), 1);

@@ -4,8 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "engine/services/online/Base64.h"
-
 namespace zorblent {
 
 namespace {
@@ -346,7 +344,7 @@ void OnlineGameServices::SendDueReport() {
     const Json body{{"submission_id", report.submissionId},
                     {"stage", report.stage},
                     {"score", report.score},
-                    {"replay", EncodeBase64(report.replay)}};
+                    {"replay", ReplayText(report)}};
     m_reportInFlight = true;
     SendAuthorized("POST", PlayerPath("/scores"), body.dump(),
                    [this, id = report.submissionId](const HttpReply& reply) { OnReportReply(id, reply); });

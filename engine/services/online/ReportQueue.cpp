@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/services/online/Base64.h"
+#include "engine/replay/Base64.h"
 
 namespace zorblent {
 
@@ -35,22 +35,24 @@ std::string ReadReport(const Json& entry, QueuedReport* out) {
         return "expected \"score\", a whole number above 0";
     const auto replay = entry.find("replay");
     if (replay == entry.end() || !replay->is_string()) return "expected \"replay\", base64 text";
-    auto bytes = DecodeBase64(replay->get<std::string>());
+    const auto bytes = DecodeBase64(replay->get<std::string>());
     if (!bytes) return "\"replay\" is not base64";
     *out = {id->get<std::string>(), static_cast<int>(stage->get<std::int64_t>()), score->get<std::int64_t>(),
-            std::move(*bytes)};
+            std::string(bytes->begin(), bytes->end())};
     return {};
 }
 
 }  // namespace
 
+std::string ReplayText(const QueuedReport& report) {
+    return EncodeBase64(std::span(reinterpret_cast<const std::uint8_t*>(report.replay.data()), report.replay.size()));
+}
+
 std::string SerializeReports(const std::vector<QueuedReport>& reports) {
     Json list = Json::array();
     for (const QueuedReport& r : reports)
-        list.push_back({{"submission_id", r.submissionId},
-                        {"stage", r.stage},
-                        {"score", r.score},
-                        {"replay", EncodeBase64(r.replay)}});
+        list.push_back(
+            {{"submission_id", r.submissionId}, {"stage", r.stage}, {"score", r.score}, {"replay", ReplayText(r)}});
     return Json{{"format", kFormat}, {"reports", std::move(list)}}.dump() + "\n";
 }
 

@@ -27,6 +27,8 @@ struct QueuedReport {
     std::string replay;  // the replay file's bytes; empty when the round left none
 };
 
+// The report's replay as the server and the file take it: base64.
+std::string ReplayText(const QueuedReport& report);
 std::string SerializeReports(const std::vector<QueuedReport>& reports);
 // Reads every good report; returns the problems, each naming the file.
 std::vector<std::string> ParseReports(std::string_view text, std::string_view fileName, std::vector<QueuedReport>* out);
