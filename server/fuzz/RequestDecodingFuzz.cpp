@@ -13,6 +13,8 @@
 #include "server/api/RequestDecoding.h"
 
 using namespace zorblent::server;
+using zorblent::DecodeBase64;
+using zorblent::EncodeBase64;
 
 namespace {
 
