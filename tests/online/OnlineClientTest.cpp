@@ -249,8 +249,11 @@ TEST_F(OnlineClientTest, ADamagedQueueIsKeptAsideNamedAndTheGameGoesOn) {
     EXPECT_EQ(StoredQueue().size(), 1u);
 
     store.entries[std::string(ReportQueue::kName)] = "\x01\x02 not json";
+    store.entries[std::string(OnlineGameServices::kAccountName)] = "{\"player_id\": \"seventeen\"}";
     Start();
-    EXPECT_FALSE(problems.empty());
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[2].find("online-account.json: not a device account"), std::string::npos) << problems[2];
+    EXPECT_EQ(store.entries["online-account.json.damaged"], "{\"player_id\": \"seventeen\"}");
     EXPECT_TRUE(client->WaitingReports().empty());
 }
 

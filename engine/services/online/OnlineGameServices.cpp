@@ -107,7 +107,12 @@ std::vector<std::string> OnlineGameServices::Load() {
         if (id > 0 && secret.size() == 64) {
             m_account = Account{id, secret, TextOf(j, "name")};
         } else {
-            problems.push_back(std::string(kAccountName) + ": not a device account; the device registers anew");
+            // Kept aside before a new registration replaces it: it may still be mended by hand.
+            std::string error;
+            const std::string aside = std::string(kAccountName) + ".damaged";
+            problems.push_back(std::string(kAccountName) + ": not a device account; it is kept as " + aside +
+                               " and the device registers anew");
+            if (!m_store.Write(aside, text, &error)) problems.push_back(error);
         }
     }
     return problems;
