@@ -32,6 +32,9 @@ import time
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from virtual_display import start_display  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TOUR = os.path.join(ROOT, "tools", "scene", "tour.drive")
 PROGRESS = os.path.join(ROOT, "tools", "scene", "tour-progress.txt")
@@ -53,21 +56,6 @@ def tour_script(out_dir, tour):
     with open(tour, encoding="utf-8") as f:
         text = f.read()
     return "capture-texts on\n" + text.replace("OUT/", out_dir + "/")
-
-
-def start_display():
-    """A virtual display of its own: Xvfb writes the number of the free display it took."""
-    read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1400x24", "-nolisten", "tcp"],
-                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    with os.fdopen(read) as f:
-        number = f.readline().strip()
-    if not number:
-        server.kill()
-        server.wait()
-        raise RuntimeError("Xvfb did not start")
-    return server, ":" + number
 
 
 def run_tour(build, language, size, out_dir, assets=None, tour=TOUR):
