@@ -172,6 +172,15 @@ def check_tour(build, language, size, out_root, assets=None, tour=TOUR):
     finished, log = run_tour(build, language, size, out_dir, assets, tour)
     problems, screens, count = [], 0, 0
     if not finished:
+        # The tour taps and plays as a player does, in real time: on a loaded machine a held arrow
+        # can repeat or the autoplayer can miss early, and the tour then stops short. A second run
+        # tells that from a tour that cannot finish; what the pictures show is never retried.
+        first = "\n".join(log.strip().splitlines()[-2:])
+        finished, log = run_tour(build, language, size, out_dir, assets, tour)
+        if finished:
+            print("%s %s: the tour finished on its second run; the first stopped with:\n    %s" % (
+                language, size, first.replace("\n", "\n    ")))
+    if not finished:
         tail = "\n".join(log.strip().splitlines()[-5:])
         problems.append("%s %s: the tour did not finish (see %s/log.txt):\n%s" % (language, size, out_dir, tail))
     for name in sorted(os.listdir(out_dir)):
@@ -191,7 +200,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--out", help="where the pictures go (default: BUILD/text-ink)")
-    parser.add_argument("--jobs", type=int, default=int(os.environ.get("ZORBLENT_INK_JOBS", "12")),
+    parser.add_argument("--jobs", type=int, default=int(os.environ.get("ZORBLENT_INK_JOBS", "8")),
                         help="tours side by side, each on a display of its own")
     parser.add_argument("--languages", default=",".join(LANGUAGES))
     parser.add_argument("--sizes", default=",".join(SIZES))
