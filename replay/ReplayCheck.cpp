@@ -37,6 +37,7 @@ bool StageOpen(const RoundReplay& replay, int stage) {
 std::string CheckFrames(const RoundReplay& replay, const ReplayReport& report) {
     double total = 0.0;
     double lastReal = -INFINITY;
+    double firstStart = 0.0;
     int frame = 0;
     for (const ReplayStep& step : replay.steps) {
         if (step.kind != ReplayStepKind::Frame) continue;
@@ -49,6 +50,7 @@ std::string CheckFrames(const RoundReplay& replay, const ReplayReport& report) {
         const double real = step.input.realTimeSinceStartup;
         if (!std::isfinite(real) || real < lastReal)
             return "frame " + std::to_string(frame) + " goes back in real time";
+        if (frame == 1) firstStart = real - static_cast<double>(dt);
         lastReal = real;
         total += static_cast<double>(dt);
     }
@@ -58,6 +60,12 @@ std::string CheckFrames(const RoundReplay& replay, const ReplayReport& report) {
             return "the frames add up to " + Seconds(total) + ", more than the " + Seconds(passed) +
                    " that passed between the round's start and its report";
         }
+    } else if (report.framesHeldToRecordedClock && frame > 0) {
+        const double passed = lastReal - firstStart;
+        if (total > passed + kWallTimeToleranceSeconds) {
+            return "the frames add up to " + Seconds(total) + ", more than the " + Seconds(passed) +
+                   " that passed on the player's real-time clock between the round's start and its end";
+        }
     }
     return {};
 }
@@ -66,7 +74,13 @@ struct Played {
     bool ok = false;
     bool slowMotionUsed = false;
     bool wentOnAfterEnd = false;
+    // The first step that asked for slow motion and was refused it for want of coins: an honest
+    // player may press with none, but a replay that then goes another way than recorded was
+    // played with coins it does not hold, and the refusal says so.
+    std::size_t slowMotionDeniedAt = 0;
 };
+
+constexpr std::string_view kSlowMotionHandler = "OnPlayingSlowMotionPressed";
 
 // Plays every step; false with the reason in the verdict when a step went another way.
 Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, bool drawsField, ReplayVerdict& verdict) {
@@ -81,12 +95,16 @@ Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, bool drawsFiel
             played.wentOnAfterEnd = true;
             break;
         }
+        const bool slowBefore = game.m_slowMotion;
         std::string error;
         if (!player.Play(replay, step, &error)) {
             verdict.reason = "step " + std::to_string(index) + " of the replay: " + error;
             return played;
         }
         played.slowMotionUsed = played.slowMotionUsed || game.m_slowMotion;
+        const bool denied = step.kind == ReplayStepKind::Press && step.handler == kSlowMotionHandler && !slowBefore &&
+                            !game.m_slowMotion && game.m_coins <= 0;
+        if (denied && played.slowMotionDeniedAt == 0) played.slowMotionDeniedAt = index;
     }
     verdict.end = EndStateOf(game);
     verdict.digest = Digest(verdict.end);
@@ -94,6 +112,24 @@ Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, bool drawsFiel
     verdict.endedInMiss = game.m_gameState == GameState::PreGameOver || game.m_gameState == GameState::GameOver;
     played.ok = true;
     return played;
+}
+
+// Why a played replay does not bear out the report; empty when it does.
+std::string RefusalOfPlayed(const Played& played, const ReplayReport& report, const ReplayVerdict& verdict) {
+    if (!played.ok) return verdict.reason;
+    if (played.wentOnAfterEnd) return "the replay goes on after its round ended";
+    if (!verdict.endedInMiss)
+        return "the replay does not end in a miss: its round was still on at " + Seconds(verdict.timeReached);
+    if (report.scoreTenths) {
+        const auto reached = static_cast<std::int64_t>(verdict.timeReached * Game::m_leaderboardScoreMultiplier);
+        if (reached != *report.scoreTenths) {
+            return "the replay reaches " + Seconds(verdict.timeReached) + " (" + std::to_string(reached) +
+                   " tenths), not the reported " + std::to_string(*report.scoreTenths) + " tenths";
+        }
+    } else if (!(std::fabs(verdict.timeReached - report.time) <= kClaimedTimeTolerance)) {
+        return "the replay reaches " + Seconds(verdict.timeReached) + ", not the reported " + Seconds(report.time);
+    }
+    return {};
 }
 
 bool Decode(std::span<const std::uint8_t> file, RoundReplay& replay, ReplayVerdict& verdict) {
@@ -140,13 +176,12 @@ ReplayVerdict CheckReplay(std::span<const std::uint8_t> file, const ReplayReport
     if (std::string why = CheckFrames(replay, report); !why.empty()) return refuse(std::move(why));
 
     const Played played = PlaySteps(replay, assets, false, verdict);
-    if (!played.ok) return verdict;
-    if (played.wentOnAfterEnd) return refuse("the replay goes on after its round ended");
-    if (!verdict.endedInMiss)
-        return refuse("the replay does not end in a miss: its round was still on at " + Seconds(verdict.timeReached));
-    if (!(std::fabs(verdict.timeReached - report.time) <= kClaimedTimeTolerance)) {
-        return refuse("the replay reaches " + Seconds(verdict.timeReached) + ", not the reported " +
-                      Seconds(report.time));
+    if (std::string why = RefusalOfPlayed(played, report, verdict); !why.empty()) {
+        if (played.slowMotionDeniedAt > 0) {
+            why += "; slow motion was refused at step " + std::to_string(played.slowMotionDeniedAt) +
+                   " for want of coins, so the round was played with coins its replay does not hold";
+        }
+        return refuse(std::move(why));
     }
     if (played.slowMotionUsed) {
         const ReplayPref* coins = FindPref(replay, keys::kCoins);

@@ -29,6 +29,12 @@ struct ReplayReport {
     std::optional<double> reportWall;
     // The coins the player is known to hold at the round's start (by the server), when known.
     std::optional<int> coinsHeld;
+    // When set, the claim is a leaderboard score instead of `time`: the time reached, in tenths as
+    // the game cuts it for its board, must be exactly this.
+    std::optional<std::int64_t> scoreTenths = std::nullopt;
+    // Without wall-clock times: hold the frames to the real-time clock recorded with them, from the
+    // round's start (the first frame's stamp less its delta) to its last frame.
+    bool framesHeldToRecordedClock = false;
 };
 
 // Slack on the wall-clock check: a report is sent a little after the round, and clocks differ.

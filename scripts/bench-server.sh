@@ -2,7 +2,9 @@
 # Benchmarks the score server on loopback and prints the figures of docs/PERFORMANCE.md: reads
 # (top three, around-me) and reports on SQLite and on PostgreSQL with 100,000 players on the
 # board, reports on PostgreSQL with two server processes on one database, and the cost of the
-# around-me query at 10,000, 100,000 and 1,000,000 players with its query plans. Every load is
+# around-me query at 10,000, 100,000 and 1,000,000 players with its query plans. Every report is a
+# real round of a minute or more (autoplayed by zorblent-sim), which the server plays through
+# before it ranks it. Every load is
 # bounded in requests and in seconds; PostgreSQL is a throwaway cluster made by pg_virtualenv.
 #   scripts/bench-server.sh [BUILD]          (SECONDS_EACH=5 by default)
 set -euo pipefail
@@ -11,6 +13,7 @@ BUILD=${BUILD:-${1:-build}}
 export SECONDS_EACH=${SECONDS_EACH:-5}
 SERVER=$BUILD/server/zorblent-server
 LOAD=$BUILD/server/zorblent-server-load
+SIM=$BUILD/hosts/headless/zorblent-sim
 WORK=${WORK:-$(mktemp -d)}
 PIDS=()
 cleanup() {
@@ -34,7 +37,10 @@ start_server() {
 
 stop_servers() { cleanup; PIDS=(); }
 
-load() { "$LOAD" load "$1" --kind "$2" --connections "$3" --seconds "$SECONDS_EACH" --requests "$4"; }
+load() {
+  "$LOAD" load "$1" --kind "$2" --connections "$3" --seconds "$SECONDS_EACH" --requests "$4" \
+    --replays "$WORK/replays"
+}
 
 # Reads and reports against one server, then reports against two on the same database.
 run_loads() {
@@ -86,8 +92,14 @@ if [ "${1:-}" = postgres-part ]; then
   exit 0
 fi
 
-cmake --build "$BUILD" --target zorblent-server zorblent-server-load > /dev/null
+cmake --build "$BUILD" --target zorblent-server zorblent-server-load zorblent-sim > /dev/null
 echo "### machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+# Rounds of the third stage that the bot misses on purpose after a minute or more.
+mkdir -p "$WORK/replays"
+for after in 60 63 66 69 72; do
+  "$SIM" --autoplay 32-BIT --miss-after "$after" --save-replay "$WORK/replays/round-$after.zrp" > /dev/null
+done
+echo "### reports: $(ls "$WORK/replays" | wc -l) replays of $(du -cb "$WORK"/replays/*.zrp | tail -1 | cut -f1) bytes in all"
 echo "### SQLite, 100,000 players"
 target=$(sqlite_target 100000)
 "$LOAD" seed "$target" --players 100000 --sessions 2000

@@ -1,7 +1,9 @@
 #include "server/ServerOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <thread>
 
 namespace zorblent::server {
 namespace {
@@ -15,7 +17,10 @@ constexpr const char* kUsage =
     "  --token-lifetime SECONDS  how long a sign-in token is valid (default 86400)\n"
     "  --address-rate N          requests a second per client address (default 50, burst twice that)\n"
     "  --player-rate N           requests a second per player (default 10, burst three times that)\n"
-    "  --trusted-proxy ADDRESS   a load balancer whose X-Forwarded-For names the client (default none)\n";
+    "  --trusted-proxy ADDRESS   a load balancer whose X-Forwarded-For names the client (default none)\n"
+    "  --replay-workers N        reports' replays checked at once (default: one per core)\n"
+    "  --replay-queue N          reports waiting for a replay check before 503 (default 64)\n"
+    "  --assets DIR              the game's scene and language files, for playing replays\n";
 
 template <typename T>
 std::optional<T> Number(std::string_view text, T min, T max) {
@@ -26,6 +31,10 @@ std::optional<T> Number(std::string_view text, T min, T max) {
 }
 
 }  // namespace
+
+std::size_t DefaultReplayWorkers() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::variant<ServerOptions, OptionsError> ParseServerOptions(int argc, const char* const* argv) {
     ServerOptions options;
@@ -57,6 +66,12 @@ std::variant<ServerOptions, OptionsError> ParseServerOptions(int argc, const cha
             options.api.tokenLifetimeSeconds = *n;
         } else if (flag == "--trusted-proxy") {
             options.http.trustedProxy = value;
+        } else if (flag == "--assets") {
+            options.assetDir = value;
+        } else if (flag == "--replay-workers" || flag == "--replay-queue") {
+            auto n = Number<std::size_t>(value, 1, 4096);
+            if (!n) return fail(std::string(flag) + " wants 1 to 4096");
+            (flag == "--replay-workers" ? options.replayWorkers : options.replayQueue) = *n;
         } else if (flag == "--address-rate" || flag == "--player-rate") {
             auto n = Number<int>(value, 1, 10000000);
             if (!n) return fail(std::string(flag) + " wants 1 to 10000000");

@@ -10,12 +10,19 @@
 
 namespace zorblent::server {
 
+// One replay checker for each of the machine's cores.
+std::size_t DefaultReplayWorkers();
+
 struct ServerOptions {
     std::string database;
     std::string host = "127.0.0.1";
     int port = 8080;
     ApiSettings api;
     HttpLimits http;
+    // The scene and language files a replay is played with.
+    std::string assetDir = ZORBLENT_SOURCE_ASSET_DIR;
+    std::size_t replayWorkers = DefaultReplayWorkers();
+    std::size_t replayQueue = 64;
 };
 
 struct OptionsError {

@@ -25,9 +25,16 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    zorblent::ReplayAssets assets;
+    std::string assetError;
+    if (!assets.Read(options.assetDir, &assetError)) {
+        std::cerr << "zorblent-server: cannot play replays: " << assetError << "\n";
+        return 1;
+    }
     try {
         ScoreStore store(OpenDatabase(options.database), options.http.threads);
-        Api api(store, options.api);
+        ReplayPool replays(assets, options.replayWorkers, options.replayQueue);
+        Api api(store, replays, options.api);
         HttpServer server(api, options.http);
         const int port = server.Bind(options.host, options.port);
         if (port < 0) {

@@ -379,6 +379,15 @@ private:
 
 }  // namespace
 
+std::optional<std::uint32_t> RoundReplayBodyBytes(std::span<const std::uint8_t> file) {
+    ByteReader header(file);
+    bool ours = file.size() >= kHeaderBytes;
+    for (std::uint8_t b : kMagic) ours = ours && header.U8() == b;
+    if (!ours || header.U16() != kRoundReplayFormatVersion) return std::nullopt;
+    header.U32();  // the rules version
+    return header.U32();
+}
+
 bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std::string* error) {
     *out = {};
     error->clear();
@@ -412,7 +421,9 @@ bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std
     }
     RoundReplay decoded;
     decoded.start.rulesVersion = rulesVersion;
-    decoded.steps.reserve(bodySize / 2);
+    // A frame takes some 10 bytes of body; a file of many tiny steps grows the list as it goes
+    // rather than reserving for the most it could hold.
+    decoded.steps.reserve(std::min<std::size_t>(bodySize / 8, std::size_t{1} << 16));
     if (!BodyDecoder(body, decoded).Decode(error)) return false;
     decoded.start.rulesVersion = rulesVersion;
     *out = std::move(decoded);

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -109,5 +110,10 @@ std::vector<std::uint8_t> EncodeRoundReplay(const RoundReplay& replay);
 // Reads a replay file. False with the reason, and `out` left empty, for a file that is not a
 // replay, of another format version, damaged, cut short or holding impossible values.
 bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std::string* error);
+
+// The size of the body unpacked, as the file's header states it, without unpacking anything;
+// nothing when the file is no replay of this format. Lets a reader that takes replays from
+// strangers refuse one that would unpack to more than it will hold.
+std::optional<std::uint32_t> RoundReplayBodyBytes(std::span<const std::uint8_t> file);
 
 }  // namespace zorblent

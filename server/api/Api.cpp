@@ -4,7 +4,10 @@
 #include <iostream>
 #include <vector>
 
+#include "engine/replay/RoundReplay.h"
+#include "game/Game.h"
 #include "server/Limits.h"
+#include "server/api/Base64.h"
 #include "server/api/RequestDecoding.h"
 #include "server/api/Secrets.h"
 
@@ -59,6 +62,24 @@ ApiResponse TooMany(std::string message) {
     return response;
 }
 
+std::size_t BodyLimit(std::string_view method, const std::vector<std::string_view>& segments) {
+    const bool report = method == "POST" && segments.size() == 4 && segments[0] == "v1" && segments[1] == "players" &&
+                        segments[3] == "scores";
+    return report ? kMaxReportBodyBytes : kMaxBodyBytes;
+}
+
+// What the checker is told of a report. The claim is in the board's tenths, compared with the time
+// the replay reaches as the game cuts it. The frames are held to the real-time clock recorded with
+// them: the server has no clock of its own for a round it never saw begin (docs/server.md).
+ReplayReport CheckedClaim(const ReportBody& body) {
+    ReplayReport report;
+    report.stage = body.stage;
+    report.time = static_cast<float>(body.score) / Game::m_leaderboardScoreMultiplier;
+    report.scoreTenths = body.score;
+    report.framesHeldToRecordedClock = true;
+    return report;
+}
+
 }  // namespace
 
 std::int64_t SystemMilliseconds() {
@@ -70,8 +91,9 @@ ApiResponse ErrorResponse(int status, std::string message) {
     return {status, json{{"error", std::move(message)}}};
 }
 
-Api::Api(ScoreStore& store, ApiSettings settings, Clock clock)
+Api::Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clock)
     : m_store(store),
+      m_replays(replays),
       m_settings(settings),
       m_clock(std::move(clock)),
       m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst),
@@ -98,6 +120,10 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
     auto wrongMethod = [&] { return ErrorResponse(405, "method " + method + " is not allowed here"); };
     if (segments.empty() || segments[0] != "v1") return ErrorResponse(404, "unknown route");
     const std::size_t n = segments.size();
+    // A score report carries its round's replay, every other request a few fields.
+    if (const std::size_t limit = BodyLimit(method, segments); request.body.size() > limit) {
+        return ErrorResponse(413, "the body is larger than " + std::to_string(limit) + " bytes");
+    }
 
     if (n == 2 && segments[1] == "devices") return method == "POST" ? RegisterDevice() : wrongMethod();
     if (n == 2 && segments[1] == "sessions") return method == "POST" ? SignIn(request) : wrongMethod();
@@ -107,12 +133,14 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
         auto stage = ParseStage(segments[2]);
         const bool top = n == 4 && segments[3] == "top";
         const bool around = n == 5 && segments[3] == "around";
-        if (!top && !around) return ErrorResponse(404, "unknown route");
+        const bool replay = n == 5 && segments[3] == "replays";
+        if (!top && !around && !replay) return ErrorResponse(404, "unknown route");
         if (!stage) return ErrorResponse(404, "unknown stage " + std::string(segments[2]).substr(0, 20));
         if (method != "GET") return wrongMethod();
         if (top) return Top(request, *stage);
         auto player = ParsePlayerId(segments[4]);
         if (!player) return ErrorResponse(404, "unknown player");
+        if (replay) return Replay(*stage, *player);
         auto authorized = Authorize(request, *player);
         if (auto* refusal = std::get_if<ApiResponse>(&authorized)) return *refusal;
         return Around(request, *stage, *player);
@@ -205,15 +233,35 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
     auto decoded = DecodeReport(request.body);
     if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
     const auto& body = std::get<ReportBody>(decoded);
-    const auto outcome = m_store.Report(player, body.submissionId, body.stage, body.score, m_clock());
-    if (outcome.kind == ReportOutcome::Kind::Conflict) {
+    const std::string_view file(reinterpret_cast<const char*>(body.replay.data()), body.replay.size());
+    const ReportedRound round{body.submissionId, body.stage, body.score, Sha256Hex(file), {}};
+    // A resend is answered from what was stored, without playing its replay again.
+    auto outcome = m_store.StoredReport(player, round);
+    if (!outcome) {
+        if (const auto unpacked = RoundReplayBodyBytes(body.replay); unpacked && *unpacked > kMaxReplayBodyBytes) {
+            return ErrorResponse(422, "the replay unpacks to " + std::to_string(*unpacked) + " bytes, more than the " +
+                                          std::to_string(kMaxReplayBodyBytes) +
+                                          " of the longest round the server plays");
+        }
+        const auto verdict = m_replays.Check(body.replay, CheckedClaim(body));
+        if (!verdict) {
+            ApiResponse busy = ErrorResponse(503, "the server is checking too many rounds; send the report again");
+            busy.retryAfterSeconds = 1;
+            return busy;
+        }
+        if (!verdict->accepted) return ErrorResponse(422, verdict->reason);
+        ReportedRound checked = round;
+        checked.replayBase64 = EncodeBase64(body.replay);
+        outcome = m_store.Report(player, checked, m_clock());
+    }
+    if (outcome->kind == ReportOutcome::Kind::Conflict) {
         return ErrorResponse(409, "\"submission_id\" was already used for a different report");
     }
     return {200, json{{"submission_id", body.submissionId},
-                      {"stage", outcome.stage},
-                      {"score", outcome.score},
-                      {"best", outcome.best},
-                      {"new_best", outcome.newBest}}};
+                      {"stage", outcome->stage},
+                      {"score", outcome->score},
+                      {"best", outcome->best},
+                      {"new_best", outcome->newBest}}};
 }
 
 ApiResponse Api::UnlockAchievement(const ApiRequest& request, std::int64_t player) {
@@ -245,6 +293,18 @@ ApiResponse Api::Around(const ApiRequest& request, int stage, std::int64_t playe
     return {200, json{{"stage", stage},
                       {"player", around.player ? EntryJson(*around.player) : json(nullptr)},
                       {"entries", EntriesJson(around.entries)}}};
+}
+
+ApiResponse Api::Replay(int stage, std::int64_t player) {
+    auto stored = m_store.Replay(stage, player);
+    auto bytes = stored ? DecodeBase64(*stored) : std::nullopt;
+    if (!bytes) {
+        return ErrorResponse(
+            404, "player " + std::to_string(player) + " has no ranked replay on stage " + std::to_string(stage));
+    }
+    ApiResponse response;
+    response.octets.emplace(bytes->begin(), bytes->end());
+    return response;
 }
 
 ApiResponse Api::Profiles(const ApiRequest& request) {

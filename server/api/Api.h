@@ -1,7 +1,7 @@
 // The versioned JSON API under /v1/, apart from HTTP: a request (method, path, query, the
-// Authorization header, body, the client's address) in, a status and a JSON body out. Every error
-// is {"error": "..."} naming the problem, and a refused request stores nothing. Tests and the fuzz
-// target call it directly; the HTTP server only carries requests to it.
+// Authorization header, body, the client's address) in, a status and a JSON body (or a replay's
+// bytes) out. Every error is {"error": "..."} naming the problem, and a refused request stores
+// nothing. Tests call it directly; the HTTP server only carries requests to it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "server/api/RateLimiter.h"
 #include "server/api/SessionCache.h"
+#include "server/replays/ReplayPool.h"
 #include "server/storage/ScoreStore.h"
 
 namespace zorblent::server {
@@ -29,7 +30,9 @@ struct ApiRequest {
 struct ApiResponse {
     int status = 200;
     nlohmann::json body;
-    int retryAfterSeconds = 0;  // set on 429
+    int retryAfterSeconds = 0;  // set on 429 and on 503 for a full replay queue
+    // When set, the answer is these bytes as application/octet-stream instead of `body`.
+    std::optional<std::string> octets = std::nullopt;
 };
 
 struct ApiSettings {
@@ -45,7 +48,7 @@ std::int64_t SystemMilliseconds();
 
 class Api {
 public:
-    Api(ScoreStore& store, ApiSettings settings, Clock clock = SystemMilliseconds);
+    Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clock = SystemMilliseconds);
     // Never throws: a database failure answers 503.
     ApiResponse Handle(const ApiRequest& request);
 
@@ -63,9 +66,11 @@ private:
     ApiResponse ListAchievements(std::int64_t player);
     ApiResponse Top(const ApiRequest& request, int stage);
     ApiResponse Around(const ApiRequest& request, int stage, std::int64_t player);
+    ApiResponse Replay(int stage, std::int64_t player);
     ApiResponse Profiles(const ApiRequest& request);
 
     ScoreStore& m_store;
+    ReplayPool& m_replays;
     ApiSettings m_settings;
     Clock m_clock;
     RateLimiter m_addressLimiter;

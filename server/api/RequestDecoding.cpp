@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/Limits.h"
+#include "server/api/Base64.h"
 #include "server/api/JsonDepth.h"
 
 namespace zorblent::server {
@@ -88,8 +89,8 @@ bool IsControl(char32_t c) {
 }
 
 template <typename T>
-Decoded<T> FromObject(std::string_view body, Decoded<T> (*decode)(const json&)) {
-    auto parsed = ParseBodyObject(body);
+Decoded<T> FromObject(std::string_view body, Decoded<T> (*decode)(const json&), std::size_t maxBytes = kMaxBodyBytes) {
+    auto parsed = ParseBodyObject(body, maxBytes);
     if (auto* error = std::get_if<DecodeError>(&parsed)) return *error;
     return decode(std::get<json>(parsed));
 }
@@ -125,7 +126,11 @@ Decoded<ReportBody> ReportFrom(const json& object) {
     ZORBLENT_TRY(stage, Stage(object));
     ZORBLENT_TRY(score, WholeNumber(object, "score", 1, kMaxScoreTenths,
                                     "a whole number of tenths of a second (finite, no fraction)"));
-    return ReportBody{std::move(submissionId), stage, score};
+    ZORBLENT_TRY(replayText, Text(object, "replay"));
+    if (replayText.empty()) return DecodeError{"\"replay\" is empty (the round's replay file in base64)"};
+    auto replay = DecodeBase64(replayText);
+    if (!replay) return DecodeError{"\"replay\" is not base64 (RFC 4648, with padding, no line breaks)"};
+    return ReportBody{std::move(submissionId), stage, score, std::move(*replay)};
 }
 
 Decoded<AchievementBody> AchievementFrom(const json& object) {
@@ -137,9 +142,8 @@ Decoded<AchievementBody> AchievementFrom(const json& object) {
 
 }  // namespace
 
-Decoded<json> ParseBodyObject(std::string_view body) {
-    if (body.size() > kMaxBodyBytes)
-        return DecodeError{"the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"};
+Decoded<json> ParseBodyObject(std::string_view body, std::size_t maxBytes) {
+    if (body.size() > maxBytes) return DecodeError{"the body is larger than " + std::to_string(maxBytes) + " bytes"};
     if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return json::object();
     if (!JsonDepthWithin(body, kMaxJsonDepth)) {
         return DecodeError{"the body is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
@@ -164,7 +168,7 @@ Decoded<NameBody> DecodeName(std::string_view body) {
     return FromObject(body, &NameFrom);
 }
 Decoded<ReportBody> DecodeReport(std::string_view body) {
-    return FromObject(body, &ReportFrom);
+    return FromObject(body, &ReportFrom, kMaxReportBodyBytes);
 }
 Decoded<AchievementBody> DecodeAchievement(std::string_view body) {
     return FromObject(body, &AchievementFrom);

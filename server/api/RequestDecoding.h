@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace zorblent::server {
 
@@ -32,15 +33,16 @@ struct ReportBody {
     std::string submissionId;
     int stage = 0;
     std::int64_t score = 0;
+    std::vector<std::uint8_t> replay;  // the round's replay file, decoded from its base64
 };
 
 struct AchievementBody {
     int stage = 0;
 };
 
-// The body as a JSON object: refused when too deep (checked before parsing), not JSON, or not an
-// object. An empty body reads as an empty object.
-Decoded<nlohmann::json> ParseBodyObject(std::string_view body);
+// The body as a JSON object: refused when larger than `maxBytes`, too deep (checked before
+// parsing), not JSON, or not an object. An empty body reads as an empty object.
+Decoded<nlohmann::json> ParseBodyObject(std::string_view body, std::size_t maxBytes);
 
 Decoded<SignInBody> DecodeSignIn(std::string_view body);
 Decoded<NameBody> DecodeName(std::string_view body);

@@ -1,5 +1,6 @@
 // libFuzzer target for everything that reads a request's bytes before the database sees them: the
-// depth check, the JSON parse and the decoders of each body, and the path and query parsers.
+// depth check, the JSON parse and the decoders of each body (a report's replay in base64 among
+// them), and the path and query parsers.
 // Besides not crashing, whatever a decoder accepts must hold to the limits it promises.
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "server/Limits.h"
+#include "server/api/Base64.h"
 #include "server/api/JsonDepth.h"
 #include "server/api/RequestDecoding.h"
 
@@ -28,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(report->score >= 1 && report->score <= kMaxScoreTenths);
         Require(report->stage >= 0 && report->stage < kStageCount);
         Require(!report->submissionId.empty() && report->submissionId.size() <= kMaxSubmissionIdLength);
+        Require(!report->replay.empty() && report->replay.size() <= size);
     }
+    // Only the one canonical text of some bytes decodes, so it is what those bytes encode to.
+    if (auto bytes = DecodeBase64(text)) Require(EncodeBase64(*bytes) == text);
     if (auto nameDecoded = DecodeName(text); auto* name = std::get_if<NameBody>(&nameDecoded)) {
         Require(!NameProblem(name->name));
         Require(name->name.size() <= 4 * kMaxNameCharacters);

@@ -19,6 +19,16 @@ void BoundedTaskQueue::enqueue(std::function<void()> task) {
     m_changed.notify_all();
 }
 
+bool BoundedTaskQueue::TryEnqueue(std::function<void()> task) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_tasks.size() >= m_maxQueued || m_stopping) return false;
+        m_tasks.push_back(std::move(task));
+    }
+    m_changed.notify_all();
+    return true;
+}
+
 void BoundedTaskQueue::shutdown() {
     {
         std::lock_guard lock(m_mutex);

@@ -12,7 +12,11 @@ namespace {
 void Write(httplib::Response& res, const ApiResponse& answer) {
     res.status = answer.status;
     if (answer.retryAfterSeconds > 0) res.set_header("Retry-After", std::to_string(answer.retryAfterSeconds));
-    res.set_content(answer.body.dump(), "application/json");
+    if (answer.octets) {
+        res.set_content(*answer.octets, "application/octet-stream");
+    } else {
+        res.set_content(answer.body.dump(), "application/json");
+    }
 }
 
 std::string StatusText(int status) {
@@ -26,7 +30,7 @@ std::string StatusText(int status) {
         case 408:
             return "the request took too long to arrive";
         case 413:
-            return "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+            return "the body is larger than " + std::to_string(kMaxReportBodyBytes) + " bytes";
         case 414:
             return "the address is too long";
         default:
@@ -40,7 +44,9 @@ HttpServer::HttpServer(Api& api, HttpLimits limits) : m_api(api) {
     const std::size_t threads = std::max<std::size_t>(1, limits.threads);
     const std::size_t queued = limits.maxConnections > threads ? limits.maxConnections - threads : 1;
     m_server.new_task_queue = [threads, queued] { return new BoundedTaskQueue(threads, queued); };
-    m_server.set_payload_max_length(kMaxBodyBytes);
+    // The largest body of any route (a report's, with its replay): refused before it is read. The
+    // API holds every other route to its own smaller limit.
+    m_server.set_payload_max_length(kMaxReportBodyBytes);
     m_server.set_read_timeout(limits.readTimeoutSeconds, 0);
     m_server.set_write_timeout(limits.writeTimeoutSeconds, 0);
     m_server.set_keep_alive_timeout(limits.keepAliveSeconds);

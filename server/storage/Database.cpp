@@ -34,7 +34,10 @@ std::string SchemaSql(std::string_view autoIdType) {
     // then the earlier time, then the lower player id, is one ascending index and "everyone before
     // me" is one row comparison on it. score_counts holds how many players have each score and
     // score_buckets how many have a score in each ten seconds, so that a rank sums a few buckets
-    // and the scores of one bucket instead of counting every player above.
+    // and the scores of one bucket instead of counting every player above. A submission keeps the
+    // SHA-256 of its replay, so that a resend is known for the same report without playing it
+    // again; replays keeps the replay of each board entry's best, in base64 as it was reported,
+    // which both databases store as plain text.
     std::string sql = R"(
 CREATE TABLE IF NOT EXISTS players (
     id AUTO_ID PRIMARY KEY,
@@ -72,9 +75,15 @@ CREATE TABLE IF NOT EXISTS submissions (
     submission_id TEXT NOT NULL,
     stage INTEGER NOT NULL,
     score BIGINT NOT NULL,
+    replay_hash TEXT NOT NULL,
     best BIGINT NOT NULL,
     new_best INTEGER NOT NULL,
     PRIMARY KEY (player_id, submission_id));
+CREATE TABLE IF NOT EXISTS replays (
+    stage INTEGER NOT NULL,
+    player_id BIGINT NOT NULL REFERENCES players(id),
+    replay TEXT NOT NULL,
+    PRIMARY KEY (stage, player_id));
 CREATE TABLE IF NOT EXISTS achievements (
     player_id BIGINT NOT NULL REFERENCES players(id),
     stage INTEGER NOT NULL,

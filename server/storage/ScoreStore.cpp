@@ -11,14 +11,16 @@ namespace {
 
 using namespace statements;
 
-constexpr std::array<const char*, 7> kDumpQueries = {
+constexpr std::array<const char*, 8> kDumpQueries = {
     "SELECT id, secret_hash, name, created_at FROM players ORDER BY id",
     "SELECT id, player_id, token_hash, expires_at FROM sessions ORDER BY id",
     "SELECT stage, player_id, score, rank_score, achieved_at, reports FROM scores ORDER BY stage, player_id",
     "SELECT stage, score, players FROM score_counts ORDER BY stage, score",
     "SELECT stage, bucket, players FROM score_buckets ORDER BY stage, bucket",
-    "SELECT player_id, submission_id, stage, score, best, new_best FROM submissions ORDER BY player_id, submission_id",
+    "SELECT player_id, submission_id, stage, score, replay_hash, best, new_best FROM submissions "
+    "ORDER BY player_id, submission_id",
     "SELECT player_id, stage, unlocked_at FROM achievements ORDER BY player_id, stage",
+    "SELECT stage, player_id, replay FROM replays ORDER BY stage, player_id",
 };
 constexpr int kFirstDumpStatement = 24;
 
@@ -63,6 +65,15 @@ std::vector<BoardEntry> Entries(const Rows& rows, std::int64_t firstRank, std::i
         rank += step;
     }
     return entries;
+}
+
+// The stored answer of a submission as a repeat of `round` gets it: the same, or a conflict.
+ReportOutcome Repeat(const Row& stored, const ReportedRound& round) {
+    ReportOutcome outcome{ReportOutcome::Kind::Repeated, static_cast<int>(stored.Int(0)), stored.Int(1), stored.Int(2),
+                          stored.Int(3) != 0};
+    if (outcome.stage != round.stage || outcome.score != round.score || stored.Text(4) != round.replayHash)
+        outcome.kind = ReportOutcome::Kind::Conflict;
+    return outcome;
 }
 
 }  // namespace
@@ -115,35 +126,48 @@ void ScoreStore::SetName(std::int64_t playerId, const std::string& name) {
     transaction.Commit();
 }
 
-ReportOutcome ScoreStore::Report(std::int64_t playerId, const std::string& submissionId, int stage, std::int64_t score,
-                                 std::int64_t nowMs) {
+ReportOutcome ScoreStore::Report(std::int64_t playerId, const ReportedRound& round, std::int64_t nowMs) {
     auto connection = m_pool.Acquire();
     Transaction transaction(*connection);
+    const std::int64_t stage = round.stage;
+    const std::int64_t score = round.score;
     // Claiming the submission id first makes a concurrent resend wait for this transaction and
     // then find its answer, instead of counting the report a second time.
-    if (Run(*connection, kClaimSubmission, {playerId, submissionId, stage, score}).empty()) {
-        const Row stored = Run(*connection, kStoredSubmission, {playerId, submissionId}).at(0);
+    if (Run(*connection, kClaimSubmission, {playerId, round.submissionId, stage, score, round.replayHash}).empty()) {
+        const Row stored = Run(*connection, kStoredSubmission, {playerId, round.submissionId}).at(0);
         transaction.Commit();
-        ReportOutcome outcome{ReportOutcome::Kind::Repeated, static_cast<int>(stored.Int(0)), stored.Int(1),
-                              stored.Int(2), stored.Int(3) != 0};
-        if (outcome.stage != stage || outcome.score != score) outcome.kind = ReportOutcome::Kind::Conflict;
-        return outcome;
+        return Repeat(stored, round);
     }
-    const Row board = Run(*connection, kUpsertScore, {std::int64_t{stage}, playerId, score, nowMs}).at(0);
+    const Row board = Run(*connection, kUpsertScore, {stage, playerId, score, nowMs}).at(0);
     const std::int64_t best = board.Int(0);
     const std::int64_t previous = board.Int(1);
     const bool newBest = best == score && previous < score;
     if (newBest) {
         // The lower score first, and the counts before the buckets, always: two reports then take
         // these row locks in one order and cannot deadlock.
-        if (previous > 0) Run(*connection, kUncountScore, {std::int64_t{stage}, previous});
-        Run(*connection, kCountScore, {std::int64_t{stage}, score});
-        if (previous > 0) Run(*connection, kUncountBucket, {std::int64_t{stage}, previous / kBucketTenths});
-        Run(*connection, kCountBucket, {std::int64_t{stage}, score / kBucketTenths});
+        if (previous > 0) Run(*connection, kUncountScore, {stage, previous});
+        Run(*connection, kCountScore, {stage, score});
+        if (previous > 0) Run(*connection, kUncountBucket, {stage, previous / kBucketTenths});
+        Run(*connection, kCountBucket, {stage, score / kBucketTenths});
+        Run(*connection, kKeepReplay, {stage, playerId, round.replayBase64});
     }
-    Run(*connection, kAnswerSubmission, {playerId, submissionId, best, std::int64_t{newBest ? 1 : 0}});
+    Run(*connection, kAnswerSubmission, {playerId, round.submissionId, best, std::int64_t{newBest ? 1 : 0}});
     transaction.Commit();
-    return ReportOutcome{ReportOutcome::Kind::Stored, stage, score, best, newBest};
+    return ReportOutcome{ReportOutcome::Kind::Stored, round.stage, score, best, newBest};
+}
+
+std::optional<ReportOutcome> ScoreStore::StoredReport(std::int64_t playerId, const ReportedRound& round) {
+    auto connection = m_pool.Acquire();
+    const Rows rows = Run(*connection, kStoredSubmission, {playerId, round.submissionId});
+    if (rows.empty()) return std::nullopt;
+    return Repeat(rows[0], round);
+}
+
+std::optional<std::string> ScoreStore::Replay(int stage, std::int64_t playerId) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kReplay, {std::int64_t{stage}, playerId});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows[0].cells.at(0)).value_or("");
 }
 
 Unlock ScoreStore::UnlockAchievement(std::int64_t playerId, int stage, std::int64_t nowMs) {

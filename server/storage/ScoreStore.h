@@ -41,6 +41,15 @@ struct ReportOutcome {
     bool newBest = false;
 };
 
+// A report the checker accepted, as the store records it.
+struct ReportedRound {
+    std::string submissionId;
+    int stage = 0;
+    std::int64_t score = 0;
+    std::string replayHash;    // the SHA-256 of the replay file, in hexadecimal
+    std::string replayBase64;  // kept as the board's replay when the score is the player's new best
+};
+
 struct Unlock {
     std::int64_t unlockedAtMs = 0;
     bool newlyUnlocked = false;
@@ -70,10 +79,15 @@ public:
     void SetName(std::int64_t playerId, const std::string& name);
 
     // Records a report once per (player, submission id) and answers a repeat with the first
-    // answer; a repeat whose stage or score differs is a conflict and changes nothing. The board
-    // keeps the better of the stored and the reported score in one upsert.
-    ReportOutcome Report(std::int64_t playerId, const std::string& submissionId, int stage, std::int64_t score,
-                         std::int64_t nowMs);
+    // answer; a repeat whose stage, score or replay differs is a conflict and changes nothing. The
+    // board keeps the better of the stored and the reported score in one upsert, and the replay of
+    // the best.
+    ReportOutcome Report(std::int64_t playerId, const ReportedRound& round, std::int64_t nowMs);
+    // The answer a repeat of `round` gets (Repeated or Conflict); nothing when its submission id is
+    // new. Read before a report's replay is checked, so that a resend is not played again.
+    std::optional<ReportOutcome> StoredReport(std::int64_t playerId, const ReportedRound& round);
+    // The base64 replay of the player's best on the stage, when the board has one.
+    std::optional<std::string> Replay(int stage, std::int64_t playerId);
     Unlock UnlockAchievement(std::int64_t playerId, int stage, std::int64_t nowMs);
 
     std::vector<BoardEntry> Top(int stage, int count);

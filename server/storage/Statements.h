@@ -18,10 +18,10 @@ inline constexpr Statement kFindSession{4, "SELECT player_id, token_hash, expire
 inline constexpr Statement kSetName{5, "UPDATE players SET name = $2 WHERE id = $1"};
 inline constexpr Statement kClaimSubmission{
     6,
-    "INSERT INTO submissions (player_id, submission_id, stage, score, best, new_best) "
-    "VALUES ($1, $2, $3, $4, 0, 0) ON CONFLICT DO NOTHING RETURNING player_id"};
+    "INSERT INTO submissions (player_id, submission_id, stage, score, replay_hash, best, new_best) "
+    "VALUES ($1, $2, $3, $4, $5, 0, 0) ON CONFLICT DO NOTHING RETURNING player_id"};
 inline constexpr Statement kStoredSubmission{
-    7, "SELECT stage, score, best, new_best FROM submissions WHERE player_id = $1 AND submission_id = $2"};
+    7, "SELECT stage, score, best, new_best, replay_hash FROM submissions WHERE player_id = $1 AND submission_id = $2"};
 // The one write of a board entry: insert, or count the report and keep the better score, with the
 // score it had before in previous_score, so the answer says whether this report raised it.
 inline constexpr Statement kUpsertScore{
@@ -77,6 +77,11 @@ inline constexpr Statement kNeighbours{
     "JOIN players p ON p.id = s.player_id "
     "WHERE s.stage = $1 AND (s.rank_score, s.achieved_at, s.player_id) > ($2, $3, $4) "
     "ORDER BY s.rank_score, s.achieved_at, s.player_id LIMIT $5) AS below"};
+// The replay of a player's best on a stage: written with every report that raises the best.
+inline constexpr Statement kKeepReplay{17,
+                                       "INSERT INTO replays (stage, player_id, replay) VALUES ($1, $2, $3) "
+                                       "ON CONFLICT (stage, player_id) DO UPDATE SET replay = excluded.replay"};
+inline constexpr Statement kReplay{18, "SELECT replay FROM replays WHERE stage = $1 AND player_id = $2"};
 inline constexpr Statement kProfile{19, "SELECT id, name FROM players WHERE id = $1"};
 inline constexpr Statement kAchievements{
     20, "SELECT stage, unlocked_at FROM achievements WHERE player_id = $1 ORDER BY stage"};

@@ -4,7 +4,9 @@
 //
 //   seed TARGET --players N [--stage S] [--sessions R]   fill a new database: N players on one board
 //   load URL[,URL...] --kind top|around|report [--connections C] [--seconds T] [--requests N]
-//        [--sessions R] [--stage S]                      requests from C keep-alive connections
+//        [--sessions R] [--stage S] [--replays DIR]      requests from C keep-alive connections; a
+//                                                        report sends one of the round replays in DIR
+//                                                        (*.zrp) with the stage and time it reaches
 //   plan TARGET [--stage S] [--sessions R]               query plans, and the cost of around-me
 #include <httplib.h>
 
@@ -12,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <random>
@@ -19,6 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "game/Game.h"
+#include "replay/ReplayCheck.h"
+#include "server/api/Base64.h"
 #include "server/api/Secrets.h"
 #include "server/storage/Database.h"
 #include "server/storage/ScoreStore.h"
@@ -94,6 +101,34 @@ int Seed(const Args& args) {
     return 0;
 }
 
+// A replay ready to report: its stage, the score its round reaches, and its bytes in base64.
+struct ReportedReplay {
+    int stage = 0;
+    std::int64_t score = 0;
+    std::string base64;
+};
+
+// Every *.zrp of `folder`, played once here to learn what it reaches.
+std::vector<ReportedReplay> ReadReplays(const std::string& folder) {
+    zorblent::ReplayAssets assets;
+    std::string error;
+    if (!assets.Read(ZORBLENT_SOURCE_ASSET_DIR, &error)) throw std::runtime_error(error);
+    std::vector<ReportedReplay> replays;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".zrp") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const zorblent::ReplayVerdict played = zorblent::PlayReplay(bytes, assets);
+        if (!played.accepted || !played.endedInMiss) {
+            throw std::runtime_error(entry.path().string() + " is no finished round: " + played.reason);
+        }
+        const auto score = static_cast<std::int64_t>(played.timeReached * zorblent::Game::m_leaderboardScoreMultiplier);
+        replays.push_back({played.stage, score, EncodeBase64(bytes)});
+    }
+    if (replays.empty()) throw std::runtime_error("no round replays (*.zrp) in " + folder);
+    return replays;
+}
+
 struct Result {
     std::vector<double> latenciesMs;
     long errors = 0;
@@ -115,6 +150,8 @@ int Load(const Args& args) {
     const long sessions = args.Number("--sessions", 2000);
     const std::string stage = std::to_string(args.Number("--stage", 0));
     const std::string nonce = std::to_string(Clock::now().time_since_epoch().count());
+    const std::vector<ReportedReplay> replays =
+        kind == "report" ? ReadReplays(args.Text("--replays", "")) : std::vector<ReportedReplay>{};
 
     std::atomic<long> issued = 0;
     std::vector<Result> results(static_cast<std::size_t>(connections));
@@ -140,9 +177,11 @@ int Load(const Args& args) {
                         return client.Get("/v1/stages/" + stage + "/around/" + std::to_string(player) + "?count=2",
                                           auth);
                     }
+                    const ReportedReplay& replay = replays[random() % replays.size()];
                     const std::string body = "{\"submission_id\":\"b" + nonce + "-" + std::to_string(c) + "-" +
-                                             std::to_string(n) + "\",\"stage\":" + stage +
-                                             ",\"score\":" + std::to_string(1 + random() % 6000) + "}";
+                                             std::to_string(n) + "\",\"stage\":" + std::to_string(replay.stage) +
+                                             ",\"score\":" + std::to_string(replay.score) + ",\"replay\":\"" +
+                                             replay.base64 + "\"}";
                     return client.Post("/v1/players/" + std::to_string(player) + "/scores", auth, body,
                                        "application/json");
                 };

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/replay/RoundReplay.h"
-#include "progress/PreferenceKeys.h"
 #include "replay/ReplayCheck.h"
-#include "tests/round/RoundScenario.h"
+#include "tests/support/RealRound.h"
 #include "tests/support/ShippedReplayAssets.h"
 
 namespace zorblent {
@@ -16,52 +14,13 @@ namespace {
 
 constexpr float kMissAfter = 12.0f;
 
-struct Recorded {
-    std::vector<std::uint8_t> file;
-    RoundEndState end;
-};
-
-// A real round: autoplayed on the third stage until the bot misses on purpose, optionally with
-// slow motion bought for a few beats (50 coins held).
-class RealRound : public RoundScenario {
-public:
-    Recorded Play(bool slowMotion) {
-        Boot(3);
-        SetProgress(100.0f);
-        if (slowMotion) {
-            game().m_coins = 50;
-            host->world().preferences.SetInt(keys::kCoins, 50);
-        }
-        StartRound(Difficulty::Hard);
-        AutoplaySettings settings;
-        settings.missAfterSeconds = kMissAfter;
-        Autoplay bot(settings);
-        if (slowMotion) {
-            Autoplayed(bot, [&] { return game().m_timer > 2.0f; });
-            host->Press("OnPlayingSlowMotionPressed");
-            Autoplayed(bot, [&] { return game().m_timer > 4.0f; });
-            host->Press("OnPlayingSlowMotionPressed");
-        }
-        Autoplayed(bot, [] { return false; });
-        return {host->rounds().LastReplay(), EndStateOf(game())};
-    }
-    void TestBody() override {}
-};
-
 const Recorded& PlainRound() {
-    static const Recorded r = RealRound().Play(false);
+    static const Recorded r = RealRound().Play(Difficulty::Hard, kMissAfter);
     return r;
 }
 const Recorded& SlowMotionRound() {
-    static const Recorded r = RealRound().Play(true);
+    static const Recorded r = RealRound().Play(Difficulty::Hard, kMissAfter, true);
     return r;
-}
-
-RoundReplay Decoded(const std::vector<std::uint8_t>& file) {
-    RoundReplay replay;
-    std::string error;
-    EXPECT_TRUE(DecodeRoundReplay(file, &replay, &error)) << error;
-    return replay;
 }
 
 ReplayReport HonestReport(const Recorded& r) {
@@ -71,13 +30,6 @@ ReplayReport HonestReport(const Recorded& r) {
     report.roundStartWall = 1000.0;
     report.reportWall = 1000.0 + static_cast<double>(r.end.lastTime) + 1.0;
     return report;
-}
-
-std::vector<ReplayStep>::iterator FrameNumber(RoundReplay& replay, int n) {
-    auto it = replay.steps.begin();
-    for (int seen = 0; it != replay.steps.end(); ++it)
-        if (it->kind == ReplayStepKind::Frame && seen++ == n) break;
-    return it;
 }
 
 TEST(ReplayCheck, AcceptsAnHonestReportOfARealRound) {

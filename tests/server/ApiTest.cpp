@@ -3,10 +3,13 @@
 // every kind of bad input refused with its status and error and nothing stored.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <thread>
 
+#include "server/api/Base64.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/RealRound.h"
 
 namespace zorblent::server::test {
 namespace {
@@ -29,8 +32,8 @@ protected:
         return "/v1/stages/" + std::to_string(stage) + "/around/" + std::to_string(account.playerId) +
                "?count=" + std::to_string(count);
     }
-    Reply Report(const Account& account, const std::string& submissionId, int stage, std::int64_t score) {
-        return m_client->Send("POST", ScoresPath(account), ReportBody(submissionId, stage, score), account.token);
+    Reply Report(const Account& account, const std::string& submissionId, const RealReplay& replay) {
+        return m_client->Send("POST", ScoresPath(account), ReportBody(submissionId, replay), account.token);
     }
     std::vector<std::int64_t> TopIds(int stage, int count) {
         const Reply top = m_client->Get("/v1/stages/" + std::to_string(stage) + "/top?count=" + std::to_string(count));
@@ -51,14 +54,15 @@ TEST_P(ApiTest, TokensAreValidOnlyForTheirPlayerAndUntilTheyExpire) {
     ASSERT_NE(a.playerId, b.playerId);
     EXPECT_EQ(a.secret.size(), 64u);
 
-    EXPECT_EQ(Report(a, "ok", 0, 10).status, 200);
-    const Reply foreign = m_client->Send("POST", ScoresPath(a), ReportBody("x", 0, 10), b.token);
+    const RealReplay& round = MadeReplay(0, 3);
+    EXPECT_EQ(Report(a, "ok", round).status, 200);
+    const Reply foreign = m_client->Send("POST", ScoresPath(a), ReportBody("x", round), b.token);
     EXPECT_EQ(foreign.status, 403);
     EXPECT_EQ(foreign.body["error"], "the token belongs to another player");
 
     std::string tampered = a.token;
     tampered.back() = tampered.back() == '0' ? '1' : '0';
-    EXPECT_EQ(m_client->Send("POST", ScoresPath(a), ReportBody("y", 0, 10), tampered).body["error"],
+    EXPECT_EQ(m_client->Send("POST", ScoresPath(a), ReportBody("y", round), tampered).body["error"],
               "the token is not valid");
 
     const json wrongSecret = {{"player_id", a.playerId}, {"secret", b.secret}};
@@ -67,7 +71,7 @@ TEST_P(ApiTest, TokensAreValidOnlyForTheirPlayerAndUntilTheyExpire) {
     EXPECT_EQ(refused.body["error"], "unknown player or wrong secret");
 
     m_server->AdvanceClock(24LL * 3600 * 1000);
-    const Reply expired = Report(a, "late", 0, 10);
+    const Reply expired = Report(a, "late", round);
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(expired.body["error"], "the token has expired; sign in again");
     // Signing in again gives a fresh token.
@@ -76,35 +80,38 @@ TEST_P(ApiTest, TokensAreValidOnlyForTheirPlayerAndUntilTheyExpire) {
     ASSERT_EQ(again.status, 200);
     Account renewed = a;
     renewed.token = again.body["token"].get<std::string>();
-    EXPECT_EQ(Report(renewed, "late", 0, 10).status, 200);
+    EXPECT_EQ(Report(renewed, "late", round).status, 200);
 }
 
 TEST_P(ApiTest, BoardKeepsEachBestAndRanksEqualScoresByWhoReachedThemFirst) {
     const Account a = NewAccount(*m_client), b = NewAccount(*m_client), c = NewAccount(*m_client),
                   d = NewAccount(*m_client);
+    const RealReplay &low = MadeReplay(2, 4), &mid = MadeReplay(2, 6), &high = MadeReplay(2, 8);
+    ASSERT_LT(low.score, mid.score);
+    ASSERT_LT(mid.score, high.score);
     auto step = [&] { m_server->AdvanceClock(1000); };
-    EXPECT_EQ(Report(a, "a1", 2, 500).body["new_best"], true);
+    EXPECT_EQ(Report(a, "a1", mid).body["new_best"], true);
     step();
-    EXPECT_EQ(Report(b, "b1", 2, 700).status, 200);
+    EXPECT_EQ(Report(b, "b1", high).status, 200);
     step();
-    EXPECT_EQ(Report(c, "c1", 2, 500).status, 200);
+    EXPECT_EQ(Report(c, "c1", mid).status, 200);
     step();
-    const Reply lower = Report(a, "a2", 2, 400);
-    EXPECT_EQ(lower.body["best"], 500);
+    const Reply lower = Report(a, "a2", low);
+    EXPECT_EQ(lower.body["best"], mid.score);
     EXPECT_EQ(lower.body["new_best"], false);
     step();
-    EXPECT_EQ(Report(d, "d1", 2, 700).status, 200);
+    EXPECT_EQ(Report(d, "d1", high).status, 200);
     EXPECT_EQ(TopIds(2, 10), (std::vector{b.playerId, d.playerId, a.playerId, c.playerId}));
 
     step();
-    EXPECT_EQ(Report(a, "a3", 2, 700).body["new_best"], true);
+    EXPECT_EQ(Report(a, "a3", high).body["new_best"], true);
     EXPECT_EQ(TopIds(2, 3), (std::vector{b.playerId, d.playerId, a.playerId}));
     EXPECT_TRUE(TopIds(1, 3).empty());
 
     const Reply around = m_client->Get(AroundPath(2, c, 1), c.token);
     ASSERT_EQ(around.status, 200) << around.body;
     EXPECT_EQ(around.body["player"]["rank"], 4);
-    EXPECT_EQ(around.body["player"]["score"], 500);
+    EXPECT_EQ(around.body["player"]["score"], mid.score);
     ASSERT_EQ(around.body["entries"].size(), 2u);
     EXPECT_EQ(around.body["entries"][0]["player_id"], a.playerId);
     EXPECT_EQ(around.body["entries"][0]["rank"], 3);
@@ -120,8 +127,8 @@ TEST_P(ApiTest, RanksAroundEveryPlayerAgreeWithTheWholeBoard) {
     for (int i = 0; i < 30; ++i) {
         players.push_back(NewAccount(*m_client));
         // Few distinct scores, so many players share one and the time decides.
-        Report(players.back(), "s", 0, 100 + (i * 7) % 5 * 10);
-        if (i % 3 == 0) Report(players.back(), "better", 0, 100 + (i * 11) % 6 * 10);
+        Report(players.back(), "s", MadeReplay(0, 3 + (i * 7) % 5));
+        if (i % 3 == 0) Report(players.back(), "better", MadeReplay(0, 3 + (i * 11) % 6));
         m_server->AdvanceClock(i % 2 == 0 ? 0 : 5);
     }
     const Reply top = m_client->Get("/v1/stages/0/top?count=100");
@@ -140,24 +147,38 @@ TEST_P(ApiTest, RanksAroundEveryPlayerAgreeWithTheWholeBoard) {
 
 TEST_P(ApiTest, AResentReportGetsTheFirstAnswerAndCountsOnce) {
     const Account a = NewAccount(*m_client);
-    const Reply first = Report(a, "round-1", 1, 300);
+    const RealReplay &shorter = MadeReplay(1, 3), &longer = MadeReplay(1, 9);
+    const Reply first = Report(a, "round-1", shorter);
     ASSERT_EQ(first.status, 200);
-    EXPECT_EQ(Report(a, "round-2", 1, 900).body["new_best"], true);
-    const Reply resent = Report(a, "round-1", 1, 300);
+    EXPECT_EQ(Report(a, "round-2", longer).body["new_best"], true);
+    const Reply resent = Report(a, "round-1", shorter);
     EXPECT_EQ(resent.status, 200);
     EXPECT_EQ(resent.body, first.body);
     EXPECT_EQ(m_server->store().ReportCount(1, a.playerId), 2);
 
+    // Another round under the same id, or the same time with another replay: a different report.
+    RoundReplay edited = Decoded(shorter.file);
+    FrameNumber(edited, 5)->input.tickCount += 1;
+    const std::vector<std::uint8_t> other = EncodeRoundReplay(edited);
     const std::string before = m_server->store().Dump();
-    const Reply changed = Report(a, "round-1", 1, 301);
-    EXPECT_EQ(changed.status, 409);
-    EXPECT_EQ(changed.body["error"], "\"submission_id\" was already used for a different report");
+    for (const std::string& body :
+         {ReportBody("round-1", longer), ReportBody("round-1", 1, shorter.score, EncodeBase64(other))}) {
+        const Reply changed = m_client->Send("POST", ScoresPath(a), body, a.token);
+        EXPECT_EQ(changed.status, 409);
+        EXPECT_EQ(changed.body["error"], "\"submission_id\" was already used for a different report");
+    }
     EXPECT_EQ(m_server->store().Dump(), before);
 }
 
 TEST_P(ApiTest, ConcurrentResendsOfTheSameReportsCountEachOnce) {
     const Account a = NewAccount(*m_client);
     constexpr int kThreads = 6, kReports = 15;
+    std::vector<RealReplay> rounds;
+    std::int64_t best = 0;
+    for (int n = 0; n < 7; ++n) {
+        rounds.push_back(MadeReplay(4, 3 + n));
+        best = std::max(best, rounds.back().score);
+    }
     std::vector<std::map<int, json>> answers(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -166,7 +187,9 @@ TEST_P(ApiTest, ConcurrentResendsOfTheSameReportsCountEachOnce) {
             for (int r = 0; r < kReports; ++r) {
                 const int k = (r + t) % kReports;
                 answers[static_cast<std::size_t>(t)][k] =
-                    client.Send("POST", ScoresPath(a), ReportBody("r" + std::to_string(k), 4, 50 + k * 13 % 7), a.token)
+                    client
+                        .Send("POST", ScoresPath(a),
+                              ReportBody("r" + std::to_string(k), rounds[static_cast<std::size_t>(k % 7)]), a.token)
                         .body;
             }
         });
@@ -175,7 +198,7 @@ TEST_P(ApiTest, ConcurrentResendsOfTheSameReportsCountEachOnce) {
     for (int t = 1; t < kThreads; ++t) EXPECT_EQ(answers[static_cast<std::size_t>(t)], answers[0]);
     EXPECT_EQ(m_server->store().ReportCount(4, a.playerId), kReports);
     const Reply top = m_client->Get("/v1/stages/4/top");
-    EXPECT_EQ(top.body["entries"][0]["score"], 56);
+    EXPECT_EQ(top.body["entries"][0]["score"], best);
 }
 
 TEST_P(ApiTest, AchievementsUnlockOnceAndProfilesShowNames) {
@@ -207,11 +230,12 @@ TEST_P(ApiTest, RateLimitsAnswerTooManyRequests) {
     ServerUnderTest limited(m_database.target, tight);
     Client client(limited.port());
     const Account a = NewAccount(client);
+    const RealReplay& round = MadeReplay(0, 3);
     for (const char* id : {"1", "2", "3"}) {
-        EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody(id, 0, 5), a.token).status, 200);
+        EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody(id, round), a.token).status, 200);
     }
     const std::string before = limited.store().Dump();
-    const Reply refused = client.Send("POST", ScoresPath(a), ReportBody("4", 0, 5), a.token);
+    const Reply refused = client.Send("POST", ScoresPath(a), ReportBody("4", round), a.token);
     EXPECT_EQ(refused.status, 429);
     EXPECT_EQ(refused.body["error"], "too many requests from this player");
     EXPECT_EQ(limited.store().Dump(), before);
@@ -219,7 +243,7 @@ TEST_P(ApiTest, RateLimitsAnswerTooManyRequests) {
     const json signIn = {{"player_id", a.playerId}, {"secret", a.secret}};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(client.Send("POST", "/v1/sessions", signIn.dump()).status, 200);
     limited.AdvanceClock(1000);
-    EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("4", 0, 5), a.token).status, 200);
+    EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("4", round), a.token).status, 200);
 
     ApiSettings perAddress = ServerUnderTest::Generous();
     perAddress.addressRequestsPerSecond = 1;
@@ -231,6 +255,111 @@ TEST_P(ApiTest, RateLimitsAnswerTooManyRequests) {
     const Reply flooded = other.Get("/v1/stages/0/top");
     EXPECT_EQ(flooded.status, 429);
     EXPECT_EQ(flooded.body["error"], "too many requests from this address");
+}
+
+// A report of an edited real replay: the edit a cheat or a damage would make, and the part of
+// the checker's reason the refusal must give.
+struct ReplayRefusal {
+    const char* what;
+    std::function<void(RoundReplay&)> edit;  // of the replay's content, if any
+    std::function<void(std::vector<std::uint8_t>& file, int& stage, std::int64_t& score)> claim;  // then of the report
+    const char* reason;
+    bool slowMotion = false;  // edits the round played with slow motion
+};
+
+void Unchanged(std::vector<std::uint8_t>&, int&, std::int64_t&) {}
+
+const ReplayRefusal kReplayRefusals[] = {
+    {"a time the replay does not reach", nullptr, [](auto&, int&, std::int64_t& score) { score += 1; },
+     "the replay reaches"},
+    {"a shorter time than reached", nullptr, [](auto&, int&, std::int64_t& score) { score -= 1; },
+     "the replay reaches"},
+    {"another stage's report", nullptr, [](auto&, int& stage, std::int64_t&) { stage = 1; }, "a replay of stage"},
+    {"a replay of another stage", [](RoundReplay& rp) { rp.start.stage = 1; }, Unchanged, "a replay of stage"},
+    {"a delta no frame has", [](RoundReplay& rp) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.5f; }, Unchanged,
+     "which no frame has"},
+    {"a delta shrunk to nothing", [](RoundReplay& rp) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.0f; },
+     Unchanged, "which no frame has"},
+    {"frames longer than the time that passed",
+     [](RoundReplay& rp) {
+         const double start = FrameNumber(rp, 0)->input.realTimeSinceStartup;
+         for (ReplayStep& step : rp.steps)
+             step.input.realTimeSinceStartup = start + (step.input.realTimeSinceStartup - start) / 2;
+     },
+     Unchanged, "that passed on the player's real-time clock"},
+    {"slow motion with coins it did not hold",
+     [](RoundReplay& rp) { std::erase_if(rp.prefs, [](const ReplayPref& p) { return p.key == "Coins"; }); }, Unchanged,
+     "slow motion was refused at step", true},
+    {"a frame removed", [](RoundReplay& rp) { rp.steps.erase(FrameNumber(rp, 100)); }, Unchanged,
+     "does not end in a miss"},
+    {"the end cut", [](RoundReplay& rp) { rp.steps.resize(rp.steps.size() - 30); }, Unchanged,
+     "does not end in a miss"},
+    {"another rules version", [](RoundReplay& rp) { rp.start.rulesVersion += 1; }, Unchanged, "rules version"},
+    {"another format version", nullptr, [](auto& file, int&, std::int64_t&) { file[4] = 2; }, "format version 2"},
+    {"damaged", nullptr, [](auto& file, int&, std::int64_t&) { file[file.size() / 2] ^= 0x40; }, "damaged"},
+    {"not a replay at all", nullptr,
+     [](auto& file, int&, std::int64_t&) {
+         file = {'n', 'o', 'p', 'e'};
+     },
+     "not a round replay"},
+    // A small file that says it unpacks to more than any round the server plays is not unpacked.
+    {"a body larger than any round", nullptr, [](auto& file, int&, std::int64_t&) { file[12] = 0x30; }, "unpacks to 3"},
+};
+
+TEST_P(ApiTest, OnlyARoundTheServerPlayedToItsTimeIsRankedAndItsReplayServed) {
+    const Account a = NewAccount(*m_client), b = NewAccount(*m_client);
+    const RealReplay& plain = MadeReplay(0, 6);
+    const RealReplay& slow = MadeReplay(0, 6, true);
+    const std::string before = m_server->store().Dump();
+    for (const ReplayRefusal& refusal : kReplayRefusals) {
+        SCOPED_TRACE(refusal.what);
+        const RealReplay& real = refusal.slowMotion ? slow : plain;
+        std::vector<std::uint8_t> file = real.file;
+        if (refusal.edit) {
+            RoundReplay replay = Decoded(file);
+            refusal.edit(replay);
+            file = EncodeRoundReplay(replay);
+        }
+        int stage = real.stage;
+        std::int64_t score = real.score;
+        refusal.claim(file, stage, score);
+        const Reply refused =
+            m_client->Send("POST", ScoresPath(a), ReportBody("edited", stage, score, EncodeBase64(file)), a.token);
+        EXPECT_EQ(refused.status, 422) << refused.body;
+        EXPECT_NE(refused.body.value("error", "").find(refusal.reason), std::string::npos) << refused.body;
+    }
+    // Not even the submission id was kept: the same id is free for the real round.
+    EXPECT_EQ(m_server->store().Dump(), before);
+
+    const std::string replays = "/v1/stages/0/replays/" + std::to_string(a.playerId);
+    const Reply none = m_client->Get(replays);
+    EXPECT_EQ(none.status, 404);
+    EXPECT_NE(none.body.value("error", "").find("no ranked replay"), std::string::npos) << none.body;
+
+    const RealReplay& shorter = MadeReplay(0, 3);
+    ASSERT_LT(shorter.score, slow.score);
+    EXPECT_EQ(Report(a, "edited", slow).status, 200);
+    EXPECT_EQ(Report(a, "worse", shorter).body["new_best"], false);
+    Reply served = m_client->Get(replays);
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.contentType, "application/octet-stream");
+    EXPECT_EQ(served.raw, std::string(slow.file.begin(), slow.file.end())) << "the best's replay, not the later one";
+    // An equal time does not take the place of the replay that reached it first; a better one does.
+    RoundReplay again = Decoded(slow.file);
+    FrameNumber(again, 0)->input.realTimeSinceStartup -= 0.001;
+    const Reply equal = m_client->Send(
+        "POST", ScoresPath(a), ReportBody("equal", 0, slow.score, EncodeBase64(EncodeRoundReplay(again))), a.token);
+    EXPECT_EQ(equal.status, 200) << equal.body;
+    EXPECT_EQ(equal.body["new_best"], false);
+    EXPECT_EQ(m_client->Get(replays).raw, std::string(slow.file.begin(), slow.file.end()));
+    const RealReplay& longer = MadeReplay(0, 9);
+    ASSERT_GT(longer.score, slow.score);
+    EXPECT_EQ(Report(a, "better", longer).body["new_best"], true);
+    EXPECT_EQ(m_client->Get(replays).raw, std::string(longer.file.begin(), longer.file.end()));
+
+    EXPECT_EQ(m_client->Get("/v1/stages/0/replays/" + std::to_string(b.playerId)).status, 404);
+    EXPECT_EQ(m_client->Get("/v1/stages/1/replays/" + std::to_string(a.playerId)).status, 404);
+    EXPECT_EQ(m_client->Get("/v1/stages/7/replays/" + std::to_string(a.playerId)).body["error"], "unknown stage 7");
 }
 
 struct BadCase {
@@ -252,8 +381,26 @@ std::string Replace(std::string text, const std::string& marker, const std::stri
 TEST_P(ApiTest, BadInputIsRefusedWithItsReasonAndStoresNothing) {
     const std::string report = "/v1/players/{A}/scores";
     const std::string name = "/v1/players/{A}/name";
+    const std::string good = ReportBody("s", MadeReplay(0, 3));
+    const std::string replay = MadeReplay(0, 3).base64;
     const std::vector<BadCase> cases = {
-        {"body too large", "POST", report, std::string(5000, ' '), "A", 413, "larger than 4096 bytes"},
+        {"body too large", "PUT", name, std::string(5000, ' '), "A", 413, "larger than 4096 bytes"},
+        {"report too large", "POST", report, std::string(600 * 1024, ' '), "A", 413, "larger than 524288 bytes"},
+        {"report just too large", "POST", report, std::string(512 * 1024 + 1, ' '), "A", 413, "larger than 524288"},
+        {"no replay", "POST", report, R"({"submission_id":"s","stage":0,"score":10})", "A", 400,
+         "\"replay\" is missing"},
+        {"replay a number", "POST", report, R"({"submission_id":"s","stage":0,"score":10,"replay":7})", "A", 400,
+         "\"replay\" must be a string"},
+        {"replay empty", "POST", report, ReportBody("s", 0, 10, ""), "A", 400, "\"replay\" is empty"},
+        {"replay not base64", "POST", report, ReportBody("s", 0, 10, replay.substr(0, 8) + "*" + replay.substr(9)), "A",
+         400, "\"replay\" is not base64"},
+        {"replay with a line break", "POST", report,
+         ReportBody("s", 0, 10, replay.substr(0, 76) + "\n" + replay.substr(76)), "A", 400, "\"replay\" is not base64"},
+        {"replay without its padding", "POST", report,
+         ReportBody("s", 0, 10,
+                    "QUJD"
+                    "QQ"),
+         "A", 400, "\"replay\" is not base64"},
         {"nested too deep", "POST", report, R"({"a": [[1]]})", "A", 400, "nested deeper than 2"},
         {"nested far too deep", "POST", report, std::string(4000, '['), "A", 400, "nested deeper"},
         {"not JSON", "POST", report, "{submission_id: 1}", "A", 400, "not valid JSON"},
@@ -280,11 +427,11 @@ TEST_P(ApiTest, BadInputIsRefusedWithItsReasonAndStoresNothing) {
         {"no submission id", "POST", report, R"({"stage":0,"score":10})", "A", 400, "\"submission_id\" is missing"},
         {"submission id with a space", "POST", report, R"({"submission_id":"a b","stage":0,"score":10})", "A", 400,
          "\"submission_id\" may hold only"},
-        {"submission id too long", "POST", report, ReportBody(std::string(65, 'x'), 0, 10), "A", 400,
+        {"submission id too long", "POST", report, ReportBody(std::string(65, 'x'), 0, 10, replay), "A", 400,
          "\"submission_id\" must be 1 to 64"},
-        {"another player's token", "POST", report, ReportBody("s", 0, 10), "B", 403, "another player"},
-        {"no token", "POST", report, ReportBody("s", 0, 10), "", 401, "a token is required"},
-        {"garbage token", "POST", report, ReportBody("s", 0, 10), "abc", 401, "malformed"},
+        {"another player's token", "POST", report, good, "B", 403, "another player"},
+        {"no token", "POST", report, good, "", 401, "a token is required"},
+        {"garbage token", "POST", report, good, "abc", 401, "malformed"},
         {"name too long", "PUT", name, R"({"name":"abcdefghijklmnopqrstuvwxy"})", "A", 400, "longer than 24"},
         {"name with a bell", "PUT", name, R"({"name":"ding\u0007"})", "A", 400, "control character"},
         {"name with a line feed", "PUT", name, R"({"name":"two\nlines"})", "A", 400, "control character"},

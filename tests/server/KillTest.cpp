@@ -1,6 +1,7 @@
-// The server killed with SIGKILL in the middle of a storm of reports, again and again: after each
-// restart every acknowledged report is there exactly once, and a resend of any report, answered or
-// not, gets the answer the server gave (or gives) it the first time.
+// The server killed with SIGKILL in the middle of a storm of reports of real rounds (each played
+// through by the server before it is ranked), again and again: after each restart every
+// acknowledged report is there exactly once, and a resend of any report, answered or not, gets the
+// answer the server gave (or gives) it the first time.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,6 +30,12 @@ int StageOf(std::size_t player) {
     return static_cast<int>(player % 5);
 }
 
+// Real rounds of every stage, of a spread of times, that the storm reports.
+constexpr int kReplaysPerStage = 6;
+const RealReplay& RoundOf(std::size_t player, unsigned pick) {
+    return MadeReplay(StageOf(player), 3 + static_cast<int>(pick % kReplaysPerStage));
+}
+
 TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
 #ifdef ZORBLENT_SERVER_SKIP_FAULT_TESTS
     GTEST_SKIP() << "run in the normal build only";
@@ -47,7 +54,10 @@ TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
 
     // Per player: the answer of every acknowledged submission, and the ones sent but not answered.
     std::vector<std::map<std::string, json>> acknowledged(kPlayers);
-    std::vector<std::vector<std::pair<std::string, std::int64_t>>> unanswered(kPlayers);
+    std::vector<std::vector<std::pair<std::string, const RealReplay*>>> unanswered(kPlayers);
+    std::vector<std::map<std::string, const RealReplay*>> sent(kPlayers);
+    for (std::size_t p = 0; p < kPlayers; ++p)
+        for (unsigned k = 0; k < kReplaysPerStage; ++k) RoundOf(p, k);
     std::vector<std::int64_t> bestSent(kPlayers, 0);
     std::mt19937 random(14);
 
@@ -60,8 +70,8 @@ TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
             Client client(server.port());
             for (std::size_t p = 0; p < kPlayers; ++p) {
                 const std::string path = "/v1/players/" + std::to_string(accounts[p].playerId) + "/scores";
-                for (const auto& [id, score] : unanswered[p]) {
-                    const Reply reply = client.Send("POST", path, ReportBody(id, StageOf(p), score), accounts[p].token);
+                for (const auto& [id, replay] : unanswered[p]) {
+                    const Reply reply = client.Send("POST", path, ReportBody(id, *replay), accounts[p].token);
                     ASSERT_EQ(reply.status, 200) << reply.body;
                     acknowledged[p][id] = reply.body;
                 }
@@ -69,8 +79,7 @@ TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
                 if (acknowledged[p].empty()) continue;
                 const auto& [id, answer] =
                     *std::next(acknowledged[p].begin(), static_cast<long>(random() % acknowledged[p].size()));
-                const Reply again = client.Send(
-                    "POST", path, ReportBody(id, StageOf(p), answer["score"].get<std::int64_t>()), accounts[p].token);
+                const Reply again = client.Send("POST", path, ReportBody(id, *sent[p][id]), accounts[p].token);
                 EXPECT_EQ(again.body, answer);
             }
         }
@@ -85,14 +94,15 @@ TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
                 const std::string path = "/v1/players/" + std::to_string(accounts[p].playerId) + "/scores";
                 for (int n = 0; n < kMaxReportsPerRound && !killed; ++n) {
                     const std::string id = "r" + std::to_string(round) + "-" + std::to_string(n);
-                    const std::int64_t score = 1 + static_cast<std::int64_t>(local() % 5000);
-                    const Reply reply = client.Send("POST", path, ReportBody(id, StageOf(p), score), accounts[p].token);
+                    const RealReplay& replay = RoundOf(p, static_cast<unsigned>(local()));
+                    const Reply reply = client.Send("POST", path, ReportBody(id, replay), accounts[p].token);
                     std::lock_guard lock(mutex);
-                    bestSent[p] = std::max(bestSent[p], score);
+                    bestSent[p] = std::max(bestSent[p], replay.score);
+                    sent[p][id] = &replay;
                     if (reply.status == 200) {
                         acknowledged[p][id] = reply.body;
                     } else {
-                        unanswered[p].emplace_back(id, score);
+                        unanswered[p].emplace_back(id, &replay);
                         if (reply.status == 0) break;
                     }
                 }
@@ -111,8 +121,8 @@ TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
     Client client(server.port());
     for (std::size_t p = 0; p < kPlayers; ++p) {
         const std::string path = "/v1/players/" + std::to_string(accounts[p].playerId) + "/scores";
-        for (const auto& [id, score] : unanswered[p]) {
-            ASSERT_EQ(client.Send("POST", path, ReportBody(id, StageOf(p), score), accounts[p].token).status, 200);
+        for (const auto& [id, replay] : unanswered[p]) {
+            ASSERT_EQ(client.Send("POST", path, ReportBody(id, *replay), accounts[p].token).status, 200);
             acknowledged[p][id] = {};
         }
     }

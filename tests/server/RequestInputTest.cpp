@@ -1,8 +1,10 @@
 // The pieces that read a request's input before anything is stored: the depth check that runs
-// before the parser, the display-name rules, and the address a rate limit counts, at their edges.
+// before the parser, the display-name rules, the replay's base64, and the address a rate limit
+// counts, at their edges.
 #include <gtest/gtest.h>
 
 #include "server/Limits.h"
+#include "server/api/Base64.h"
 #include "server/api/JsonDepth.h"
 #include "server/api/RequestDecoding.h"
 #include "server/http/ClientAddress.h"
@@ -61,6 +63,40 @@ TEST(NameRulesTest, CountCharactersAndRefuseWhatCannotBeShown) {
         } else {
             EXPECT_FALSE(problem) << c.name << ": " << *problem;
         }
+    }
+}
+
+TEST(Base64Test, TakesOnlyTheCanonicalTextOfSomeBytes) {
+    struct Case {
+        const char* text;
+        const char* bytes;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Zg==", "f"},
+        {"Zm8=", "fo"},
+        {"Zm9v", "foo"},
+        {"Zm9vYmFy", "foobar"},
+        {"+/+/", "\xfb\xff\xbf"},
+        {"Zg", nullptr},    // padding left out
+        {"Zg=", nullptr},   // too little of it
+        {"Zh==", nullptr},  // bits set below the last byte
+        {"Zm9=", nullptr},
+        {"Z===", nullptr},      // one character cannot end a group
+        {"Zg==Zg==", nullptr},  // padding inside
+        {"Zm9v\n", nullptr},    // a line break
+        {"Zm-v", nullptr},      // the URL alphabet is another encoding
+        {"Zm9v YmFy", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto decoded = DecodeBase64(c.text);
+        if (!c.bytes) {
+            EXPECT_FALSE(decoded) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(decoded) << c.text;
+        EXPECT_EQ(std::string(decoded->begin(), decoded->end()), c.bytes);
+        EXPECT_EQ(EncodeBase64(*decoded), c.text);
     }
 }
 

@@ -3,8 +3,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <tuple>
 
+#include "server/api/Base64.h"
 #include "server/storage/Database.h"
+#include "tests/support/RealRound.h"
+#include "tests/support/ShippedReplayAssets.h"
 
 namespace zorblent::server::test {
 
@@ -40,7 +46,8 @@ namespace {
 
 Reply ToReply(const httplib::Result& result) {
     if (!result) return {};
-    Reply reply{result->status, nlohmann::json::parse(result->body, nullptr, false)};
+    Reply reply{result->status, nlohmann::json::parse(result->body, nullptr, false), result->body,
+                result->get_header_value("Content-Type")};
     return reply;
 }
 
@@ -78,8 +85,28 @@ Account NewAccount(Client& client) {
     return account;
 }
 
-std::string ReportBody(const std::string& submissionId, int stage, std::int64_t score) {
-    return nlohmann::json{{"submission_id", submissionId}, {"stage", stage}, {"score", score}}.dump();
+std::string ReportBody(const std::string& submissionId, int stage, std::int64_t score, const std::string& replay) {
+    return nlohmann::json{{"submission_id", submissionId}, {"stage", stage}, {"score", score}, {"replay", replay}}
+        .dump();
+}
+
+std::string ReportBody(const std::string& submissionId, const RealReplay& replay) {
+    return ReportBody(submissionId, replay.stage, replay.score, replay.base64);
+}
+
+const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion) {
+    static std::mutex mutex;
+    static std::map<std::tuple<int, int, bool>, RealReplay> made;
+    std::lock_guard lock(mutex);
+    auto [it, added] = made.try_emplace({stage, missAfter, slowMotion});
+    if (added) {
+        const Recorded round =
+            RealRound().Play(static_cast<Difficulty>(stage), static_cast<float>(missAfter), slowMotion);
+        EXPECT_FALSE(round.file.empty());
+        it->second = {stage, static_cast<std::int64_t>(round.end.lastTime * Game::m_leaderboardScoreMultiplier),
+                      round.file, EncodeBase64(round.file)};
+    }
+    return it->second;
 }
 
 ApiSettings ServerUnderTest::Generous() {
@@ -93,7 +120,8 @@ ApiSettings ServerUnderTest::Generous() {
 
 ServerUnderTest::ServerUnderTest(const std::string& target, ApiSettings settings, HttpLimits limits)
     : m_store(OpenDatabase(target), 8),
-      m_api(m_store, settings, [this] { return m_now.load(); }),
+      m_replays(ShippedReplayAssets(), 4, 64),
+      m_api(m_store, m_replays, settings, [this] { return m_now.load(); }),
       m_http(m_api, limits) {
     m_port = m_http.Bind("127.0.0.1", 0);
     m_thread = std::thread([this] { m_http.Serve(); });

@@ -1,5 +1,6 @@
 // What the score server's tests share: a fresh database of either kind, the server run in the
-// test's process on a free loopback port with a clock the test moves, and a small client.
+// test's process on a free loopback port with a clock the test moves, a small client, and real
+// replays to report.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/api/Api.h"
 #include "server/http/HttpServer.h"
@@ -32,6 +34,8 @@ TestDatabase MakeTestDatabase(Backend backend, const std::string& name);
 struct Reply {
     int status = 0;  // 0: no answer (connection failed)
     nlohmann::json body;
+    std::string raw;  // the body's bytes
+    std::string contentType;
 };
 
 class Client {
@@ -52,7 +56,19 @@ struct Account {
 };
 // Registers a device and signs it in; fails the test when either step fails.
 Account NewAccount(Client& client);
-std::string ReportBody(const std::string& submissionId, int stage, std::int64_t score);
+std::string ReportBody(const std::string& submissionId, int stage, std::int64_t score, const std::string& replay);
+
+// A real round's replay: autoplayed on `stage` until the bot misses on purpose after `missAfter`
+// seconds, optionally with slow motion from 2 to 4 s. Each is made once per test process and kept.
+struct RealReplay {
+    int stage = 0;
+    std::int64_t score = 0;  // the round's time in tenths, as the game reports it
+    std::vector<std::uint8_t> file;
+    std::string base64;
+};
+const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion = false);
+// A report of the replay's own stage and score.
+std::string ReportBody(const std::string& submissionId, const RealReplay& replay);
 
 class ServerUnderTest {
 public:
@@ -62,11 +78,13 @@ public:
 
     int port() const { return m_port; }
     ScoreStore& store() { return m_store; }
+    ReplayPool& replays() { return m_replays; }
     void AdvanceClock(std::int64_t milliseconds) { m_now += milliseconds; }
 
 private:
     std::atomic<std::int64_t> m_now{1'800'000'000'000};
     ScoreStore m_store;
+    ReplayPool m_replays;
     Api m_api;
     HttpServer m_http;
     int m_port = -1;

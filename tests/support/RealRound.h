@@ -1,0 +1,65 @@
+// Real rounds and their replays, for the tests that check what a server makes of them: a round
+// autoplayed by the bot on a stage until it misses on purpose, recorded as the game records every
+// round, and the means of editing the replay the way a cheat or a damage would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/replay/RoundReplay.h"
+#include "progress/PreferenceKeys.h"
+#include "replay/EndState.h"
+#include "tests/round/RoundScenario.h"
+
+namespace zorblent {
+
+struct Recorded {
+    std::vector<std::uint8_t> file;
+    RoundEndState end;
+};
+
+// A round of `stage`, with every stage open, that the bot misses on purpose after `missAfter`
+// seconds; optionally with slow motion bought for a few beats (50 coins held).
+class RealRound : public RoundScenario {
+public:
+    Recorded Play(Difficulty stage, float missAfter, bool slowMotion = false) {
+        Boot(3);
+        SetProgress(100.0f);
+        if (slowMotion) {
+            game().m_coins = 50;
+            host->world().preferences.SetInt(keys::kCoins, 50);
+        }
+        StartRound(stage);
+        AutoplaySettings settings;
+        settings.missAfterSeconds = missAfter;
+        Autoplay bot(settings);
+        if (slowMotion) {
+            Autoplayed(bot, [&] { return game().m_timer > 2.0f; });
+            host->Press("OnPlayingSlowMotionPressed");
+            Autoplayed(bot, [&] { return game().m_timer > 4.0f; });
+            host->Press("OnPlayingSlowMotionPressed");
+        }
+        Autoplayed(bot, [] { return false; });
+        return {host->rounds().LastReplay(), EndStateOf(game())};
+    }
+    void TestBody() override {}
+};
+
+inline RoundReplay Decoded(const std::vector<std::uint8_t>& file) {
+    RoundReplay replay;
+    std::string error;
+    EXPECT_TRUE(DecodeRoundReplay(file, &replay, &error)) << error;
+    return replay;
+}
+
+// The replay's frame `n` (from 0), among its steps.
+inline std::vector<ReplayStep>::iterator FrameNumber(RoundReplay& replay, int n) {
+    auto it = replay.steps.begin();
+    for (int seen = 0; it != replay.steps.end(); ++it)
+        if (it->kind == ReplayStepKind::Frame && seen++ == n) break;
+    return it;
+}
+
+}  // namespace zorblent
