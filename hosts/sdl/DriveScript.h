@@ -19,6 +19,9 @@
 //                                leaves Playing), as drawn in that frame
 //   watch-ended [SECONDS]        until the replay being watched has played its last frame; fails
 //                                when none is watched or after SECONDS (10)
+//   capture-texts on|off         with on, each capture FILE.png also saves the same frame drawn
+//                                without its texts (FILE.bare.png) and the shown texts' boxes and
+//                                characters no face draws (FILE.texts.json), for the text ink check
 //   check-culling N              for N frames, draw each again with nothing left out, and once more
 //                                as usual over a window filled with magenta; fails when a pixel
 //                                differs (what the renderer leaves out would have shown, or a
@@ -38,6 +41,7 @@
 
 #include "devtools/Autoplay.h"
 #include "devtools/DriveCommands.h"
+#include "engine/text/TextLayout.h"
 #include "hosts/sdl/DesktopHost.h"
 
 namespace zorblent {
@@ -61,6 +65,7 @@ private:
     void PushKey(const std::string& name, bool down, DesktopHost& host);
     bool SetAutoplay(DesktopHost& host, const Command& c);
     void CheckCulling(DesktopHost& host);
+    bool CaptureTexts(DesktopHost& host, const RgbImage& frame, const std::string& path, std::string* error);
     bool MusicLoaded(DesktopHost& host, const Command& c, long frames);
     void Capture(DesktopHost& host, const std::string& path);
 
@@ -87,6 +92,8 @@ private:
     std::string m_roundEndPath;
     GameState m_stateBeforeFrame = GameState::Invalid;
     bool m_checkingCulling = false;
+    bool m_captureTexts = false;
+    TextLayout m_layout;  // the shown texts', laid out as the renderer lays them
     bool m_failed = false;
     AutoplayBot m_autoplay;
     Touches m_touches;

@@ -26,6 +26,7 @@
 #include "engine/replay/AudioJournal.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalServicesScreen.h"
+#include "engine/services/online/OnlineGameServices.h"
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
@@ -34,8 +35,10 @@
 #include "hosts/web/WebApp.h"
 #include "hosts/web/WebAudioDevice.h"
 #include "hosts/web/WebCanvas.h"
+#include "hosts/web/WebHttpTransport.h"
 #include "hosts/web/WebPreferences.h"
 #include "hosts/web/WebReplayShelf.h"
+#include "hosts/web/WebStorageByteStore.h"
 #include "replay/ReplayViewer.h"
 #include "replay/RoundCapture.h"
 
@@ -58,6 +61,8 @@ public:
     // Loads everything, opens the canvas's context and starts the game. False with every problem.
     bool Start(std::string* error);
     // One animation frame.
+    GameServices& ChooseGameServices();
+    ServicesScreenModel& ScreenModel();
     void Frame();
     // The page was hidden (another tab, the phone's home screen) or shown again.
     void SetPageHidden(bool hidden);
@@ -107,6 +112,8 @@ private:
     void CallClickedHandlers();
     void CallHandler(std::string_view handler);
     void KeepRoundReplay(const std::vector<std::uint8_t>& replay);
+    // The replay of a reported round, for the online client.
+    std::string KeptReplay(int stage, std::int64_t score) const;
     // The game's offer to watch a stage's best round (ReplayShelf); the watching starts at the next frame.
     bool HasBestRound(int stage) override { return !m_replays.Best(stage).empty(); }
     void WatchBestRound(int stage) override { m_bestRoundAsked = stage; }
@@ -134,6 +141,11 @@ private:
     // their file kept in the browser's storage.
     StoredFile m_servicesFile{"/persistent/services.txt", "zorblent/services.txt"};
     LocalGameServices m_gameServices;
+    // The online client, when the settings name a score server; its account and waiting reports
+    // are kept in the page's local storage.
+    WebStorageByteStore m_onlineStore{"zorblent/online/"};
+    std::unique_ptr<WebHttpTransport> m_transport;
+    std::unique_ptr<OnlineGameServices> m_online;
     LocalServicesScreen m_servicesScreen;
     WebShareSheet m_shareSheet;
     FolderTextResources m_textResources;
