@@ -24,7 +24,8 @@ public:
     void Stamp(double secondsSinceStart, FrameInput& input) {
         const double now = std::floor(std::max(secondsSinceStart, 0.0) * kFrameClockStepsPerSecond);
         const auto steps = std::max(static_cast<std::uint64_t>(now), m_steps + 1);
-        input.unscaledDeltaTime = std::min(static_cast<float>(static_cast<double>(steps - m_steps) / kFrameClockStepsPerSecond), kMaxFrameDelta);
+        input.unscaledDeltaTime = std::min(
+            static_cast<float>(static_cast<double>(steps - m_steps) / kFrameClockStepsPerSecond), kMaxFrameDelta);
         input.realTimeSinceStartup = static_cast<double>(steps) / kFrameClockStepsPerSecond;
         // The millisecond tick count is this clock's too, rather than another clock read a moment
         // apart, whose disagreement a replay would have to store every frame.

@@ -113,9 +113,11 @@ std::optional<std::int64_t> ExactTimeFrames(float time) {
 }
 
 std::int64_t PredictedTimeFrames(std::uint32_t prevTimeBits, float delta) {
-    const float prev = BitsAs<float>(prevTimeBits);
-    const std::int64_t base = std::isfinite(prev) && std::fabs(prev) <= 1e9f ? TimeFrames(prev) : 0;
-    return base + std::llround(static_cast<double>(delta) * kAudioSampleRate);
+    // A damaged file may hold any float in either; such a value predicts nothing.
+    const auto frames = [](float seconds) {
+        return std::isfinite(seconds) && std::fabs(seconds) <= 1e9f ? TimeFrames(seconds) : 0;
+    };
+    return frames(BitsAs<float>(prevTimeBits)) + frames(delta);
 }
 
 // Each kind of answer is predicted to go on as it went (a playing music's position advances by
