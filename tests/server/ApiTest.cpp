@@ -382,17 +382,26 @@ TEST_P(ApiTest, ARoundIsRankedForThePlayerWhoReportedItFirstOnly) {
     const Reply served = m_client->Get("/v1/stages/3/replays/" + std::to_string(owner.playerId));
     ASSERT_EQ(served.status, 200);
     const std::string before = m_server->store().Dump();
+    auto edited = [&](const std::function<void(RoundReplay&)>& edit) {
+        RoundReplay copy = Decoded(best.file);
+        edit(copy);
+        return ReportBody("stolen", 3, best.score, EncodeBase64(EncodeRoundReplay(copy)));
+    };
+    // Copies edited where the round does not depend on it: still the same round.
     const std::vector<std::pair<const char*, std::string>> stolen = {
         {"the served replay",
          ReportBody("stolen", 3, best.score,
                     EncodeBase64(std::vector<std::uint8_t>(served.raw.begin(), served.raw.end())))},
         {"an unranked round", ReportBody("stolen", worse)},
-        {"the same round, only its clock stamps moved",
-         [&] {
-             RoundReplay moved = Decoded(best.file);
-             for (ReplayStep& step : moved.steps) step.input.realTimeSinceStartup += 100.0;
-             return ReportBody("stolen", 3, best.score, EncodeBase64(EncodeRoundReplay(moved)));
-         }()},
+        {"its real-time stamps moved", edited([](RoundReplay& rp) {
+             for (ReplayStep& step : rp.steps) step.input.realTimeSinceStartup += 100.0;
+         })},
+        {"its start's frame clock moved", edited([](RoundReplay& rp) { rp.start.frameClock += 7.0; })},
+        {"its music cued elsewhere", edited([](RoundReplay& rp) { rp.start.musicStartSeek += 1.0f; })},
+        {"other coins saved", edited([](RoundReplay& rp) {
+             std::erase_if(rp.prefs, [](const ReplayPref& p) { return p.key == "Coins"; });
+             rp.prefs.push_back({"Coins", false, 12, 0.0f});
+         })},
     };
     for (const auto& [what, body] : stolen) {
         SCOPED_TRACE(what);

@@ -115,8 +115,8 @@ struct Variants {
 
 const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion, int variant) {
     // Frames longer or shorter by 0.02 % steps (1 + 0.0002, 1 - 0.0002, 1 + 0.0004, ...) move the
-    // miss by a few tenths of a millisecond each: most tries reach the first round's tenths, each a
-    // round of its own (another round clock), and a bounded number of them always finds the variant.
+    // miss by less than a frame: most tries reach the first round's tenths, each a round of its own
+    // (another round clock). A round that misses just by a tenth's edge has few such variants.
     constexpr int kTries = 200;
     static std::mutex mutex;
     static std::map<std::tuple<int, int, bool>, Variants> made;
