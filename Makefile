@@ -26,8 +26,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# SCORE_SERVER=http://127.0.0.1:8080 plays against the score server make server runs (the settings'
+# "scoreServer" does the same for every run).
 play: build
-	@scripts/play.sh $(BUILD)
+	@SCORE_SERVER=$(SCORE_SERVER) scripts/play.sh $(BUILD)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

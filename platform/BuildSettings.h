@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace zorblent {
 
@@ -23,6 +24,15 @@ struct BuildSettings {
     std::string shareLink;        // appended to every shared text
     std::string makerSocialPage;  // the credits' "game by" link
     std::string makerWebsite;     // the credits' website link
+    // The game's own score server ("http://127.0.0.1:8080"); empty: the local services are used.
+    std::string scoreServer;
+
+    // The stage (0 to 4) whose identifier in `ids` is `id`; -1 for none (and for an empty id).
+    static int StageOf(const std::array<std::string, kStages>& ids, std::string_view id) {
+        for (int i = 0; i < kStages; ++i)
+            if (!id.empty() && ids[static_cast<std::size_t>(i)] == id) return i;
+        return -1;
+    }
 };
 
 }  // namespace zorblent

@@ -126,15 +126,11 @@ bool LocalGameServices::Save() {
 }
 
 int LocalGameServices::LeaderboardStage(std::string_view id) const {
-    for (int i = 0; i < BuildSettings::kStages; ++i)
-        if (!id.empty() && m_settings.leaderboardIds[static_cast<std::size_t>(i)] == id) return i;
-    return -1;
+    return BuildSettings::StageOf(m_settings.leaderboardIds, id);
 }
 
 int LocalGameServices::AchievementStage(std::string_view id) const {
-    for (int i = 0; i < BuildSettings::kStages; ++i)
-        if (!id.empty() && m_settings.achievementIds[static_cast<std::size_t>(i)] == id) return i;
-    return -1;
+    return BuildSettings::StageOf(m_settings.achievementIds, id);
 }
 
 const std::string& LocalGameServices::PlayerName() const {
@@ -207,6 +203,8 @@ void LocalGameServices::ShowLeaderboard(std::string_view leaderboardId) {
     if (!m_authenticated || stage < 0) return;
     m_screen = Screen::Leaderboard;
     m_screenStage = stage;
+    m_boardRows.clear();
+    if (Best(stage) > 0) m_boardRows.push_back({1, PlayerName(), Best(stage), true, std::string(kLocalPlayerId)});
     ++m_screenGeneration;
 }
 

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/ServicesScreenModel.h"
 #include "platform/AnswerQueue.h"
 #include "platform/BuildSettings.h"
 #include "platform/GameServices.h"
@@ -37,10 +38,10 @@ struct LocalServicesData {
     static std::vector<std::string> Parse(std::string_view text, std::string_view fileName, LocalServicesData* out);
 };
 
-class LocalGameServices : public GameServices {
+class LocalGameServices : public GameServices, public ServicesScreenModel {
 public:
     static constexpr std::string_view kLocalPlayerId = "local";
-    enum class Screen { None, Leaderboard, Achievements };
+    using Screen = ServicesScreen;
 
     LocalGameServices(std::string path, AnswerQueue& answers, const BuildSettings& settings,
                       std::string defaultPlayerName);
@@ -59,16 +60,16 @@ public:
     void ShowAchievements() override;
 
     // The screen open over the game, and for the leaderboard screen its stage's index (0 to 4).
-    Screen OpenScreen() const { return m_screen; }
-    int OpenLeaderboard() const { return m_screenStage; }
-    void CloseScreen() { m_screen = Screen::None; }
-    // Bumped whenever a screen opens, so whoever draws it knows to rebuild its contents.
-    unsigned ScreenGeneration() const { return m_screenGeneration; }
+    Screen OpenScreen() const override { return m_screen; }
+    int OpenLeaderboard() const override { return m_screenStage; }
+    void CloseScreen() override { m_screen = Screen::None; }
+    unsigned ScreenGeneration() const override { return m_screenGeneration; }
+    std::span<const ServicesBoardRow> BoardRows() const override { return m_boardRows; }
 
     const std::string& PlayerName() const;
     std::int64_t Best(int stage) const;  // 0 when none
-    bool Unlocked(int stage) const;
-    const BuildSettings& Settings() const { return m_settings; }
+    bool Unlocked(int stage) const override;
+    const BuildSettings& Settings() const override { return m_settings; }
     const std::string& Path() const { return m_path; }
     // The last write's error; empty after a good write.
     const std::string& LastError() const { return m_lastError; }
@@ -91,6 +92,7 @@ private:
     Screen m_screen = Screen::None;
     int m_screenStage = 0;
     unsigned m_screenGeneration = 0;
+    std::vector<ServicesBoardRow> m_boardRows;  // the open leaderboard's one row, or none
     std::string m_lastError;
 };
 

@@ -38,6 +38,20 @@ std::string Tenths(std::int64_t score) {
     return std::to_string(score / 10) + "." + std::to_string(score % 10);
 }
 
+// One line a row, "12.  NAME   123.4"; a gap in the ranks (the top, then the player's place) shows
+// as a line of dots.
+std::string BoardText(std::span<const ServicesBoardRow> rows) {
+    std::string text;
+    std::int64_t previous = 0;
+    for (const ServicesBoardRow& row : rows) {
+        if (!text.empty()) text += '\n';
+        if (previous != 0 && row.rank > previous + 1) text += "...\n";
+        text += std::to_string(row.rank) + ".  " + row.name + "   " + Tenths(row.score);
+        previous = row.rank;
+    }
+    return text;
+}
+
 }  // namespace
 
 void LocalServicesScreen::AddTo(Scene& scene) {
@@ -69,29 +83,35 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     m_root->SetActive(false);
 }
 
-void LocalServicesScreen::Fill(const LocalGameServices& client) {
+void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     const BuildSettings& settings = client.Settings();
     std::string rows;
-    if (client.OpenScreen() == LocalGameServices::Screen::Leaderboard) {
-        const auto stage = static_cast<std::size_t>(client.OpenLeaderboard());
-        std::string title(T("LEADERBOARD"));
-        if (!settings.leaderboardNames[stage].empty()) title += "\n" + std::string(T(settings.leaderboardNames[stage]));
-        m_title->text->Set(title);
-        const std::int64_t best = client.Best(client.OpenLeaderboard());
-        rows = best > 0 ? "1.  " + client.PlayerName() + "   " + Tenths(best) : std::string(T("NO SCORES YET"));
+    if (client.Contents() == ServicesContents::Loading) {
+        rows = T("LOADING...");
+    } else if (client.Contents() == ServicesContents::Unreachable) {
+        rows = T("THE SCORE SERVER CANNOT BE REACHED");
+    } else if (client.OpenScreen() == ServicesScreen::Leaderboard) {
+        rows = client.BoardRows().empty() ? std::string(T("NO SCORES YET")) : BoardText(client.BoardRows());
     } else {
-        m_title->text->Set(T("ACHIEVEMENTS"));
         for (int i = 0; i < BuildSettings::kStages; ++i) {
             const std::string& name = settings.achievementNames[static_cast<std::size_t>(i)];
             rows += std::string(T(name)) + "   " + std::string(client.Unlocked(i) ? T("UNLOCKED") : T("LOCKED")) + "\n";
         }
     }
+    if (client.OpenScreen() == ServicesScreen::Leaderboard) {
+        const auto stage = static_cast<std::size_t>(client.OpenLeaderboard());
+        std::string title(T("LEADERBOARD"));
+        if (!settings.leaderboardNames[stage].empty()) title += "\n" + std::string(T(settings.leaderboardNames[stage]));
+        m_title->text->Set(title);
+    } else {
+        m_title->text->Set(T("ACHIEVEMENTS"));
+    }
     m_rows->text->Set(rows);
     m_back->children.front()->text->Set(T("BACK"));
 }
 
-bool LocalServicesScreen::Update(const LocalGameServices& client) {
-    m_open = client.OpenScreen() != LocalGameServices::Screen::None;
+bool LocalServicesScreen::Update(const ServicesScreenModel& client) {
+    m_open = client.OpenScreen() != ServicesScreen::None;
     if (m_open && client.ScreenGeneration() != m_generation) {
         m_generation = client.ScreenGeneration();
         Fill(client);

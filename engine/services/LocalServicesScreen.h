@@ -1,6 +1,6 @@
-// The local game-services client's own screens, the leaderboard of a stage and the achievements,
-// drawn by the game's renderer over the game: a dimmed cover that catches every press, a title,
-// the rows, and a back button. The elements are added to the end of the scene (so they are drawn
+// The game-services clients' own screens (the local client's and the online one's), the
+// leaderboard of a stage and the achievements, drawn by the game's renderer over the game: a dimmed cover that catches
+// every press, a title, the rows, and a back button. The elements are added to the end of the scene (so they are drawn
 // last, on top) and hidden until the client opens a screen; the host then keeps the game's input
 // away and closes the screen on the back button or Escape.
 #pragma once
@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/services/LocalGameServices.h"
+#include "engine/services/ServicesScreenModel.h"
 #include "platform/Scene.h"
 
 namespace zorblent {
@@ -24,7 +24,7 @@ public:
 
     // Per frame, before drawing: shows the screen the client has open, with fresh contents when
     // it was just opened, or hides it. True while a screen is open.
-    bool Update(const LocalGameServices& client);
+    bool Update(const ServicesScreenModel& client);
     bool IsOpen() const { return m_open; }
     // The element whose press closes the screen.
     const Element* BackButton() const { return m_back; }
@@ -32,7 +32,7 @@ public:
 
 private:
     std::string_view T(std::string_view text) const { return m_translate ? m_translate(text) : text; }
-    void Fill(const LocalGameServices& client);
+    void Fill(const ServicesScreenModel& client);
 
     Element* m_root = nullptr;
     Element* m_title = nullptr;

@@ -69,7 +69,7 @@ std::vector<std::string> ParseSettings(std::string_view text, std::string_view f
     }
     JsonReader r(fileName, problems);
     if (!r.Object(j, "(top)")) return problems;
-    r.CheckKeys(j, "(top)", {"comment", "gameServices", "storePage", "shareLink", "credits"});
+    r.CheckKeys(j, "(top)", {"comment", "gameServices", "storePage", "shareLink", "credits", "scoreServer"});
     if (j.contains("gameServices") && r.Object(j["gameServices"], "gameServices")) {
         const Json& gs = j["gameServices"];
         r.CheckKeys(gs, "gameServices", {"leaderboards", "achievements"});
@@ -82,6 +82,8 @@ std::vector<std::string> ParseSettings(std::string_view text, std::string_view f
     }
     out->storePage = ReadAddress(r, j, "storePage", "");
     out->shareLink = ReadAddress(r, j, "shareLink", "");
+    // Optional: without it the game keeps its scores on the device.
+    if (j.contains("scoreServer")) out->scoreServer = ReadAddress(r, j, "scoreServer", "");
     if (j.contains("credits") && r.Object(j["credits"], "credits")) {
         r.CheckKeys(j["credits"], "credits", {"gameBy", "website"});
         out->makerSocialPage = ReadAddress(r, j["credits"], "gameBy", "credits");

@@ -39,8 +39,9 @@ std::string UniqueTemporaryName(const std::string& path) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& temporary, std::string_view bytes,
-                         std::string* error) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                         std::string* error, FileAccess access) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                          access == FileAccess::OwnerOnly ? 0600 : 0644);
     if (fd < 0) {
         *error = temporary + ": " + std::strerror(errno);
         return false;

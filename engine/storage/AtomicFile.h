@@ -8,10 +8,13 @@
 
 namespace zorblent {
 
+// Who may read the file: OwnerOnly for what holds a secret (the score server's device secret).
+enum class FileAccess { Shared, OwnerOnly };
+
 // `temporary` is the file written first, beside `path`. False with `error` naming the file and the
 // reason; nothing is left behind on failure.
 bool WriteFileAtomically(const std::string& path, const std::string& temporary, std::string_view bytes,
-                         std::string* error);
+                         std::string* error, FileAccess access = FileAccess::Shared);
 // A temporary name beside `path` that no other writer (process or thread) uses at the same time.
 std::string UniqueTemporaryName(const std::string& path);
 

@@ -52,7 +52,7 @@ bool FolderByteStore::Write(std::string_view name, std::string_view bytes, std::
         *error = m_folder + ": " + made.message();
         return false;
     }
-    return WriteFileAtomically(path, UniqueTemporaryName(path), bytes, error);
+    return WriteFileAtomically(path, UniqueTemporaryName(path), bytes, error, m_access);
 }
 
 void FolderByteStore::Remove(std::string_view name) {

@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/ByteStore.h"
 
 namespace zorblent {
 
 class FolderByteStore final : public ByteStore {
 public:
-    explicit FolderByteStore(std::string folder) : m_folder(std::move(folder)) {}
+    explicit FolderByteStore(std::string folder, FileAccess access = FileAccess::Shared)
+        : m_folder(std::move(folder)), m_access(access) {}
 
     bool Read(std::string_view name, std::string* bytes) override;
     bool Write(std::string_view name, std::string_view bytes, std::string* error) override;
@@ -21,6 +23,7 @@ public:
 
 private:
     std::string m_folder;
+    FileAccess m_access;
 };
 
 }  // namespace zorblent

@@ -9,6 +9,7 @@
 
 #include "devtools/FieldTable.h"
 #include "engine/audio/synth/SynthRecipes.h"
+#include "engine/http/HttplibTransport.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/SettingsFile.h"
 #include "hosts/sdl/LaunchClock.h"
@@ -100,7 +101,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_settingsProblems(LoadSettingsFile(m_options.assetDir + "/settings.json", &m_settings)),
       m_analytics(DesktopDataFolder() + "/analytics.jsonl"),
       m_localServices(DesktopDataFolder() + "/services.txt", m_answers, m_settings, SystemUserName()),
-      m_gameServices(m_localServices, m_settings),
+      m_onlineStore(DesktopDataFolder() + "/online", FileAccess::OwnerOnly),
+      m_gameServices(ChooseGameServices(), m_settings),
       m_shareSheet(m_opener),
       m_textResources(m_options.assetDir),
       m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
@@ -129,6 +131,8 @@ DesktopHost::Loaded DesktopHost::Load() {
     Loaded loaded;
     loaded.progressProblems = m_preferences.Load();
     loaded.servicesProblems = m_localServices.Load();
+    if (m_online)
+        for (std::string& p : m_online->Load()) loaded.servicesProblems.push_back(std::move(p));
     loaded.problems = m_fonts.LoadFolder(m_options.fontDir);
     const std::string path = m_options.assetDir + "/" + m_options.sceneFile;
     std::string text, readError;
@@ -406,7 +410,7 @@ void DesktopHost::CallClickedHandlers() {
     for (const Element* clicked : m_pointer.TakeClicks()) {
         // The client's own screen takes every press while it is open; its back button closes it.
         if (m_servicesScreen.IsOpen()) {
-            if (clicked == m_servicesScreen.BackButton()) m_localServices.CloseScreen();
+            if (clicked == m_servicesScreen.BackButton()) ScreenModel().CloseScreen();
             continue;
         }
         const std::string& handler = clicked->button->onClick;
@@ -415,7 +419,46 @@ void DesktopHost::CallClickedHandlers() {
 }
 
 void DesktopHost::DeliverAnswers() {
+    if (m_online)
+        m_online->Pump(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
     m_answers.Drain();
+}
+
+GameServices& DesktopHost::ChooseGameServices() {
+    const std::string address = m_options.scoreServer.empty() ? m_settings.scoreServer : m_options.scoreServer;
+    if (address.empty()) return m_localServices;
+    std::string error;
+    if (!IsWebAddress(address) || !HttplibTransport::Usable(address, &error)) {
+        std::fprintf(stderr, "zorblent: score server: %s; the scores stay on this device\n",
+                     error.empty() ? ("\"" + address + "\" is not a web address").c_str() : error.c_str());
+        return m_localServices;
+    }
+    m_transport = std::make_unique<HttplibTransport>(address);
+    OnlineOptions online;
+    online.playerName = SystemUserName();
+    online.replays = [this](int stage, std::int64_t score) { return KeptReplay(stage, score); };
+    online.log = [](std::string_view line) {
+        std::fprintf(stderr, "zorblent: score server: %.*s\n", static_cast<int>(line.size()), line.data());
+    };
+    m_online =
+        std::make_unique<OnlineGameServices>(*m_transport, m_onlineStore, m_answers, m_settings, std::move(online));
+    return *m_online;
+}
+
+ServicesScreenModel& DesktopHost::ScreenModel() {
+    if (m_online) return *m_online;
+    return m_localServices;
+}
+
+// Asked between frames after the round ended, once KeepRoundReplay has kept it; a best time
+// reported again at sign-in is the best round's.
+std::string DesktopHost::KeptReplay(int stage, std::int64_t score) {
+    const bool lastRound =
+        m_game && static_cast<int>(m_game->m_difficulty) == stage &&
+        static_cast<std::int64_t>(m_game->m_lastTime * m_game->m_leaderboardScoreMultiplier) == score;
+    std::string bytes;
+    if (!m_replays.Read((lastRound ? "last-" : "best-") + std::to_string(stage) + ".zrp", &bytes)) bytes.clear();
+    return bytes;
 }
 
 // The frame just drawn is what the game asked to capture (it hid its buttons for it).
@@ -457,7 +500,7 @@ void DesktopHost::Frame() {
     FrameInput input = BuildInput();
     if (m_servicesScreen.IsOpen()) {
         // The game sees nothing of what is meant for the screen over it; Escape closes that screen.
-        if (input.KeyDown(Key::Escape)) m_localServices.CloseScreen();
+        if (input.KeyDown(Key::Escape)) ScreenModel().CloseScreen();
         input.keysHeld = input.keysDown = 0;
         input.touchCount = 0;
     }
@@ -470,7 +513,7 @@ void DesktopHost::Frame() {
     m_rounds->AfterFrame(*m_game, input);
     const double t1 = ThreadCpuSeconds();
     if (m_hooks != nullptr) m_hooks->AfterTick(*this, input);
-    m_servicesScreen.Update(m_localServices);
+    m_servicesScreen.Update(ScreenModel());
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
     const double t2 = ThreadCpuSeconds();

@@ -3,9 +3,11 @@
 //   events -> button clicks (handlers, between frames) -> frame input -> Time::BeginFrame ->
 //   Game::Tick -> render -> swap -> pace.
 // Losing focus or being minimised pauses the app; closing the window flushes the preferences.
-// The answers of the services (the local game-services client, the frame captured for a share) wait
-// in one queue that is drained at the start of a frame, before the presses and Tick. While the
-// local client's own screen is open over the game, presses, keys and touches go to it alone.
+// The answers of the services (the game-services client, the frame captured for a share) wait
+// in one queue that is drained at the start of a frame, before the presses and Tick. The
+// game-services client is the online one when the settings (or --score-server) name a score
+// server, else the local one. While the client's own screen is open over the game, presses, keys
+// and touches go to it alone.
 #pragma once
 
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalServicesScreen.h"
+#include "engine/services/online/OnlineGameServices.h"
 #include "engine/storage/FolderByteStore.h"
 #include "engine/storage/ReplacedFile.h"
 #include "engine/text/FolderTextResources.h"
@@ -46,9 +49,10 @@ struct DesktopOptions {
     std::string assetDir = ZORBLENT_SOURCE_ASSET_DIR;
     std::string fontDir = ZORBLENT_FONT_DIR;
     std::string sceneFile = "scene.json";
-    std::string recordPath;  // when set, the run is recorded there for zorblent-sim to replay
-    std::string fieldsPath;  // when set, every field of the game is written there as JSON at the end
-    int seed = 0;            // 0: from the clock
+    std::string recordPath;   // when set, the run is recorded there for zorblent-sim to replay
+    std::string fieldsPath;   // when set, every field of the game is written there as JSON at the end
+    int seed = 0;             // 0: from the clock
+    std::string scoreServer;  // when set, the score server used instead of the settings' one
     // Off: web pages and pictures are named on the standard error stream instead of opened (tests).
     bool openExternally = true;
 };
@@ -95,6 +99,7 @@ public:
     const CanvasMetrics& canvas() const { return m_platform.canvas; }
     FilePreferences& preferences() { return m_preferences; }
     LocalGameServices& localServices() { return m_localServices; }
+    OnlineGameServices* onlineServices() { return m_online.get(); }
     int seed() const { return m_seed; }
     Mixer& mixer() { return *m_mixer; }
     // CPU seconds of the last frame's game step and rendering (drawing and the swap), main thread.
@@ -140,6 +145,11 @@ private:
     void DeliverAnswers();
     void AnswerCaptures();
     bool ServicesScreenOpen() const { return m_servicesScreen.IsOpen(); }
+    // The online client when a score server is named and reachable by this build, else the local one.
+    GameServices& ChooseGameServices();
+    ServicesScreenModel& ScreenModel();
+    // The replay kept of the round that scored `score` on `stage` (the last round's, or the best's).
+    std::string KeptReplay(int stage, std::int64_t score);
 
     DesktopOptions m_options;
     int m_seed = 0;
@@ -157,7 +167,10 @@ private:
     std::vector<std::string> m_settingsProblems;
     JsonLinesAnalytics m_analytics;
     LocalGameServices m_localServices;
-    // What the game is given: the local client, its answers recorded while the run is.
+    FolderByteStore m_onlineStore;  // the device's account on the score server and the waiting reports
+    std::unique_ptr<HttpTransport> m_transport;
+    std::unique_ptr<OnlineGameServices> m_online;
+    // What the game is given: the chosen client, its answers recorded while the run is.
     RecordedGameServices m_gameServices;
     DesktopShareSheet m_shareSheet;
     FolderTextResources m_textResources;

@@ -1,6 +1,7 @@
 // zorblent: the game in a desktop window.
 //   zorblent [--size WxH] [--fullscreen] [--record FILE] [--fields FILE] [--drive SCRIPT] [--no-open]
-//            [--bench-frames N [--paced]]
+//            [--bench-frames N [--paced]] [--score-server URL]
+// --score-server uses that score server instead of the one the settings name (if any).
 // --no-open names the web pages and pictures the game would open instead of opening them.
 #include <SDL.h>
 
@@ -24,7 +25,7 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--fields FILE] [--drive SCRIPT] "
-        "[--no-open] [--bench-frames N [--paced]]\n");
+        "[--no-open] [--bench-frames N [--paced]] [--score-server URL]\n");
 }
 
 }  // namespace
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
             options.openExternally = false;
         } else if (arg == "--fullscreen") {
             options.window.fullscreen = true;
+        } else if (arg == "--score-server" && hasValue) {
+            options.scoreServer = argv[++i];
         } else if (arg == "--seed" && hasValue) {
             options.seed = std::atoi(argv[++i]);
         } else {

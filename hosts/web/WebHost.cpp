@@ -65,10 +65,29 @@ WebHost::WebHost(WebOptions options)
       m_settingsProblems(LoadSettingsFile(m_options.assetDir + "/settings.json", &m_settings)),
       m_gameServices(m_servicesFile.Path(), m_answers, m_settings, "Player"),
       m_textResources(m_options.assetDir),
-      m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
-                 m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)} {
+      m_platform{m_time,          m_random,    m_preferences,        m_audio,
+                 m_app,           m_analytics, ChooseGameServices(), m_shareSheet,
+                 m_textResources, m_fonts,     m_settings,           CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(BrowserLanguage());
     m_work.reserve(kMostWorkSamples);
+}
+
+// The web keeps no round replays yet: its reports go without one.
+GameServices& WebHost::ChooseGameServices() {
+    if (m_settings.scoreServer.empty()) return m_gameServices;
+    m_transport = std::make_unique<WebHttpTransport>(m_settings.scoreServer);
+    OnlineOptions online;
+    online.log = [](std::string_view line) {
+        std::fprintf(stderr, "zorblent: score server: %.*s\n", static_cast<int>(line.size()), line.data());
+    };
+    m_online =
+        std::make_unique<OnlineGameServices>(*m_transport, m_onlineStore, m_answers, m_settings, std::move(online));
+    return *m_online;
+}
+
+ServicesScreenModel& WebHost::ScreenModel() {
+    if (m_online) return *m_online;
+    return m_gameServices;
 }
 
 WebHost::~WebHost() {
@@ -83,6 +102,8 @@ bool WebHost::Start(std::string* error) {
     // (the setting is left out: a link opens nothing).
     m_servicesFile.Restore();
     for (const std::string& p : m_gameServices.Load()) std::fprintf(stderr, "zorblent: game services: %s\n", p.c_str());
+    if (m_online)
+        for (const std::string& p : m_online->Load()) std::fprintf(stderr, "zorblent: score server: %s\n", p.c_str());
     for (const std::string& p : m_settingsProblems) std::fprintf(stderr, "zorblent: settings: %s\n", p.c_str());
     // The scene's text takes the longest to read: it is parsed on a thread of its own while the
     // fonts load and the canvas is set up. The file is read here, as the packed files live on the
@@ -285,7 +306,7 @@ void WebHost::CallClickedHandlers() {
     for (const Element* clicked : m_pointer.TakeClicks()) {
         // The services' own screen takes every press while it is open; its back button closes it.
         if (m_servicesScreen.IsOpen()) {
-            if (clicked == m_servicesScreen.BackButton()) m_gameServices.CloseScreen();
+            if (clicked == m_servicesScreen.BackButton()) ScreenModel().CloseScreen();
             continue;
         }
         const std::string& handler = clicked->button->onClick;
@@ -319,20 +340,21 @@ void WebHost::Frame() {
     const std::string audioNote = m_audioDevice->Update();
     if (!audioNote.empty()) m_app.Log(audioNote);
     if (m_canvas.UpdateSize()) m_platform.canvas = Metrics();
+    if (m_online) m_online->Pump(emscripten_get_now() / 1000.0);
     m_answers.Drain();
     CallClickedHandlers();
     m_autoplay.Play(*m_game, m_botTouches);
     FrameInput input = BuildInput();
     if (m_servicesScreen.IsOpen()) {
         // The game sees nothing of what is meant for the screen over it; Escape closes that screen.
-        if (input.KeyDown(Key::Escape)) m_gameServices.CloseScreen();
+        if (input.KeyDown(Key::Escape)) ScreenModel().CloseScreen();
         input.keysHeld = input.keysDown = 0;
         input.touchCount = 0;
     }
     const double t0 = emscripten_get_now();
     m_time.BeginFrame(input);
     m_game->Tick();
-    m_servicesScreen.Update(m_gameServices);
+    m_servicesScreen.Update(ScreenModel());
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_canvas.PixelWidth(), m_canvas.PixelHeight());
     if (m_work.size() < kMostWorkSamples) m_work.push_back(static_cast<float>(emscripten_get_now() - t0));

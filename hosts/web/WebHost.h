@@ -22,6 +22,7 @@
 #include "engine/render/UiPointer.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalServicesScreen.h"
+#include "engine/services/online/OnlineGameServices.h"
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "game/Game.h"
@@ -30,7 +31,9 @@
 #include "hosts/web/WebApp.h"
 #include "hosts/web/WebAudioDevice.h"
 #include "hosts/web/WebCanvas.h"
+#include "hosts/web/WebHttpTransport.h"
 #include "hosts/web/WebPreferences.h"
+#include "hosts/web/WebStorageByteStore.h"
 
 namespace zorblent {
 
@@ -51,6 +54,8 @@ public:
     // Loads everything, opens the canvas's context and starts the game. False with every problem.
     bool Start(std::string* error);
     // One animation frame.
+    GameServices& ChooseGameServices();
+    ServicesScreenModel& ScreenModel();
     void Frame();
     // The page was hidden (another tab, the phone's home screen) or shown again.
     void SetPageHidden(bool hidden);
@@ -106,6 +111,11 @@ private:
     // their file kept in the browser's storage.
     StoredFile m_servicesFile{"/persistent/services.txt", "zorblent/services.txt"};
     LocalGameServices m_gameServices;
+    // The online client, when the settings name a score server; its account and waiting reports
+    // are kept in the page's local storage.
+    WebStorageByteStore m_onlineStore{"zorblent/online/"};
+    std::unique_ptr<WebHttpTransport> m_transport;
+    std::unique_ptr<OnlineGameServices> m_online;
     LocalServicesScreen m_servicesScreen;
     WebShareSheet m_shareSheet;
     FolderTextResources m_textResources;

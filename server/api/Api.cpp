@@ -4,10 +4,10 @@
 #include <iostream>
 #include <vector>
 
+#include "engine/replay/Base64.h"
 #include "engine/replay/RoundReplay.h"
 #include "game/Game.h"
 #include "server/Limits.h"
-#include "server/api/Base64.h"
 #include "server/api/RequestDecoding.h"
 #include "server/api/Secrets.h"
 #include "server/replays/RoundIdentity.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/replay/Base64.h"
 #include "server/Limits.h"
-#include "server/api/Base64.h"
 #include "server/api/JsonDepth.h"
 
 namespace zorblent::server {

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/replay/Base64.h"
 #include "server/Limits.h"
-#include "server/api/Base64.h"
 #include "server/api/JsonDepth.h"
 #include "server/api/RequestDecoding.h"
 
 using namespace zorblent::server;
+using zorblent::DecodeBase64;
+using zorblent::EncodeBase64;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "server/Limits.h"
 #include "server/http/BoundedTaskQueue.h"
 #include "server/http/ClientAddress.h"
+#include "server/http/Cors.h"
 
 namespace zorblent::server {
 namespace {
@@ -71,6 +72,7 @@ HttpServer::HttpServer(Api& api, HttpLimits limits) : m_api(api) {
     m_server.Put(everything, handler);
     m_server.Delete(everything, handler);
     m_server.Patch(everything, handler);
+    AllowOtherOrigins(m_server);
     m_server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) Write(res, ErrorResponse(res.status, StatusText(res.status)));
     });

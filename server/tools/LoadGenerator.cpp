@@ -23,15 +23,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/replay/Base64.h"
 #include "game/Game.h"
 #include "replay/ReplayCheck.h"
-#include "server/api/Base64.h"
 #include "server/api/Secrets.h"
 #include "server/storage/Database.h"
 #include "server/storage/ScoreStore.h"
 #include "server/storage/Statements.h"
 
 using namespace zorblent::server;
+using zorblent::EncodeBase64;
 using Clock = std::chrono::steady_clock;
 
 namespace {

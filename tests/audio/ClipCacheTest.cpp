@@ -14,38 +14,12 @@
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/audio/synth/ThemeCacheKey.h"
 #include "engine/storage/FolderByteStore.h"
+#include "tests/support/MemoryByteStore.h"
 
 namespace zorblent {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A store in memory that can be told to refuse writes, and counts them.
-class MemoryByteStore final : public ByteStore {
-public:
-    bool Read(std::string_view name, std::string* bytes) override {
-        if (throwOnRead) throw std::length_error("too big to hold");
-        const auto it = entries.find(std::string(name));
-        if (it == entries.end()) return false;
-        *bytes = it->second;
-        return true;
-    }
-    bool Write(std::string_view name, std::string_view bytes, std::string* error) override {
-        ++writes;
-        if (refuseWrites) {
-            *error = "the disk is full";
-            return false;
-        }
-        entries[std::string(name)] = std::string(bytes);
-        return true;
-    }
-    void Remove(std::string_view name) override { entries.erase(std::string(name)); }
-
-    std::map<std::string, std::string> entries;
-    int writes = 0;
-    bool refuseWrites = false;
-    bool throwOnRead = false;
-};
 
 constexpr std::int64_t kFrames = 4000;
 const ClipCacheKey kKey{7, 0x1234'5678'9ABC'DEF0ull, kFrames, true};

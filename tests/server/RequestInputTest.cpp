@@ -3,8 +3,8 @@
 // counts, at their edges.
 #include <gtest/gtest.h>
 
+#include "engine/replay/Base64.h"
 #include "server/Limits.h"
-#include "server/api/Base64.h"
 #include "server/api/JsonDepth.h"
 #include "server/api/RequestDecoding.h"
 #include "server/http/ClientAddress.h"

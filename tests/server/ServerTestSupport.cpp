@@ -8,7 +8,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "server/api/Base64.h"
+#include "engine/replay/Base64.h"
 #include "server/storage/Database.h"
 #include "tests/support/RealRound.h"
 #include "tests/support/ShippedReplayAssets.h"

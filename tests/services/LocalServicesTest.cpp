@@ -214,6 +214,7 @@ TEST(SettingsFileTest, TheShippedFileHoldsTenIdentifiersAndFourWebAddresses) {
         for (const std::string& id : ids) EXPECT_EQ(id.size(), 18u) << id;
     for (const std::string* url : {&s.storePage, &s.shareLink, &s.makerSocialPage, &s.makerWebsite})
         EXPECT_TRUE(IsWebAddress(*url)) << *url;
+    EXPECT_EQ(s.scoreServer, "") << "the shipped game keeps its scores on the device unless told otherwise";
 }
 
 TEST(SettingsFileTest, BadValuesAreNamedAndLeftOut) {
@@ -225,7 +226,8 @@ TEST(SettingsFileTest, BadValuesAreNamedAndLeftOut) {
       },
       "storePage": "file:///etc/passwd",
       "shareLink": "https://zorblent.example",
-      "credits": {"gameBy": "javascript:alert(1)", "website": "https:// spaced"}
+      "credits": {"gameBy": "javascript:alert(1)", "website": "https:// spaced"},
+      "scoreServer": "ftp://scores.example"
     })json";
     BuildSettings s;
     const std::vector<std::string> problems = ParseSettings(text, "settings.json", &s);
@@ -239,6 +241,8 @@ TEST(SettingsFileTest, BadValuesAreNamedAndLeftOut) {
     EXPECT_TRUE(mentions("storePage"));
     EXPECT_TRUE(mentions("credits.gameBy"));
     EXPECT_TRUE(mentions("credits.website"));
+    EXPECT_TRUE(mentions("scoreServer"));
+    EXPECT_EQ(s.scoreServer, "") << "the scores then stay on the device";
     EXPECT_EQ(s.leaderboardIds[0], "");
     EXPECT_EQ(s.leaderboardIds[1], "zorblentleader0002");
     EXPECT_EQ(s.storePage, "");

@@ -1,8 +1,8 @@
-#include "server/api/Base64.h"
+#include "engine/replay/Base64.h"
 
 #include <array>
 
-namespace zorblent::server {
+namespace zorblent {
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -58,4 +58,4 @@ std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
     return bytes;
 }
 
-}  // namespace zorblent::server
+}  // namespace zorblent

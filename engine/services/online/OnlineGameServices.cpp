@@ -1,0 +1,592 @@
+#include "engine/services/online/OnlineGameServices.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <random>
+
+namespace zorblent {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// What the server takes as a name: 24 characters (code points), no control characters.
+constexpr std::size_t kMostNameCharacters = 24;
+
+Json ParseBody(const HttpReply& reply) {
+    Json j = Json::parse(reply.body, nullptr, false);
+    return j.is_discarded() ? Json() : j;
+}
+
+bool Succeeded(const HttpReply& reply) {
+    return reply.status >= 200 && reply.status < 300;
+}
+
+// A refusal that sending again cannot change: the report is dropped. A missing answer, a 5xx, a
+// 429 (too many requests) and a 408 (too slow) are not final, nor a refused token (the client
+// signs in again).
+bool FinalRefusal(int status) {
+    return status >= 400 && status < 500 && status != 401 && status != 403 && status != 408 && status != 429;
+}
+
+std::string ErrorText(const HttpReply& reply) {
+    if (reply.status == 0) return "no answer";
+    const Json body = ParseBody(reply);
+    const std::string error =
+        body.is_object() && body.contains("error") && body["error"].is_string() ? body["error"].get<std::string>() : "";
+    return "HTTP " + std::to_string(reply.status) + (error.empty() ? "" : ": " + error);
+}
+
+std::int64_t IntegerOf(const Json& object, const char* key) {
+    if (!object.is_object()) return 0;
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<std::int64_t>() : 0;
+}
+
+std::string TextOf(const Json& object, const char* key) {
+    if (!object.is_object()) return {};
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// 32 random hexadecimal digits.
+std::string NewSubmissionId() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device device;
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t bits = device();
+        for (int k = 0; k < 8; ++k) id += kHex[(bits >> (4 * k)) & 15];
+    }
+    return id;
+}
+
+// The name cut to what the server shows: whole UTF-8 characters, control characters left out.
+std::string ServerName(std::string_view name) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size() && characters < kMostNameCharacters;) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        if (i + length > name.size()) break;
+        if (!(length == 1 && (lead < 0x20 || lead == 0x7F))) {
+            out.append(name.substr(i, length));
+            ++characters;
+        }
+        i += length;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+OnlineGameServices::OnlineGameServices(HttpTransport& transport, ByteStore& store, AnswerQueue& answers,
+                                       const BuildSettings& settings, OnlineOptions options)
+    : m_transport(transport),
+      m_store(store),
+      m_answers(answers),
+      m_settings(settings),
+      m_options(std::move(options)),
+      m_queue(store) {
+    m_options.playerName = ServerName(m_options.playerName);
+    // Room for a burst of replies, so that taking them rarely grows the list.
+    m_replies.reserve(16);
+}
+
+std::vector<std::string> OnlineGameServices::Load() {
+    std::vector<std::string> problems = m_queue.Load();
+    if (!problems.empty())
+        problems.push_back(std::string(ReportQueue::kName) + ": the damaged file is kept as " +
+                           std::string(ReportQueue::kDamagedName) + "; its good reports are still sent");
+    std::string text;
+    if (m_store.Read(kAccountName, &text)) {
+        const Json j = Json::parse(text, nullptr, false);
+        const std::int64_t id = IntegerOf(j, "player_id");
+        const std::string secret = TextOf(j, "secret");
+        if (id > 0 && secret.size() == 64) {
+            m_account = Account{id, secret, TextOf(j, "name")};
+        } else {
+            // Kept aside before a new registration replaces it: it may still be mended by hand.
+            std::string error;
+            const std::string aside = std::string(kAccountName) + ".damaged";
+            problems.push_back(std::string(kAccountName) + ": not a device account; it is kept as " + aside +
+                               " and the device registers anew");
+            if (!m_store.Write(aside, text, &error)) problems.push_back(error);
+        }
+    }
+    return problems;
+}
+
+void OnlineGameServices::Log(const std::string& line) const {
+    if (m_options.log) m_options.log(line);
+}
+
+std::string OnlineGameServices::PlayerId() const {
+    return m_account ? std::to_string(m_account->playerId) : std::string();
+}
+
+std::string OnlineGameServices::PlayerPath(std::string_view rest) const {
+    return "/v1/players/" + PlayerId() + std::string(rest);
+}
+
+int OnlineGameServices::LeaderboardStage(std::string_view id) const {
+    return BuildSettings::StageOf(m_settings.leaderboardIds, id);
+}
+
+int OnlineGameServices::AchievementStage(std::string_view id) const {
+    return BuildSettings::StageOf(m_settings.achievementIds, id);
+}
+
+bool OnlineGameServices::Unlocked(int stage) const {
+    return stage >= 0 && stage < BuildSettings::kStages && m_unlocked[static_cast<std::size_t>(stage)];
+}
+
+void OnlineGameServices::Pump(double nowSeconds) {
+    m_now = nowSeconds;
+    m_transport.TakeReplies(&m_replies);
+    for (HttpReply& reply : m_replies) {
+        const auto it = m_pending.find(reply.id);
+        if (it == m_pending.end()) continue;
+        ReplyHandler then = std::move(it->second);
+        m_pending.erase(it);
+        then(reply);
+    }
+    m_replies.clear();
+    if (!m_incoming.empty()) TakeIncoming();
+    SendDueReport();
+}
+
+// --- Requests and the session ---------------------------------------------------------------
+
+void OnlineGameServices::Send(std::string method, std::string path, std::string body, ReplyHandler then) {
+    const std::uint64_t id = m_nextRequestId++;
+    m_pending.emplace(id, std::move(then));
+    m_transport.Send(HttpRequest{id, std::move(method), std::move(path), std::move(body), m_token});
+}
+
+void OnlineGameServices::SendAuthorized(std::string method, std::string path, std::string body, ReplyHandler then,
+                                        bool renewed) {
+    WithSession(false, [this, method = std::move(method), path = std::move(path), body = std::move(body),
+                        then = std::move(then), renewed](bool ok) mutable {
+        if (!ok) {
+            then(HttpReply{});
+            return;
+        }
+        Send(method, path, body, [this, method, path, body, then = std::move(then), renewed](const HttpReply& reply) {
+            if ((reply.status == 401 || reply.status == 403) && !renewed) {
+                // The token ran out (or the server restarted its sessions): sign in again, once.
+                m_token.clear();
+                SendAuthorized(method, path, body, then, true);
+                return;
+            }
+            then(reply);
+        });
+    });
+}
+
+void OnlineGameServices::WithSession(bool mayRegister, std::function<void(bool)> then) {
+    if (!m_token.empty() && m_now < m_tokenExpiresAt) {
+        then(true);
+        return;
+    }
+    m_token.clear();
+    m_mayRegister = m_mayRegister || mayRegister;
+    m_sessionWaiters.push_back(std::move(then));
+    if (m_session == Session::None) StartSession();
+}
+
+void OnlineGameServices::StartSession() {
+    if (m_account) {
+        SignIn();
+    } else if (m_mayRegister) {
+        Register();
+    } else {
+        FinishSession(false);
+    }
+}
+
+void OnlineGameServices::Register() {
+    m_session = Session::Registering;
+    Send("POST", "/v1/devices", "{}", [this](const HttpReply& reply) {
+        const Json body = ParseBody(reply);
+        const std::int64_t id = IntegerOf(body, "player_id");
+        const std::string secret = TextOf(body, "secret");
+        if (!Succeeded(reply) || id <= 0 || secret.empty()) {
+            Log("registering this device: " + ErrorText(reply));
+            FinishSession(false);
+            return;
+        }
+        m_account = Account{id, secret, ""};
+        SaveAccount();
+        SignIn();
+    });
+}
+
+void OnlineGameServices::SignIn() {
+    m_session = Session::SigningIn;
+    const Json body{{"player_id", m_account->playerId}, {"secret", m_account->secret}};
+    Send("POST", "/v1/sessions", body.dump(), [this](const HttpReply& reply) {
+        const Json answer = ParseBody(reply);
+        const std::string token = TextOf(answer, "token");
+        if (Succeeded(reply) && !token.empty()) {
+            m_token = token;
+            // A minute early, so a request sent just before the end is not refused on arrival.
+            m_tokenExpiresAt =
+                m_now + static_cast<double>(std::max<std::int64_t>(IntegerOf(answer, "expires_in") - 60, 1));
+            FinishSession(true);
+            SendName();
+            return;
+        }
+        if (reply.status == 401 && m_mayRegister && !m_registeredAgain) {
+            // The server no longer knows this device (its database was made anew): a new account.
+            Log("signing in: the server does not know this device's account; registering anew");
+            m_registeredAgain = true;
+            ForgetAccount();
+            Register();
+            return;
+        }
+        Log("signing in: " + ErrorText(reply));
+        if (reply.status == 401) m_authenticated = false;
+        FinishSession(false);
+    });
+}
+
+void OnlineGameServices::FinishSession(bool ok) {
+    m_session = Session::None;
+    m_mayRegister = false;
+    m_registeredAgain = false;
+    std::vector<std::function<void(bool)>> waiters;
+    waiters.swap(m_sessionWaiters);
+    for (auto& then : waiters) then(ok);
+}
+
+void OnlineGameServices::SendName() {
+    if (m_options.playerName.empty() || m_options.playerName == m_account->nameSent) return;
+    const std::string name = m_options.playerName;
+    SendAuthorized("PUT", PlayerPath("/name"), Json{{"name", name}}.dump(), [this, name](const HttpReply& reply) {
+        if (Succeeded(reply) || FinalRefusal(reply.status)) {
+            // A refused name is not sent again every run; the boards show the server's default.
+            if (!Succeeded(reply)) Log("setting the player's name: " + ErrorText(reply));
+            m_account->nameSent = name;
+            SaveAccount();
+        }
+    });
+}
+
+bool OnlineGameServices::SaveAccount() {
+    const Json j{{"player_id", m_account->playerId}, {"secret", m_account->secret}, {"name", m_account->nameSent}};
+    std::string error;
+    if (m_store.Write(kAccountName, j.dump() + "\n", &error)) return true;
+    Log("keeping the device's account: " + error);
+    return false;
+}
+
+// The refused account is kept aside, not deleted: it is the only trace of the scores it made.
+void OnlineGameServices::ForgetAccount() {
+    std::string text, error;
+    if (m_store.Read(kAccountName, &text) && !m_store.Write(std::string(kAccountName) + ".refused", text, &error))
+        Log("keeping the refused account aside: " + error);
+    m_account.reset();
+}
+
+void OnlineGameServices::Authenticate(Done done) {
+    WithSession(true, [this, done = std::move(done)](bool ok) mutable {
+        if (ok) {
+            m_authenticated = true;
+            // A new session may send at once what waited.
+            m_nextReportAt = m_now;
+            m_backoff = 0.0;
+        }
+        m_answers.Post([done = std::move(done), ok] { done(ok); });
+    });
+}
+
+// --- Score reports ----------------------------------------------------------------------------
+
+void OnlineGameServices::ReportScore(std::int64_t score, std::string_view leaderboardId, Done done) {
+    const int stage = LeaderboardStage(leaderboardId);
+    if (stage < 0 || score <= 0) {
+        m_answers.Post([done = std::move(done)] { done(false); });
+        return;
+    }
+    // Taken at the next Pump: by then the host has kept the round's replay.
+    m_incoming.push_back({stage, score, std::move(done)});
+}
+
+void OnlineGameServices::TakeIncoming() {
+    std::vector<Incoming> incoming;
+    incoming.swap(m_incoming);
+    std::vector<QueuedReport>& reports = m_queue.Reports();
+    for (Incoming& report : incoming) {
+        auto same = std::find_if(reports.begin(), reports.end(), [&](const QueuedReport& r) {
+            return r.stage == report.stage && r.score == report.score;
+        });
+        if (same == reports.end()) {
+            std::string replay = m_options.replays ? m_options.replays(report.stage, report.score) : std::string();
+            reports.push_back({NewSubmissionId(), report.stage, report.score, std::move(replay)});
+            same = reports.end() - 1;
+        }
+        if (!m_account || m_backoff > 0.0) {
+            // Nothing can be sent before the device has an account, nor while the server could not
+            // be reached a moment ago: kept for later, refused now.
+            m_answers.Post([done = std::move(report.done)] { done(false); });
+        } else {
+            m_reportWaiters[same->submissionId].push_back(std::move(report.done));
+        }
+    }
+    SaveQueue();
+}
+
+void OnlineGameServices::SaveQueue() {
+    std::string error;
+    if (!m_queue.Save(&error)) Log("keeping the waiting score reports: " + error);
+}
+
+void OnlineGameServices::SendDueReport() {
+    if (m_reportInFlight || m_queue.Reports().empty() || m_now < m_nextReportAt || !m_account) return;
+    const QueuedReport& report = m_queue.Reports().front();
+    const Json body{{"submission_id", report.submissionId},
+                    {"stage", report.stage},
+                    {"score", report.score},
+                    {"replay", ReplayText(report)}};
+    m_reportInFlight = true;
+    SendAuthorized("POST", PlayerPath("/scores"), body.dump(),
+                   [this, id = report.submissionId](const HttpReply& reply) { OnReportReply(id, reply); });
+}
+
+void OnlineGameServices::OnReportReply(const std::string& submissionId, const HttpReply& reply) {
+    m_reportInFlight = false;
+    std::vector<QueuedReport>& reports = m_queue.Reports();
+    const auto it = std::find_if(reports.begin(), reports.end(),
+                                 [&](const QueuedReport& r) { return r.submissionId == submissionId; });
+    if (Succeeded(reply) || FinalRefusal(reply.status)) {
+        if (!Succeeded(reply))
+            Log("the server refused a score report (stage " + (it != reports.end() ? std::to_string(it->stage) : "?") +
+                "): " + ErrorText(reply) + "; it is not sent again");
+        if (it != reports.end()) reports.erase(it);
+        SaveQueue();
+        AnswerReport(submissionId, Succeeded(reply));
+        m_backoff = 0.0;
+        m_nextReportAt = m_now;
+        return;
+    }
+    // Kept for later; whoever waits for this report, or one behind it, hears now that it did not
+    // get through.
+    for (const QueuedReport& report : reports) AnswerReport(report.submissionId, false);
+    // It goes to the back, so that one report the server keeps failing on holds up no other.
+    if (it != reports.end()) std::rotate(it, it + 1, reports.end());
+    m_backoff = std::clamp(m_backoff * 2.0, 1.0, kMostBackoffSeconds);
+    m_nextReportAt = m_now + m_backoff;
+}
+
+void OnlineGameServices::AnswerReport(const std::string& submissionId, bool success) {
+    const auto it = m_reportWaiters.find(submissionId);
+    if (it == m_reportWaiters.end()) return;
+    for (Done& done : it->second) m_answers.Post([done = std::move(done), success] { done(success); });
+    m_reportWaiters.erase(it);
+}
+
+// --- Achievements -----------------------------------------------------------------------------
+
+void OnlineGameServices::ReportProgress(std::string_view achievementId, double percent, Done done) {
+    const int stage = AchievementStage(achievementId);
+    if (stage < 0 || percent < 100.0) {
+        // The server keeps unlocked achievements only: progress short of complete has nothing to send.
+        m_answers.Post([done = std::move(done), ok = stage >= 0] { done(ok); });
+        return;
+    }
+    SendAuthorized("POST", PlayerPath("/achievements"), Json{{"stage", stage}}.dump(),
+                   [this, stage, done = std::move(done)](const HttpReply& reply) {
+                       const bool ok = Succeeded(reply);
+                       if (ok) m_unlocked[static_cast<std::size_t>(stage)] = true;
+                       m_answers.Post([done, ok] { done(ok); });
+                   });
+}
+
+// --- Boards and profiles ----------------------------------------------------------------------
+
+void OnlineGameServices::LoadScores(std::string_view leaderboardId, const ScoresRequest& request, ScoresDone done) {
+    const int stage = LeaderboardStage(leaderboardId);
+    std::string id(leaderboardId);
+    if (stage < 0) {
+        m_answers.Post([done = std::move(done), id] { done(id, ScoresStatus::Failure, {}); });
+        return;
+    }
+    const bool top = request.start == ScoresRequest::Start::Top;
+    const std::string stagePath = "/v1/stages/" + std::to_string(stage);
+    auto then = [this, id, stage, top, done = std::move(done)](const HttpReply& reply) {
+        AnswerScores(id, stage, top, reply, done);
+    };
+    if (top) {
+        Send("GET", stagePath + "/top?count=" + std::to_string(std::clamp(request.rows, 1, 100)), "", std::move(then));
+    } else {
+        SendAuthorized(
+            "GET", stagePath + "/around/" + PlayerId() + "?count=" + std::to_string(std::clamp(request.rows, 1, 50)),
+            "", std::move(then));
+    }
+}
+
+void OnlineGameServices::AnswerScores(std::string leaderboardId, int stage, bool top, const HttpReply& reply,
+                                      ScoresDone done) {
+    const Json body = ParseBody(reply);
+    const auto stageIndex = static_cast<std::size_t>(stage);
+    if (!Succeeded(reply) || !body.is_object() || !body.contains("entries") || !body["entries"].is_array()) {
+        // A top answer of earlier in the run stands in while the server cannot be reached.
+        const bool cached = top && !m_cachedTop[stageIndex].empty();
+        m_answers.Post([done = std::move(done), id = std::move(leaderboardId), cached,
+                        rows = cached ? m_cachedTop[stageIndex] : std::vector<LeaderboardScore>()] {
+            done(id, cached ? ScoresStatus::SuccessCached : ScoresStatus::Failure, rows);
+        });
+        return;
+    }
+    std::vector<LeaderboardScore> rows;
+    for (const Json& entry : body["entries"]) {
+        const std::int64_t player = IntegerOf(entry, "player_id");
+        if (player <= 0) continue;
+        rows.push_back({std::to_string(player), IntegerOf(entry, "score")});
+        m_names[player] = TextOf(entry, "name");
+    }
+    if (top) m_cachedTop[stageIndex] = rows;
+    m_answers.Post([done = std::move(done), id = std::move(leaderboardId), rows = std::move(rows)] {
+        done(id, ScoresStatus::Success, rows);
+    });
+}
+
+void OnlineGameServices::LoadUsers(std::span<const std::string> userIds, ProfilesDone done) {
+    std::vector<UserProfile> known;
+    std::string unknown;
+    for (const std::string& id : userIds) {
+        std::int64_t player = 0;
+        try {
+            player = id.find_first_not_of("0123456789") == std::string::npos && !id.empty() && id.size() < 19
+                         ? std::stoll(id)
+                         : 0;
+        } catch (const std::exception&) {
+            player = 0;
+        }
+        if (player <= 0) continue;
+        const auto it = m_names.find(player);
+        if (it != m_names.end()) {
+            known.push_back({id, it->second});
+        } else {
+            unknown += (unknown.empty() ? "" : ",") + id;
+        }
+    }
+    // The boards' answers name their players: the game's usual question needs no request.
+    if (unknown.empty()) {
+        m_answers.Post([done = std::move(done), known = std::move(known)] { done(known); });
+        return;
+    }
+    Send("GET", "/v1/profiles?ids=" + unknown, "",
+         [this, done = std::move(done), known = std::move(known)](const HttpReply& reply) mutable {
+             const Json body = ParseBody(reply);
+             if (Succeeded(reply) && body.is_object() && body.contains("profiles") && body["profiles"].is_array()) {
+                 for (const Json& p : body["profiles"]) {
+                     const std::int64_t player = IntegerOf(p, "player_id");
+                     if (player <= 0) continue;
+                     m_names[player] = TextOf(p, "name");
+                     known.push_back({std::to_string(player), TextOf(p, "name")});
+                 }
+             }
+             m_answers.Post([done = std::move(done), known = std::move(known)] { done(known); });
+         });
+}
+
+// --- The client's own screens -----------------------------------------------------------------
+
+void OnlineGameServices::CloseScreen() {
+    m_screen = ServicesScreen::None;
+    ++m_screenRequest;
+}
+
+void OnlineGameServices::ShowLeaderboard(std::string_view leaderboardId) {
+    const int stage = LeaderboardStage(leaderboardId);
+    if (!m_authenticated || stage < 0) return;
+    m_screen = ServicesScreen::Leaderboard;
+    m_screenStage = stage;
+    m_contents = ServicesContents::Loading;
+    m_boardRows.clear();
+    ++m_screenGeneration;
+    const unsigned request = ++m_screenRequest;
+    Send("GET", "/v1/stages/" + std::to_string(stage) + "/top?count=" + std::to_string(kScreenTopRows), "",
+         [this, request](const HttpReply& reply) { FillLeaderboardScreen(request, reply); });
+}
+
+// The top, then (when the player is below it) the player's place and its neighbours.
+void OnlineGameServices::FillLeaderboardScreen(unsigned request, const HttpReply& top) {
+    if (request != m_screenRequest) return;
+    const Json body = ParseBody(top);
+    if (!Succeeded(top) || !body.is_object() || !body.contains("entries") || !body["entries"].is_array()) {
+        m_contents = ServicesContents::Unreachable;
+        ++m_screenGeneration;
+        return;
+    }
+    const auto addRows = [this](const Json& entries) {
+        for (const Json& entry : entries) {
+            const std::int64_t rank = IntegerOf(entry, "rank");
+            if (!m_boardRows.empty() && rank <= m_boardRows.back().rank) continue;
+            const std::int64_t player = IntegerOf(entry, "player_id");
+            m_boardRows.push_back({rank, TextOf(entry, "name"), IntegerOf(entry, "score"),
+                                   m_account && player == m_account->playerId, std::to_string(player)});
+        }
+    };
+    addRows(body["entries"]);
+    m_contents = ServicesContents::Ready;
+    ++m_screenGeneration;
+    const bool playerShown =
+        std::any_of(m_boardRows.begin(), m_boardRows.end(), [](const ServicesBoardRow& r) { return r.isPlayer; });
+    if (!m_account || playerShown) return;
+    SendAuthorized("GET",
+                   "/v1/stages/" + std::to_string(m_screenStage) + "/around/" + PlayerId() +
+                       "?count=" + std::to_string(kScreenAroundRows),
+                   "", [this, request, addRows](const HttpReply& reply) {
+                       const Json around = ParseBody(reply);
+                       if (request != m_screenRequest || !Succeeded(reply) || !around.is_object() ||
+                           !around.contains("entries") || !around["entries"].is_array())
+                           return;
+                       addRows(around["entries"]);
+                       ++m_screenGeneration;
+                   });
+}
+
+void OnlineGameServices::LoadReplay(int stage, std::string_view playerId,
+                                    std::function<void(std::optional<std::string>)> done) {
+    const bool valid = stage >= 0 && stage < BuildSettings::kStages && !playerId.empty() &&
+                       playerId.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!valid) {
+        m_answers.Post([done = std::move(done)] { done(std::nullopt); });
+        return;
+    }
+    Send("GET", "/v1/stages/" + std::to_string(stage) + "/replays/" + std::string(playerId), "",
+         [this, done = std::move(done)](const HttpReply& reply) {
+             std::optional<std::string> bytes;
+             if (reply.status == 200) bytes = reply.body;
+             m_answers.Post([done, bytes = std::move(bytes)] { done(bytes); });
+         });
+}
+
+void OnlineGameServices::ShowAchievements() {
+    if (!m_authenticated) return;
+    m_screen = ServicesScreen::Achievements;
+    m_contents = ServicesContents::Loading;
+    ++m_screenGeneration;
+    const unsigned request = ++m_screenRequest;
+    SendAuthorized("GET", PlayerPath("/achievements"), "", [this, request](const HttpReply& reply) {
+        if (request != m_screenRequest) return;
+        const Json body = ParseBody(reply);
+        if (!Succeeded(reply) || !body.is_object() || !body.contains("achievements") ||
+            !body["achievements"].is_array()) {
+            m_contents = ServicesContents::Unreachable;
+        } else {
+            for (const Json& a : body["achievements"]) {
+                const std::int64_t stage = IntegerOf(a, "stage");
+                if (stage >= 0 && stage < BuildSettings::kStages) m_unlocked[static_cast<std::size_t>(stage)] = true;
+            }
+            m_contents = ServicesContents::Ready;
+        }
+        ++m_screenGeneration;
+    });
+}
+
+}  // namespace zorblent

@@ -1,0 +1,179 @@
+// The online game-services client: the game's own score server (its /v1/ API) behind the
+// platform's game-services interface.
+//
+// The device registers once and keeps its player id and secret in the player's data folder
+// ("online-account.json" in the byte store it is given, which the desktop keeps readable by the
+// player alone); a sign-in gives a token, and the client signs in again whenever the token has
+// run out or the server refuses it. The player's name is set on the server once, and again when
+// it changes.
+//
+// Score reports go through a queue kept in the same store (ReportQueue): a report waits there
+// until the server has answered it, a 2xx or a final refusal (400, 404, 409, 413, 422: the round
+// was refused and will never be taken), and is sent again, with the same submission id and the
+// same replay, after a network fault, a 5xx or a 429, later in this run or in a later one. The
+// game's own re-report of a best time at sign-in joins a report of the same score still waiting
+// rather than making a second one.
+//
+// Threads: none of its own. The transport carries the requests; Pump, called by the host between
+// frames on the main thread before the answer queue drains, takes the replies that arrived and
+// acts on them; every answer to the game is posted to the answer queue, so it runs between frames,
+// exactly once, never inside the call that asked. A Pump with nothing arrived and nothing due
+// allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/ServicesScreenModel.h"
+#include "engine/services/online/HttpTransport.h"
+#include "engine/services/online/ReportQueue.h"
+#include "engine/storage/ByteStore.h"
+#include "platform/AnswerQueue.h"
+#include "platform/BuildSettings.h"
+#include "platform/GameServices.h"
+
+namespace zorblent {
+
+struct OnlineOptions {
+    // Shown on the boards (cut to what the server takes); empty: the server's "Player N".
+    std::string playerName;
+    // The replay of the round whose score this is, as kept in the data folder; empty for none.
+    // Asked between frames once the round has ended.
+    std::function<std::string(int stage, std::int64_t score)> replays;
+    // Lines for the player's log: problems and refusals, never a secret or a token.
+    std::function<void(std::string_view)> log;
+};
+
+class OnlineGameServices : public GameServices, public ServicesScreenModel {
+public:
+    static constexpr std::string_view kAccountName = "online-account.json";
+    // The longest wait before a report is sent again, in seconds.
+    static constexpr double kMostBackoffSeconds = 60.0;
+    // Rows the client's own leaderboard screen shows: the top, and the places beside the player's.
+    static constexpr int kScreenTopRows = 10;
+    static constexpr int kScreenAroundRows = 2;
+
+    OnlineGameServices(HttpTransport& transport, ByteStore& store, AnswerQueue& answers, const BuildSettings& settings,
+                       OnlineOptions options);
+
+    // Reads the account and the waiting reports. Returns the problems found (a damaged queue is
+    // kept aside and the game goes on).
+    std::vector<std::string> Load();
+    // Between frames, before the answers drain: the replies that arrived, and the report due.
+    void Pump(double nowSeconds);
+
+    void Activate(bool debugLogging) override { m_debugLogging = debugLogging; }
+    void Authenticate(Done done) override;
+    bool IsAuthenticated() const override { return m_authenticated; }
+    void ReportScore(std::int64_t score, std::string_view leaderboardId, Done done) override;
+    void ReportProgress(std::string_view achievementId, double percent, Done done) override;
+    void LoadScores(std::string_view leaderboardId, const ScoresRequest& request, ScoresDone done) override;
+    void LoadUsers(std::span<const std::string> userIds, ProfilesDone done) override;
+    void ShowLeaderboard(std::string_view leaderboardId) override;
+    void ShowAchievements() override;
+
+    ServicesScreen OpenScreen() const override { return m_screen; }
+    int OpenLeaderboard() const override { return m_screenStage; }
+    void CloseScreen() override;
+    unsigned ScreenGeneration() const override { return m_screenGeneration; }
+    ServicesContents Contents() const override { return m_contents; }
+    std::span<const ServicesBoardRow> BoardRows() const override { return m_boardRows; }
+    bool Unlocked(int stage) const override;
+    const BuildSettings& Settings() const override { return m_settings; }
+
+    // Downloads the replay of a player's ranked best on a stage (a board row's playerId), for
+    // watching it; the answer, between frames, is the replay file's bytes, or nothing when the
+    // server has none or cannot be reached.
+    void LoadReplay(int stage, std::string_view playerId, std::function<void(std::optional<std::string>)> done);
+
+    // The player id on the server ("" before the device has registered).
+    std::string PlayerId() const;
+    const std::vector<QueuedReport>& WaitingReports() const { return m_queue.Reports(); }
+
+private:
+    using ReplyHandler = std::function<void(const HttpReply&)>;
+    struct Account {
+        std::int64_t playerId = 0;
+        std::string secret;
+        std::string nameSent;  // the name the server was last given
+    };
+    struct Incoming {
+        int stage = 0;
+        std::int64_t score = 0;
+        Done done;
+    };
+    enum class Session { None, Registering, SigningIn };
+
+    void Send(std::string method, std::string path, std::string body, ReplyHandler then);
+    // Sends with the session's token, signing in first when there is none; a refused token is
+    // renewed once. Without a session the handler gets a reply of status 0.
+    void SendAuthorized(std::string method, std::string path, std::string body, ReplyHandler then,
+                        bool renewed = false);
+    void WithSession(bool mayRegister, std::function<void(bool)> then);
+    void StartSession();
+    void Register();
+    void SignIn();
+    void FinishSession(bool ok);
+    void SendName();
+    bool SaveAccount();
+    void ForgetAccount();
+
+    void TakeIncoming();
+    void SendDueReport();
+    void OnReportReply(const std::string& submissionId, const HttpReply& reply);
+    void AnswerReport(const std::string& submissionId, bool success);
+    void SaveQueue();
+
+    void AnswerScores(std::string leaderboardId, int stage, bool top, const HttpReply& reply, ScoresDone done);
+    void FillLeaderboardScreen(unsigned request, const HttpReply& top);
+    void Log(const std::string& line) const;
+    int LeaderboardStage(std::string_view id) const;
+    int AchievementStage(std::string_view id) const;
+    std::string PlayerPath(std::string_view rest) const;
+
+    HttpTransport& m_transport;
+    ByteStore& m_store;
+    AnswerQueue& m_answers;
+    const BuildSettings& m_settings;
+    OnlineOptions m_options;
+    bool m_debugLogging = false;
+
+    double m_now = 0.0;
+    std::uint64_t m_nextRequestId = 1;
+    std::map<std::uint64_t, ReplyHandler> m_pending;
+    std::vector<HttpReply> m_replies;
+
+    std::optional<Account> m_account;
+    std::string m_token;
+    double m_tokenExpiresAt = 0.0;
+    Session m_session = Session::None;
+    bool m_mayRegister = false;
+    bool m_registeredAgain = false;  // once per session attempt, when the server forgot the account
+    std::vector<std::function<void(bool)>> m_sessionWaiters;
+    bool m_authenticated = false;
+
+    ReportQueue m_queue;
+    std::vector<Incoming> m_incoming;
+    std::map<std::string, std::vector<Done>> m_reportWaiters;  // by submission id
+    bool m_reportInFlight = false;
+    double m_nextReportAt = 0.0;
+    double m_backoff = 0.0;
+
+    std::map<std::int64_t, std::string> m_names;  // by player id, from the boards and profiles
+    std::array<std::vector<LeaderboardScore>, BuildSettings::kStages> m_cachedTop;
+    std::array<bool, BuildSettings::kStages> m_unlocked{};
+
+    ServicesScreen m_screen = ServicesScreen::None;
+    int m_screenStage = 0;
+    unsigned m_screenGeneration = 0;
+    unsigned m_screenRequest = 0;  // replies for an older opening of the screen are dropped
+    ServicesContents m_contents = ServicesContents::Ready;
+    std::vector<ServicesBoardRow> m_boardRows;
+};
+
+}  // namespace zorblent

@@ -1,0 +1,13 @@
+// Lets the game's web page call the API from another origin (the page on its own host, the
+// server on another): every answer says any origin may read it, and a preflight (OPTIONS) is
+// answered with the methods and headers the API takes. Any origin is safe here: the API reads no
+// cookies and no ambient credentials, only the bearer token a page holds itself.
+#pragma once
+
+#include <httplib.h>
+
+namespace zorblent::server {
+
+void AllowOtherOrigins(httplib::Server& server);
+
+}  // namespace zorblent::server

@@ -1,0 +1,363 @@
+// The online client's logic against a scripted transport: the device's account, sign-in and its
+// renewal, the queue of score reports through faults, refusals and restarts, the boards and names,
+// the client's own leaderboard screen, and a Pump that allocates nothing when nothing arrived.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/services/online/OnlineGameServices.h"
+#include "engine/services/online/ReportQueue.h"
+#include "tests/online/ScriptedTransport.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/MemoryByteStore.h"
+
+namespace zorblent {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string kSecret(64, 'a');
+
+class OnlineClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < BuildSettings::kStages; ++i) {
+            settings.leaderboardIds[static_cast<std::size_t>(i)] = "board" + std::to_string(i);
+            settings.achievementIds[static_cast<std::size_t>(i)] = "achievement" + std::to_string(i);
+        }
+        Start();
+    }
+    // A new client on the same data, as a restarted game has.
+    void Start() {
+        client.reset();
+        net.sent.clear();
+        net.ready.clear();
+        OnlineOptions options;
+        options.playerName = "Ada";
+        options.replays = [this](int stage, std::int64_t score) {
+            return "replay of " + std::to_string(stage) + "/" + std::to_string(score);
+        };
+        options.log = [this](std::string_view line) { logged += std::string(line) + "\n"; };
+        client = std::make_unique<OnlineGameServices>(net, store, answers, settings, std::move(options));
+        problems = client->Load();
+    }
+    void Pump() {
+        client->Pump(now);
+        answers.Drain();
+    }
+    void Reply(int status, const Json& body = Json::object()) {
+        net.Answer(status, body.dump());
+        Pump();
+    }
+    // Authenticates and answers the requests a first start makes (or, with an account, a sign-in).
+    void SignIn(bool registers = true) {
+        client->Authenticate([this](bool ok) { signedIn = ok; });
+        Pump();
+        if (registers) {
+            ASSERT_EQ(net.NextPath(), "POST /v1/devices");
+            Reply(201, {{"player_id", 17}, {"secret", kSecret}});
+        }
+        ASSERT_EQ(net.NextPath(), "POST /v1/sessions");
+        Reply(200, {{"token", "tok"}, {"expires_at", 0}, {"expires_in", 86400}});
+        ASSERT_TRUE(signedIn);
+        // The name is set once, after the reports that waited for the sign-in.
+        const auto name = std::find_if(net.sent.begin(), net.sent.end(),
+                                       [](const HttpRequest& r) { return r.path == "/v1/players/17/name"; });
+        ASSERT_EQ(name != net.sent.end(), registers);
+        if (name != net.sent.end()) {
+            net.ready.push_back({name->id, 200, "{}"});
+            net.sent.erase(name);
+            Pump();
+        }
+    }
+    void Report(std::int64_t score, int stage = 2) {
+        client->ReportScore(score, settings.leaderboardIds[static_cast<std::size_t>(stage)],
+                            [this](bool ok) { reportAnswers.push_back(ok); });
+        Pump();
+    }
+    std::vector<QueuedReport> StoredQueue() {
+        std::vector<QueuedReport> reports;
+        ParseReports(store.entries[std::string(ReportQueue::kName)], "queue", &reports);
+        return reports;
+    }
+
+    BuildSettings settings;
+    MemoryByteStore store;
+    AnswerQueue answers;
+    ScriptedTransport net;
+    std::unique_ptr<OnlineGameServices> client;
+    std::vector<std::string> problems;
+    std::string logged;
+    double now = 1000.0;
+    bool signedIn = false;
+    std::vector<bool> reportAnswers;
+};
+
+TEST_F(OnlineClientTest, TheDeviceRegistersOnceAndSignsInAgainWithItsKeptAccount) {
+    bool answered = false;
+    client->Authenticate([&](bool) { answered = true; });
+    EXPECT_TRUE(answers.Empty()) << "nothing is answered inside the call that asked";
+    Pump();
+    ASSERT_EQ(net.NextPath(), "POST /v1/devices");
+    Reply(201, {{"player_id", 17}, {"secret", kSecret}});
+    const HttpRequest signIn = net.Answer(200, Json{{"token", "tok"}, {"expires_in", 3600}}.dump());
+    EXPECT_EQ(Json::parse(signIn.body), (Json{{"player_id", 17}, {"secret", kSecret}}));
+    EXPECT_FALSE(answered) << "the answer waits for the next Pump";
+    Pump();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(client->IsAuthenticated());
+    ASSERT_EQ(net.NextPath(), "PUT /v1/players/17/name");
+    EXPECT_EQ(net.sent.front().token, "tok");
+    Reply(200);
+    const Json account = Json::parse(store.entries[std::string(OnlineGameServices::kAccountName)]);
+    EXPECT_EQ(account["player_id"], 17);
+    EXPECT_EQ(account["secret"], kSecret);
+    EXPECT_EQ(logged.find(kSecret), std::string::npos) << "the secret is never logged";
+
+    Start();
+    EXPECT_TRUE(problems.empty());
+    SignIn(false);
+    EXPECT_TRUE(net.sent.empty()) << "no second registration and no name already sent: " << net.NextPath();
+}
+
+TEST_F(OnlineClientTest, AFailedSignInIsAnsweredOnceAndLeavesTheGameSignedOut) {
+    client->Authenticate([this](bool ok) { reportAnswers.push_back(ok); });
+    Pump();
+    Reply(0);  // the server cannot be reached
+    EXPECT_EQ(reportAnswers, std::vector<bool>{false});
+    EXPECT_FALSE(client->IsAuthenticated());
+    EXPECT_TRUE(net.sent.empty());
+}
+
+TEST_F(OnlineClientTest, ReportsWaitThroughFaultsAndGoAgainWithTheSameSubmissionIdAndReplay) {
+    SignIn();
+    for (int status : {0, 500, 503, 429, 408}) {
+        SCOPED_TRACE(status);
+        reportAnswers.clear();
+        Report(1234);
+        ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores");
+        const Json first = Json::parse(net.sent.front().body);
+        EXPECT_EQ(first["stage"], 2);
+        EXPECT_EQ(first["score"], 1234);
+        EXPECT_EQ(first["replay"], "cmVwbGF5IG9mIDIvMTIzNA==");  // base64 of "replay of 2/1234"
+        Reply(status, {{"error", "busy"}});
+        EXPECT_EQ(reportAnswers, std::vector<bool>{false}) << "the game hears at once that it did not get through";
+        ASSERT_EQ(StoredQueue().size(), 1u);
+        EXPECT_EQ(StoredQueue()[0].submissionId, first["submission_id"]);
+        Pump();
+        EXPECT_TRUE(net.sent.empty()) << "not sent again before its wait is over";
+        now += OnlineGameServices::kMostBackoffSeconds;
+        Pump();
+        ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores");
+        EXPECT_EQ(Json::parse(net.sent.front().body), first);
+        Reply(200, {{"best", 1234}});
+        EXPECT_TRUE(StoredQueue().empty());
+        EXPECT_TRUE(net.sent.empty());
+    }
+}
+
+TEST_F(OnlineClientTest, AFinalRefusalDropsTheReportForGood) {
+    SignIn();
+    for (int status : {400, 404, 409, 413, 422}) {
+        SCOPED_TRACE(status);
+        reportAnswers.clear();
+        Report(900 + status);
+        Reply(status, {{"error", "the replay does not reach that time"}});
+        EXPECT_EQ(reportAnswers, std::vector<bool>{false});
+        EXPECT_TRUE(StoredQueue().empty());
+        now += 1000.0;
+        Pump();
+        EXPECT_TRUE(net.sent.empty()) << "never sent again";
+    }
+    EXPECT_NE(logged.find("the replay does not reach that time"), std::string::npos) << logged;
+}
+
+TEST_F(OnlineClientTest, WaitingReportsAreSentAfterARestartAndARefusedTokenIsRenewed) {
+    SignIn();
+    Report(500, 0);
+    Reply(0);
+    Report(600, 1);
+    ASSERT_EQ(StoredQueue().size(), 2u);
+    const std::string firstId = StoredQueue()[0].submissionId;
+
+    Start();
+    SignIn(false);
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores");
+    EXPECT_EQ(Json::parse(net.sent.front().body)["submission_id"], firstId);
+    Reply(401, {{"error", "the token has expired; sign in again"}});
+    ASSERT_EQ(net.NextPath(), "POST /v1/sessions");
+    Reply(200, {{"token", "tok2"}, {"expires_in", 86400}});
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores");
+    EXPECT_EQ(net.sent.front().token, "tok2");
+    EXPECT_EQ(Json::parse(net.sent.front().body)["submission_id"], firstId);
+    Reply(200);
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores");
+    EXPECT_EQ(Json::parse(net.sent.front().body)["score"], 600);
+    Reply(200);
+    EXPECT_TRUE(StoredQueue().empty());
+
+    // A report the server keeps failing on waits behind the others.
+    Report(650, 0);
+    Reply(500);
+    Report(660, 1);
+    now += OnlineGameServices::kMostBackoffSeconds;
+    Pump();
+    EXPECT_EQ(Json::parse(net.sent.front().body)["score"], 650);
+    Reply(500);
+    now += OnlineGameServices::kMostBackoffSeconds;
+    Pump();
+    EXPECT_EQ(Json::parse(net.sent.front().body)["score"], 660);
+    Reply(200);
+    ASSERT_EQ(StoredQueue().size(), 1u);
+    EXPECT_EQ(StoredQueue()[0].score, 650);
+    Reply(200);
+
+    // A token past its time is renewed before the request, not after a refusal.
+    now += 86400.0;
+    Report(700);
+    EXPECT_EQ(net.NextPath(), "POST /v1/sessions");
+}
+
+TEST_F(OnlineClientTest, ReportsBeforeTheDeviceHasAnAccountWaitForItAndAReReportJoinsThem) {
+    Report(800);
+    EXPECT_EQ(reportAnswers, std::vector<bool>{false});
+    EXPECT_TRUE(net.sent.empty());
+    SignIn();
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores") << "what waited goes at sign-in";
+    // The game reports its unreported best again after the sign-in: the waiting report is that one.
+    Report(800);
+    ASSERT_EQ(StoredQueue().size(), 1u);
+    Reply(200);
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_EQ(reportAnswers, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(StoredQueue().empty());
+}
+
+TEST_F(OnlineClientTest, ADamagedQueueIsKeptAsideNamedAndTheGameGoesOn) {
+    const std::string damaged =
+        R"({"format": 1, "reports": [{"submission_id": "ok1", "stage": 1, "score": 5, "replay": ""},
+        {"submission_id": "bad one", "stage": 9, "score": -1, "replay": "***"}]})";
+    store.entries[std::string(ReportQueue::kName)] = damaged;
+    Start();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].find("score-queue.json: reports[1]"), std::string::npos) << problems[0];
+    ASSERT_EQ(client->WaitingReports().size(), 1u) << "the good report is kept";
+    SignIn();
+    EXPECT_EQ(store.entries[std::string(ReportQueue::kDamagedName)], damaged);
+    EXPECT_EQ(StoredQueue().size(), 1u);
+
+    store.entries[std::string(ReportQueue::kName)] = "\x01\x02 not json";
+    store.entries[std::string(OnlineGameServices::kAccountName)] = "{\"player_id\": \"seventeen\"}";
+    Start();
+    ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
+    EXPECT_NE(problems[2].find("online-account.json: not a device account"), std::string::npos) << problems[2];
+    EXPECT_EQ(store.entries["online-account.json.damaged"], "{\"player_id\": \"seventeen\"}");
+    EXPECT_TRUE(client->WaitingReports().empty());
+}
+
+TEST_F(OnlineClientTest, BoardsAnswerWithPlayerIdsNamesComeFromThemAndAFailureFallsBackToTheLastAnswer) {
+    SignIn();
+    std::vector<std::pair<ScoresStatus, std::vector<LeaderboardScore>>> got;
+    const auto load = [&] {
+        client->LoadScores("board1", ScoresRequest{},
+                           [&](std::string_view id, ScoresStatus status, std::span<const LeaderboardScore> rows) {
+                               EXPECT_EQ(id, "board1");
+                               got.push_back({status, {rows.begin(), rows.end()}});
+                           });
+        Pump();
+    };
+    load();
+    ASSERT_EQ(net.NextPath(), "GET /v1/stages/1/top?count=3");
+    Reply(200, {{"stage", 1},
+                {"entries",
+                 {{{"rank", 1}, {"player_id", 9}, {"name", "Ann"}, {"score", 4210}},
+                  {{"rank", 2}, {"player_id", 17}, {"name", "Ada"}, {"score", 1234}}}}});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, ScoresStatus::Success);
+    ASSERT_EQ(got[0].second.size(), 2u);
+    EXPECT_EQ(got[0].second[0].userId, "9");
+    EXPECT_EQ(got[0].second[0].value, 4210);
+
+    std::vector<UserProfile> profiles;
+    const std::vector<std::string> ids = {"9", "17"};
+    client->LoadUsers(ids, [&](std::span<const UserProfile> p) { profiles.assign(p.begin(), p.end()); });
+    Pump();
+    EXPECT_TRUE(net.sent.empty()) << "the board named them";
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profiles[0].displayName, "Ann");
+
+    const std::vector<std::string> stranger = {"23"};
+    client->LoadUsers(stranger, [&](std::span<const UserProfile> p) { profiles.assign(p.begin(), p.end()); });
+    Pump();
+    ASSERT_EQ(net.NextPath(), "GET /v1/profiles?ids=23");
+    Reply(200, {{"profiles", {{{"player_id", 23}, {"name", "Zoë"}}}}});
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].displayName, "Zoë");
+
+    load();
+    Reply(503);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].first, ScoresStatus::SuccessCached);
+    EXPECT_EQ(got[1].second.size(), 2u);
+    client->LoadScores("board4", ScoresRequest{}, [&](std::string_view, ScoresStatus status, auto) {
+        got.push_back({status, {}});
+    });
+    Pump();
+    Reply(0);
+    EXPECT_EQ(got.back().first, ScoresStatus::Failure) << "no earlier answer for that board";
+}
+
+TEST_F(OnlineClientTest, TheLeaderboardScreenShowsTheTopAndThePlayersPlace) {
+    SignIn();
+    client->ShowLeaderboard("board3");
+    EXPECT_EQ(client->OpenScreen(), ServicesScreen::Leaderboard);
+    EXPECT_EQ(client->Contents(), ServicesContents::Loading);
+    Pump();
+    ASSERT_EQ(net.NextPath(), "GET /v1/stages/3/top?count=10");
+    Reply(200, {{"entries", {{{"rank", 1}, {"player_id", 9}, {"name", "Ann"}, {"score", 4210}}}}});
+    ASSERT_EQ(net.NextPath(), "GET /v1/stages/3/around/17?count=2");
+    Reply(200, {{"entries",
+                 {{{"rank", 40}, {"player_id", 5}, {"name", "Bo"}, {"score", 900}},
+                  {{"rank", 41}, {"player_id", 17}, {"name", "Ada"}, {"score", 800}}}}});
+    EXPECT_EQ(client->Contents(), ServicesContents::Ready);
+    ASSERT_EQ(client->BoardRows().size(), 3u);
+    EXPECT_EQ(client->BoardRows()[2].rank, 41);
+    EXPECT_TRUE(client->BoardRows()[2].isPlayer);
+    EXPECT_FALSE(client->BoardRows()[0].isPlayer);
+
+    // A row's player id fetches that player's replay, for watching it.
+    std::vector<std::optional<std::string>> replays;
+    const auto keep = [&](std::optional<std::string> bytes) { replays.push_back(std::move(bytes)); };
+    client->LoadReplay(3, client->BoardRows()[0].playerId, keep);
+    Pump();
+    ASSERT_EQ(net.NextPath(), "GET /v1/stages/3/replays/9");
+    net.Answer(200, std::string("ZRPL\0\x01", 6));
+    client->LoadReplay(3, "5", keep);
+    client->LoadReplay(3, "../x", keep);
+    Pump();
+    Reply(404, {{"error", "no replay"}});
+    EXPECT_TRUE(net.sent.empty()) << "a path that is not a player id is never sent";
+    ASSERT_EQ(replays.size(), 3u);
+    EXPECT_FALSE(replays[0]) << "refused at once, answered first";
+    EXPECT_EQ(replays[1], std::string("ZRPL\0\x01", 6));
+    EXPECT_FALSE(replays[2]) << "the server has none";
+
+    client->ShowLeaderboard("board0");
+    Pump();
+    Reply(0);
+    EXPECT_EQ(client->Contents(), ServicesContents::Unreachable);
+}
+
+TEST_F(OnlineClientTest, APumpWithNothingArrivedAllocatesNothing) {
+    SignIn();
+    Report(1500);
+    Reply(0);  // the report now waits for its next try
+    const std::int64_t before = alloc::Allocations();
+    for (int frame = 0; frame < 120; ++frame) client->Pump(now + frame * 0.004);
+    EXPECT_EQ(alloc::Allocations() - before, 0);
+}
+
+}  // namespace
+}  // namespace zorblent

@@ -1,0 +1,151 @@
+// Two desktop games, each with its own data folder and its own virtual display, play a round each
+// against one score server the test starts on 127.0.0.1; each then sees the other on the stage's
+// board (the client's own leaderboard screen) and in the stage select's top three. The second
+// game sees the first right after its round; the first sees the second when it starts again.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "tests/server/ServerProcess.h"
+
+namespace zorblent {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+fs::path BuildDir() {
+    char path[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? fs::path(std::string(path, static_cast<std::size_t>(n))).parent_path().parent_path()
+                 : fs::path("build");
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+constexpr const char* kToStageSelect =
+    "wait-state Welcome 20\n"
+    "frames 20\n"
+    "tap welcomeStartPrompt\n"
+    "wait-state StageSelect 5\n";
+
+// A round on the first stage, then long enough at the game-over screen for the report and the
+// top three asked for a second later.
+std::string Round(int missAfterSeconds) {
+    return std::string(kToStageSelect) + "wait-music\nautoplay miss-after " + std::to_string(missAfterSeconds) +
+           "\ntap stageSelectStartPrompt\nwait-state Playing 5\nwait-state GameOver 30\nautoplay off\nframes 150\n"
+           "tap gameOverStageSelect\nwait-state StageSelect 5\n";
+}
+
+// The stage select's panel and the stage's board.
+constexpr const char* kLookAtTheBoards =
+    "frames 60\n"
+    "print stageSelectTopLeaderboard\n"
+    "print stageSelectTopLeaderboardSecondTime\n"
+    "tap stageSelectLeaderboardAndroid\n"
+    "frames 90\n"
+    "print servicesScreenRows\n"
+    "key escape\n"
+    "frames 5\n"
+    "quit\n";
+
+class TwoDesktopGamesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zorblent = BuildDir() / "hosts/sdl/zorblent";
+        if (!fs::exists(zorblent)) GTEST_SKIP() << "the desktop host was not built (SDL2 missing)";
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no virtual display";
+        folder = BuildDir() / "online-games";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        server = std::make_unique<server::test::ServerProcess>((folder / "scores.sqlite").string(),
+                                                               std::vector<std::string>{});
+        ASSERT_GT(server->port(), 0);
+    }
+    // A player past the tutorial (a best time already), whose rounds keep their replays.
+    fs::path Data(const std::string& name) {
+        const fs::path data = folder / name;
+        fs::create_directories(data);
+        std::ofstream(data / "progress.txt")
+            << "# Zorblent saved progress, format 1\nint Language = 10\nint Attempts0 = 12\nint TipCounter = 99\n"
+               "float BestTime0 = 0.5\n";
+        return data;
+    }
+    // Runs one game with a drive script on a virtual display of its own; the drive's log and the
+    // fields it ended with are `run`.log and `run`.json.
+    bool Play(const fs::path& data, const std::string& run, const std::string& script) {
+        const fs::path scriptPath = folder / (run + ".drive");
+        std::ofstream(scriptPath) << script;
+        static int launches = 0;
+        const std::string firstDisplay = std::to_string(300 + ::getpid() % 1500 * 4 + launches++ % 4);
+        const std::string command =
+            "ZORBLENT_DATA_DIR=" + data.string() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 120 " +
+            "xvfb-run -a -n " + firstDisplay + " -s '-screen 0 1280x1024x24' " + zorblent.string() +
+            " --size 540x960 --seed 7 --no-open --score-server http://127.0.0.1:" + std::to_string(server->port()) +
+            " --fields " + (folder / (run + ".json")).string() + " --drive " + scriptPath.string() + " > " +
+            (folder / (run + ".log")).string() + " 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+    std::string PlayerId(const fs::path& data) {
+        const Json account = Json::parse(FileText(data / "online/online-account.json"), nullptr, false);
+        return account.is_object() ? std::to_string(account.value("player_id", 0)) : "";
+    }
+    // The user ids of the first stage's top three, as the game holds them.
+    std::set<std::string> TopThree(const std::string& run) {
+        const Json fields = Json::parse(FileText(folder / (run + ".json")), nullptr, false);
+        std::set<std::string> ids;
+        if (fields.is_object() && fields.contains("m_leaderboardScoreUserID"))
+            for (const Json& id : fields["m_leaderboardScoreUserID"][0])
+                if (id.is_string() && !id.get<std::string>().empty()) ids.insert(id.get<std::string>());
+        return ids;
+    }
+    static std::size_t Count(const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+
+    fs::path zorblent, folder;
+    std::unique_ptr<server::test::ServerProcess> server;
+};
+
+TEST_F(TwoDesktopGamesTest, EachGameSeesTheOtherOnTheBoardAndInTheTopThree) {
+    const fs::path a = Data("a"), b = Data("b");
+    ASSERT_TRUE(Play(a, "a-round", Round(2) + "quit\n")) << FileText(folder / "a-round.log");
+    ASSERT_TRUE(Play(b, "b-round", Round(3) + kLookAtTheBoards)) << FileText(folder / "b-round.log");
+    ASSERT_TRUE(Play(a, "a-again", std::string(kToStageSelect) + kLookAtTheBoards)) << FileText(folder / "a-again.log");
+
+    const std::string ada = PlayerId(a), bo = PlayerId(b);
+    ASSERT_FALSE(ada.empty());
+    ASSERT_FALSE(bo.empty());
+    ASSERT_NE(ada, bo);
+    EXPECT_TRUE(fs::exists(a / "replays/last-0.zrp")) << "the round's replay went with its report";
+    const std::set<std::string> both = {ada, bo};
+    EXPECT_EQ(TopThree("b-round"), both) << "the second game, after its round";
+    EXPECT_EQ(TopThree("a-again"), both) << "the first game, started again";
+    for (const std::string run : {"b-round", "a-again"}) {
+        SCOPED_TRACE(run);
+        const std::string log = FileText(folder / (run + ".log"));
+        EXPECT_NE(log.find("print stageSelectTopLeaderboard shown=1"), std::string::npos) << log;
+        EXPECT_EQ(log.find("print stageSelectTopLeaderboardSecondTime shown=1 text=0.0"), std::string::npos)
+            << "the second place is filled: " << log;
+        const std::size_t rows = log.find("print servicesScreenRows shown=1 text=1.  ");
+        ASSERT_NE(rows, std::string::npos) << log;
+        const std::string line = log.substr(rows, log.find('\n', rows) - rows);
+        EXPECT_EQ(Count(line, "\\n"), 1u) << "two rows, one for each game: " << line;
+        EXPECT_NE(line.find("2.  "), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace zorblent
