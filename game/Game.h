@@ -199,6 +199,9 @@ public:
 
     // ---- Text and language
     std::string_view GetText(std::string_view key) const;
+    // The font a text of the body or heading role ("body", "heading") draws with in the language in
+    // force, for the texts of screens the game does not own.
+    std::string_view FontFor(std::string_view role) const;
     void LoadLanguage();
     bool LoadLanguageFile(const LanguageEntry& entry);
     void ReportMissingAsianCharacters();

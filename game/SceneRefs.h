@@ -102,7 +102,17 @@ enum class ScenePart { None, Text, Image, Button };
     X(creditsReset, Button)                                                                             \
     X(resetPrompt, None)                                                                                \
     X(resetConfirm, Button)                                                                             \
-    X(resetCancel, Button)
+    X(resetCancel, Button)                                                                              \
+    X(creditsGameByLabel, Text)                                                                         \
+    X(creditsGameByText, Text)                                                                          \
+    X(creditsMusicLabel, Text)                                                                          \
+    X(creditsMusic, Text)                                                                               \
+    X(creditsWebsiteText, Text)                                                                         \
+    X(creditsResetText, Text)                                                                           \
+    X(resetPromptText, Text)                                                                            \
+    X(resetPromptDetail, Text)                                                                          \
+    X(resetCancelText, Text)                                                                            \
+    X(resetConfirmText, Text)
 
 // Tutorial
 #define ZORBLENT_ELEMENTS_TUTORIAL(X)                                                                   \

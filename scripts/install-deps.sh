@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libstb-dev zlib1g-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   fonts-dejavu-core fonts-manrope fonts-noto-cjk fonts-font-awesome
-  python3-fonttools
+  python3-fonttools python3-numpy python3-pil
   xvfb xauth
   emscripten chromium brotli
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common

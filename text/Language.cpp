@@ -29,6 +29,16 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::tutorialText, "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE", true},
     LoadedText{&Game::playingHoldTipText, "HOLD!", false},
     LoadedText{&Game::gameOverNewColorAvailableText, "NEW COLOR AVAILABLE!", true},
+    LoadedText{&Game::creditsGameByLabel, "A GAME BY", false},
+    LoadedText{&Game::creditsGameByText, "THE ZORBLENT TEAM", false},
+    LoadedText{&Game::creditsMusicLabel, "MUSIC AND SOUND", false},
+    LoadedText{&Game::creditsMusic, "SYNTHESISED IN CODE", false},
+    LoadedText{&Game::creditsWebsiteText, "WEBSITE", false},
+    LoadedText{&Game::creditsResetText, "RESET PROGRESS", false},
+    LoadedText{&Game::resetPromptText, "RESET ALL PROGRESS?", false},
+    LoadedText{&Game::resetPromptDetail, "COINS, COLORS, BEST TIMES AND\nUNLOCKED STAGES WILL BE ERASED.", false},
+    LoadedText{&Game::resetCancelText, "CANCEL", false},
+    LoadedText{&Game::resetConfirmText, "RESET", false},
 };
 
 // Texts whose font follows the language, in the body and the heading role.
@@ -46,10 +56,19 @@ constexpr std::array kBodyTexts = {
     &Game::gameOverNextColorText,
     &Game::gameOverText,
     &Game::tipPromptText,
+    &Game::creditsGameByLabel,
+    &Game::creditsGameByText,
+    &Game::creditsMusicLabel,
+    &Game::creditsMusic,
+    &Game::creditsWebsiteText,
+    &Game::creditsResetText,
+    &Game::resetPromptDetail,
+    &Game::resetCancelText,
+    &Game::resetConfirmText,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
-    &Game::gameOverTitleText,        &Game::saveNotice,
+    &Game::gameOverTitleText,        &Game::saveNotice,          &Game::resetPromptText,
 };
 
 void SetFont(Element* element, std::string_view font) {
@@ -100,6 +119,10 @@ void Game::ReportMissingAsianCharacters() {
     if (!missing.empty()) Log("Asian font is missing characters: '" + missing + "'");
 }
 
+std::string_view Game::FontFor(std::string_view role) const {
+    return asianFont.empty() ? role : asianFont;
+}
+
 void Game::LoadLanguage() {
     if constexpr (kDevelopmentBuild) {
         std::string line = "Loading language: ";
@@ -118,8 +141,8 @@ void Game::LoadLanguage() {
         entry = &kLanguages.front();
     }
     asianFont = entry->asianFont;
-    const std::string_view bodyFont = asianFont.empty() ? mainFont : asianFont;
-    const std::string_view titleFont = asianFont.empty() ? headingFont : asianFont;
+    const std::string_view bodyFont = FontFor(mainFont);
+    const std::string_view titleFont = FontFor(headingFont);
     if (kDevelopmentBuild && !asianFont.empty()) ReportMissingAsianCharacters();
     m_platform.preferences.SetInt(keys::kLanguage, static_cast<int>(m_language));
     for (Element* Game::*text : kBodyTexts) SetFont(this->*text, bodyFont);

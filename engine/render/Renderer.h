@@ -54,6 +54,8 @@ public:
     // Off: the clear, every mesh triangle and every interface quad are drawn, whatever hides them,
     // so that a check can compare a frame with the same frame drawn as usual.
     void SetCulling(bool on) { m_culling = on; }
+    // Off: the interface's texts are left out (a check compares the frame with and without them).
+    void SetTextsDrawn(bool on) { m_batch.SetTextsDrawn(on); }
     // Fills the window with one colour: a check draws over it to see that every pixel gets drawn.
     void Fill(Color color) const;
 

@@ -208,7 +208,7 @@ void UiBatch::Build(const Scene& scene, const CanvasMetrics& canvas, const UiPoi
         const Color tint = pointer != nullptr && e.button ? pointer->Tint(e) : Color::White();
         // A button tints its image; a button without an image tints its text.
         if (e.image) AddImage(e, g, tint);
-        if (e.text) AddText(e, g, e.image ? Color::White() : tint, canvas);
+        if (e.text && m_textsDrawn) AddText(e, g, e.image ? Color::White() : tint, canvas);
     });
 }
 

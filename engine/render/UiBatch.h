@@ -53,6 +53,8 @@ public:
 
     // Rebuilds the quads of every shown element. `pointer` gives the buttons' colours (null: none).
     void Build(const Scene& scene, const CanvasMetrics& canvas, const UiPointer* pointer);
+    // Off: the texts are left out, so that a check can tell their ink from what lies behind them.
+    void SetTextsDrawn(bool on) { m_textsDrawn = on; }
 
     std::span<const UiVertex> Vertices() const { return {m_vertices.data(), m_vertices.size()}; }
     std::size_t QuadCount() const { return m_vertices.size() / 4; }
@@ -94,6 +96,7 @@ private:
     std::vector<UiVertex> m_vertices;
     std::vector<UiRun> m_runs;
     std::size_t m_dropped = 0;
+    bool m_textsDrawn = true;
 };
 
 }  // namespace zorblent

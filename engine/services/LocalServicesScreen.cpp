@@ -85,6 +85,11 @@ void LocalServicesScreen::AddTo(Scene& scene) {
 
 void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     const BuildSettings& settings = client.Settings();
+    // The language may have changed since the screen was last open.
+    const auto font = [this](std::string_view role) { return std::string(m_fontFor ? m_fontFor(role) : role); };
+    m_title->text->font = font("heading");
+    m_rows->text->font = font("body");
+    m_back->children.front()->text->font = font("heading");
     std::string rows;
     if (client.Contents() == ServicesContents::Loading) {
         rows = T("LOADING...");

@@ -21,6 +21,10 @@ public:
     // Adds the screen's elements to the scene, before the renderer and the pointer first see it.
     void AddTo(Scene& scene);
     void SetTranslate(Translate translate) { m_translate = std::move(translate); }
+    // The font a role ("body", "heading") draws with in the player's language (a CJK language
+    // draws both with its own face); the role itself when unset.
+    using FontFor = std::function<std::string_view(std::string_view)>;
+    void SetFonts(FontFor fontFor) { m_fontFor = std::move(fontFor); }
 
     // Per frame, before drawing: shows the screen the client has open, with fresh contents when
     // it was just opened, or hides it. True while a screen is open.
@@ -39,6 +43,7 @@ private:
     Element* m_rows = nullptr;
     Element* m_back = nullptr;
     Translate m_translate;
+    FontFor m_fontFor;
     unsigned m_generation = ~0u;
     bool m_open = false;
 };

@@ -52,6 +52,7 @@ TextLayout::TextLayout() {
     m_chars.reserve(kMaxCharacters);
     m_lines.reserve(kMaxCharacters);
     m_glyphs.reserve(kMaxCharacters);
+    m_missing.reserve(kMaxCharacters);
 }
 
 void TextLayout::Decode(const TextPart& part, const FontFace& face, float scale) {
@@ -125,6 +126,8 @@ void TextLayout::BreakLines(bool wrap, float maxWidth) {
 
 void TextLayout::Place(const TextPart& part, const TextBox& box, float scale) {
     m_glyphs.clear();
+    m_missing.clear();
+    m_droppedLines = 0;
     const FontFace& face = *box.face;
     const float fontLineHeight = face.LineHeight() * scale;
     const float lineHeight = fontLineHeight * part.lineSpacing;
@@ -135,6 +138,7 @@ void TextLayout::Place(const TextPart& part, const TextBox& box, float scale) {
         // font's line height still shows its one line rather than nothing.
         while (shown > 1 && static_cast<float>(shown - 1) * lineHeight + fontLineHeight > boxHeight + kFitTolerance)
             --shown;
+        m_droppedLines = static_cast<int>(m_lines.size() - shown);
         m_lines.resize(shown);
     }
     const float blockHeight = shown == 0 ? 0.0f : static_cast<float>(shown - 1) * lineHeight + fontLineHeight;
@@ -151,6 +155,7 @@ void TextLayout::Place(const TextPart& part, const TextBox& box, float scale) {
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Character& c = m_chars[i];
             if (c.ref.face != nullptr && c.codepoint != U' ') m_glyphs.push_back({c.ref, x, baseline, c.color});
+            if (c.ref.face == nullptr && c.codepoint != U' ') m_missing.push_back(c.codepoint);
             x += c.advance;
         }
     }
@@ -187,6 +192,8 @@ void TextLayout::Layout(const TextPart& part, const TextBox& box) {
     m_chars.clear();
     m_lines.clear();
     m_glyphs.clear();
+    m_missing.clear();
+    m_droppedLines = 0;
     m_fontSize = part.bestFit ? static_cast<float>(part.bestFitMaxSize) : box.fontSize;
     if (box.face == nullptr || m_fontSize <= 0.0f) return;
     float scale = m_fontSize / static_cast<float>(box.face->DesignSize());

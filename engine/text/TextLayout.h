@@ -42,6 +42,10 @@ public:
     void Layout(const TextPart& part, const TextBox& box);
 
     std::span<const LaidGlyph> Glyphs() const { return {m_glyphs.data(), m_glyphs.size()}; }
+    // The characters of the shown lines that no face draws: they leave a gap where they stand.
+    std::span<const char32_t> Missing() const { return {m_missing.data(), m_missing.size()}; }
+    // Lines (given or wrapped) left out because the box is not tall enough for them.
+    int DroppedLines() const { return m_droppedLines; }
     int LineCount() const { return static_cast<int>(m_lines.size()); }
     // Width of the widest laid line, canvas units.
     float WidestLine() const;
@@ -68,7 +72,9 @@ private:
     std::vector<Character> m_chars;
     std::vector<Line> m_lines;
     std::vector<LaidGlyph> m_glyphs;
+    std::vector<char32_t> m_missing;
     float m_fontSize = 0.0f;
+    int m_droppedLines = 0;
 };
 
 }  // namespace zorblent

@@ -200,6 +200,7 @@ bool DesktopHost::Start(std::string* error) {
     }
     m_pointer.Attach(m_scene);
     m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
+    m_servicesScreen.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });
     m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
     m_game->Initialize();
     m_game->OnFirstFrame();

@@ -97,6 +97,7 @@ public:
     SdlWindow& window() { return m_window; }
     Renderer& renderer() { return *m_renderer; }
     const CanvasMetrics& canvas() const { return m_platform.canvas; }
+    const FontLibrary& fonts() const { return m_fonts; }
     FilePreferences& preferences() { return m_preferences; }
     LocalGameServices& localServices() { return m_localServices; }
     OnlineGameServices* onlineServices() { return m_online.get(); }

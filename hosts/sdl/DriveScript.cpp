@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "devtools/ShownTexts.h"
 #include "platform/Layout.h"
 
 namespace zorblent {
@@ -169,6 +170,10 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         if (m_phase == 0) m_capturePath = c.words[1], m_phase = 1;
         return m_capturePath.empty();
     }
+    if (verb == "capture-texts" && c.words.size() == 2 && (c.words[1] == "on" || c.words[1] == "off")) {
+        m_captureTexts = c.words[1] == "on";
+        return true;
+    }
     if (verb == "check-culling" && c.words.size() == 2) {
         m_checkingCulling = frames < std::atol(c.words[1].c_str());
         return !m_checkingCulling;
@@ -223,12 +228,39 @@ void DriveScript::AfterRender(DesktopHost& host) {
     if (m_capturePath.empty()) return;
     RgbImage image;
     std::string error;
-    if (!host.renderer().Capture(&image) || !WritePng(image, m_capturePath, &error)) {
+    if (!host.renderer().Capture(&image) || !WritePng(image, m_capturePath, &error) ||
+        (m_captureTexts && !CaptureTexts(host, image, &error))) {
         std::fprintf(stderr, "zorblent: cannot capture the frame to %s %s\n", m_capturePath.c_str(), error.c_str());
         m_failed = true;
         host.RequestQuit();
     }
     m_capturePath.clear();
+}
+
+// The same frame drawn once more without its texts, then as usual again (that one is shown), and
+// the texts the frame showed.
+bool DriveScript::CaptureTexts(DesktopHost& host, const RgbImage& frame, std::string* error) {
+    const std::string stem =
+        m_capturePath.ends_with(".png") ? m_capturePath.substr(0, m_capturePath.size() - 4) : m_capturePath;
+    Renderer& renderer = host.renderer();
+    RgbImage bare;
+    renderer.SetTextsDrawn(false);
+    host.RenderAgain();
+    const bool drawn = renderer.Capture(&bare);
+    renderer.SetTextsDrawn(true);
+    host.RenderAgain();
+    if (!drawn) {
+        *error = "(cannot read the frame without texts back)";
+        return false;
+    }
+    if (!WritePng(bare, stem + ".bare.png", error)) return false;
+    const std::string json = ShownTextsJson(host.scene(), host.fonts(), host.canvas(), frame.width, frame.height,
+                                            PlatformLanguageName(host.game().m_language), m_layout);
+    std::FILE* file = std::fopen((stem + ".texts.json").c_str(), "wb");
+    const bool written = file != nullptr && std::fwrite(json.data(), 1, json.size(), file) == json.size();
+    const bool closed = file != nullptr && std::fclose(file) == 0;
+    if (!written || !closed) *error = "(cannot write " + stem + ".texts.json)";
+    return written && closed;
 }
 
 void DriveScript::CheckCulling(DesktopHost& host) {

@@ -14,6 +14,9 @@
 //   go-state STATE               enter STATE at once (SetGameState), for pictures of screens that
 //                                playing there would take long to reach
 //   capture FILE                 save the next drawn frame as a PNG
+//   capture-texts on|off         with on, each capture FILE.png also saves the same frame drawn
+//                                without its texts (FILE.bare.png) and the shown texts' boxes and
+//                                characters no face draws (FILE.texts.json), for the text ink check
 //   check-culling N              for N frames, draw each again with nothing left out, and once more
 //                                as usual over a window filled with magenta; fails when a pixel
 //                                differs (what the renderer leaves out would have shown, or a
@@ -33,6 +36,7 @@
 
 #include "devtools/Autoplay.h"
 #include "devtools/DriveCommands.h"
+#include "engine/text/TextLayout.h"
 #include "hosts/sdl/DesktopHost.h"
 
 namespace zorblent {
@@ -56,6 +60,7 @@ private:
     void PushKey(const std::string& name, bool down, DesktopHost& host);
     bool SetAutoplay(DesktopHost& host, const Command& c);
     void CheckCulling(DesktopHost& host);
+    bool CaptureTexts(DesktopHost& host, const RgbImage& frame, std::string* error);
     bool MusicLoaded(DesktopHost& host, const Command& c, long frames);
 
     // The autoplayer's fingers, as touch events on the host's window.
@@ -79,6 +84,8 @@ private:
     int m_phase = 0;
     std::string m_capturePath;
     bool m_checkingCulling = false;
+    bool m_captureTexts = false;
+    TextLayout m_layout;  // the shown texts', laid out as the renderer lays them
     bool m_failed = false;
     AutoplayBot m_autoplay;
     Touches m_touches;

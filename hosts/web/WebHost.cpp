@@ -154,6 +154,7 @@ bool WebHost::Start(std::string* error) {
     m_audioDevice = std::make_unique<WebAudioDevice>(*m_mixer);
     m_pointer.Attach(m_scene);
     m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
+    m_servicesScreen.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });
     m_platform.canvas = Metrics();
     m_game->Initialize();
     m_game->OnFirstFrame();

@@ -454,11 +454,14 @@ protected:
         DesktopScreenshotTest::SetUp();
         LocalServicesScreen().AddTo(scene);  // as the host adds it
     }
-    fs::path DataFolder(const std::string& name, const std::string& progress, const std::string& services = "") {
+    fs::path DataFolder(const std::string& name, const std::string& progress, const std::string& services = "",
+                        int language = 10) {
         const fs::path data = shots / name;
         fs::remove_all(data);
         fs::create_directories(data);
-        std::ofstream(data / "progress.txt") << "# Zorblent saved progress, format 1\nint Language = 10\n" << progress;
+        std::ofstream(data / "progress.txt")
+            << "# Zorblent saved progress, format 1\nint Language = " << language << "\n"
+            << progress;
         if (!services.empty()) std::ofstream(data / "services.txt") << services;
         return data;
     }
@@ -537,6 +540,27 @@ TEST_F(DesktopServicesTest, TheLocalLeaderboardAndAchievementsShowWhatWasReporte
         std::string::npos)
         << file;
     EXPECT_NE(file.find("unlocked zorblentachieve005\n"), std::string::npos) << file;
+}
+
+// The client's screens are the host's, but they speak the player's language (Japanese here).
+TEST_F(DesktopServicesTest, TheServicesScreensSpeakThePlayersLanguage) {
+    const fs::path data = DataFolder("services-japanese", "int TipCounter = 99\n",
+                                     "# Zorblent local game services, format 1\nplayer Tester\n", 22);
+    ASSERT_TRUE(
+        Drive("wait-state Welcome 20\n"
+              "frames 20\n"
+              "tap welcomeAchievementsAndroid\n"
+              "frames 5\n"
+              "print servicesScreenTitle\n"
+              "print servicesScreenRows\n"
+              "print servicesScreenBackText\n"
+              "quit\n",
+              "--no-open", data))
+        << "see " << DriveLog();
+    const std::string log = Log();
+    EXPECT_NE(log.find("print servicesScreenTitle shown=1 text=実績\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("text=8-BIT   ロック中\\n16-BIT   ロック中"), std::string::npos) << log;
+    EXPECT_NE(log.find("print servicesScreenBackText shown=1 text=戻る\n"), std::string::npos) << log;
 }
 
 TEST_F(DesktopServicesTest, AShareWritesTheWindowsPictureWithItsTitleAndPutsTheTextOnTheClipboard) {

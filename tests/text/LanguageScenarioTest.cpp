@@ -179,6 +179,11 @@ TEST(LanguageChangeTest, EachButtonLoadsItsLanguageAndTheEventNamesTheOneLeft) {
         EXPECT_EQ(g.Font("gameOverText"), body);
         EXPECT_EQ(g.Font("stageSelectTitleText"), heading);
         EXPECT_EQ(g.Font("congratulationsTitleText"), heading);
+        EXPECT_EQ(g.Font("creditsMusic"), body);
+        EXPECT_EQ(g.Font("resetPromptText"), heading);
+        // What the hosts' own game-services screens draw with.
+        EXPECT_EQ(g.game().FontFor("body"), body);
+        EXPECT_EQ(g.game().FontFor("heading"), heading);
         EXPECT_EQ(g.game().m_textManager.HasTable(), c.chosen != PlatformLanguage::English);
         before = c.chosen;
     }
@@ -195,6 +200,9 @@ TEST(LanguageChangeTest, TheTextsSetAtLoadAndTheTitleFollowTheLanguage) {
     EXPECT_NE(g.Text("playingHoldTipText"), "HOLD!");
     EXPECT_NE(g.Text("colorsShopTitleText"), "COLOR SCHEMES");
     EXPECT_EQ(g.Text("colorsShopTitleText"), g.game().GetText("COLOR SCHEMES"));
+    EXPECT_EQ(g.Text("creditsMusic"), g.game().GetText("SYNTHESISED IN CODE"));
+    EXPECT_NE(g.Text("creditsMusic"), "SYNTHESISED IN CODE");
+    EXPECT_NE(g.Text("resetPromptDetail"), "COINS, COLORS, BEST TIMES AND\nUNLOCKED STAGES WILL BE ERASED.");
     // The French file writes the title as English does, so no translated title is shown.
     EXPECT_FALSE(g.host.Shown("welcomeTitleTextTranslated"));
 
@@ -207,6 +215,7 @@ TEST(LanguageChangeTest, TheTextsSetAtLoadAndTheTitleFollowTheLanguage) {
     g.Choose("OnLanguageEnglishPressed");
     g.ReachWelcome();
     EXPECT_EQ(g.Text("playingHoldTipText"), "HOLD!");
+    EXPECT_EQ(g.Text("creditsMusic"), "SYNTHESISED IN CODE");
     EXPECT_EQ(g.Font("tutorialText"), "body");
     EXPECT_FALSE(g.host.Shown("welcomeTitleTextTranslated"));
 }

@@ -42,6 +42,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import virtual_display  # noqa: E402
+
 SIZE = "720x1280"
 SCREEN = "1280x1400x24"
 FIRST_FRAME = re.compile(r"start-up to first drawn frame: ([0-9.]+) ms")
@@ -50,16 +53,10 @@ PEAK_RSS = re.compile(r"peak resident memory: ([0-9.]+) MB")
 
 def start_display():
     """Starts Xvfb on a free display number and returns (process, ":N")."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        server.kill()
-        sys.exit("startup.py: Xvfb did not start")
-    return server, ":" + number
+    try:
+        return virtual_display.start_display(SCREEN)
+    except RuntimeError as e:
+        sys.exit("startup.py: %s" % e)
 
 
 def launch(program, args, env):

@@ -200,7 +200,18 @@ def drawn_texts(key, lookup):
         return [("stageSelectLockedText", '<color="#ff8080">(' + lookup("LOCKED") + ")</color>   " + body)]
     if key == "NEXT COLOR IN ":
         return [("gameOverNextColorText", lookup(key) + COINS_MISSING)]
+    if key == "LEADERBOARD":   # the stage's name follows on a second line
+        return [("servicesScreenTitle", lookup(key) + "\n" + lookup(WIDEST_PREVIOUS_STAGE))]
+    if key == "UNLOCKED":   # the achievements' rows, every stage in one state, then in the other
+        return [("servicesScreenRows", "\n".join(lookup(stage) + "   " + lookup(state) for stage in STAGE_NAMES))
+                for state in ("UNLOCKED", "LOCKED")]
     element = {
+        "ACHIEVEMENTS": "servicesScreenTitle", "NO SCORES YET": "servicesScreenRows", "BACK": "servicesScreenBackText",
+        "A GAME BY": "creditsGameByLabel", "THE ZORBLENT TEAM": "creditsGameByText",
+        "MUSIC AND SOUND": "creditsMusicLabel", "SYNTHESISED IN CODE": "creditsMusic", "WEBSITE": "creditsWebsiteText",
+        "RESET PROGRESS": "creditsResetText", "RESET ALL PROGRESS?": "resetPromptText",
+        "COINS, COLORS, BEST TIMES AND\nUNLOCKED STAGES WILL BE ERASED.": "resetPromptDetail",
+        "CANCEL": "resetCancelText", "RESET": "resetConfirmText",
         "ZORBLENT": "welcomeTitleTextTranslatedText", "STAGE SELECT": "stageSelectTitleText",
         "COLOR SCHEMES": "colorsShopTitleText", "CONGRATULATIONS!": "congratulationsTitleText",
         "HOLD!": "playingHoldTipText", "NEW COLOR AVAILABLE!": "gameOverNewColorAvailableText",
@@ -211,6 +222,16 @@ def drawn_texts(key, lookup):
         "IF YOU'RE HAVING FUN, WOULD YOU MIND\nLEAVING A POSITIVE REVIEW? THANK YOU!": "reviewPromptText",
     }.get(key, "tipPromptText")
     return [(element, lookup(key))]
+
+
+# The game-services screen the desktop and web hosts add to the scene (engine/services/
+# LocalServicesScreen.cpp): each text shrinks to fit, down to a third of its size.
+SERVICES_BOXES = {
+    "servicesScreenTitle": (960, 260, {"font": "heading", "size": 96, "bestFit": True, "minSize": 32, "maxSize": 96}),
+    "servicesScreenRows": (900, 820, {"font": "body", "size": 60, "bestFit": True, "minSize": 20, "maxSize": 60}),
+    "servicesScreenBackText": (520, 160, {"font": "heading", "size": 72, "bestFit": True, "minSize": 24,
+                                          "maxSize": 72}),
+}
 
 
 def scene_boxes():
@@ -231,6 +252,7 @@ def scene_boxes():
 
     for element in scene["elements"]:
         walk(element, 1080, 1920)
+    boxes.update(SERVICES_BOXES)
     return boxes
 
 
@@ -248,7 +270,10 @@ def drawn_size(text, element, f, boxes):
     top = settings.get("maxSize", settings["size"])
     low = settings.get("minSize", top) if settings.get("bestFit") else top
     for size in range(top, low - 1, -1):
-        if widest * size <= w + 0.5 and len(lines) * f.line_height * size <= h + 0.5:
+        # The layout shows a text's first line even in a box a little shorter than the font's line
+        # (a CJK face's lines are taller); whether its ink stays inside, text_ink.py sees in the pictures.
+        one_line_shown = len(lines) == 1 and not settings.get("bestFit")
+        if widest * size <= w + 0.5 and (one_line_shown or len(lines) * f.line_height * size <= h + 0.5):
             return size, True
     return low, False
 
@@ -358,7 +383,7 @@ def check_fit(key, table, language, faces, boxes, problems, report):
                 problems.append("%r in %s is drawn at %.0f%% of the English size in %s: shorten it"
                                 % (text_xx, element, 100 * share, label))
         lines = strip_tags(text_xx).split("\n")
-        if len(lines) == 2:
+        if len(lines) == 2 and "\n" in key:   # the key's own two lines, not a title over a name
             a, b = (f_xx.width(line) for line in lines)
             if min(a, b) < MIN_LINE_BALANCE * max(a, b):
                 problems.append("%r: its two lines differ too much in length (%.2f)" % (text_xx, min(a, b) / max(a, b)))

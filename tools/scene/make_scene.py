@@ -545,8 +545,9 @@ def reset_dialog():
                           el("resetPromptText", at(0, question_y, CARD_W - 2 * PAD, line_box(SUBHEAD), TOP),
                              text=txt("RESET ALL PROGRESS?", SUBHEAD, HEADING_FONT, shrink_to=BODY)),
                           el("resetPromptDetail", at(0, detail_y, CARD_W - 2 * PAD, detail_h, TOP),
+                             # Two lines of the CJK face's taller lines shrink a little to keep both.
                              text=txt("COINS, COLORS, BEST TIMES AND\nUNLOCKED STAGES WILL BE ERASED.", CAPTION,
-                                      color=MUTED)),
+                                      color=MUTED, shrink_to=CAPTION - 6)),
                           comment="Offered in development builds only, from the credits.")
     button_w = (CARD_W - 2 * PAD - GAP) / 2
     buttons_y = card_h / 2 + buttons_top     # from the card's centre
