@@ -1,5 +1,6 @@
 // What round replays cost a score server: playing one 60-second round through the game's rules,
-// checking reports on a pool of threads, and the bytes a minute of play takes.
+// checking reports on a pool of threads, and the bytes a minute of play takes; and what a frame of
+// watching one costs a host.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "hosts/headless/WalkToRound.h"
 #include "progress/PreferenceKeys.h"
 #include "replay/ReplayCheck.h"
+#include "replay/ReplayViewer.h"
 
 namespace zorblent {
 namespace {
@@ -107,6 +109,37 @@ BENCHMARK(BM_CheckReportsOnAPool)
     ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+class NoFonts final : public Fonts {
+public:
+    const Font* Find(std::string_view) const override { return nullptr; }
+};
+class NoMusic final : public Audio {
+public:
+    AudioSource* FindSource(std::string_view) override { return nullptr; }
+};
+
+// One 60 Hz frame of the host while the round is watched: its replay's frame played with the field
+// drawn (the drawing itself is the renderer's, measured with it); a new viewer when one ends.
+void BM_WatchFrame(benchmark::State& state) {
+    const Round& round = TheRound();
+    NoFonts fonts;
+    NoMusic music;
+    std::unique_ptr<ReplayViewer> viewer;
+    FrameInput input;
+    input.unscaledDeltaTime = 1.0f / 60.0f;
+    for (auto _ : state) {
+        if (!viewer || viewer->Ended()) {
+            state.PauseTiming();
+            viewer = std::make_unique<ReplayViewer>(Assets(), fonts, music);
+            std::string error;
+            if (!viewer->Start(round.file, &error)) state.SkipWithError(error.c_str());
+            state.ResumeTiming();
+        }
+        viewer->Advance(input);
+    }
+}
+BENCHMARK(BM_WatchFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zorblent

@@ -35,7 +35,14 @@
     X(OnStageSelectLeftPressed)                                                                         \
     X(OnStageSelectRightPressed)                                                                        \
     X(OnStageSelectStartPromptPressed)                                                                  \
-    X(OnStageSelectLockedPressed)
+    X(OnStageSelectLockedPressed)                                                                       \
+    X(OnStageSelectWatchPressed)
+
+// Watching a replay: game/Watching.cpp
+#define ZORBLENT_HANDLERS_WATCHING(X)                                                                   \
+    X(OnWatchingPausePressed)                                                                           \
+    X(OnWatchingSpeedPressed)                                                                           \
+    X(OnWatchingLeavePressed)
 
 // Colours shop: progress/ColorsShop.cpp
 #define ZORBLENT_HANDLERS_COLORS_SHOP(X)                                                                \
@@ -84,6 +91,7 @@
     ZORBLENT_HANDLERS_SLOW_MOTION(X)                                                                    \
     ZORBLENT_HANDLERS_PROGRESS(X)                                                                       \
     ZORBLENT_HANDLERS_STAGE_SELECT(X)                                                                   \
+    ZORBLENT_HANDLERS_WATCHING(X)                                                                       \
     ZORBLENT_HANDLERS_COLORS_SHOP(X)                                                                    \
     ZORBLENT_HANDLERS_CREDITS(X)                                                                        \
     ZORBLENT_HANDLERS_SERVICES(X)                                                                       \

@@ -157,6 +157,12 @@ public:
     // The text of a time, cut to tenths. Valid until the next call (one reusable buffer).
     std::string_view GetTimeString(float seconds);
     void LoadMusic(bool load);
+    // The host's viewer has left a replay: the stage select's music takes over again.
+    void ReturnFromWatching();
+
+    // ---- Watching a replay (a game the host's viewer plays a replay on)
+    void BeginWatching();
+    void RefreshWatchingControls();
 
     // ---- Colours shop
     bool CanPlayerBuyAnyColor() const;
@@ -252,6 +258,8 @@ public:
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_PROGRESS_AND_LANGUAGE)
     // ---- Stage select
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_STAGE_SELECT)
+    // ---- Watching a replay
+    ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_WATCHING)
     // ---- Game services
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_GAME_SERVICES)
     // ---- Screenshot sharing

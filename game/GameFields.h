@@ -212,6 +212,14 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     CONSTANT(std::string_view, formatSeconds, "{0:0.0}")                                                    \
     CONSTANT(float, m_leaderboardScoreMultiplier, 10.0f)
 
+// A game that plays a replay for watching (the host's viewer sets m_watching) and the controls the
+// viewer reads; none of them is read by the round's rules.
+#define ZORBLENT_FIELDS_WATCHING(FIELD, CONSTANT, SPECIAL, TABLE)                                           \
+    FIELD(bool, m_watching, false)                                                                          \
+    FIELD(bool, m_watchingPaused, false)                                                                    \
+    FIELD(bool, m_watchingFast, false)                                                                      \
+    FIELD(bool, m_watchingLeft, false)
+
 #define ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                      \
     FIELD(SignedInStatus, m_signedInStatus, SignedInStatus::Unknown)                                        \
     /* The client's identifiers of the stage leaderboards and achievements, from the build settings. */    \
@@ -242,6 +250,7 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     ZORBLENT_FIELDS_SCENE_DRAWING(FIELD, CONSTANT, SPECIAL, TABLE)                                          \
     ZORBLENT_FIELDS_PROGRESS_AND_LANGUAGE(FIELD, CONSTANT, SPECIAL, TABLE)                                  \
     ZORBLENT_FIELDS_STAGE_SELECT(FIELD, CONSTANT, SPECIAL, TABLE)                                           \
+    ZORBLENT_FIELDS_WATCHING(FIELD, CONSTANT, SPECIAL, TABLE)                                               \
     ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                          \
     ZORBLENT_FIELDS_SCREENSHOT(FIELD, CONSTANT, SPECIAL, TABLE)                                             \
     ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)

@@ -68,6 +68,7 @@ enum class ScenePart { None, Text, Image, Button };
     X(stageSelectLeaderboardAndroid, Button)                                                            \
     X(stageSelectShareAndroid, Button)                                                                  \
     X(stageSelectShareiOS, None)                                                                        \
+    X(stageSelectWatch, Button)                                                                         \
     X(stageSelectTopLeaderboard, None)                                                                  \
     X(stageSelectTopLeaderboardFirstName, Text)                                                         \
     X(stageSelectTopLeaderboardFirstTime, Text)                                                         \
@@ -139,7 +140,12 @@ enum class ScenePart { None, Text, Image, Button };
     X(playingHoldTip, None)                                                                             \
     X(playingHoldTipText, Text)                                                                         \
     X(playingSlowMotionButton, None)                                                                    \
-    X(playingSlowMotionButtonButton, Button)
+    X(playingSlowMotionButtonButton, Button)                                                            \
+    X(watching, None)                                                                                   \
+    X(watchingTitleText, Text)                                                                          \
+    X(watchingPauseIcon, Image)                                                                         \
+    X(watchingPlayIcon, Image)                                                                          \
+    X(watchingSpeedIcon, Image)
 
 // Game over
 #define ZORBLENT_ELEMENTS_GAME_OVER(X)                                                                  \

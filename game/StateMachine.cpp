@@ -36,7 +36,7 @@ const StateElements kStateElements[] = {
      {&Game::backButton, &Game::stageSelectLeft, &Game::stageSelectRight, &Game::stageSelectColors,
       &Game::stageSelectDifficulty, &Game::coinWallet},
      {&Game::stageSelectLeaderboard, &Game::welcomeSignIn, &Game::stageSelectStartPrompt, &Game::stageSelectLocked,
-      &Game::stageSelectShareAndroid, &Game::stageSelectTopLeaderboard},
+      &Game::stageSelectShareAndroid, &Game::stageSelectTopLeaderboard, &Game::stageSelectWatch},
      {&Game::stageSelectTitle}},
     {GameState::ColorsShop,
      {&Game::colorsShop, &Game::colorsShopLeft, &Game::colorsShopRight, &Game::colorsShopCost, &Game::colorsShopBack,

@@ -9,6 +9,7 @@
 #include "platform/Layout.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/ReplayShelf.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 
@@ -29,6 +30,8 @@ struct Platform {
     const BuildSettings& settings;
     // Placement of the interface on the current screen; the host keeps it up to date.
     CanvasMetrics canvas;
+    // The kept replays, where the host keeps any (none: the stage select offers no watching).
+    ReplayShelf* replays = nullptr;
 };
 
 }  // namespace zorblent

@@ -83,6 +83,10 @@ void Game::RefreshStageSelectContents() {
     stageSelectLocked->SetActive(!playable);
     stageSelectShareAndroid->SetActive(playable && m_bestTime[di] > 0.0f);
     stageSelectShareiOS->SetActive(false);
+    // A best round is offered while the stage has a best time (a reset of the progress leaves the
+    // kept replays behind, which the next best rounds replace).
+    stageSelectWatch->SetActive(playable && m_bestTime[di] > 0.0f && m_platform.replays != nullptr &&
+                                m_platform.replays->HasBestRound(d));
 }
 
 std::string_view Game::GetTimeString(float seconds) {
@@ -115,6 +119,25 @@ void Game::OnStageSelectStartPromptPressed() {
     }
     SetGameState(NextRoundStartState(true));
     PlaySound(soundUIAccept);
+}
+
+void Game::OnStageSelectWatchPressed() {
+    // Only what the screen offers (the offer's rule is in RefreshStageSelectContents).
+    if (m_gameState != GameState::StageSelect || !stageSelectWatch->ActiveSelf() || m_platform.replays == nullptr ||
+        !m_platform.replays->HasBestRound(static_cast<int>(m_difficulty))) {
+        PlaySound(soundUIDenied);
+        return;
+    }
+    PlaySound(soundUIAccept);
+    m_platform.replays->WatchBestRound(static_cast<int>(m_difficulty));
+}
+
+void Game::ReturnFromWatching() {
+    m_stateTimer = 0.0f;
+    if (m_musicCurrent == nullptr) return;
+    m_musicCurrent->SetPitch(1.0f);
+    m_musicCurrent->SetTime(0.0f);
+    if (!m_musicCurrent->IsPlaying()) m_musicCurrent->Play();
 }
 
 void Game::OnStageSelectLockedPressed() {

@@ -91,7 +91,7 @@ Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, bool drawsFiel
     std::size_t index = 0;
     for (const ReplayStep& step : replay.steps) {
         ++index;
-        if (game.m_gameState != GameState::Playing) {
+        if (game.m_gameState != GameState::Playing && game.m_gameState != GameState::Tutorial) {
             played.wentOnAfterEnd = true;
             break;
         }
@@ -134,21 +134,26 @@ std::string RefusalOfPlayed(const Played& played, const ReplayReport& report, co
 }
 
 bool Decode(std::span<const std::uint8_t> file, RoundReplay& replay, ReplayVerdict& verdict) {
-    if (!DecodeRoundReplay(file, &replay, &verdict.reason)) return false;
-    if (replay.start.rulesVersion != kRoundRulesVersion) {
-        verdict.reason = "a replay of the round's rules version " + std::to_string(replay.start.rulesVersion) +
-                         ", this build plays version " + std::to_string(kRoundRulesVersion);
-        return false;
-    }
-    if (replay.start.stage >= kDifficultyCount) {
-        verdict.reason = "a replay of stage " + std::to_string(replay.start.stage) + ", which the game does not have";
-        return false;
-    }
+    if (!DecodePlayableReplay(file, &replay, &verdict.reason)) return false;
     verdict.stage = replay.start.stage;
     return true;
 }
 
 }  // namespace
+
+bool DecodePlayableReplay(std::span<const std::uint8_t> file, RoundReplay* replay, std::string* reason) {
+    if (!DecodeRoundReplay(file, replay, reason)) return false;
+    if (replay->start.rulesVersion != kRoundRulesVersion) {
+        *reason = "a replay of the round's rules version " + std::to_string(replay->start.rulesVersion) +
+                  ", this build plays version " + std::to_string(kRoundRulesVersion);
+        return false;
+    }
+    if (replay->start.stage >= kDifficultyCount) {
+        *reason = "a replay of stage " + std::to_string(replay->start.stage) + ", which the game does not have";
+        return false;
+    }
+    return true;
+}
 
 ReplayVerdict PlayReplay(std::span<const std::uint8_t> file, ReplayAssets& assets, bool drawsField) {
     ReplayVerdict verdict;

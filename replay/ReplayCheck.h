@@ -53,6 +53,12 @@ struct ReplayVerdict {
     std::size_t steps = 0;  // the replay's steps, once it was played through
 };
 
+struct RoundReplay;
+
+// Reads a replay that this build can play: false with the reason for a damaged file, another
+// rules version or a stage the game does not have.
+bool DecodePlayableReplay(std::span<const std::uint8_t> file, RoundReplay* replay, std::string* reason);
+
 ReplayVerdict CheckReplay(std::span<const std::uint8_t> file, const ReplayReport& report, ReplayAssets& assets);
 
 // Only plays the replay and tells where it ended, refusing only what cannot be played (a damaged

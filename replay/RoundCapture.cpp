@@ -72,14 +72,26 @@ void RoundCapture::BeforeStep(const Game& game) {
     if (!m_inRound) SnapshotStart(game);
 }
 
+namespace {
+
+bool InRoundState(GameState state) {
+    return state == GameState::Playing || state == GameState::Tutorial;
+}
+
+}  // namespace
+
 bool RoundCapture::BeginOrContinue(const Game& game) {
-    if (m_inRound) return true;
+    if (m_inRound) {
+        m_reachedPlaying = m_reachedPlaying || game.m_gameState == GameState::Playing;
+        return true;
+    }
     const auto before = static_cast<GameState>(m_stateBefore);
-    if (game.m_gameState != GameState::Playing || before == GameState::Playing || before == GameState::Tutorial)
-        return false;
-    // The step that entered the round is not written: whoever plays the replay enters the round
-    // itself, from the start state above.
+    if (!InRoundState(game.m_gameState) || InRoundState(before)) return false;
+    // The step that entered the round (or the tutorial before it) is not written: whoever plays
+    // the replay enters it itself, from the start state above.
     m_start.audioSources = game.m_musicCurrent != nullptr;
+    m_start.throughTutorial = game.m_gameState == GameState::Tutorial;
+    m_reachedPlaying = !m_start.throughTutorial;
     m_writer.Begin(m_start, std::span<const ReplayPref>(m_prefs.data(), m_prefCount));
     m_inRound = true;
     m_answersOverflowed = false;
@@ -87,9 +99,10 @@ bool RoundCapture::BeginOrContinue(const Game& game) {
 }
 
 void RoundCapture::EndIfOver(const Game& game) {
-    if (game.m_gameState == GameState::Playing) return;
+    if (InRoundState(game.m_gameState)) return;
     m_inRound = false;
     if (m_answersOverflowed) return;  // a step asked more than a replay can hold: nothing true to keep
+    if (!m_reachedPlaying) return;    // a tutorial left before its round began: no round to keep
     m_lastReplay = m_writer.Finish();
     if (onRoundReplay) onRoundReplay(m_lastReplay);
 }

@@ -1,9 +1,9 @@
 // Records every round the game plays as a round replay. A host calls it around each step it hands
 // the game (a frame, a press, an app pause): BeforeStep first, then the After call of that step.
-// It notices the round begin (the game entering Playing from anywhere but the tutorial, whose
-// round carries on from it) and end (the game leaving Playing), and hands the finished replay to
-// onRoundReplay. Everything a frame needs is reserved up front: recording allocates nothing per
-// frame; only finishing a round (compression) does.
+// It notices the round begin (the game entering Playing, or the tutorial whose round carries on
+// from it) and end (the game leaving them), and hands the finished replay to onRoundReplay; a
+// tutorial left before its round began is no round and is not kept. Everything a frame needs is reserved up front:
+// recording allocates nothing per frame; only finishing a round (compression) does.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,7 @@ private:
     bool m_answersOverflowed = false;
     int m_stateBefore = 0;
     bool m_inRound = false;
+    bool m_reachedPlaying = false;
     std::vector<std::uint8_t> m_lastReplay;
 };
 

@@ -74,7 +74,7 @@ public:
     void Share(std::string_view, std::string_view, std::string_view, std::string_view) override {}
 };
 
-RoundPlayer::RoundPlayer(ReplayAssets& assets) : m_assets(assets) {}
+RoundPlayer::RoundPlayer(ReplayAssets& assets, const Fonts* fonts) : m_assets(assets), m_fonts(fonts) {}
 
 RoundPlayer::~RoundPlayer() {
     m_game.reset();  // before the sources it holds
@@ -94,9 +94,9 @@ bool RoundPlayer::Enter(const RoundReplay& replay, bool drawsField, std::string*
     m_sources = std::make_unique<SilentSources>(replay.start.audioSources);
     m_journal = std::make_unique<AudioJournal>(*m_sources);
     m_services = std::make_unique<NullServices>();
-    m_platform = std::make_unique<Platform>(Platform{m_time, m_random, m_preferences, *m_journal, *m_services,
-                                                     *m_services, *m_services, *m_services, m_assets, *m_services,
-                                                     m_settings, CanvasMetrics::For(1080, 1920)});
+    m_platform = std::make_unique<Platform>(
+        Platform{m_time, m_random, m_preferences, *m_journal, *m_services, *m_services, *m_services, *m_services,
+                 m_assets, m_fonts != nullptr ? *m_fonts : *m_services, m_settings, CanvasMetrics::For(1080, 1920)});
     m_scene = std::make_unique<Scene>();
     SceneLoadOptions loadOptions;
     loadOptions.isHandlerName = &Game::IsHandlerName;
@@ -125,7 +125,7 @@ bool RoundPlayer::Enter(const RoundReplay& replay, bool drawsField, std::string*
         *error = "the replay's random generator state is impossible";
         return false;
     }
-    game.SetGameState(GameState::Playing);
+    game.SetGameState(replay.start.throughTutorial ? GameState::Tutorial : GameState::Playing);
     return true;
 }
 

@@ -4,7 +4,8 @@
 // than the round did, and playing stops there.
 //
 // The round is entered as the game enters it, from the replay's start: the saved progress loaded,
-// the stage chosen, the music cued, the random generator where it stood, then Playing.
+// the stage chosen, the music cued, the random generator where it stood, then Playing (or the
+// tutorial, for a round that began with it).
 #pragma once
 
 #include <memory>
@@ -25,7 +26,9 @@ class Game;
 
 class RoundPlayer {
 public:
-    explicit RoundPlayer(ReplayAssets& assets);
+    // With `fonts`, texts are fitted to their boxes as the round showed them (a viewer draws them);
+    // without, nothing is measured (the round's rules never measure text).
+    explicit RoundPlayer(ReplayAssets& assets, const Fonts* fonts = nullptr);
     ~RoundPlayer();
     RoundPlayer(const RoundPlayer&) = delete;
     RoundPlayer& operator=(const RoundPlayer&) = delete;
@@ -37,12 +40,14 @@ public:
     bool Play(const RoundReplay& replay, const ReplayStep& step, std::string* error);
 
     Game& game() { return *m_game; }
+    Scene& scene() { return *m_scene; }
 
 private:
     class SilentSources;
     class NullServices;
 
     ReplayAssets& m_assets;
+    const Fonts* m_fonts;
     Time m_time;
     Random m_random;
     MemoryPreferences m_preferences;

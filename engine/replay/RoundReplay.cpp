@@ -1,12 +1,11 @@
 #include "engine/replay/RoundReplay.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "engine/replay/ReplayBytes.h"
+#include "engine/replay/ZlibStream.h"
 
 namespace zorblent {
 
@@ -24,6 +23,12 @@ constexpr std::uint64_t kMaxAnswersPerStep = 4096;
 constexpr int kMaxStage = 255;
 
 constexpr std::uint8_t kEndOfSteps = 0xFF;
+
+// The start's flag byte.
+enum StartFlags : std::uint8_t {
+    kHasAudioSources = 1u << 0,
+    kThroughTutorial = 1u << 1,
+};
 
 // Which parts of a frame differ from the frame before.
 enum FrameBits : std::uint8_t {
@@ -91,7 +96,8 @@ void RoundReplayWriter::Begin(const RoundReplayStart& start, std::span<const Rep
     w.F64(start.frameClock);
     w.Signed(start.coinsShown);
     w.F32(start.coinBounceTime);
-    w.U8(start.audioSources ? 1 : 0);
+    w.U8(static_cast<std::uint8_t>((start.audioSources ? kHasAudioSources : 0) |
+                                   (start.throughTutorial ? kThroughTutorial : 0)));
     w.Varint(prefs.size());
     for (const ReplayPref& p : prefs) {
         w.Text(p.key);
@@ -182,14 +188,11 @@ void RoundReplayWriter::AppPause(bool paused, std::span<const AudioAnswer> answe
 std::vector<std::uint8_t> RoundReplayWriter::Finish() const {
     std::vector<std::uint8_t> body = m_body;
     body.push_back(kEndOfSteps);
-    uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
+    const std::vector<std::uint8_t> packed = DeflateZlibStream(body);
     std::vector<std::uint8_t> file;
-    file.reserve(kHeaderBytes + packedSize);
+    file.reserve(kHeaderBytes + packed.size());
     PutHeader(file, m_rulesVersion, static_cast<std::uint32_t>(body.size()));
-    file.resize(kHeaderBytes + packedSize);
-    compress2(file.data() + kHeaderBytes, &packedSize, body.data(), static_cast<uLong>(body.size()),
-              Z_BEST_COMPRESSION);
-    file.resize(kHeaderBytes + packedSize);
+    file.insert(file.end(), packed.begin(), packed.end());
     return file;
 }
 
@@ -249,9 +252,11 @@ private:
         s.coinsShown = static_cast<int>(std::clamp<std::int64_t>(coinsShown, INT32_MIN, INT32_MAX));
         s.coinBounceTime = m_in.F32();
         const std::uint8_t flags = m_in.U8();
-        s.audioSources = (flags & 1u) != 0;
-        return m_in.Good() && flags <= 1 && s.stage <= kMaxStage && std::isfinite(s.musicStartSeek) &&
-               std::isfinite(s.frameClock) && std::isfinite(s.coinBounceTime) && s.coinsShown == coinsShown &&
+        s.audioSources = (flags & kHasAudioSources) != 0;
+        s.throughTutorial = (flags & kThroughTutorial) != 0;
+        return m_in.Good() && (flags & ~(kHasAudioSources | kThroughTutorial)) == 0 && s.stage <= kMaxStage &&
+               std::isfinite(s.musicStartSeek) && std::isfinite(s.frameClock) && std::isfinite(s.coinBounceTime) &&
+               s.coinsShown == coinsShown &&
                (s.randomState[0] | s.randomState[1] | s.randomState[2] | s.randomState[3]) != 0;
     }
 
@@ -411,11 +416,7 @@ bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std
         return false;
     }
     std::vector<std::uint8_t> body(bodySize);
-    uLongf unpacked = bodySize;
-    const std::span<const std::uint8_t> packed = file.subspan(kHeaderBytes);
-    uLong consumed = static_cast<uLong>(packed.size());
-    const int status = uncompress2(body.data(), &unpacked, packed.data(), &consumed);
-    if (status != Z_OK || unpacked != bodySize || consumed != packed.size()) {
+    if (!InflateZlibStream(file.subspan(kHeaderBytes), body)) {
         *error = "the replay is damaged: its compressed body does not unpack";
         return false;
     }

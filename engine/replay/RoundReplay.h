@@ -9,10 +9,10 @@
 // locks to, above all).
 //
 // The file: "ZRPL", the format version (u16) and the rules version (u32) it was recorded with,
-// the body's size (u32), then the body compressed with zlib. In the body each frame is written as
-// its differences from the frame before (a flag byte saying which parts changed) and each audio
-// answer as its difference from the value its kind was predicted to have: some 10 bytes a frame
-// before compression. Decoding checks everything and keeps nothing of a file it refuses.
+// the body's size (u32), then the body as a zlib stream (engine/replay/ZlibStream.h: the same format
+// from every build). In the body each frame is written as its differences from the frame before (a flag byte saying
+// which parts changed) and each audio answer as its difference from the value its kind was predicted to have: some 10
+// bytes a frame before compression. Decoding checks everything and keeps nothing of a file it refuses.
 #pragma once
 
 #include <array>
@@ -64,6 +64,9 @@ struct RoundReplayStart {
     int coinsShown = 0;
     float coinBounceTime = 0.0f;
     bool audioSources = true;  // false: the round was played with no sound sources at all
+    // The round began with the tutorial, whose track and music it carries on: the replay enters
+    // the tutorial and holds its frames too.
+    bool throughTutorial = false;
 };
 
 struct RoundReplay {

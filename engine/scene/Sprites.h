@@ -66,6 +66,8 @@ inline constexpr IconGlyph kIconGlyphs[] = {
     {"at",         0xF1FA},  // the maker's social-media page
     {"link",       0xF0C1},  // the maker's website
     {"check",      0xF00C},
+    {"watch",      0xF06E},  // watch a kept replay
+    {"fast",       0xF04E},  // a replay at double speed
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "devtools/FieldTable.h"
 #include "engine/audio/synth/SynthRecipes.h"
@@ -110,11 +111,13 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_musicCache(DesktopDataFolder() + "/music-cache"),
       m_replays(DesktopDataFolder() + "/replays") {
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
+    m_platform.replays = this;
 }
 
 DesktopHost::~DesktopHost() {
     // The loading thread fills members that are about to go.
     if (m_loading.valid()) m_loading.wait();
+    m_viewer.reset();  // before the mixer its music plays on
     // GL objects go while the window's context still exists; the device stops before its mixer goes.
     m_renderer.reset();
     if (m_audioOpening.valid()) m_audioDevice = m_audioOpening.get();
@@ -211,6 +214,11 @@ bool DesktopHost::Start(std::string* error) {
 }
 
 void DesktopHost::PointerDown(int finger, Vec2 point) {
+    if (m_viewer) {
+        // A watched replay takes the presses, for its controls; nothing reaches the game.
+        m_viewerPointer.Press(finger, point, m_viewer->scene(), m_platform.canvas);
+        return;
+    }
     m_touches.Down(finger, point);
     m_pointer.Press(finger, point, m_scene, m_platform.canvas);
     if (m_servicesScreen.IsOpen() || finger < 0 || finger >= UiPointer::kMaxFingers) return;
@@ -231,11 +239,13 @@ void DesktopHost::ReleasePressedButton(int finger) {
 }
 
 void DesktopHost::PointerMove(int finger, Vec2 point) {
+    if (m_viewer) return m_viewerPointer.Move(finger, point);
     m_touches.Move(finger, point);
     m_pointer.Move(finger, point);
 }
 
 void DesktopHost::PointerUp(int finger, Vec2 point) {
+    if (m_viewer) return m_viewerPointer.Release(finger, point, m_viewer->scene(), m_platform.canvas);
     m_touches.Up(finger, point);
     m_pointer.Release(finger, point, m_scene, m_platform.canvas);
     ReleasePressedButton(finger);
@@ -272,6 +282,7 @@ void DesktopHost::UpdateAppPause() {
         m_keysHeld = 0;
     }
     if (m_hooks != nullptr) m_hooks->OnAppPause(paused);
+    if (paused && m_viewer && !m_viewer->game().m_watchingPaused) m_viewer->Press("OnWatchingPausePressed");
     if (m_recorder) m_recorder->AppPause(paused);
     m_rounds->BeforeStep(*m_game);
     m_game->OnAppPause(paused);
@@ -294,7 +305,7 @@ void DesktopHost::HandleWindowEvent(const SDL_WindowEvent& event) {
             m_minimized = false;
             break;
         case SDL_WINDOWEVENT_LEAVE:
-            m_pointer.Hover({}, false);
+            HoverPointer().Hover({}, false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -338,7 +349,7 @@ void DesktopHost::HandleEvent(const SDL_Event& event) {
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
                 const Vec2 p =
                     m_window.ToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-                m_pointer.Hover(p, true);
+                HoverPointer().Hover(p, true);
                 if ((event.motion.state & SDL_BUTTON_LMASK) != 0) PointerMove(kMouseFinger, p);
             }
             break;
@@ -405,6 +416,45 @@ void DesktopHost::KeepRoundReplay(const std::vector<std::uint8_t>& replay) {
         std::fprintf(stderr, "zorblent: keeping the round's replay: %s\n", error.c_str());
     if (m_game->m_bestTime[stage] == m_game->m_lastTime && !m_replays.Write("best-" + suffix, bytes, &error))
         std::fprintf(stderr, "zorblent: keeping the best round's replay: %s\n", error.c_str());
+}
+
+bool DesktopHost::HasBestRound(int stage) {
+    std::string bytes;
+    return m_replays.Read("best-" + std::to_string(stage) + ".zrp", &bytes);
+}
+
+void DesktopHost::WatchBestRound(int stage) {
+    m_bestRoundAsked = stage;
+}
+
+bool DesktopHost::WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
+    std::unique_ptr<ReplayViewer> viewer =
+        ReplayViewer::Open(m_replayAssets, m_options.assetDir, m_fonts, *m_mixer, replay, error);
+    if (!viewer) return false;
+    m_viewer = std::move(viewer);
+    m_onWatchLeft = std::move(onLeft);
+    m_viewerPointer = UiPointer();
+    m_viewerPointer.Attach(m_viewer->scene());
+    return true;
+}
+
+void DesktopHost::WatchFrame(const FrameInput& input) {
+    m_pointer.TakeClicks();  // a press that began before the watching lands on nothing
+    for (const Element* clicked : m_viewerPointer.TakeClicks()) m_viewer->Press(clicked->button->onClick);
+    m_viewer->Advance(input);
+    if (m_viewer->Left()) return EndWatching();
+    m_viewerPointer.Update(input.unscaledDeltaTime, m_viewer->scene(), m_platform.canvas);
+    m_renderer->Render(m_viewer->scene(), m_platform.canvas, &m_viewerPointer, m_window.PixelWidth(),
+                       m_window.PixelHeight());
+}
+
+void DesktopHost::EndWatching() {
+    if (!m_viewer->Problem().empty())
+        std::fprintf(stderr, "zorblent: the replay stopped: %s\n", m_viewer->Problem().c_str());
+    m_viewer.reset();
+    m_game->ReturnFromWatching();
+    if (m_onWatchLeft) std::exchange(m_onWatchLeft, nullptr)();
+    m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
 }
 
 void DesktopHost::CallClickedHandlers() {
@@ -497,6 +547,21 @@ void DesktopHost::Frame() {
     if (m_audioOpening.valid()) TakeOpenedAudio();
     m_opener.Reap();
     DeliverAnswers();
+    if (m_bestRoundAsked) {
+        const std::string name = "best-" + std::to_string(*m_bestRoundAsked) + ".zrp";
+        m_bestRoundAsked.reset();
+        std::string bytes, error;
+        if (!m_replays.Read(name, &bytes)) error = "it cannot be read";
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        if (error.empty()) WatchReplay(std::span(data, bytes.size()), nullptr, &error);
+        if (!error.empty())
+            std::fprintf(stderr, "zorblent: the best round %s cannot be watched: %s\n", name.c_str(), error.c_str());
+    }
+    if (m_viewer) {
+        WatchFrame(BuildInput());
+        FinishFrame(0.0, 0.0);
+        return;
+    }
     CallClickedHandlers();
     FrameInput input = BuildInput();
     if (m_servicesScreen.IsOpen()) {
@@ -518,14 +583,19 @@ void DesktopHost::Frame() {
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
     const double t2 = ThreadCpuSeconds();
+    FinishFrame(t1 - t0, t2 - t1);
+}
+
+// Everything after drawing: the captures, the hooks, the swap and the frame's counts.
+void DesktopHost::FinishFrame(double tickSeconds, double renderSeconds) {
     AnswerCaptures();
     if (m_hooks != nullptr) m_hooks->AfterRender(*this);
     const double t3 = ThreadCpuSeconds();
     m_window.Swap();
     const double t4 = ThreadCpuSeconds();
-    m_tickSeconds = t1 - t0;
+    m_tickSeconds = tickSeconds;
     // The swap is the renderer's too: a software driver finishes drawing the frame in it.
-    m_renderSeconds = (t2 - t1) + (t4 - t3);
+    m_renderSeconds = renderSeconds + (t4 - t3);
     ++m_frames;
     if (m_hooks != nullptr) m_hooks->AfterFrame(*this);
     if (m_frames == 1) FinishStart();
@@ -554,7 +624,7 @@ void DesktopHost::TakeOpenedAudio() {
 }
 
 void DesktopHost::RenderAgain() {
-    m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
+    m_renderer->Render(ShownScene(), m_platform.canvas, &HoverPointer(), m_window.PixelWidth(), m_window.PixelHeight());
 }
 
 void DesktopHost::Run(HostHooks* hooks) {

@@ -11,8 +11,11 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "engine/audio/AudioRouter.h"
@@ -40,6 +43,7 @@
 #include "hosts/sdl/FramePacer.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SdlWindow.h"
+#include "replay/ReplayViewer.h"
 #include "replay/RoundCapture.h"
 
 namespace zorblent {
@@ -71,7 +75,7 @@ public:
     virtual void OnAppPause(bool) {}
 };
 
-class DesktopHost {
+class DesktopHost final : private ReplayShelf {
 public:
     explicit DesktopHost(DesktopOptions options);
     ~DesktopHost();
@@ -110,6 +114,18 @@ public:
     // Draws the frame just drawn once more, before it is shown (checks compare ways of drawing it).
     void RenderAgain();
 
+    // Starts watching a round replay (the bytes of a replays/*.zrp file, or of one downloaded from
+    // the score server): from the next frame its round plays in place of the game, which waits
+    // untouched (no saved progress, coins or attempts change), until the player leaves it (its
+    // leave button or Escape); `onLeft` is called then, between frames, with the game back on its
+    // screen. False with the reason, and nothing changed, for a replay that cannot be played.
+    bool WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error);
+    bool Watching() const { return m_viewer != nullptr; }
+    // The replay being watched has played its last frame (its picture stays until it is left).
+    bool WatchedToTheEnd() const { return m_viewer != nullptr && m_viewer->Ended(); }
+    // The scene drawn: the replay's while one is watched, else the game's.
+    Scene& ShownScene() { return m_viewer ? m_viewer->scene() : m_scene; }
+
 private:
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
@@ -122,8 +138,15 @@ private:
     void CallClickedHandlers();
     FrameInput BuildInput();
     void Frame();
+    void FinishFrame(double tickSeconds, double renderSeconds);
     bool StartRecording(std::string* error);
     void KeepRoundReplay(const std::vector<std::uint8_t>& replay);
+    // The game's offer to watch a stage's best round (ReplayShelf); the watching starts at the next frame.
+    bool HasBestRound(int stage) override;
+    void WatchBestRound(int stage) override;
+    void WatchFrame(const FrameInput& input);
+    UiPointer& HoverPointer() { return m_viewer ? m_viewerPointer : m_pointer; }
+    void EndWatching();
     void WriteFields();
     // What the loading thread found: problems with the saved progress (reported, not fatal), with
     // the fonts, the scene and the sprites, and what the renderer cannot draw of a scene that loaded.
@@ -189,6 +212,11 @@ private:
     // Every round's replay, kept in the data folder: the last round of each stage and its best.
     std::unique_ptr<RoundCapture> m_rounds;
     FolderByteStore m_replays;
+    std::optional<int> m_bestRoundAsked;
+    std::unique_ptr<ReplayAssets> m_replayAssets;  // read when a replay is first watched
+    std::unique_ptr<ReplayViewer> m_viewer;
+    std::function<void()> m_onWatchLeft;
+    UiPointer m_viewerPointer;  // on the replay's scene while one is watched
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;

@@ -138,7 +138,7 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
     }
     if (verb == "frames" && c.words.size() == 2) return frames >= std::atol(c.words[1].c_str());
     if (verb == "tap" && c.words.size() == 2) {
-        const Element* e = host.scene().Find(c.words[1]);
+        const Element* e = host.ShownScene().Find(c.words[1]);
         if (e == nullptr || (m_phase == 0 && !e->IsShown())) {
             Fail(host, c, "no shown element " + c.words[1] + " to tap");
             return false;
@@ -170,6 +170,17 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         if (m_phase == 0) m_capturePath = c.words[1], m_phase = 1;
         return m_capturePath.empty();
     }
+    if (verb == "capture-round-end" && c.words.size() == 2) {
+        if (m_phase == 0) m_roundEndPath = c.words[1], m_phase = 1;
+        return m_roundEndPath.empty();
+    }
+    if (verb == "watch-ended" && c.words.size() <= 2) {
+        const double limit = c.words.size() == 2 ? std::atof(c.words[1].c_str()) : 10.0;
+        if (host.WatchedToTheEnd()) return true;
+        if (!host.Watching()) Fail(host, c, "no replay is being watched");
+        if (elapsed > limit) Fail(host, c, "the replay did not end within " + std::to_string(limit) + " s");
+        return false;
+    }
     if (verb == "capture-texts" && c.words.size() == 2 && (c.words[1] == "on" || c.words[1] == "off")) {
         m_captureTexts = c.words[1] == "on";
         return true;
@@ -179,7 +190,7 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         return !m_checkingCulling;
     }
     if (verb == "print" && c.words.size() == 2) {
-        const Element* e = host.scene().Find(c.words[1]);
+        const Element* e = host.ShownScene().Find(c.words[1]);
         if (e == nullptr) {
             Fail(host, c, "no element " + c.words[1]);
             return false;
@@ -221,27 +232,36 @@ void DriveScript::BeforeFrame(DesktopHost& host) {
     if (m_next >= m_commands.size()) host.RequestQuit();
     m_touches.host = &host;
     m_autoplay.Play(host.game(), m_touches);
+    m_stateBeforeFrame = host.game().m_gameState;
 }
 
 void DriveScript::AfterRender(DesktopHost& host) {
     if (m_checkingCulling) CheckCulling(host);
+    const bool roundEnded = m_stateBeforeFrame == GameState::Playing && host.game().m_gameState != GameState::Playing;
+    if (!m_roundEndPath.empty() && roundEnded) {
+        Capture(host, m_roundEndPath);
+        m_roundEndPath.clear();
+    }
     if (m_capturePath.empty()) return;
+    Capture(host, m_capturePath);
+    m_capturePath.clear();
+}
+
+void DriveScript::Capture(DesktopHost& host, const std::string& path) {
     RgbImage image;
     std::string error;
-    if (!host.renderer().Capture(&image) || !WritePng(image, m_capturePath, &error) ||
-        (m_captureTexts && !CaptureTexts(host, image, &error))) {
-        std::fprintf(stderr, "zorblent: cannot capture the frame to %s %s\n", m_capturePath.c_str(), error.c_str());
+    if (!host.renderer().Capture(&image) || !WritePng(image, path, &error) ||
+        (m_captureTexts && !CaptureTexts(host, image, path, &error))) {
+        std::fprintf(stderr, "zorblent: cannot capture the frame to %s %s\n", path.c_str(), error.c_str());
         m_failed = true;
         host.RequestQuit();
     }
-    m_capturePath.clear();
 }
 
 // The same frame drawn once more without its texts, then as usual again (that one is shown), and
 // the texts the frame showed.
-bool DriveScript::CaptureTexts(DesktopHost& host, const RgbImage& frame, std::string* error) {
-    const std::string stem =
-        m_capturePath.ends_with(".png") ? m_capturePath.substr(0, m_capturePath.size() - 4) : m_capturePath;
+bool DriveScript::CaptureTexts(DesktopHost& host, const RgbImage& frame, const std::string& path, std::string* error) {
+    const std::string stem = path.ends_with(".png") ? path.substr(0, path.size() - 4) : path;
     Renderer& renderer = host.renderer();
     RgbImage bare;
     renderer.SetTextsDrawn(false);

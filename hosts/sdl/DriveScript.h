@@ -8,12 +8,17 @@
 //                                stage's start button waits for it; fails after FRAMES (1200);
 //                                prints "wait-music: ready after N frames"
 //   frames N                     let N frames pass
-//   tap ELEMENT                  press and release the mouse on the middle of a shown element
+//   tap ELEMENT                  press and release the mouse on the middle of a shown element (of
+//                                the replay's scene while one is watched)
 //   key NAME                     press and release a key (space, return, escape, a, d, left, right)
 //   hold-key NAME SECONDS        hold a key down for a while
 //   go-state STATE               enter STATE at once (SetGameState), for pictures of screens that
 //                                playing there would take long to reach
 //   capture FILE                 save the next drawn frame as a PNG
+//   capture-round-end FILE       save, as a PNG, the frame in which the next round ends (the game
+//                                leaves Playing), as drawn in that frame
+//   watch-ended [SECONDS]        until the replay being watched has played its last frame; fails
+//                                when none is watched or after SECONDS (10)
 //   capture-texts on|off         with on, each capture FILE.png also saves the same frame drawn
 //                                without its texts (FILE.bare.png) and the shown texts' boxes and
 //                                characters no face draws (FILE.texts.json), for the text ink check
@@ -60,8 +65,9 @@ private:
     void PushKey(const std::string& name, bool down, DesktopHost& host);
     bool SetAutoplay(DesktopHost& host, const Command& c);
     void CheckCulling(DesktopHost& host);
-    bool CaptureTexts(DesktopHost& host, const RgbImage& frame, std::string* error);
+    bool CaptureTexts(DesktopHost& host, const RgbImage& frame, const std::string& path, std::string* error);
     bool MusicLoaded(DesktopHost& host, const Command& c, long frames);
+    void Capture(DesktopHost& host, const std::string& path);
 
     // The autoplayer's fingers, as touch events on the host's window.
     // A finger lifts where it went down.
@@ -83,6 +89,8 @@ private:
     long m_commandFrame = 0;
     int m_phase = 0;
     std::string m_capturePath;
+    std::string m_roundEndPath;
+    GameState m_stateBeforeFrame = GameState::Invalid;
     bool m_checkingCulling = false;
     bool m_captureTexts = false;
     TextLayout m_layout;  // the shown texts', laid out as the renderer lays them

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/SettingsFile.h"
 #include "platform/Layout.h"
+#include "replay/EndState.h"
 
 namespace zorblent {
 
@@ -70,13 +72,14 @@ WebHost::WebHost(WebOptions options)
                  m_textResources, m_fonts,     m_settings,           CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(BrowserLanguage());
     m_work.reserve(kMostWorkSamples);
+    m_platform.replays = this;
 }
 
-// The web keeps no round replays yet: its reports go without one.
 GameServices& WebHost::ChooseGameServices() {
     if (m_settings.scoreServer.empty()) return m_gameServices;
     m_transport = std::make_unique<WebHttpTransport>(m_settings.scoreServer);
     OnlineOptions online;
+    online.replays = [this](int stage, std::int64_t score) { return KeptReplay(stage, score); };
     online.log = [](std::string_view line) {
         std::fprintf(stderr, "zorblent: score server: %.*s\n", static_cast<int>(line.size()), line.data());
     };
@@ -85,12 +88,24 @@ GameServices& WebHost::ChooseGameServices() {
     return *m_online;
 }
 
+// Asked between frames after the round ended, once it is kept; a best time reported again at
+// sign-in is the best round's (as the page read it at the start, or kept since).
+std::string WebHost::KeptReplay(int stage, std::int64_t score) const {
+    const bool lastRound =
+        m_game && m_rounds && static_cast<int>(m_game->m_difficulty) == stage &&
+        static_cast<std::int64_t>(m_game->m_lastTime * m_game->m_leaderboardScoreMultiplier) == score;
+    const std::vector<std::uint8_t>& bytes =
+        lastRound ? m_rounds->LastReplay() : m_replays.Best(std::clamp(stage, 0, kDifficultyCount - 1));
+    return std::string(bytes.begin(), bytes.end());
+}
+
 ServicesScreenModel& WebHost::ScreenModel() {
     if (m_online) return *m_online;
     return m_gameServices;
 }
 
 WebHost::~WebHost() {
+    m_viewer.reset();  // before the mixer its music plays on
     m_renderer.reset();
     m_audioDevice.reset();
 }
@@ -141,7 +156,10 @@ bool WebHost::Start(std::string* error) {
                                         std::fprintf(stderr, "zorblent: music cache: %s\n", line.c_str());
                                     }));
         problems = m_mixer->Problems();
-        m_audio.SetTarget(m_mixer.get());
+        m_journal = std::make_unique<AudioJournal>(*m_mixer);
+        m_audio.SetTarget(m_journal.get());
+        m_rounds = std::make_unique<RoundCapture>(*m_journal);
+        m_rounds->onRoundReplay = [this](const std::vector<std::uint8_t>& replay) { KeepRoundReplay(replay); };
     }
     if (problems.empty()) {
         m_game = std::make_unique<Game>(m_platform, m_scene);
@@ -156,6 +174,7 @@ bool WebHost::Start(std::string* error) {
     m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
     m_servicesScreen.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });
     m_platform.canvas = Metrics();
+    m_replays.ReadBestRounds();
     m_game->Initialize();
     m_game->OnFirstFrame();
     RegisterEvents();
@@ -204,7 +223,7 @@ EM_BOOL WebHost::OnTouch(int type, const EmscriptenTouchEvent* event, void* self
 EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     auto& host = *static_cast<WebHost*>(self);
     if (type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
-        host.m_pointer.Hover({}, false);
+        host.ShownPointer().Hover({}, false);
         return EM_FALSE;
     }
     const Vec2 p = host.m_canvas.ToPixels(static_cast<double>(event->targetX), static_cast<double>(event->targetY));
@@ -218,7 +237,7 @@ EM_BOOL WebHost::OnMouse(int type, const EmscriptenMouseEvent* event, void* self
             if (leftButton) host.PointerUp(kMouseFinger, p);
             return EM_FALSE;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            host.m_pointer.Hover(p, true);
+            host.ShownPointer().Hover(p, true);
             if ((event->buttons & 1) != 0) host.PointerMove(kMouseFinger, p);
             break;
         default:
@@ -242,6 +261,8 @@ EM_BOOL WebHost::OnKey(int type, const EmscriptenKeyboardEvent* event, void* sel
 }
 
 void WebHost::PointerDown(int finger, Vec2 point) {
+    // A watched replay takes the presses, for its controls; nothing reaches the game.
+    if (m_viewer) return m_viewerPointer.Press(finger, point, m_viewer->scene(), m_platform.canvas);
     m_touches.Down(finger, point);
     m_pointer.Press(finger, point, m_scene, m_platform.canvas);
     if (m_servicesScreen.IsOpen() || finger < 0 || finger >= UiPointer::kMaxFingers) return;
@@ -259,11 +280,13 @@ void WebHost::ReleasePressedButton(int finger) {
 }
 
 void WebHost::PointerMove(int finger, Vec2 point) {
+    if (m_viewer) return m_viewerPointer.Move(finger, point);
     m_touches.Move(finger, point);
     m_pointer.Move(finger, point);
 }
 
 void WebHost::PointerUp(int finger, Vec2 point) {
+    if (m_viewer) return m_viewerPointer.Release(finger, point, m_viewer->scene(), m_platform.canvas);
     m_touches.Up(finger, point);
     m_pointer.Release(finger, point, m_scene, m_platform.canvas);
     ReleasePressedButton(finger);
@@ -293,6 +316,7 @@ void WebHost::SetPageHidden(bool hidden) {
 void WebHost::UpdateAppPause() {
     if (m_hidden == m_appPaused) return;
     m_appPaused = m_hidden;
+    if (m_appPaused && m_viewer && !m_viewer->game().m_watchingPaused) m_viewer->Press("OnWatchingPausePressed");
     if (m_appPaused) {
         m_touches.CancelAll();
         m_pointer.CancelAll();
@@ -300,7 +324,52 @@ void WebHost::UpdateAppPause() {
         m_fingers.Clear();
         m_keysHeld = 0;
     }
+    m_rounds->BeforeStep(*m_game);
     m_game->OnAppPause(m_appPaused);
+    m_rounds->AfterAppPause(*m_game, m_appPaused);
+}
+
+void WebHost::CallHandler(std::string_view handler) {
+    m_rounds->BeforeStep(*m_game);
+    m_game->CallHandler(handler);
+    m_rounds->AfterPress(*m_game, handler);
+}
+
+// As the desktop keeps them: the last round of each stage, and its best.
+void WebHost::KeepRoundReplay(const std::vector<std::uint8_t>& replay) {
+    m_lastRoundDigest = Digest(EndStateOf(*m_game));
+    const auto stage = static_cast<std::size_t>(m_game->m_difficulty);
+    m_replays.Keep(static_cast<int>(stage), m_game->m_bestTime[stage] == m_game->m_lastTime, replay);
+}
+
+bool WebHost::WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
+    std::unique_ptr<ReplayViewer> viewer =
+        ReplayViewer::Open(m_replayAssets, m_options.assetDir, m_fonts, *m_mixer, replay, error);
+    if (!viewer) return false;
+    m_viewer = std::move(viewer);
+    m_onWatchLeft = std::move(onLeft);
+    m_viewerPointer = UiPointer();
+    m_viewerPointer.Attach(m_viewer->scene());
+    return true;
+}
+
+// A frame while a replay is watched: its controls, its frames, its picture; the game waits.
+void WebHost::WatchFrame(const FrameInput& input) {
+    m_pointer.TakeClicks();  // a press that began before the watching lands on nothing
+    for (const Element* clicked : m_viewerPointer.TakeClicks()) m_viewer->Press(clicked->button->onClick);
+    m_viewer->Advance(input);
+    if (m_viewer->Left()) {
+        if (!m_viewer->Problem().empty())
+            std::fprintf(stderr, "zorblent: the replay stopped: %s\n", m_viewer->Problem().c_str());
+        m_viewer.reset();
+        m_game->ReturnFromWatching();
+        if (m_onWatchLeft) std::exchange(m_onWatchLeft, nullptr)();
+        m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_canvas.PixelWidth(), m_canvas.PixelHeight());
+        return;
+    }
+    m_viewerPointer.Update(input.unscaledDeltaTime, m_viewer->scene(), m_platform.canvas);
+    m_renderer->Render(m_viewer->scene(), m_platform.canvas, &m_viewerPointer, m_canvas.PixelWidth(),
+                       m_canvas.PixelHeight());
 }
 
 void WebHost::CallClickedHandlers() {
@@ -311,7 +380,7 @@ void WebHost::CallClickedHandlers() {
             continue;
         }
         const std::string& handler = clicked->button->onClick;
-        if (!handler.empty()) m_game->CallHandler(handler);
+        if (!handler.empty()) CallHandler(handler);
     }
 }
 
@@ -343,6 +412,18 @@ void WebHost::Frame() {
     if (m_canvas.UpdateSize()) m_platform.canvas = Metrics();
     if (m_online) m_online->Pump(emscripten_get_now() / 1000.0);
     m_answers.Drain();
+    if (m_bestRoundAsked) {
+        const std::vector<std::uint8_t> best = m_replays.Best(*m_bestRoundAsked);
+        m_bestRoundAsked.reset();
+        std::string error;
+        if (!WatchReplay(best, nullptr, &error))
+            std::fprintf(stderr, "zorblent: the best round cannot be watched: %s\n", error.c_str());
+    }
+    if (m_viewer) {
+        WatchFrame(BuildInput());
+        ++m_frames;
+        return;
+    }
     CallClickedHandlers();
     m_autoplay.Play(*m_game, m_botTouches);
     FrameInput input = BuildInput();
@@ -353,8 +434,10 @@ void WebHost::Frame() {
         input.touchCount = 0;
     }
     const double t0 = emscripten_get_now();
+    m_rounds->BeforeStep(*m_game);
     m_time.BeginFrame(input);
     m_game->Tick();
+    m_rounds->AfterFrame(*m_game, input);
     m_servicesScreen.Update(ScreenModel());
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_canvas.PixelWidth(), m_canvas.PixelHeight());
@@ -389,8 +472,20 @@ std::string WebHost::Query(std::string_view what) {
     } else if (what == "work") {
         for (const float ms : m_work) m_answer += std::to_string(ms) + " ";
         m_work.clear();
+    } else if (what == "replay" && m_rounds) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (const std::uint8_t b : m_rounds->LastReplay()) {
+            m_answer += kHex[b >> 4];
+            m_answer += kHex[b & 15];
+        }
+    } else if (what == "replay-digest") {
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(m_lastRoundDigest));
+        m_answer = digest;
+    } else if (what == "watching") {
+        m_answer = !Watching() ? "no" : WatchedToTheEnd() ? "ended" : "playing";
     } else if (what.starts_with("rect:")) {
-        const Element* element = m_scene.Find(what.substr(5));
+        const Element* element = ShownScene().Find(what.substr(5));
         if (element != nullptr && element->IsShown()) {
             // The element's rectangle in drawing-buffer pixels from the bottom left, then in CSS
             // pixels from the top left, as the page's events give them.

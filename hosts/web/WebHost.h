@@ -9,7 +9,10 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "engine/input/TouchTracker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
+#include "engine/replay/AudioJournal.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/LocalServicesScreen.h"
 #include "engine/services/online/OnlineGameServices.h"
@@ -33,7 +37,10 @@
 #include "hosts/web/WebCanvas.h"
 #include "hosts/web/WebHttpTransport.h"
 #include "hosts/web/WebPreferences.h"
+#include "hosts/web/WebReplayShelf.h"
 #include "hosts/web/WebStorageByteStore.h"
+#include "replay/ReplayViewer.h"
+#include "replay/RoundCapture.h"
 
 namespace zorblent {
 
@@ -44,7 +51,7 @@ struct WebOptions {
     std::string progressName = "zorblent/progress.txt";  // the key in the browser's storage
 };
 
-class WebHost {
+class WebHost final : private ReplayShelf {
 public:
     explicit WebHost(WebOptions options);
     ~WebHost();
@@ -62,10 +69,23 @@ public:
 
     // What the page's test and benchmark read: the game's state, whether the music is loaded, the
     // audio's state and the frames heard, an element's rectangle in CSS pixels from the page's top
-    // left, a saved value, and the work of the frames since the last read.
+    // left, a saved value, the work of the frames since the last read, and the last round's replay
+    // (in hexadecimal) with its end state's digest.
     std::string Query(std::string_view what);
     // The stand-in player of the benchmark: it plays through the same touch input as a finger.
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
+
+    // Starts watching a round replay (the bytes of a kept replays/*.zrp, or of one downloaded from
+    // the score server): from the next frame its round plays in place of the game, which waits
+    // untouched (no saved progress, coins or attempts change), until the player leaves it; `onLeft`
+    // is called then, between frames. False with the reason, nothing changed, for a replay that
+    // cannot be played.
+    bool WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error);
+    bool Watching() const { return m_viewer != nullptr; }
+    // The replay being watched has played its last frame (its picture stays until it is left).
+    bool WatchedToTheEnd() const { return m_viewer != nullptr && m_viewer->Ended(); }
+    // A kept best round, as the page read it at the start.
+    void BestRoundArrived(int stage, std::span<const std::uint8_t> bytes) { m_replays.Arrived(stage, bytes); }
 
 private:
     // The bot's finger, on the last touch slot (it lifts one before it puts down the next).
@@ -90,6 +110,16 @@ private:
     void PointerUp(int finger, Vec2 point);
     void UpdateAppPause();
     void CallClickedHandlers();
+    void CallHandler(std::string_view handler);
+    void KeepRoundReplay(const std::vector<std::uint8_t>& replay);
+    // The replay of a reported round, for the online client.
+    std::string KeptReplay(int stage, std::int64_t score) const;
+    // The game's offer to watch a stage's best round (ReplayShelf); the watching starts at the next frame.
+    bool HasBestRound(int stage) override { return !m_replays.Best(stage).empty(); }
+    void WatchBestRound(int stage) override { m_bestRoundAsked = stage; }
+    void WatchFrame(const FrameInput& input);
+    Scene& ShownScene() { return m_viewer ? m_viewer->scene() : m_scene; }
+    UiPointer& ShownPointer() { return m_viewer ? m_viewerPointer : m_pointer; }
     void ReleasePressedButton(int finger);
     FrameInput BuildInput();
     CanvasMetrics Metrics() const;
@@ -126,6 +156,16 @@ private:
     IndexedDbByteStore m_musicCache;  // made themes, kept for later visits
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<WebAudioDevice> m_audioDevice;
+    std::unique_ptr<AudioJournal> m_journal;  // between the game and the mixer, for the replays
+    // Every round's replay, kept in the page's IndexedDB; the last one's end state as its digest.
+    std::unique_ptr<RoundCapture> m_rounds;
+    WebReplayShelf m_replays;
+    std::uint64_t m_lastRoundDigest = 0;
+    std::optional<int> m_bestRoundAsked;
+    std::unique_ptr<ReplayAssets> m_replayAssets;  // read when a replay is first watched
+    std::unique_ptr<ReplayViewer> m_viewer;
+    std::function<void()> m_onWatchLeft;
+    UiPointer m_viewerPointer;  // on the replay's scene while one is watched
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;

@@ -2,7 +2,9 @@
 // starts the game and draws one frame per animation frame of the page.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -43,6 +45,13 @@ EMSCRIPTEN_KEEPALIVE void zorblent_autoplay(int mode, float missAfterSeconds) {
     constexpr zorblent::AutoplayMode kModes[] = {zorblent::AutoplayMode::Off, zorblent::AutoplayMode::On,
                                                  zorblent::AutoplayMode::MissAfter};
     if (g_host && mode >= 0 && mode < 3) g_host->SetAutoplay(kModes[mode], missAfterSeconds);
+}
+
+// A kept best round, read from the page's IndexedDB at the start (WebReplayShelf); the bytes are
+// malloc's, given to this call.
+EMSCRIPTEN_KEEPALIVE void zorblent_best_round_read(int stage, std::uint8_t* bytes, int size) {
+    if (g_host && size > 0) g_host->BestRoundArrived(stage, std::span(bytes, static_cast<std::size_t>(size)));
+    std::free(bytes);
 }
 
 }  // extern "C"

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "replay/ReplayViewer.h"
 #include "tests/round/RoundScenario.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ShippedReplayAssets.h"
 
 namespace zorblent {
 namespace {
@@ -21,6 +23,17 @@ protected:
             host->Frame(kDelta);
         }
         return alloc::Allocations() - before;
+    }
+
+    // A round of `stage`, autoplayed until the bot misses on purpose after `missAfter` seconds.
+    void PlayRoundMissing(Difficulty stage, float missAfter) {
+        BootWithAudio();
+        SetProgress(100.0f);
+        StartRound(stage);
+        AutoplaySettings settings;
+        settings.missAfterSeconds = missAfter;
+        Autoplay bot(settings);
+        Autoplayed(bot, [] { return false; });
     }
 
     // The first frames of a screen may size buffers; the steady state starts after them.
@@ -75,14 +88,40 @@ TEST_F(SteadyState, AnAutoplayedRoundAllocatesNothingFrameToFrame) {
     ASSERT_EQ(game().m_gameState, GameState::Playing);
 }
 
+class NoFonts final : public Fonts {
+public:
+    const Font* Find(std::string_view) const override { return nullptr; }
+};
+
+// Watching a round's replay: its frames, paused, at double speed and held at its end.
+TEST_F(SteadyState, WatchingAReplayAllocatesNothingFrameToFrame) {
+    PlayRoundMissing(Difficulty::Hard, 30.0f);
+    NoFonts fonts;
+    ScriptedAudio music;
+    ReplayViewer viewer(ShippedReplayAssets(), fonts, music);
+    std::string error;
+    ASSERT_TRUE(viewer.Start(host->rounds().LastReplay(), &error)) << error;
+    FrameInput input;
+    input.unscaledDeltaTime = kDelta;
+    const auto count = [&](int frames) {
+        const std::int64_t before = alloc::Allocations();
+        for (int i = 0; i < frames; ++i) viewer.Advance(input);
+        return alloc::Allocations() - before;
+    };
+    count(420);  // warm: the first coins write their keys, as in the round
+    EXPECT_EQ(count(300), 0);
+    viewer.Press("OnWatchingPausePressed");
+    EXPECT_EQ(count(60), 0) << "paused";
+    viewer.Press("OnWatchingPausePressed");
+    viewer.Press("OnWatchingSpeedPressed");
+    EXPECT_EQ(count(300), 0) << "at double speed";
+    count(1200);
+    ASSERT_TRUE(viewer.Ended());
+    EXPECT_EQ(count(60), 0) << "held at the end";
+}
+
 TEST_F(SteadyState, TheGameOverScreenAllocatesNothing) {
-    BootWithAudio();
-    SetProgress(100.0f);
-    StartRound(Difficulty::Medium);
-    AutoplaySettings settings;
-    settings.missAfterSeconds = 5.0f;
-    Autoplay bot(settings);
-    Autoplayed(bot, [] { return false; });
+    PlayRoundMissing(Difficulty::Medium, 5.0f);
     ASSERT_TRUE(host->RunUntil([&] { return game().m_gameState == GameState::GameOver; }, 120));
     EXPECT_EQ(CountScreen(), 0);
 }

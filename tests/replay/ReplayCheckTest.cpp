@@ -155,3 +155,46 @@ TEST(ReplayCheck, SlowMotionNeedsTheCoinsThePlayerHeld) {
 
 }  // namespace
 }  // namespace zorblent
+
+namespace zorblent {
+namespace {
+
+// The first round of all begins with the tutorial and carries on its track and music: its replay
+// holds the tutorial too and plays to the round's own end state and time.
+class TutorialRound : public RoundScenario {
+public:
+    void TestBody() override {
+        Boot(5);
+        host->Press("OnStageSelectStartPromptPressed");
+        ASSERT_EQ(game().m_gameState, GameState::Tutorial);
+        for (const float x : {200.0f, 880.0f}) {
+            host->TouchBegin(1, x, 900.0f);
+            host->Frames(20);
+            host->TouchEnd(1);
+            host->Frames(5);
+        }
+        ASSERT_TRUE(host->RunUntil([&] { return game().m_gameState == GameState::Playing; }, 600));
+        AutoplaySettings settings;
+        settings.missAfterSeconds = 6.0f;
+        Autoplay bot(settings);
+        Autoplayed(bot, [] { return false; });
+        ASSERT_EQ(game().m_gameState, GameState::PreGameOver);
+
+        RoundReplay replay = Decoded(host->rounds().LastReplay());
+        EXPECT_TRUE(replay.start.throughTutorial);
+        ReplayReport report;
+        report.stage = 0;
+        report.time = game().m_lastTime;
+        const ReplayVerdict verdict = CheckReplay(host->rounds().LastReplay(), report, ShippedReplayAssets());
+        EXPECT_TRUE(verdict.accepted) << verdict.reason;
+        EXPECT_EQ(verdict.end, EndStateOf(game()));
+        EXPECT_GE(verdict.timeReached, 6.0f);
+    }
+};
+
+TEST(ReplayCheck, ARoundAfterTheTutorialIsRecordedWithItAndReplays) {
+    TutorialRound().TestBody();
+}
+
+}  // namespace
+}  // namespace zorblent

@@ -93,6 +93,9 @@ public:
         m_fingers.clear();
         for (int k = 0; k < static_cast<int>(Key::Count); ++k) m_host.KeyUp(static_cast<Key>(k));
         if (m_paused) m_host.AppPause(m_paused = false);
+        // A paused round goes on only after a press (then its countdown): the player makes it too,
+        // or the round's clock, and the waits on it, would stand still for good.
+        if (m_host.game().m_applicationPaused) m_host.Press("OnPlayingPausedPressed");
         AnswerServices(true);
     }
 

@@ -180,7 +180,7 @@ GAME_FITTED = {
     "welcomeTitleTextTranslatedText", "reviewPromptText", "congratulationsDescriptionText", "tutorialText",
     "gameOverNewColorAvailableText", "gameOverText", "gameOverNextColorText", "tipPromptText",
     "stageSelectLockedText", "stageSelectDifficultyText", "stageSelectDifficultyDescriptionText",
-    "playingNewUnlockText",
+    "playingNewUnlockText", "watchingTitleText",
 }
 UNLOCK_SECONDS = "60"
 WIDEST_PREVIOUS_STAGE = "64-BIT"
@@ -215,7 +215,7 @@ def drawn_texts(key, lookup):
         "ZORBLENT": "welcomeTitleTextTranslatedText", "STAGE SELECT": "stageSelectTitleText",
         "COLOR SCHEMES": "colorsShopTitleText", "CONGRATULATIONS!": "congratulationsTitleText",
         "HOLD!": "playingHoldTipText", "NEW COLOR AVAILABLE!": "gameOverNewColorAvailableText",
-        "YOUR PROGRESS COULD NOT BE SAVED": "saveNotice",
+        "YOUR PROGRESS COULD NOT BE SAVED": "saveNotice", "REPLAY": "watchingTitleText",
         "STAGE COMPLETE": "gameOverTitleText", "STAGE PROGRESS": "gameOverTitleText",
         "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE": "tutorialText",
         "YOU HAVE DEFEATED ZORBLENT!\nIMPRESSIVE REFLEXES. THANKS FOR PLAYING.": "congratulationsDescriptionText",

@@ -448,6 +448,10 @@ def stage_select():
         slot_blinking("stageSelectColors", "stageSelectColorsButton", "brush", "OnStageSelectColorsPressed", 0),
         slot_button("stageSelectShareAndroid", "share", "OnStageSelectSharePressed", 1),
         hidden("stageSelectShareiOS", "A second share button that the game keeps hidden."),
+        round_button("stageSelectWatch", "watch", "OnStageSelectWatchPressed",
+                     at(PRIMARY_W / 2 + GAP + ROUND_BUTTON / 2, PRIMARY_Y, ROUND_BUTTON, ROUND_BUTTON, BOTTOM),
+                     ROUND_BUTTON, active=False,
+                     comment="Watches the stage's best round; shown when the host keeps its replay."),
     ]
 
 
@@ -641,6 +645,31 @@ def playing():
     return [timer, unlock, coin_label, hold, slow]
 
 
+def watching():
+    """The controls over a replay being watched, on the game the host's viewer plays it on: in the
+    bottom row's outer slots and beyond, which a round leaves empty (slow motion has the centre),
+    so the round looks as it did."""
+    title_h = line_box(CAPTION) + 16
+    title_y = ROUND_BUTTON / 2 + GAP / 2 + title_h / 2
+    size = round(ROUND_BUTTON * ICON_SHARE)
+    pause = round_button("watchingPause", "pause", "OnWatchingPausePressed", at(SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
+                         ROUND_BUTTON, el("watchingPlayIcon", at(0, 0, size, size), image=img("icon:play"), active=False),
+                         comment="Pauses and goes on; the game shows its pause or its play icon.")
+    return el("watching", at(0, BOTTOM_ROW_Y, CANVAS_W - 2 * MARGIN, ROUND_BUTTON, BOTTOM),
+              el("watchingTitle", at(-SLOT_X, title_y, 2 * ROUND_BUTTON, title_h),
+                 el("watchingTitleText", stretch(8), text=fitted("REPLAY", CAPTION, HEADING_FONT)),
+                 image=img("pill", PLATE)),
+              round_button("watchingLeave", "cross", "OnWatchingLeavePressed", at(-SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
+                           ROUND_BUTTON),
+              pause,
+              round_button("watchingSpeed", "fast", "OnWatchingSpeedPressed",
+                           at(SLOT_X + ROUND_BUTTON + GAP, 0, ROUND_BUTTON, ROUND_BUTTON), ROUND_BUTTON,
+                           comment="Double speed and back; its icon is gold while fast."),
+              active=False,
+              comment="Shown by the game a replay is watched on; the round's own buttons do nothing there "
+                      "but its pause, which pauses the watching.")
+
+
 def pause_overlay():
     return el("playingPaused", bleed(),
               el("playingPausedText", at(0, 0, 260, 260), image=img("ring", "#ffffffa0"),
@@ -815,7 +844,7 @@ def elements():
     return [
         *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
-        *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), pause_overlay(),
+        *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
         save_notice(), *splash(), fps_text(),
     ]
 

@@ -4,8 +4,13 @@
 // welcome screen to the stage select, plays the tutorial and a round with touch events on the
 // screen's halves (both at once too) until the game is over, checks the player is drawn at the
 // centre, reloads and finds the saved coins and attempts, then with the server stopped and the
-// browser offline reloads and plays again from the offline copy. Around that: a damaged saved
+// browser offline reloads and plays again from the offline copy, then lets the autoplay bot play a
+// round. The replays of the first round (with its tutorial) and of the bot's are taken out of the
+// page and played natively (zorblent-sim --check-replay, ZORBLENT_SIM or build/): the same end
+// state as the page's, bit for bit. The stage's best round, read back from IndexedDB after the
+// reload, is then watched from the stage select, at double speed, to its end and left. Around that: a damaged saved
 // progress at the start, a storage that refuses writes and a new build served at the end.
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -94,6 +99,47 @@ async function playToGameOver(page, fingers) {
   throw new Error("no game over within two minutes (state " + (await query(page, "state")) + ")");
 }
 
+// The page's last round: its replay, played by the native build, must end where the page's did.
+const sim = process.env.ZORBLENT_SIM || path.join(root, "build/hosts/headless/zorblent-sim");
+async function replaysNatively(page, what) {
+  const hex = await query(page, "replay");
+  const digest = await query(page, "replay-digest");
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "zorblent-web-replay-")), "round.zrp");
+  fs.writeFileSync(file, Buffer.from(hex, "hex"));
+  const run = spawnSync(sim, ["--check-replay", file], { encoding: "utf8", timeout: 60000 });
+  fs.rmSync(path.dirname(file), { recursive: true, force: true });
+  let verdict = {};
+  try { verdict = JSON.parse(run.stdout.trim().split("\n").pop()); } catch (e) { verdict = { reason: run.stdout + run.stderr }; }
+  check(hex.length > 0 && verdict.accepted === true && verdict.digest === digest,
+    what + ": its replay (" + hex.length / 2 + " bytes) plays natively to the page's end state " + digest + " " + JSON.stringify(verdict));
+}
+
+// From the game-over screen, the autoplay bot plays a round that it misses on purpose.
+async function autoplayedRound(page, fingers) {
+  await page.evaluate(() => Module._zorblent_autoplay(2, 4));
+  await tapUntil(page, fingers, "gameOverRetryPrompt", ["Tip", "Playing"], 20);
+  if ((await query(page, "state")) === "Tip") await tapUntil(page, fingers, "tipStartPrompt", "Playing", 20);
+  await waitState(page, "GameOver", 90);
+  await page.evaluate(() => Module._zorblent_autoplay(0, 0));
+}
+
+// The stage select offers the stage's best round; watching it to its end changes nothing saved.
+async function watchBest(page, fingers) {
+  await tapUntil(page, fingers, "gameOverStageSelect", "StageSelect", 20);
+  await sleep(500);
+  const before = await storedProgress(page);
+  await fingers.tapElement(page, "stageSelectWatch");
+  await until("the watching", async () => (await query(page, "watching")) !== "no", 10);
+  await fingers.tapElement(page, "watchingSpeed");
+  // Some thirty seconds of rounds at double speed; a loaded machine draws the page slowly.
+  await until("the replay's end", async () => (await query(page, "watching")) === "ended", 300);
+  await fingers.tapElement(page, "watchingLeave");
+  await until("the end of the watching", async () => (await query(page, "watching")) === "no", 10);
+  await sleep(500);
+  check((await query(page, "state")) === "StageSelect" && (await storedProgress(page)) === before,
+    "the best round, kept in IndexedDB, is watched from the stage select to its end, and nothing saved changes");
+}
+
 let server = await startServer(site);
 const { browser, context } = await launch();
 try {
@@ -125,6 +171,7 @@ try {
     "the damaged text is kept aside");
   check(first.tutorial, "the first round began with the tutorial");
   check(first.both, "both halves were held at once");
+  await replaysNatively(page, "the first round, begun with the tutorial");
   check(first.rim > 0.9, "the player's black body and white rim at the centre (" + first.rim.toFixed(2) + " of the rays)");
   await sleep(500);
   const saved = savedInts(await storedProgress(page));
@@ -142,6 +189,7 @@ try {
     open.onerror = () => resolve([]);
   }));
   check(kept.some((k) => k.endsWith(".clip")), "the stage's music is kept in IndexedDB (" + kept.join(", ") + ")");
+  check(kept.includes("replays/last-0.zrp") && kept.includes("replays/best-0.zrp"), "the round's replay is kept in IndexedDB");
 
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();
@@ -163,6 +211,9 @@ try {
   check(cacheProblems.length === 0, "the kept music was read back and written without a problem " + JSON.stringify(cacheProblems));
   await sleep(500);
   check(attempts(savedInts(await storedProgress(page))) > attempts(saved), "the offline round's attempt is saved");
+  await autoplayedRound(page, fingers2);
+  await replaysNatively(page, "an autoplayed round");
+  await watchBest(page, fingers2);
 
   // A storage that refuses every write (full, or a private window): logged, the game goes on, and
   // what it has stays in memory.

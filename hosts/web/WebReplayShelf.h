@@ -1,0 +1,32 @@
+// Where the web host keeps every round's replay: the page's IndexedDB (shell/storage.js), beside
+// the kept music, as "replays/last-N.zrp" for the last round of stage N and "replays/best-N.zrp"
+// for its best, the names the desktop gives them in its data folder. The page answers between
+// frames, so writes are left to the browser (a refusal is logged when it answers), and the best
+// rounds are read once at the start and then kept in memory, ready to be watched.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "game/GameTypes.h"
+
+namespace zorblent {
+
+class WebReplayShelf {
+public:
+    // Asks the page for every stage's kept best round; each arrives through Arrived.
+    void ReadBestRounds();
+    void Arrived(int stage, std::span<const std::uint8_t> bytes);
+    // A round's replay: the last of its stage, and its best when `best`.
+    void Keep(int stage, bool best, std::span<const std::uint8_t> bytes);
+    // Empty while none is known.
+    const std::vector<std::uint8_t>& Best(int stage) const { return m_best[static_cast<std::size_t>(stage)]; }
+
+private:
+    std::array<std::vector<std::uint8_t>, kDifficultyCount> m_best;
+};
+
+}  // namespace zorblent
