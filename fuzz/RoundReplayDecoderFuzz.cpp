@@ -16,7 +16,8 @@
 namespace {
 
 std::vector<std::uint8_t> BehindAValidHeader(std::span<const std::uint8_t> body) {
-    std::vector<std::uint8_t> file = {'Z', 'R', 'P', 'L', 1, 0, 1, 0, 0, 0};
+    constexpr std::uint16_t kFormat = zorblent::kRoundReplayFormatVersion;
+    std::vector<std::uint8_t> file = {'Z', 'R', 'P', 'L', kFormat & 0xFF, kFormat >> 8, 1, 0, 0, 0};
     const auto size = static_cast<std::uint32_t>(body.size());
     for (int i = 0; i < 4; ++i) file.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
     uLongf packed = compressBound(static_cast<uLong>(body.size()));

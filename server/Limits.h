@@ -11,13 +11,16 @@ namespace zorblent::server {
 
 // A request body holds at most a few short fields; anything larger is refused before it is read.
 constexpr std::size_t kMaxBodyBytes = 4096;
-// A score report also carries its round's replay, in base64: about 3 KB a minute of play, so this
-// holds rounds of hours, and one report still costs the server little to read.
-constexpr std::size_t kMaxReportBodyBytes = 512 * 1024;
-// The most a reported replay may unpack to: some 55 minutes of play at 60 frames a second (the game
-// reports rounds of up to an hour). A replay is held whole while it is played, some 260 bytes a
-// step in memory, so this bounds what one check can take, however small the file that claims it.
-constexpr std::uint32_t kMaxReplayBodyBytes = 2u << 20;
+// A score report also carries its round's replay, in base64. A real host's replay takes some 6.5 KB
+// a minute of play (8.7 KB as base64), so an hour, the longest round the game reports, is some
+// 0.5 MiB: this leaves room for a display of twice the frame rate or a jumpier clock, and one
+// report still costs the server little to read.
+constexpr std::size_t kMaxReportBodyBytes = 1u << 20;
+// The most a reported replay may unpack to. A real host's frame unpacks to some 7.5 bytes, so an
+// hour at 60 frames a second is some 1.6 MiB; again room for twice the frames. A replay is held
+// whole while it is played, some 260 bytes a step in memory, so this bounds what one check can
+// take, however small the file that claims it.
+constexpr std::uint32_t kMaxReplayBodyBytes = 4u << 20;
 // Bodies are flat objects: two levels leave room for a client that wraps them once, no more.
 constexpr int kMaxJsonDepth = 2;
 

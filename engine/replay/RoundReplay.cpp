@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/audio/AudioFormat.h"
 #include "engine/replay/ReplayBytes.h"
 #include "engine/replay/ZlibStream.h"
+#include "platform/FrameClockGrid.h"
 
 namespace zorblent {
 
@@ -32,14 +34,28 @@ enum StartFlags : std::uint8_t {
 
 // Which parts of a frame differ from the frame before.
 enum FrameBits : std::uint8_t {
-    kDelta = 1u << 0,
+    kDelta = 1u << 0,      // off the frame clock's grid: the float itself
     kRealTime = 1u << 1,   // not the last real time plus this delta
-    kTickCount = 1u << 2,  // not the real time in whole milliseconds
+    kTickCount = 1u << 2,  // not the last tick count plus the real time's whole milliseconds since
     kScreen = 1u << 3,
     kKeys = 1u << 4,
     kTouches = 1u << 5,
     kAnswers = 1u << 6,
+    kDeltaSteps = 1u << 7,  // on the frame clock's grid: the change in steps from the delta before
 };
+
+constexpr double kMaxDeltaSteps = 1u << 24;  // every whole number of steps up to it is exact in a float
+
+// The delta in whole steps of the hosts' frame clock grid, or 0 when it is not on the grid.
+std::uint32_t DeltaSteps(float delta) {
+    const double steps = static_cast<double>(delta) * kFrameClockStepsPerSecond;
+    if (!(steps >= 1.0 && steps <= kMaxDeltaSteps) || std::floor(steps) != steps) return 0;
+    return static_cast<std::uint32_t>(steps);
+}
+
+float DeltaOfSteps(std::uint32_t steps) {
+    return static_cast<float>(static_cast<double>(steps) / kFrameClockStepsPerSecond);
+}
 
 FrameInput FirstPrediction() {
     FrameInput f;
@@ -47,8 +63,18 @@ FrameInput FirstPrediction() {
     return f;
 }
 
-std::uint32_t PredictedTick(double realTime) {
+std::uint32_t WholeMilliseconds(double realTime) {
     return static_cast<std::uint32_t>(std::llround(realTime * 1000.0));
+}
+
+// The system's tick count runs beside the real-time clock from another origin: it is predicted to
+// keep its distance.
+std::uint32_t PredictedTick(const FrameInput& last, double realTime) {
+    return last.tickCount + (WholeMilliseconds(realTime) - WholeMilliseconds(last.realTimeSinceStartup));
+}
+
+double PredictedRealTime(const FrameInput& last, float delta) {
+    return last.realTimeSinceStartup + static_cast<double>(delta);
 }
 
 bool SameScreen(const FrameInput& a, const FrameInput& b) {
@@ -61,6 +87,37 @@ constexpr std::string_view kAnswerKinds = "fcptils";
 
 std::size_t AnswerSlot(char kind) {
     return kAnswerKinds.find(kind);
+}
+
+// A music position is a whole number of the mixer's sample frames, heard on the clock the frame
+// deltas come from: it is stored, under its own letter, as the frames it moved beyond the last
+// position plus this frame's delta, some jitter. A position off the sample grid (a pitch in
+// between) takes the prediction below.
+constexpr char kTimeInFrames = 'T';
+constexpr double kMaxTimeFrames = 1ull << 40;
+
+std::int64_t TimeFrames(float time) {
+    return std::llround(static_cast<double>(time) * kAudioSampleRate);
+}
+
+float TimeOfFrames(std::int64_t frames) {
+    return static_cast<float>(FramesToSeconds(static_cast<double>(frames)));
+}
+
+// The time's frame count when it is exactly one (so the decoder makes the same float of it).
+std::optional<std::int64_t> ExactTimeFrames(float time) {
+    if (!(time >= 0.0f) || static_cast<double>(time) * kAudioSampleRate > kMaxTimeFrames) return std::nullopt;
+    const std::int64_t frames = TimeFrames(time);
+    if (BitsAs<std::uint32_t>(TimeOfFrames(frames)) != BitsAs<std::uint32_t>(time)) return std::nullopt;
+    return frames;
+}
+
+std::int64_t PredictedTimeFrames(std::uint32_t prevTimeBits, float delta) {
+    // A damaged file may hold any float in either; such a value predicts nothing.
+    const auto frames = [](float seconds) {
+        return std::isfinite(seconds) && std::fabs(seconds) <= 1e9f ? TimeFrames(seconds) : 0;
+    };
+    return frames(BitsAs<float>(prevTimeBits)) + frames(delta);
 }
 
 // Each kind of answer is predicted to go on as it went (a playing music's position advances by
@@ -88,6 +145,7 @@ void RoundReplayWriter::Begin(const RoundReplayStart& start, std::span<const Rep
     m_rulesVersion = start.rulesVersion;
     m_last = FirstPrediction();
     m_answerPrev.fill(0);
+    m_lastLetters = {};
     m_answerPrevPrev.fill(0);
     ByteWriter w(m_body);
     w.U8(static_cast<std::uint8_t>(start.stage));
@@ -110,29 +168,52 @@ void RoundReplayWriter::Begin(const RoundReplayStart& start, std::span<const Rep
     }
 }
 
-void RoundReplayWriter::Answers(std::span<const AudioAnswer> answers) {
+char LetterOf(const AudioAnswer& a) {
+    return a.kind == 't' && ExactTimeFrames(a.value) ? kTimeInFrames : a.kind;
+}
+
+// A step's answers begin with their letters, or with 0 when they are the letters of the step before
+// (as nearly every frame's are: the game asks the same questions frame after frame).
+void RoundReplayWriter::Answers(std::span<const AudioAnswer> answers, float delta) {
     ByteWriter w(m_body);
-    w.Varint(answers.size());
+    ReplayAnswerLetters letters;
+    letters.count = answers.size();
+    for (std::size_t i = 0; i < std::min(answers.size(), letters.letters.size()); ++i)
+        letters.letters[i] = LetterOf(answers[i]);
+    if (letters == m_lastLetters && letters.Listed()) {
+        w.Varint(0);
+    } else {
+        w.Varint(answers.size() + 1);
+        for (const AudioAnswer& a : answers) w.U8(static_cast<std::uint8_t>(LetterOf(a)));
+        m_lastLetters = letters;
+    }
     for (const AudioAnswer& a : answers) {
         const std::size_t slot = AnswerSlot(a.kind);
-        w.U8(static_cast<std::uint8_t>(a.kind));
         const auto bits = BitsAs<std::uint32_t>(a.value);
         if (slot == std::string_view::npos) {
             w.U32(bits);  // not a question the journal asks; the decoder refuses it
             continue;
         }
-        w.Signed(static_cast<std::int32_t>(bits - Predict(m_answerPrev[slot], m_answerPrevPrev[slot])));
+        const std::optional<std::int64_t> frames = a.kind == 't' ? ExactTimeFrames(a.value) : std::nullopt;
+        if (frames) {
+            w.Signed(*frames - PredictedTimeFrames(m_answerPrev[slot], delta));
+        } else {
+            w.Signed(static_cast<std::int32_t>(bits - Predict(m_answerPrev[slot], m_answerPrevPrev[slot])));
+        }
         m_answerPrevPrev[slot] = m_answerPrev[slot];
         m_answerPrev[slot] = bits;
     }
 }
 
 void RoundReplayWriter::Frame(const FrameInput& in, std::span<const AudioAnswer> answers) {
-    const double predictedReal = m_last.realTimeSinceStartup + static_cast<double>(in.unscaledDeltaTime);
+    const double predictedReal = PredictedRealTime(m_last, in.unscaledDeltaTime);
+    const std::uint32_t predictedTick = PredictedTick(m_last, in.realTimeSinceStartup);
+    const std::uint32_t deltaSteps = DeltaSteps(in.unscaledDeltaTime);
     std::uint8_t bits = 0;
-    if (BitsAs<std::uint32_t>(in.unscaledDeltaTime) != BitsAs<std::uint32_t>(m_last.unscaledDeltaTime)) bits |= kDelta;
+    if (BitsAs<std::uint32_t>(in.unscaledDeltaTime) != BitsAs<std::uint32_t>(m_last.unscaledDeltaTime))
+        bits |= deltaSteps != 0 ? kDeltaSteps : kDelta;
     if (BitsAs<std::uint64_t>(in.realTimeSinceStartup) != BitsAs<std::uint64_t>(predictedReal)) bits |= kRealTime;
-    if (in.tickCount != PredictedTick(in.realTimeSinceStartup)) bits |= kTickCount;
+    if (in.tickCount != predictedTick) bits |= kTickCount;
     if (!SameScreen(in, m_last)) bits |= kScreen;
     if (in.keysHeld != m_last.keysHeld || in.keysDown != 0) bits |= kKeys;
     if (in.touchCount != 0) bits |= kTouches;
@@ -142,10 +223,13 @@ void RoundReplayWriter::Frame(const FrameInput& in, std::span<const AudioAnswer>
     w.U8(static_cast<std::uint8_t>(ReplayStepKind::Frame));
     w.U8(bits);
     if (bits & kDelta) w.F32(in.unscaledDeltaTime);
-    if (bits & kRealTime) w.F64(in.realTimeSinceStartup);
-    if (bits & kTickCount)
-        w.Signed(static_cast<std::int64_t>(in.tickCount) -
-                 static_cast<std::int64_t>(PredictedTick(in.realTimeSinceStartup)));
+    if (bits & kDeltaSteps)
+        w.Signed(static_cast<std::int64_t>(deltaSteps) -
+                 static_cast<std::int64_t>(DeltaSteps(m_last.unscaledDeltaTime)));
+    if (bits & kRealTime)
+        w.Signed(static_cast<std::int64_t>(BitsAs<std::uint64_t>(in.realTimeSinceStartup) -
+                                           BitsAs<std::uint64_t>(predictedReal)));
+    if (bits & kTickCount) w.Signed(static_cast<std::int32_t>(in.tickCount - predictedTick));
     if (bits & kScreen) {
         w.Varint(static_cast<std::uint32_t>(in.screenWidth));
         w.Varint(static_cast<std::uint32_t>(in.screenHeight));
@@ -168,7 +252,7 @@ void RoundReplayWriter::Frame(const FrameInput& in, std::span<const AudioAnswer>
             w.U8(static_cast<std::uint8_t>(t.phase));
         }
     }
-    if (bits & kAnswers) Answers(answers);
+    if (bits & kAnswers) Answers(answers, in.unscaledDeltaTime);
     m_last = in;
 }
 
@@ -176,13 +260,13 @@ void RoundReplayWriter::Press(std::string_view handler, std::span<const AudioAns
     ByteWriter w(m_body);
     w.U8(static_cast<std::uint8_t>(ReplayStepKind::Press));
     w.Text(handler);
-    Answers(answers);
+    Answers(answers, 0.0f);
 }
 
 void RoundReplayWriter::AppPause(bool paused, std::span<const AudioAnswer> answers) {
     ByteWriter w(m_body);
     w.U8(static_cast<std::uint8_t>(paused ? ReplayStepKind::AppPause : ReplayStepKind::AppResume));
-    Answers(answers);
+    Answers(answers, 0.0f);
 }
 
 std::vector<std::uint8_t> RoundReplayWriter::Finish() const {
@@ -280,39 +364,77 @@ private:
         return m_in.Good();
     }
 
-    bool Answers(ReplayStep& step) {
-        const std::uint64_t count = m_in.Varint();
+    bool Answers(ReplayStep& step, float delta) {
+        const std::uint64_t listed = m_in.Varint();
+        if (listed == 0 && !m_lastLetters.Listed()) return false;
+        const std::uint64_t count = listed == 0 ? m_lastLetters.count : listed - 1;
         if (count > kMaxAnswersPerStep || count > m_in.Remaining()) return false;
         step.firstAnswer = static_cast<std::uint32_t>(m_out.answers.size());
         step.answerCount = static_cast<std::uint32_t>(count);
+        if (listed != 0) {
+            m_lastLetters = {};
+            m_lastLetters.count = static_cast<std::size_t>(count);
+        }
+        // The letters first (kept in the answers' kinds for a moment), then the values.
         for (std::uint64_t i = 0; i < count; ++i) {
-            const char kind = static_cast<char>(m_in.U8());
+            const auto index = static_cast<std::size_t>(i);
+            char letter = index < m_lastLetters.letters.size() ? m_lastLetters.letters[index] : '\0';
+            if (listed != 0) {
+                letter = static_cast<char>(m_in.U8());
+                if (index < m_lastLetters.letters.size()) m_lastLetters.letters[index] = letter;
+            }
+            m_out.answers.push_back({letter, 0.0f});
+        }
+        for (std::uint64_t i = 0; i < count; ++i) {
+            AudioAnswer& answer = m_out.answers[step.firstAnswer + static_cast<std::size_t>(i)];
+            const char letter = answer.kind;
+            const char kind = letter == kTimeInFrames ? 't' : letter;
             const std::size_t slot = AnswerSlot(kind);
             if (slot == std::string_view::npos || !IsAudioAnswerKind(kind)) return false;
             const std::int64_t diff = m_in.Signed();
-            if (diff < INT32_MIN || diff > INT32_MAX) return false;
-            const std::uint32_t bits =
-                Predict(m_prev[slot], m_prevPrev[slot]) + static_cast<std::uint32_t>(static_cast<std::int32_t>(diff));
+            std::uint32_t bits = 0;
+            if (letter == kTimeInFrames) {
+                const std::int64_t predicted = PredictedTimeFrames(m_prev[slot], delta);
+                if (diff < -static_cast<std::int64_t>(kMaxTimeFrames) ||
+                    diff > static_cast<std::int64_t>(kMaxTimeFrames))
+                    return false;
+                const std::int64_t frames = predicted + diff;
+                if (frames < 0 || frames > static_cast<std::int64_t>(kMaxTimeFrames)) return false;
+                bits = BitsAs<std::uint32_t>(TimeOfFrames(frames));
+            } else {
+                if (diff < INT32_MIN || diff > INT32_MAX) return false;
+                bits = Predict(m_prev[slot], m_prevPrev[slot]) +
+                       static_cast<std::uint32_t>(static_cast<std::int32_t>(diff));
+            }
             m_prevPrev[slot] = m_prev[slot];
             m_prev[slot] = bits;
-            m_out.answers.push_back({kind, BitsAs<float>(bits)});
+            answer = {kind, BitsAs<float>(bits)};
         }
         return m_in.Good();
     }
 
     bool Frame(ReplayStep& step) {
         const std::uint8_t bits = m_in.U8();
-        if (bits >= (1u << 7)) return false;
+        if ((bits & kDelta) && (bits & kDeltaSteps)) return false;
         FrameInput in = m_last;
         in.keysDown = 0;
         in.touchCount = 0;
         in.touches = {};
         if (bits & kDelta) in.unscaledDeltaTime = m_in.F32();
-        in.realTimeSinceStartup =
-            (bits & kRealTime) ? m_in.F64() : m_last.realTimeSinceStartup + static_cast<double>(in.unscaledDeltaTime);
+        if (bits & kDeltaSteps) {
+            const std::int64_t steps = static_cast<std::int64_t>(DeltaSteps(m_last.unscaledDeltaTime)) + m_in.Signed();
+            if (steps < 1 || steps > static_cast<std::int64_t>(kMaxDeltaSteps)) return false;
+            in.unscaledDeltaTime = DeltaOfSteps(static_cast<std::uint32_t>(steps));
+        }
+        in.realTimeSinceStartup = PredictedRealTime(m_last, in.unscaledDeltaTime);
+        if (bits & kRealTime) {
+            const auto residual = static_cast<std::uint64_t>(m_in.Signed());
+            in.realTimeSinceStartup = BitsAs<double>(BitsAs<std::uint64_t>(in.realTimeSinceStartup) + residual);
+        }
         const std::int64_t tickDiff = (bits & kTickCount) ? m_in.Signed() : 0;
-        in.tickCount =
-            static_cast<std::uint32_t>(static_cast<std::int64_t>(PredictedTick(in.realTimeSinceStartup)) + tickDiff);
+        if (tickDiff < INT32_MIN || tickDiff > INT32_MAX) return false;
+        in.tickCount = PredictedTick(m_last, in.realTimeSinceStartup) +
+                       static_cast<std::uint32_t>(static_cast<std::int32_t>(tickDiff));
         if (bits & kScreen) {
             const std::uint64_t w = m_in.Varint(), h = m_in.Varint();
             constexpr std::uint64_t kMaxScreen = 1u << 16;
@@ -349,7 +471,7 @@ private:
         }
         step.input = in;
         m_last = in;
-        if (bits & kAnswers) return Answers(step);
+        if (bits & kAnswers) return Answers(step, in.unscaledDeltaTime);
         return m_in.Good();
     }
 
@@ -365,11 +487,11 @@ private:
                 break;
             case ReplayStepKind::Press:
                 step.handler = m_in.Text(kMaxHandlerBytes);
-                ok = !step.handler.empty() && Answers(step);
+                ok = !step.handler.empty() && Answers(step, 0.0f);
                 break;
             case ReplayStepKind::AppPause:
             case ReplayStepKind::AppResume:
-                ok = Answers(step);
+                ok = Answers(step, 0.0f);
                 break;
         }
         return ok || Fail(error, "step " + std::to_string(m_out.steps.size()) + " is malformed");
@@ -380,6 +502,7 @@ private:
     FrameInput m_last;
     std::array<std::uint32_t, 16> m_prev{};
     std::array<std::uint32_t, 16> m_prevPrev{};
+    ReplayAnswerLetters m_lastLetters;
 };
 
 }  // namespace

@@ -10,9 +10,12 @@
 //
 // The file: "ZRPL", the format version (u16) and the rules version (u32) it was recorded with,
 // the body's size (u32), then the body as a zlib stream (engine/replay/ZlibStream.h: the same format
-// from every build). In the body each frame is written as its differences from the frame before (a flag byte saying
-// which parts changed) and each audio answer as its difference from the value its kind was predicted to have: some 10
-// bytes a frame before compression. Decoding checks everything and keeps nothing of a file it refuses.
+// from every build). In the body each frame is written as its differences from what the frame before predicts (a flag
+// byte saying which parts differ): a delta on the hosts' frame clock grid as its change in grid steps, the real time
+// and tick count only when they are not the last ones moved on by the delta, a music position as the sample frames it
+// moved beyond the delta, the other audio answers as their difference from the value their kind was predicted to have,
+// and the answers' kinds only when they are not the step before's: some 7 bytes a frame before compression, 2 after.
+// Decoding checks everything and keeps nothing of a file it refuses.
 #pragma once
 
 #include <array>
@@ -28,7 +31,7 @@
 
 namespace zorblent {
 
-inline constexpr std::uint16_t kRoundReplayFormatVersion = 1;
+inline constexpr std::uint16_t kRoundReplayFormatVersion = 2;
 
 // One saved value, as the round found it.
 struct ReplayPref {
@@ -80,6 +83,17 @@ struct RoundReplay {
     }
 };
 
+// The letters of a step's audio answers (the kinds of question, and how each value is stored), so a
+// step that asks what the step before asked need not list them again.
+struct ReplayAnswerLetters {
+    std::array<char, 16> letters{};
+    std::size_t count = 0;
+
+    // Whether all of them are held (a longer list is written out again each time).
+    bool Listed() const { return count <= letters.size(); }
+    friend bool operator==(const ReplayAnswerLetters&, const ReplayAnswerLetters&) = default;
+};
+
 // Writes a round as it is played. Each step is appended to a buffer reserved up front, so a frame
 // of recording allocates nothing until the round outgrows the reserve (close to half an hour of play
 // for the default).
@@ -98,13 +112,14 @@ public:
     std::size_t BodyBytes() const { return m_body.size(); }
 
 private:
-    void Answers(std::span<const AudioAnswer> answers);
+    void Answers(std::span<const AudioAnswer> answers, float delta);
 
     std::vector<std::uint8_t> m_body;
     std::uint32_t m_rulesVersion = 0;
     FrameInput m_last;
     std::array<std::uint32_t, 16> m_answerPrev{};
     std::array<std::uint32_t, 16> m_answerPrevPrev{};
+    ReplayAnswerLetters m_lastLetters;
 };
 
 // The whole replay as a file, through the writer.

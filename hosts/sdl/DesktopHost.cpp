@@ -208,7 +208,7 @@ bool DesktopHost::Start(std::string* error) {
     m_game->Initialize();
     m_game->OnFirstFrame();
     TraceStartup("game started");
-    m_startCounter = m_lastCounter = SDL_GetPerformanceCounter();
+    m_startCounter = SDL_GetPerformanceCounter();
     m_pacer.Start(m_window.VsyncOn(), m_window.RefreshRate());
     return true;
 }
@@ -529,17 +529,13 @@ FrameInput DesktopHost::BuildInput() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     FrameInput input;
-    input.unscaledDeltaTime =
-        std::min(static_cast<float>(static_cast<double>(now - m_lastCounter) / frequency), kMaxFrameDelta);
-    input.realTimeSinceStartup = static_cast<double>(now - m_startCounter) / frequency;
-    input.tickCount = SDL_GetTicks();
+    m_clock.Stamp(static_cast<double>(now - m_startCounter) / frequency, input);
     input.screenWidth = m_window.PixelWidth();
     input.screenHeight = m_window.PixelHeight();
     input.keysHeld = m_keysHeld;
     input.keysDown = m_keysDown;
     m_keysDown = 0;
     m_touches.Fill(input);
-    m_lastCounter = now;
     return input;
 }
 

@@ -43,6 +43,7 @@
 #include "hosts/sdl/FramePacer.h"
 #include "hosts/sdl/SdlApp.h"
 #include "hosts/sdl/SdlWindow.h"
+#include "platform/FrameClockGrid.h"
 #include "replay/ReplayViewer.h"
 #include "replay/RoundCapture.h"
 
@@ -227,7 +228,8 @@ private:
     // The button each pointer went down on (mouse first), for the repeating buttons.
     std::array<const Element*, UiPointer::kMaxFingers> m_pressedButtons{};
     std::uint32_t m_keysHeld = 0, m_keysDown = 0;
-    std::uint64_t m_startCounter = 0, m_lastCounter = 0;
+    std::uint64_t m_startCounter = 0;
+    FrameClockGrid m_clock;
     bool m_focused = true, m_minimized = false, m_appPaused = false;
     bool m_quit = false;
     bool m_pacing = true;

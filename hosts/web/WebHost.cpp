@@ -178,7 +178,7 @@ bool WebHost::Start(std::string* error) {
     m_game->Initialize();
     m_game->OnFirstFrame();
     RegisterEvents();
-    m_startMs = m_lastMs = emscripten_get_now();
+    m_startMs = emscripten_get_now();
     return true;
 }
 
@@ -387,9 +387,7 @@ void WebHost::CallClickedHandlers() {
 FrameInput WebHost::BuildInput() {
     const double now = emscripten_get_now();
     FrameInput input;
-    input.unscaledDeltaTime = std::min(static_cast<float>((now - m_lastMs) / 1000.0), kMaxFrameDelta);
-    input.realTimeSinceStartup = (now - m_startMs) / 1000.0;
-    input.tickCount = static_cast<std::uint32_t>(static_cast<long long>(now) & 0xFFFFFFFF);
+    m_clock.Stamp((now - m_startMs) / 1000.0, input);
     input.screenWidth = m_canvas.PixelWidth();
     input.screenHeight = m_canvas.PixelHeight();
     const SafeArea& safe = m_canvas.Safe();
@@ -401,7 +399,6 @@ FrameInput WebHost::BuildInput() {
     input.keysDown = m_keysDown;
     m_keysDown = 0;
     m_touches.Fill(input);
-    m_lastMs = now;
     return input;
 }
 

@@ -39,6 +39,7 @@
 #include "hosts/web/WebPreferences.h"
 #include "hosts/web/WebReplayShelf.h"
 #include "hosts/web/WebStorageByteStore.h"
+#include "platform/FrameClockGrid.h"
 #include "replay/ReplayViewer.h"
 #include "replay/RoundCapture.h"
 
@@ -179,7 +180,8 @@ private:
     std::array<const Element*, UiPointer::kMaxFingers> m_pressedButtons{};
     GameState m_lastState = GameState::Invalid;
     std::uint32_t m_keysHeld = 0, m_keysDown = 0;
-    double m_startMs = 0.0, m_lastMs = 0.0;
+    double m_startMs = 0.0;
+    FrameClockGrid m_clock;
     bool m_hidden = false, m_appPaused = false;
     long m_frames = 0;
     // Milliseconds of each frame's game step and drawing since the last "work" query (bounded).

@@ -125,8 +125,8 @@ TEST(ReplayCheck, RefusesAFileOfAnotherFormatOrDamaged) {
         return CheckReplay(file, HonestReport(r), ShippedReplayAssets()).reason;
     };
     std::vector<std::uint8_t> other = r.file;
-    other[4] = 2;
-    EXPECT_NE(refusal(other).find("format version 2"), std::string::npos) << refusal(other);
+    other[4] = 1;  // the format before frame times were stored on the frame clock's grid
+    EXPECT_NE(refusal(other).find("format version 1, this build reads version 2"), std::string::npos) << refusal(other);
     std::vector<std::uint8_t> flipped = r.file;
     flipped[flipped.size() / 2] ^= 0x40;
     EXPECT_NE(refusal(flipped).find("damaged"), std::string::npos) << refusal(flipped);

@@ -302,7 +302,7 @@ const ReplayRefusal kReplayRefusals[] = {
     {"the end cut", [](RoundReplay& rp) { rp.steps.resize(rp.steps.size() - 30); }, Unchanged,
      "does not end in a miss"},
     {"another rules version", [](RoundReplay& rp) { rp.start.rulesVersion += 1; }, Unchanged, "rules version"},
-    {"another format version", nullptr, [](auto& file, int&, std::int64_t&) { file[4] = 2; }, "format version 2"},
+    {"another format version", nullptr, [](auto& file, int&, std::int64_t&) { file[4] = 1; }, "format version 1"},
     {"damaged", nullptr, [](auto& file, int&, std::int64_t&) { file[file.size() / 2] ^= 0x40; }, "damaged"},
     {"not a replay at all", nullptr,
      [](auto& file, int&, std::int64_t&) {
@@ -310,7 +310,7 @@ const ReplayRefusal kReplayRefusals[] = {
      },
      "not a round replay"},
     // A small file that says it unpacks to more than any round the server plays is not unpacked.
-    {"a body larger than any round", nullptr, [](auto& file, int&, std::int64_t&) { file[12] = 0x30; }, "unpacks to 3"},
+    {"a body larger than any round", nullptr, [](auto& file, int&, std::int64_t&) { file[12] = 0x50; }, "unpacks to 5"},
 };
 
 TEST_P(ApiTest, OnlyARoundTheServerPlayedToItsTimeIsRankedAndItsReplayServed) {
@@ -463,8 +463,8 @@ TEST_P(ApiTest, BadInputIsRefusedWithItsReasonAndStoresNothing) {
     const std::string replay = MadeReplay(0, 3).base64;
     const std::vector<BadCase> cases = {
         {"body too large", "PUT", name, std::string(5000, ' '), "A", 413, "larger than 4096 bytes"},
-        {"report too large", "POST", report, std::string(600 * 1024, ' '), "A", 413, "larger than 524288 bytes"},
-        {"report just too large", "POST", report, std::string(512 * 1024 + 1, ' '), "A", 413, "larger than 524288"},
+        {"report too large", "POST", report, std::string(2 << 20, ' '), "A", 413, "larger than 1048576 bytes"},
+        {"report just too large", "POST", report, std::string((1 << 20) + 1, ' '), "A", 413, "larger than 1048576"},
         {"no replay", "POST", report, R"({"submission_id":"s","stage":0,"score":10})", "A", 400,
          "\"replay\" is missing"},
         {"replay a number", "POST", report, R"({"submission_id":"s","stage":0,"score":10,"replay":7})", "A", 400,
