@@ -23,6 +23,10 @@ constexpr std::size_t kMaxHandlerBytes = 64;
 constexpr std::uint64_t kMaxPrefs = 1024;
 constexpr std::uint64_t kMaxAnswersPerStep = 4096;
 constexpr int kMaxStage = 255;
+// Every decoded step is held in memory while the round is played again (a few hundred bytes
+// each), so a forged body of tiny steps could make one check hold gigabytes. An hour of play on
+// a 240 Hz display, with its tutorial, stays below this.
+constexpr std::size_t kMaxSteps = std::size_t{1} << 20;
 
 constexpr std::uint8_t kEndOfSteps = 0xFF;
 
@@ -314,6 +318,8 @@ public:
             const std::uint8_t kind = m_in.U8();
             if (!m_in.Good()) return Fail(error, "it is cut short: the end of its steps is missing");
             if (kind == kEndOfSteps) break;
+            if (m_out.steps.size() == kMaxSteps)
+                return Fail(error, "it holds more than " + std::to_string(kMaxSteps) + " steps, more than any round");
             if (!Step(kind, error)) return false;
         }
         if (!m_in.AtEnd()) return Fail(error, "it holds bytes after its end");

@@ -12,7 +12,8 @@
 namespace zorblent {
 namespace {
 
-void AddStep(RoundReplay& replay, ReplayStepKind kind, const FrameInput& input, std::initializer_list<AudioAnswer> answers) {
+void AddStep(RoundReplay& replay, ReplayStepKind kind, const FrameInput& input,
+             std::initializer_list<AudioAnswer> answers) {
     ReplayStep& step = replay.steps.emplace_back();
     step.kind = kind;
     step.input = input;
@@ -52,8 +53,24 @@ TEST(RoundReplayFormat, EveryFrameTimeAndAnswerComesBackBitForBit) {
     for (int twice = 0; twice < 2; ++twice) {
         in.realTimeSinceStartup += 1.0 / 60.0;
         AddStep(replay, ReplayStepKind::Frame, in,
-                {{'f', 1}, {'c', 1}, {'p', 1}, {'t', 3}, {'i', 1}, {'l', 9}, {'s', 2}, {'f', 0}, {'c', 0}, {'p', 0},
-                 {'t', 4}, {'i', 2}, {'l', 8}, {'s', 1}, {'f', 1}, {'c', 1}, {'p', 1}, {'t', 5}});
+                {{'f', 1},
+                 {'c', 1},
+                 {'p', 1},
+                 {'t', 3},
+                 {'i', 1},
+                 {'l', 9},
+                 {'s', 2},
+                 {'f', 0},
+                 {'c', 0},
+                 {'p', 0},
+                 {'t', 4},
+                 {'i', 2},
+                 {'l', 8},
+                 {'s', 1},
+                 {'f', 1},
+                 {'c', 1},
+                 {'p', 1},
+                 {'t', 5}});
     }
 
     RoundReplay decoded;
@@ -75,6 +92,23 @@ TEST(RoundReplayFormat, EveryFrameTimeAndAnswerComesBackBitForBit) {
             EXPECT_EQ(BitsAs<std::uint32_t>(got[k].value), BitsAs<std::uint32_t>(want[k].value)) << i << " " << k;
         }
     }
+}
+
+// A body of the smallest steps unpacks to millions of them, each held while the round is played;
+// the decoder refuses such a file before it has grown past what any real round holds.
+TEST(RoundReplayFormat, AFileOfMoreStepsThanAnyRoundIsRefused) {
+    RoundReplayStart start;
+    start.randomState = {1, 2, 3, 4};
+    RoundReplayWriter writer;
+    writer.Begin(start, {});
+    FrameInput in;
+    in.unscaledDeltaTime = 1.0f / 60.0f;
+    for (std::size_t i = 0; i <= (std::size_t{1} << 20); ++i) writer.Frame(in, {});
+    RoundReplay decoded;
+    std::string error;
+    EXPECT_FALSE(DecodeRoundReplay(writer.Finish(), &decoded, &error));
+    EXPECT_NE(error.find("more than 1048576 steps"), std::string::npos) << error;
+    EXPECT_TRUE(decoded.steps.empty());
 }
 
 }  // namespace
