@@ -1,6 +1,7 @@
 // The online client's logic against a scripted transport: the device's account, sign-in and its
 // renewal, the queue of score reports through faults, refusals and restarts, the boards and names,
-// the client's own leaderboard screen, and a Pump that allocates nothing when nothing arrived.
+// the client's own leaderboard screen and the top runs watched from it, and a Pump that allocates
+// nothing when nothing arrived.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The online client end to end, with the desktop's transport, against the built zorblent-server
 // on 127.0.0.1: sign-in, a report with its replay, the board, names and achievements; and the
 // queue: reports made with the server down are all on the board, once each, after it comes back,
-// across a restart of the game.
+// across a restart of the game; and a run one game reported, watched from another's board.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
