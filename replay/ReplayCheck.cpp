@@ -108,6 +108,7 @@ Played PlaySteps(const RoundReplay& replay, ReplayAssets& assets, bool drawsFiel
     }
     verdict.end = EndStateOf(game);
     verdict.digest = Digest(verdict.end);
+    verdict.steps = replay.steps.size();
     verdict.timeReached = game.m_gameState == GameState::Playing ? game.m_timer : game.m_lastTime;
     verdict.endedInMiss = game.m_gameState == GameState::PreGameOver || game.m_gameState == GameState::GameOver;
     played.ok = true;

@@ -50,6 +50,7 @@ struct ReplayVerdict {
     bool endedInMiss = false;
     RoundEndState end;
     std::uint64_t digest = 0;
+    std::size_t steps = 0;  // the replay's steps, once it was played through
 };
 
 struct RoundReplay;

@@ -136,6 +136,15 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         Fail(host, c, "no game state named " + c.words[1]);
         return false;
     }
+    if (verb == "stage" && c.words.size() == 2) {
+        const int stage = std::atoi(c.words[1].c_str());
+        if (c.words[1].find_first_not_of("0123456789") != std::string::npos || stage >= kDifficultyCount) {
+            Fail(host, c, "no stage " + c.words[1] + " (0 to " + std::to_string(kDifficultyCount - 1) + ")");
+            return false;
+        }
+        host.game().SetDifficulty(static_cast<Difficulty>(stage));
+        return true;
+    }
     if (verb == "frames" && c.words.size() == 2) return frames >= std::atol(c.words[1].c_str());
     if (verb == "tap" && c.words.size() == 2) {
         const Element* e = host.ShownScene().Find(c.words[1]);

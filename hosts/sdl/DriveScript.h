@@ -14,6 +14,9 @@
 //   hold-key NAME SECONDS        hold a key down for a while
 //   go-state STATE               enter STATE at once (SetGameState), for pictures of screens that
 //                                playing there would take long to reach
+//   stage N                      show stage N (0 to 4) on the stage select, as its arrows would; a
+//                                tour that taps the arrows ends on a known stage even when a tap
+//                                held through a slow frame repeated
 //   capture FILE                 save the next drawn frame as a PNG
 //   capture-round-end FILE       save, as a PNG, the frame in which the next round ends (the game
 //                                leaves Playing), as drawn in that frame

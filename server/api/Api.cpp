@@ -10,6 +10,7 @@
 #include "server/Limits.h"
 #include "server/api/RequestDecoding.h"
 #include "server/api/Secrets.h"
+#include "server/replays/RoundIdentity.h"
 
 namespace zorblent::server {
 namespace {
@@ -234,7 +235,7 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
     if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
     const auto& body = std::get<ReportBody>(decoded);
     const std::string_view file(reinterpret_cast<const char*>(body.replay.data()), body.replay.size());
-    const ReportedRound round{body.submissionId, body.stage, body.score, Sha256Hex(file), {}};
+    const ReportedRound round{body.submissionId, body.stage, body.score, Sha256Hex(file), {}, {}};
     // A resend is answered from what was stored, without playing its replay again.
     auto outcome = m_store.StoredReport(player, round);
     if (!outcome) {
@@ -252,7 +253,11 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
         if (!verdict->accepted) return ErrorResponse(422, verdict->reason);
         ReportedRound checked = round;
         checked.replayBase64 = EncodeBase64(body.replay);
+        checked.roundIdentity = RoundIdentity(*verdict);
         outcome = m_store.Report(player, checked, m_clock());
+        if (outcome->kind == ReportOutcome::Kind::RoundTaken) {
+            return ErrorResponse(422, "this round was already reported by another player");
+        }
     }
     if (outcome->kind == ReportOutcome::Kind::Conflict) {
         return ErrorResponse(409, "\"submission_id\" was already used for a different report");

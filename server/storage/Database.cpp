@@ -37,7 +37,8 @@ std::string SchemaSql(std::string_view autoIdType) {
     // and the scores of one bucket instead of counting every player above. A submission keeps the
     // SHA-256 of its replay, so that a resend is known for the same report without playing it
     // again; replays keeps the replay of each board entry's best, in base64 as it was reported,
-    // which both databases store as plain text.
+    // which both databases store as plain text. rounds holds the identity of every round a report
+    // was accepted for, ranked or not, with the player who reported it first.
     std::string sql = R"(
 CREATE TABLE IF NOT EXISTS players (
     id AUTO_ID PRIMARY KEY,
@@ -84,6 +85,9 @@ CREATE TABLE IF NOT EXISTS replays (
     player_id BIGINT NOT NULL REFERENCES players(id),
     replay TEXT NOT NULL,
     PRIMARY KEY (stage, player_id));
+CREATE TABLE IF NOT EXISTS rounds (
+    identity TEXT PRIMARY KEY,
+    player_id BIGINT NOT NULL REFERENCES players(id));
 CREATE TABLE IF NOT EXISTS achievements (
     player_id BIGINT NOT NULL REFERENCES players(id),
     stage INTEGER NOT NULL,

@@ -11,7 +11,7 @@ namespace {
 
 using namespace statements;
 
-constexpr std::array<const char*, 8> kDumpQueries = {
+constexpr std::array<const char*, 9> kDumpQueries = {
     "SELECT id, secret_hash, name, created_at FROM players ORDER BY id",
     "SELECT id, player_id, token_hash, expires_at FROM sessions ORDER BY id",
     "SELECT stage, player_id, score, rank_score, achieved_at, reports FROM scores ORDER BY stage, player_id",
@@ -21,8 +21,9 @@ constexpr std::array<const char*, 8> kDumpQueries = {
     "ORDER BY player_id, submission_id",
     "SELECT player_id, stage, unlocked_at FROM achievements ORDER BY player_id, stage",
     "SELECT stage, player_id, replay FROM replays ORDER BY stage, player_id",
+    "SELECT identity, player_id FROM rounds ORDER BY identity",
 };
-constexpr int kFirstDumpStatement = 24;
+constexpr int kFirstDumpStatement = 25;
 
 // Rolls back unless committed, so that a throw inside leaves nothing half written.
 class Transaction {
@@ -137,6 +138,11 @@ ReportOutcome ScoreStore::Report(std::int64_t playerId, const ReportedRound& rou
         const Row stored = Run(*connection, kStoredSubmission, {playerId, round.submissionId}).at(0);
         transaction.Commit();
         return Repeat(stored, round);
+    }
+    // A round is anyone's only once: the first report of it keeps it, for ranked and unranked times
+    // alike (a worse time than the player's best is not kept on the board, but its round is).
+    if (Run(*connection, kClaimRound, {round.roundIdentity, playerId}).at(0).Int(0) != playerId) {
+        return ReportOutcome{ReportOutcome::Kind::RoundTaken, round.stage, score, 0, false};
     }
     const Row board = Run(*connection, kUpsertScore, {stage, playerId, score, nowMs}).at(0);
     const std::int64_t best = board.Int(0);

@@ -33,7 +33,8 @@ struct SessionRecord {
 };
 
 struct ReportOutcome {
-    enum class Kind { Stored, Repeated, Conflict };
+    // RoundTaken: the round is on file for another player; nothing was stored.
+    enum class Kind { Stored, Repeated, Conflict, RoundTaken };
     Kind kind = Kind::Stored;
     int stage = 0;
     std::int64_t score = 0;
@@ -46,8 +47,9 @@ struct ReportedRound {
     std::string submissionId;
     int stage = 0;
     std::int64_t score = 0;
-    std::string replayHash;    // the SHA-256 of the replay file, in hexadecimal
-    std::string replayBase64;  // kept as the board's replay when the score is the player's new best
+    std::string replayHash;     // the SHA-256 of the replay file, in hexadecimal
+    std::string replayBase64;   // kept as the board's replay when the score is the player's new best
+    std::string roundIdentity;  // what tells the played round from every other (RoundIdentity)
 };
 
 struct Unlock {
@@ -81,7 +83,8 @@ public:
     // Records a report once per (player, submission id) and answers a repeat with the first
     // answer; a repeat whose stage, score or replay differs is a conflict and changes nothing. The
     // board keeps the better of the stored and the reported score in one upsert, and the replay of
-    // the best.
+    // the best. A round already on file for another player is refused (RoundTaken) in the same
+    // transaction; the same player may report a round again.
     ReportOutcome Report(std::int64_t playerId, const ReportedRound& round, std::int64_t nowMs);
     // The answer a repeat of `round` gets (Repeated or Conflict); nothing when its submission id is
     // new. Read before a report's replay is checked, so that a resend is not played again.

@@ -92,6 +92,13 @@ inline constexpr Statement kCountBucket{
     "ON CONFLICT (stage, bucket) DO UPDATE SET players = score_buckets.players + 1"};
 inline constexpr Statement kUncountBucket{
     23, "UPDATE score_buckets SET players = players - 1 WHERE stage = $1 AND bucket = $2"};
+// Records who first reported a round (by its identity, see RoundIdentity) and answers that player:
+// a conflict updates nothing but takes the row, so a second report of the round waits for the
+// first one's transaction and then sees its player, never both claiming it.
+inline constexpr Statement kClaimRound{
+    24,
+    "INSERT INTO rounds (identity, player_id) VALUES ($1, $2) "
+    "ON CONFLICT (identity) DO UPDATE SET player_id = rounds.player_id RETURNING player_id"};
 
 // A bucket of score_buckets spans this many tenths: ten seconds of play (kPlayerPlace spells it).
 inline constexpr std::int64_t kBucketTenths = 100;

@@ -133,6 +133,7 @@ std::vector<ReportedReplay> ReadReplays(const std::string& folder) {
 struct Result {
     std::vector<double> latenciesMs;
     long errors = 0;
+    long taken = 0;  // reports refused as a round another player reported first
     std::string firstError;
 };
 
@@ -188,7 +189,11 @@ int Load(const Args& args) {
                 };
                 const httplib::Result reply = send();
                 result.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-                if (!reply || reply->status != 200) {
+                // A few replays shared by many players: the server plays each report through and
+                // takes a round from its first player only, so the others' are refused (and counted).
+                if (reply && reply->status == 422 && reply->body.find("already reported") != std::string::npos) {
+                    ++result.taken;
+                } else if (!reply || reply->status != 200) {
                     if (result.errors++ == 0) {
                         result.firstError = reply ? std::to_string(reply->status) + " " + reply->body
                                                   : httplib::to_string(reply.error());
@@ -200,10 +205,11 @@ int Load(const Args& args) {
     for (auto& thread : threads) thread.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<double> all;
-    long errors = 0;
+    long errors = 0, taken = 0;
     for (const auto& result : results) {
         all.insert(all.end(), result.latenciesMs.begin(), result.latenciesMs.end());
         errors += result.errors;
+        taken += result.taken;
         if (result.errors > 0 && errors == result.errors) std::cerr << "first error: " << result.firstError << "\n";
     }
     std::sort(all.begin(), all.end());
@@ -214,9 +220,9 @@ int Load(const Args& args) {
     };
     std::printf(
         "%s: %zu requests in %.2f s from %ld connections to %zu server(s): %.0f/s, errors %ld, "
-        "p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+        "another player's round %ld, p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms\n",
         kind.c_str(), all.size(), elapsed, connections, urls.size(), static_cast<double>(all.size()) / elapsed, errors,
-        percentile(0.5), percentile(0.9), percentile(0.99), all.empty() ? 0.0 : all.back());
+        taken, percentile(0.5), percentile(0.9), percentile(0.99), all.empty() ? 0.0 : all.back());
     return errors == 0 ? 0 : 1;
 }
 

@@ -86,6 +86,7 @@ TEST_P(ApiTest, TokensAreValidOnlyForTheirPlayerAndUntilTheyExpire) {
 TEST_P(ApiTest, BoardKeepsEachBestAndRanksEqualScoresByWhoReachedThemFirst) {
     const Account a = NewAccount(*m_client), b = NewAccount(*m_client), c = NewAccount(*m_client),
                   d = NewAccount(*m_client);
+    // Players who tie each report a round of their own, of the same tenths.
     const RealReplay &low = MadeReplay(2, 4), &mid = MadeReplay(2, 6), &high = MadeReplay(2, 8);
     ASSERT_LT(low.score, mid.score);
     ASSERT_LT(mid.score, high.score);
@@ -94,17 +95,17 @@ TEST_P(ApiTest, BoardKeepsEachBestAndRanksEqualScoresByWhoReachedThemFirst) {
     step();
     EXPECT_EQ(Report(b, "b1", high).status, 200);
     step();
-    EXPECT_EQ(Report(c, "c1", mid).status, 200);
+    EXPECT_EQ(Report(c, "c1", MadeReplay(2, 6, false, 1)).status, 200);
     step();
     const Reply lower = Report(a, "a2", low);
     EXPECT_EQ(lower.body["best"], mid.score);
     EXPECT_EQ(lower.body["new_best"], false);
     step();
-    EXPECT_EQ(Report(d, "d1", high).status, 200);
+    EXPECT_EQ(Report(d, "d1", MadeReplay(2, 8, false, 1)).status, 200);
     EXPECT_EQ(TopIds(2, 10), (std::vector{b.playerId, d.playerId, a.playerId, c.playerId}));
 
     step();
-    EXPECT_EQ(Report(a, "a3", high).body["new_best"], true);
+    EXPECT_EQ(Report(a, "a3", MadeReplay(2, 8, false, 2)).body["new_best"], true);
     EXPECT_EQ(TopIds(2, 3), (std::vector{b.playerId, d.playerId, a.playerId}));
     EXPECT_TRUE(TopIds(1, 3).empty());
 
@@ -124,11 +125,17 @@ TEST_P(ApiTest, BoardKeepsEachBestAndRanksEqualScoresByWhoReachedThemFirst) {
 
 TEST_P(ApiTest, RanksAroundEveryPlayerAgreeWithTheWholeBoard) {
     std::vector<Account> players;
+    // Few distinct scores, so many players share one and the time decides; each its own round.
+    std::map<int, int> variants;
+    auto round = [&](int missAfter) -> const RealReplay& {
+        return MadeReplay(0, missAfter, false, variants[missAfter]++);
+    };
     for (int i = 0; i < 30; ++i) {
         players.push_back(NewAccount(*m_client));
-        // Few distinct scores, so many players share one and the time decides.
-        Report(players.back(), "s", MadeReplay(0, 3 + (i * 7) % 5));
-        if (i % 3 == 0) Report(players.back(), "better", MadeReplay(0, 3 + (i * 11) % 6));
+        EXPECT_EQ(Report(players.back(), "s", round(5 + (i * 7) % 5)).status, 200);
+        if (i % 3 == 0) {
+            EXPECT_EQ(Report(players.back(), "better", round(5 + (i * 11) % 6)).status, 200);
+        }
         m_server->AdvanceClock(i % 2 == 0 ? 0 : 5);
     }
     const Reply top = m_client->Get("/v1/stages/0/top?count=100");
@@ -360,6 +367,77 @@ TEST_P(ApiTest, OnlyARoundTheServerPlayedToItsTimeIsRankedAndItsReplayServed) {
     EXPECT_EQ(m_client->Get("/v1/stages/0/replays/" + std::to_string(b.playerId)).status, 404);
     EXPECT_EQ(m_client->Get("/v1/stages/1/replays/" + std::to_string(a.playerId)).status, 404);
     EXPECT_EQ(m_client->Get("/v1/stages/7/replays/" + std::to_string(a.playerId)).body["error"], "unknown stage 7");
+}
+
+TEST_P(ApiTest, ARoundIsRankedForThePlayerWhoReportedItFirstOnly) {
+    const Account owner = NewAccount(*m_client), thief = NewAccount(*m_client);
+    const RealReplay &best = MadeReplay(3, 8), &worse = MadeReplay(3, 4);
+    ASSERT_EQ(Report(owner, "best", best).status, 200);
+    // Not ranked, as it is worse than the owner's best, but the round is on file all the same.
+    ASSERT_EQ(Report(owner, "worse", worse).body["new_best"], false);
+    // The owner may report a round again (a re-report at sign-in has a new submission id).
+    EXPECT_EQ(Report(owner, "again", best).status, 200);
+
+    // The ranked replay served for watching, and the unranked one, reported by someone else.
+    const Reply served = m_client->Get("/v1/stages/3/replays/" + std::to_string(owner.playerId));
+    ASSERT_EQ(served.status, 200);
+    const std::string before = m_server->store().Dump();
+    auto edited = [&](const std::function<void(RoundReplay&)>& edit) {
+        RoundReplay copy = Decoded(best.file);
+        edit(copy);
+        return ReportBody("stolen", 3, best.score, EncodeBase64(EncodeRoundReplay(copy)));
+    };
+    // Copies edited where the round does not depend on it: still the same round.
+    const std::vector<std::pair<const char*, std::string>> stolen = {
+        {"the served replay",
+         ReportBody("stolen", 3, best.score,
+                    EncodeBase64(std::vector<std::uint8_t>(served.raw.begin(), served.raw.end())))},
+        {"an unranked round", ReportBody("stolen", worse)},
+        {"its real-time stamps moved", edited([](RoundReplay& rp) {
+             for (ReplayStep& step : rp.steps) step.input.realTimeSinceStartup += 100.0;
+         })},
+        {"its start's frame clock moved", edited([](RoundReplay& rp) { rp.start.frameClock += 7.0; })},
+        {"its music cued elsewhere", edited([](RoundReplay& rp) { rp.start.musicStartSeek += 1.0f; })},
+        {"other coins saved", edited([](RoundReplay& rp) {
+             std::erase_if(rp.prefs, [](const ReplayPref& p) { return p.key == "Coins"; });
+             rp.prefs.push_back({"Coins", false, 12, 0.0f});
+         })},
+    };
+    for (const auto& [what, body] : stolen) {
+        SCOPED_TRACE(what);
+        const Reply refused = m_client->Send("POST", ScoresPath(thief), body, thief.token);
+        EXPECT_EQ(refused.status, 422) << refused.body;
+        EXPECT_EQ(refused.body["error"], "this round was already reported by another player");
+    }
+    EXPECT_EQ(m_server->store().Dump(), before);
+    EXPECT_EQ(TopIds(3, 10), std::vector{owner.playerId});
+
+    // Two players racing with one round that neither has reported: exactly one of them gets it.
+    const RealReplay& raced = MadeReplay(3, 6);
+    constexpr int kRacers = 6;
+    std::vector<Account> racers;
+    for (int r = 0; r < kRacers; ++r) racers.push_back(NewAccount(*m_client));
+    std::vector<Reply> replies(kRacers);
+    std::vector<std::thread> threads;
+    for (int r = 0; r < kRacers; ++r) {
+        threads.emplace_back([&, r] {
+            Client client(m_server->port());
+            const auto at = static_cast<std::size_t>(r);
+            replies[at] = client.Send("POST", ScoresPath(racers[at]), ReportBody("race", raced), racers[at].token);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    int accepted = 0;
+    for (const Reply& reply : replies) {
+        if (reply.status == 200) {
+            ++accepted;
+        } else {
+            EXPECT_EQ(reply.status, 422) << reply.body;
+            EXPECT_EQ(reply.body["error"], "this round was already reported by another player");
+        }
+    }
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(TopIds(3, 10).size(), 2u);
 }
 
 struct BadCase {

@@ -30,10 +30,13 @@ int StageOf(std::size_t player) {
     return static_cast<int>(player % 5);
 }
 
-// Real rounds of every stage, of a spread of times, that the storm reports.
+// Real rounds of every stage, of a spread of times, that the storm reports; players of one stage
+// have rounds of other lengths, as the server takes a round from one player only.
 constexpr int kReplaysPerStage = 6;
 const RealReplay& RoundOf(std::size_t player, unsigned pick) {
-    return MadeReplay(StageOf(player), 3 + static_cast<int>(pick % kReplaysPerStage));
+    const int missAfter =
+        3 + static_cast<int>(pick % kReplaysPerStage) + kReplaysPerStage * static_cast<int>(player / 5);
+    return MadeReplay(StageOf(player), missAfter);
 }
 
 TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -94,19 +95,50 @@ std::string ReportBody(const std::string& submissionId, const RealReplay& replay
     return ReportBody(submissionId, replay.stage, replay.score, replay.base64);
 }
 
-const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion) {
+namespace {
+
+RealReplay Played(int stage, int missAfter, bool slowMotion, float delta) {
+    const Recorded round =
+        RealRound().Play(static_cast<Difficulty>(stage), static_cast<float>(missAfter), slowMotion, delta);
+    EXPECT_FALSE(round.file.empty());
+    return {stage, static_cast<std::int64_t>(round.end.lastTime * Game::m_leaderboardScoreMultiplier), round.file,
+            EncodeBase64(round.file)};
+}
+
+// The variants of one round found so far, and the next frame length to try.
+struct Variants {
+    std::deque<RealReplay> found;  // a deque: what was handed out stays where it is
+    int nextTry = 1;
+};
+
+}  // namespace
+
+const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion, int variant) {
+    // Frames longer or shorter by 0.02 % steps (1 + 0.0002, 1 - 0.0002, 1 + 0.0004, ...) move the
+    // miss by less than a frame: most tries reach the first round's tenths, each a round of its own
+    // (another round clock). A round that misses just by a tenth's edge has few such variants.
+    constexpr int kTries = 200;
     static std::mutex mutex;
-    static std::map<std::tuple<int, int, bool>, RealReplay> made;
+    static std::map<std::tuple<int, int, bool>, Variants> made;
     std::lock_guard lock(mutex);
-    auto [it, added] = made.try_emplace({stage, missAfter, slowMotion});
-    if (added) {
-        const Recorded round =
-            RealRound().Play(static_cast<Difficulty>(stage), static_cast<float>(missAfter), slowMotion);
-        EXPECT_FALSE(round.file.empty());
-        it->second = {stage, static_cast<std::int64_t>(round.end.lastTime * Game::m_leaderboardScoreMultiplier),
-                      round.file, EncodeBase64(round.file)};
+    Variants& variants = made[{stage, missAfter, slowMotion}];
+    if (variants.found.empty()) {
+        variants.found.push_back(Played(stage, missAfter, slowMotion, HeadlessHost::kDefaultDelta));
     }
-    return it->second;
+    const auto wanted = static_cast<std::size_t>(variant);
+    while (variants.found.size() <= wanted && variants.nextTry <= kTries) {
+        const int n = variants.nextTry++;
+        const float change = 0.0002f * static_cast<float>((n + 1) / 2) * (n % 2 == 1 ? 1.0f : -1.0f);
+        const float delta = HeadlessHost::kDefaultDelta * (1.0f + change);
+        RealReplay other = Played(stage, missAfter, slowMotion, delta);
+        if (other.score == variants.found[0].score) variants.found.push_back(std::move(other));
+    }
+    if (variants.found.size() <= wanted) {
+        ADD_FAILURE() << "no variant " << variant << " of the round of stage " << stage << " missed after " << missAfter
+                      << " s reaches its tenths";
+        return variants.found[0];
+    }
+    return variants.found[wanted];
 }
 
 ApiSettings ServerUnderTest::Generous() {

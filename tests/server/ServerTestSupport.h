@@ -60,13 +60,15 @@ std::string ReportBody(const std::string& submissionId, int stage, std::int64_t 
 
 // A real round's replay: autoplayed on `stage` until the bot misses on purpose after `missAfter`
 // seconds, optionally with slow motion from 2 to 4 s. Each is made once per test process and kept.
+// Variant 0 is the round itself; every other variant is another real round (its frames a little
+// longer) of the same score, for players who tie: the server takes a round from one player only.
 struct RealReplay {
     int stage = 0;
     std::int64_t score = 0;  // the round's time in tenths, as the game reports it
     std::vector<std::uint8_t> file;
     std::string base64;
 };
-const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion = false);
+const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion = false, int variant = 0);
 // A report of the replay's own stage and score.
 std::string ReportBody(const std::string& submissionId, const RealReplay& replay);
 

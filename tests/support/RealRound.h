@@ -21,10 +21,12 @@ struct Recorded {
 };
 
 // A round of `stage`, with every stage open, that the bot misses on purpose after `missAfter`
-// seconds; optionally with slow motion bought for a few beats (50 coins held).
+// seconds; optionally with slow motion bought for a few beats (50 coins held). The round's frames
+// last `delta` each: rounds of slightly different frame lengths are distinct real rounds that
+// mostly reach the same tenths.
 class RealRound : public RoundScenario {
 public:
-    Recorded Play(Difficulty stage, float missAfter, bool slowMotion = false) {
+    Recorded Play(Difficulty stage, float missAfter, bool slowMotion = false, float delta = kDelta) {
         Boot(3);
         SetProgress(100.0f);
         if (slowMotion) {
@@ -36,12 +38,15 @@ public:
         settings.missAfterSeconds = missAfter;
         Autoplay bot(settings);
         if (slowMotion) {
-            Autoplayed(bot, [&] { return game().m_timer > 2.0f; });
+            Autoplayed(
+                bot, [&] { return game().m_timer > 2.0f; }, delta);
             host->Press("OnPlayingSlowMotionPressed");
-            Autoplayed(bot, [&] { return game().m_timer > 4.0f; });
+            Autoplayed(
+                bot, [&] { return game().m_timer > 4.0f; }, delta);
             host->Press("OnPlayingSlowMotionPressed");
         }
-        Autoplayed(bot, [] { return false; });
+        Autoplayed(
+            bot, [] { return false; }, delta);
         return {host->rounds().LastReplay(), EndStateOf(game())};
     }
     void TestBody() override {}
