@@ -1,5 +1,6 @@
 #include "engine/services/LocalServicesScreen.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zorblent {
@@ -71,6 +72,27 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     m_rows->text = Text("body", 60, TextAnchor::UpperCenter);
     m_rows->text->lineSpacing = 1.3f;
 
+    // The board's lines, laid out from the top of the rows' box when a board with runs to watch fills them.
+    for (int i = 0; i < kBoardLines; ++i) {
+        Line& line = m_lines[static_cast<std::size_t>(i)];
+        const std::string n = std::to_string(i);
+        line.line = &scene.Add("servicesScreenLine" + n, m_root);
+        line.text = &scene.Add("servicesScreenLine" + n + "Text", line.line);
+        line.text->text = Text("body", 60, TextAnchor::MiddleLeft);
+        line.watch = &scene.Add("servicesScreenWatch" + n, line.line);
+        line.watch->image = ImagePart{"circle", Color::White(), false};
+        line.watch->button = ButtonPart{};
+        Element& icon = scene.Add("servicesScreenWatch" + n + "Icon", line.watch);
+        icon.rect = Stretch();
+        icon.rect.sizeDelta = {-24.0f, -24.0f};
+        icon.image = ImagePart{"icon:play", {0.07f, 0.07f, 0.09f, 1.0f}, false};
+        line.line->SetActive(false);
+    }
+
+    m_notice = &scene.Add("servicesScreenNotice", m_root);
+    m_notice->rect = At(0.19f, 900.0f, 110.0f);
+    m_notice->text = Text("body", 54, TextAnchor::MiddleCenter);
+
     m_back = &scene.Add("servicesScreenBack", m_root);
     m_back->rect = At(0.1f, 520.0f, 160.0f);
     m_back->image = ImagePart{"pill", Color::White(), false};
@@ -83,6 +105,57 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     m_root->SetActive(false);
 }
 
+int LocalServicesScreen::WatchedRow(const Element* clicked) const {
+    for (const Line& line : m_lines)
+        if (clicked != nullptr && clicked == line.watch && line.line->ActiveSelf() && line.watch->ActiveSelf())
+            return line.row;
+    return -1;
+}
+
+bool LocalServicesScreen::FillLines(const ServicesScreenModel& client) {
+    const std::span<const ServicesBoardRow> rows = client.BoardRows();
+    const bool lines = client.OpenScreen() == ServicesScreen::Leaderboard &&
+                       client.Contents() == ServicesContents::Ready &&
+                       std::any_of(rows.begin(), rows.end(), [](const ServicesBoardRow& r) { return r.watchable; });
+    std::size_t used = 0;
+    if (lines) {
+        std::int64_t previous = 0;
+        for (std::size_t i = 0; i < rows.size() && used < m_lines.size(); ++i) {
+            if (previous != 0 && rows[i].rank > previous + 1 && used + 1 < m_lines.size()) {
+                m_lines[used].row = -1;
+                m_lines[used++].text->text->Set("...");
+            }
+            const ServicesBoardRow& row = rows[i];
+            m_lines[used].row = static_cast<int>(i);
+            m_lines[used].watch->SetActive(row.watchable);
+            m_lines[used++].text->text->Set(std::to_string(row.rank) + ".  " + row.name + "   " + Tenths(row.score));
+            previous = row.rank;
+        }
+    }
+    // The rows' box, a line each, no taller than the single text's lines would be.
+    constexpr float kBoxWidth = 900.0f, kBoxHeight = 820.0f, kBoxY = 0.46f;
+    const float height = used == 0 ? 0.0f : std::min(78.0f, kBoxHeight / static_cast<float>(used));
+    const std::string body(m_fontFor ? m_fontFor("body") : "body");
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        Line& line = m_lines[i];
+        line.line->SetActive(i < used);
+        if (i >= used) continue;
+        line.line->rect = At(kBoxY, kBoxWidth, height);
+        line.line->rect.anchoredPosition.y = kBoxHeight / 2.0f - height * (static_cast<float>(i) + 0.5f);
+        if (line.row < 0) line.watch->SetActive(false);
+        // The play button on the left, the row's text beside it.
+        const float button = height * 0.9f;
+        line.watch->rect = At(0.5f, button, button);
+        line.watch->rect.anchorMin = line.watch->rect.anchorMax = {0.0f, 0.5f};
+        line.watch->rect.anchoredPosition.x = height / 2.0f;
+        line.text->rect = Stretch();
+        line.text->rect.anchoredPosition.x = (height + 24.0f) / 2.0f;
+        line.text->rect.sizeDelta.x = -(height + 24.0f);
+        line.text->text->font = body;
+    }
+    return lines;
+}
+
 void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     const BuildSettings& settings = client.Settings();
     // The language may have changed since the screen was last open.
@@ -90,11 +163,14 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     m_title->text->font = font("heading");
     m_rows->text->font = font("body");
     m_back->children.front()->text->font = font("heading");
+    const bool lines = FillLines(client);
     std::string rows;
     if (client.Contents() == ServicesContents::Loading) {
         rows = T("LOADING...");
     } else if (client.Contents() == ServicesContents::Unreachable) {
         rows = T("THE SCORE SERVER CANNOT BE REACHED");
+    } else if (lines) {
+        rows.clear();  // the lines show the board
     } else if (client.OpenScreen() == ServicesScreen::Leaderboard) {
         rows = client.BoardRows().empty() ? std::string(T("NO SCORES YET")) : BoardText(client.BoardRows());
     } else {
@@ -112,6 +188,8 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
         m_title->text->Set(T("ACHIEVEMENTS"));
     }
     m_rows->text->Set(rows);
+    m_notice->text->font = font("body");
+    m_notice->text->Set(client.Notice().empty() ? std::string_view() : T(client.Notice()));
     m_back->children.front()->text->Set(T("BACK"));
 }
 

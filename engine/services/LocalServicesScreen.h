@@ -1,10 +1,12 @@
 // The game-services clients' own screens (the local client's and the online one's), the
 // leaderboard of a stage and the achievements, drawn by the game's renderer over the game: a dimmed cover that catches
-// every press, a title, the rows, and a back button. The elements are added to the end of the scene (so they are drawn
-// last, on top) and hidden until the client opens a screen; the host then keeps the game's input
-// away and closes the screen on the back button or Escape.
+// every press, a title, the rows, and a back button. A board whose client offers runs to watch
+// draws a row to a line, with a play button beside each run, and a notice line below. The elements are added to the end
+// of the scene (so they are drawn last, on top) and hidden until the client opens a screen; the host then keeps the
+// game's input away and closes the screen on the back button or Escape.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string_view>
 
@@ -33,15 +35,31 @@ public:
     // The element whose press closes the screen.
     const Element* BackButton() const { return m_back; }
     const Element* Root() const { return m_root; }
+    // The board row whose watch button `clicked` is, or -1.
+    int WatchedRow(const Element* clicked) const;
+    // Lines a board of watchable runs shows, each with its own watch button: the top, a gap and the
+    // player's place with its neighbours.
+    static constexpr int kBoardLines = 16;
 
 private:
     std::string_view T(std::string_view text) const { return m_translate ? m_translate(text) : text; }
     void Fill(const ServicesScreenModel& client);
+    // A board with runs to watch, a row to a line; false (and the lines hidden) for any other.
+    bool FillLines(const ServicesScreenModel& client);
+
+    struct Line {
+        Element* line = nullptr;
+        Element* text = nullptr;
+        Element* watch = nullptr;
+        int row = -1;  // the board row it shows; -1 for the gap
+    };
 
     Element* m_root = nullptr;
     Element* m_title = nullptr;
     Element* m_rows = nullptr;
     Element* m_back = nullptr;
+    Element* m_notice = nullptr;
+    std::array<Line, kBoardLines> m_lines;
     Translate m_translate;
     FontFor m_fontFor;
     unsigned m_generation = ~0u;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/BuildSettings.h"
 
@@ -22,6 +23,7 @@ struct ServicesBoardRow {
     std::int64_t score = 0;  // tenths of a second
     bool isPlayer = false;   // the local player's own row
     std::string playerId;    // the client's id of the row's player
+    bool watchable = false;  // the run can be watched (the server keeps the replay of the top's bests)
 };
 
 class ServicesScreenModel {
@@ -37,6 +39,12 @@ public:
     // The open leaderboard's rows in rank order (ranks may jump: the top, then the player's place).
     virtual std::span<const ServicesBoardRow> BoardRows() const = 0;
     virtual bool Unlocked(int stage) const = 0;
+    // The player pressed a watchable row's watch button: the client fetches its run and hands it to
+    // the host to watch, and the screen is there again when the player leaves it.
+    virtual void WatchRow(std::size_t /*row*/) {}
+    // A short line under the board (a text key of the game's table): a run being fetched, or one
+    // that cannot be watched; empty for none.
+    virtual std::string_view Notice() const { return {}; }
     virtual const BuildSettings& Settings() const = 0;
 };
 

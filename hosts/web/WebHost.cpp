@@ -80,6 +80,9 @@ GameServices& WebHost::ChooseGameServices() {
     m_transport = std::make_unique<WebHttpTransport>(m_settings.scoreServer);
     OnlineOptions online;
     online.replays = [this](int stage, std::int64_t score) { return KeptReplay(stage, score); };
+    online.watch = [this](std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* why) {
+        return WatchReplay(replay, std::move(onLeft), why);
+    };
     online.log = [](std::string_view line) {
         std::fprintf(stderr, "zorblent: score server: %.*s\n", static_cast<int>(line.size()), line.data());
     };
@@ -377,6 +380,8 @@ void WebHost::CallClickedHandlers() {
         // The services' own screen takes every press while it is open; its back button closes it.
         if (m_servicesScreen.IsOpen()) {
             if (clicked == m_servicesScreen.BackButton()) ScreenModel().CloseScreen();
+            if (const int row = m_servicesScreen.WatchedRow(clicked); row >= 0)
+                ScreenModel().WatchRow(static_cast<std::size_t>(row));
             continue;
         }
         const std::string& handler = clicked->button->onClick;

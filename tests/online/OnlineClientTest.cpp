@@ -1,12 +1,14 @@
 // The online client's logic against a scripted transport: the device's account, sign-in and its
 // renewal, the queue of score reports through faults, refusals and restarts, the boards and names,
-// the client's own leaderboard screen, and a Pump that allocates nothing when nothing arrived.
+// the client's own leaderboard screen and the top runs watched from it, and a Pump that allocates
+// nothing when nothing arrived.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/services/LocalServicesScreen.h"
 #include "engine/services/online/OnlineGameServices.h"
 #include "engine/services/online/ReportQueue.h"
 #include "tests/online/ScriptedTransport.h"
@@ -40,6 +42,13 @@ protected:
             return "replay of " + std::to_string(stage) + "/" + std::to_string(score);
         };
         options.log = [this](std::string_view line) { logged += std::string(line) + "\n"; };
+        // The host's watching: takes the run, or refuses it as a replay that cannot be played.
+        options.watch = [this](std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
+            watched.emplace_back(replay.begin(), replay.end());
+            if (!watchPlays) *error = "not a round replay";
+            if (watchPlays) leave = std::move(onLeft);
+            return watchPlays;
+        };
         client = std::make_unique<OnlineGameServices>(net, store, answers, settings, std::move(options));
         problems = client->Load();
     }
@@ -77,6 +86,9 @@ protected:
                             [this](bool ok) { reportAnswers.push_back(ok); });
         Pump();
     }
+    std::vector<std::vector<std::uint8_t>> watched;
+    bool watchPlays = true;
+    std::function<void()> leave;
     std::vector<QueuedReport> StoredQueue() {
         std::vector<QueuedReport> reports;
         ParseReports(store.entries[std::string(ReportQueue::kName)], "queue", &reports);
@@ -350,12 +362,104 @@ TEST_F(OnlineClientTest, TheLeaderboardScreenShowsTheTopAndThePlayersPlace) {
     EXPECT_EQ(client->Contents(), ServicesContents::Unreachable);
 }
 
+// The board's top runs: a press on a row's watch button downloads that run and hands it to the
+// host's watching; a run the server lacks or the host cannot play leaves a notice and the board.
+TEST_F(OnlineClientTest, TheBoardsTopRunsAreDownloadedAndWatched) {
+    SignIn();
+    Scene scene;
+    LocalServicesScreen screen;
+    screen.AddTo(scene);
+    client->ShowLeaderboard("board1");
+    Pump();
+    Reply(200, {{"entries",
+                 {{{"rank", 1}, {"player_id", 9}, {"name", "Ann"}, {"score", 4210}},
+                  {{"rank", 2}, {"player_id", 4}, {"name", "Cy"}, {"score", 4000}}}}});
+    Reply(200, {{"entries", {{{"rank", 40}, {"player_id", 17}, {"name", "Ada"}, {"score", 800}}}}});
+    screen.Update(*client);
+    const Element* const watch0 = scene.Find("servicesScreenWatch0");
+    const Element* const watch1 = scene.Find("servicesScreenWatch1");
+    ASSERT_TRUE(watch0 && watch1);
+    // A line a row, the gap before the player's place, and a play button on the top's rows alone.
+    const std::vector<std::pair<std::string, bool>> lines = {
+        {"1.  Ann   421.0", true}, {"2.  Cy   400.0", true}, {"...", false}, {"40.  Ada   80.0", false}};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(scene.Find("servicesScreenLine" + n + "Text")->text->text, lines[i].first);
+        EXPECT_EQ(scene.Find("servicesScreenWatch" + n)->IsShown(), lines[i].second) << lines[i].first;
+    }
+    EXPECT_FALSE(scene.Find("servicesScreenLine4")->IsShown());
+    EXPECT_EQ(scene.Find("servicesScreenRows")->text->text, "");
+    EXPECT_EQ(screen.WatchedRow(watch1), 1);
+    EXPECT_EQ(screen.WatchedRow(screen.BackButton()), -1);
+
+    const std::string replay("ZRPL\0\x01run", 9);
+    struct Case {
+        const char* what;
+        int status;
+        bool plays;
+        std::string_view notice;  // while it is on the screen after the answer
+    };
+    for (const Case& c :
+         {Case{"played", 200, true, ""}, Case{"the server has none", 404, true, "THIS RUN CANNOT BE WATCHED"},
+          Case{"unreachable", 0, true, "THIS RUN CANNOT BE WATCHED"},
+          Case{"cannot be played", 200, false, "THIS RUN CANNOT BE WATCHED"}}) {
+        SCOPED_TRACE(c.what);
+        watched.clear();
+        watchPlays = c.plays;
+        client->WatchRow(static_cast<std::size_t>(screen.WatchedRow(watch1)));
+        client->WatchRow(0);  // one download at a time
+        EXPECT_EQ(client->Notice(), "LOADING...");
+        screen.Update(*client);
+        EXPECT_EQ(scene.Find("servicesScreenNotice")->text->text, "LOADING...");
+        Pump();
+        ASSERT_EQ(net.NextPath(), "GET /v1/stages/1/replays/4");
+        net.Answer(c.status, c.status == 200 ? replay : R"({"error": "no"})");
+        Pump();
+        EXPECT_TRUE(net.sent.empty());
+        ASSERT_EQ(watched.size(), c.status == 200 ? 1u : 0u);
+        if (!watched.empty()) {
+            EXPECT_EQ(std::string(watched[0].begin(), watched[0].end()), replay);
+        }
+        EXPECT_EQ(client->Notice(), c.notice);
+        EXPECT_EQ(client->OpenScreen(), ServicesScreen::Leaderboard) << "the board stays, to come back to";
+        EXPECT_EQ(client->BoardRows().size(), 3u);
+        if (c.status == 200 && c.plays) {
+            ASSERT_TRUE(leave);
+            std::exchange(leave, nullptr)();
+            EXPECT_EQ(client->Notice(), "");
+        }
+    }
+    // The answer for a board closed meanwhile is dropped.
+    watched.clear();
+    client->WatchRow(0);
+    client->CloseScreen();
+    Pump();
+    net.Answer(200, replay);
+    Pump();
+    EXPECT_TRUE(watched.empty());
+    EXPECT_EQ(client->Notice(), "");
+}
+
 TEST_F(OnlineClientTest, APumpWithNothingArrivedAllocatesNothing) {
     SignIn();
     Report(1500);
     Reply(0);  // the report now waits for its next try
+    // A board open with its screen drawn, and a run on its way.
+    Scene scene;
+    LocalServicesScreen screen;
+    screen.AddTo(scene);
+    client->ShowLeaderboard("board1");
+    Pump();
+    Reply(200, {{"entries", {{{"rank", 1}, {"player_id", 9}, {"name", "Ann"}, {"score", 4210}}}}});
+    Reply(200, {{"entries", Json::array()}});
+    client->WatchRow(0);
+    Pump();
+    screen.Update(*client);
     const std::int64_t before = alloc::Allocations();
-    for (int frame = 0; frame < 120; ++frame) client->Pump(now + frame * 0.004);
+    for (int frame = 0; frame < 120; ++frame) {
+        client->Pump(now + frame * 0.004);
+        screen.Update(*client);
+    }
     EXPECT_EQ(alloc::Allocations() - before, 0);
 }
 

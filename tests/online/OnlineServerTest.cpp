@@ -1,7 +1,7 @@
 // The online client end to end, with the desktop's transport, against the built zorblent-server
 // on 127.0.0.1: sign-in, a report with its replay, the board, names and achievements; and the
 // queue: reports made with the server down are all on the board, once each, after it comes back,
-// across a restart of the game.
+// across a restart of the game; and a run one game reported, watched from another's board.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -13,9 +13,14 @@
 #include "engine/http/HttplibTransport.h"
 #include "engine/services/online/OnlineGameServices.h"
 #include "engine/storage/FolderByteStore.h"
+#include "replay/EndState.h"
+#include "replay/ReplayCheck.h"
+#include "replay/ReplayViewer.h"
 #include "server/storage/ScoreStore.h"
+#include "tests/round/ScriptedAudio.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/ShippedReplayAssets.h"
 
 namespace zorblent {
 namespace {
@@ -46,11 +51,13 @@ double Seconds() {
 
 // One game's client: its own data folder, a transport to the server's port.
 struct Game {
-    Game(const fs::path& data, int port, const BuildSettings& settings, const std::string& name)
+    Game(const fs::path& data, int port, const BuildSettings& settings, const std::string& name,
+         decltype(OnlineOptions::watch) watch = nullptr)
         : store(data.string()), transport("http://127.0.0.1:" + std::to_string(port)) {
         OnlineOptions options;
         options.playerName = name;
         options.replays = ReplayOf;
+        options.watch = std::move(watch);
         client = std::make_unique<OnlineGameServices>(transport, store, answers, settings, std::move(options));
         EXPECT_TRUE(client->Load().empty());
     }
@@ -200,6 +207,57 @@ TEST_F(OnlineServerTest, ReportsMadeWithTheServerDownAreOnTheBoardOnceEachAfterI
     EXPECT_EQ(store.ReportCount(0, std::stoll(ada)), 1);
     EXPECT_EQ(store.ReportCount(1, std::stoll(ada)), 1);
     EXPECT_EQ(store.ReportCount(0, std::stoll(bo)), 1);
+}
+
+class NoFonts final : public Fonts {
+public:
+    const Font* Find(std::string_view) const override { return nullptr; }
+};
+
+// A top run on one game's board, reported by another, is downloaded and watched to its end: the
+// round the viewer plays is the reported one, to the reported time.
+TEST_F(OnlineServerTest, AGameWatchesTheRunAnotherReportedFromTheBoard) {
+    const RealReplay& round = Round(1, 5);
+    {
+        Game ada(folder / "a", serverProcess->port(), settings, "Ada");
+        ASSERT_TRUE(ada.Authenticate());
+        ASSERT_EQ(ada.Report(round, settings), 1);
+    }
+    NoFonts fonts;
+    ScriptedAudio audio;
+    ReplayViewer viewer(ShippedReplayAssets(), fonts, audio);
+    std::vector<std::uint8_t> watched;
+    std::function<void()> leave;
+    Game bo(folder / "b", serverProcess->port(), settings, "Bo",
+            [&](std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
+                watched.assign(replay.begin(), replay.end());
+                leave = std::move(onLeft);
+                return viewer.Start(replay, error);
+            });
+    ASSERT_TRUE(bo.Authenticate());
+    bo.client->ShowLeaderboard("board1");
+    ASSERT_TRUE(bo.PumpUntil([&] { return bo.client->Contents() == ServicesContents::Ready; }));
+    ASSERT_EQ(bo.client->BoardRows().size(), 1u);
+    ASSERT_TRUE(bo.client->BoardRows()[0].watchable);
+    bo.client->WatchRow(0);
+    ASSERT_TRUE(bo.PumpUntil([&] { return !watched.empty(); }));
+    EXPECT_EQ(watched, round.file);
+    EXPECT_EQ(bo.client->Notice(), "");
+
+    for (int frame = 0; frame < 60 * 60 && !viewer.Ended(); ++frame) {
+        FrameInput input;
+        input.unscaledDeltaTime = 1.0f / 60.0f;
+        viewer.Advance(input);
+        audio.Advance(input.unscaledDeltaTime);
+    }
+    ASSERT_TRUE(viewer.Ended());
+    EXPECT_EQ(viewer.Problem(), "");
+    const ReplayVerdict played = PlayReplay(watched, ShippedReplayAssets());
+    EXPECT_EQ(Digest(EndStateOf(viewer.game())), played.digest);
+    EXPECT_EQ(static_cast<std::int64_t>(played.timeReached * 10.0f), round.score) << played.timeReached;
+    ASSERT_TRUE(leave);
+    leave();
+    EXPECT_EQ(bo.client->OpenScreen(), ServicesScreen::Leaderboard) << "the board is there again";
 }
 
 // The web page may be served from another origin than the server: the browser's preflight and

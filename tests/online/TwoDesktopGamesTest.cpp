@@ -1,7 +1,8 @@
 // Two desktop games, each with its own data folder and its own virtual display, play a round each
 // against one score server the test starts on 127.0.0.1; each then sees the other on the stage's
 // board (the client's own leaderboard screen) and in the stage select's top three. The second
-// game sees the first right after its round; the first sees the second when it starts again.
+// game sees the first right after its round; the first sees the second when it starts again. Each
+// watches the other's run from the board.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,17 +47,33 @@ std::string Round(int missAfterSeconds) {
            "tap gameOverStageSelect\nwait-state StageSelect 5\n";
 }
 
-// The stage select's panel and the stage's board.
-constexpr const char* kLookAtTheBoards =
-    "frames 60\n"
-    "print stageSelectTopLeaderboard\n"
-    "print stageSelectTopLeaderboardSecondTime\n"
-    "tap stageSelectLeaderboardAndroid\n"
-    "frames 90\n"
-    "print servicesScreenRows\n"
-    "key escape\n"
-    "frames 5\n"
-    "quit\n";
+// The stage select's panel and the stage's board, a line a row; then the run on the board's line
+// `watch` is watched to its end and left, and the board is there again.
+std::string LookAtTheBoards(int watch) {
+    const std::string line = std::to_string(watch);
+    return "frames 60\n"
+           "print stageSelectTopLeaderboard\n"
+           "print stageSelectTopLeaderboardSecondTime\n"
+           "tap stageSelectLeaderboardAndroid\n"
+           "frames 90\n"
+           "print servicesScreenLine0Text\n"
+           "print servicesScreenLine1Text\n"
+           "print servicesScreenLine2\n"
+           "tap servicesScreenWatch" +
+           line +
+           "\n"
+           "frames 90\n"
+           "watch-ended 30\n"
+           "key escape\n"
+           "frames 10\n"
+           "print servicesScreenLine" +
+           line +
+           "Text\n"
+           "print servicesScreenNotice\n"
+           "key escape\n"
+           "frames 5\n"
+           "quit\n";
+}
 
 class TwoDesktopGamesTest : public ::testing::Test {
 protected:
@@ -122,8 +139,9 @@ protected:
 TEST_F(TwoDesktopGamesTest, EachGameSeesTheOtherOnTheBoardAndInTheTopThree) {
     const fs::path a = Data("a"), b = Data("b");
     ASSERT_TRUE(Play(a, "a-round", Round(2) + "quit\n")) << FileText(folder / "a-round.log");
-    ASSERT_TRUE(Play(b, "b-round", Round(3) + kLookAtTheBoards)) << FileText(folder / "b-round.log");
-    ASSERT_TRUE(Play(a, "a-again", std::string(kToStageSelect) + kLookAtTheBoards)) << FileText(folder / "a-again.log");
+    ASSERT_TRUE(Play(b, "b-round", Round(3) + LookAtTheBoards(1))) << FileText(folder / "b-round.log");
+    ASSERT_TRUE(Play(a, "a-again", std::string(kToStageSelect) + LookAtTheBoards(0)))
+        << FileText(folder / "a-again.log");
 
     const std::string ada = PlayerId(a), bo = PlayerId(b);
     ASSERT_FALSE(ada.empty());
@@ -139,11 +157,14 @@ TEST_F(TwoDesktopGamesTest, EachGameSeesTheOtherOnTheBoardAndInTheTopThree) {
         EXPECT_NE(log.find("print stageSelectTopLeaderboard shown=1"), std::string::npos) << log;
         EXPECT_EQ(log.find("print stageSelectTopLeaderboardSecondTime shown=1 text=0.0"), std::string::npos)
             << "the second place is filled: " << log;
-        const std::size_t rows = log.find("print servicesScreenRows shown=1 text=1.  ");
-        ASSERT_NE(rows, std::string::npos) << log;
-        const std::string line = log.substr(rows, log.find('\n', rows) - rows);
-        EXPECT_EQ(Count(line, "\\n"), 1u) << "two rows, one for each game: " << line;
-        EXPECT_NE(line.find("2.  "), std::string::npos) << line;
+        // Two rows, one for each game, each with its run to watch, which was watched to its end.
+        EXPECT_NE(log.find("print servicesScreenLine0Text shown=1 text=1.  "), std::string::npos) << log;
+        EXPECT_NE(log.find("print servicesScreenLine1Text shown=1 text=2.  "), std::string::npos) << log;
+        EXPECT_NE(log.find("print servicesScreenLine2 shown=0"), std::string::npos) << log;
+        EXPECT_EQ(Count(log, "print servicesScreenLine" + std::string(run == "b-round" ? "1" : "0") + "Text shown=1"),
+                  2u)
+            << "the board is there again after watching: " << log;
+        EXPECT_NE(log.find("print servicesScreenNotice shown=1 text=\n"), std::string::npos) << log;
     }
 }
 

@@ -207,6 +207,8 @@ def drawn_texts(key, lookup):
                 for state in ("UNLOCKED", "LOCKED")]
     element = {
         "ACHIEVEMENTS": "servicesScreenTitle", "NO SCORES YET": "servicesScreenRows", "BACK": "servicesScreenBackText",
+        "LOADING...": "servicesScreenRows", "THE SCORE SERVER CANNOT BE REACHED": "servicesScreenRows",
+        "THIS RUN CANNOT BE WATCHED": "servicesScreenNotice",
         "A GAME BY": "creditsGameByLabel", "THE ZORBLENT TEAM": "creditsGameByText",
         "MUSIC AND SOUND": "creditsMusicLabel", "SYNTHESISED IN CODE": "creditsMusic", "WEBSITE": "creditsWebsiteText",
         "RESET PROGRESS": "creditsResetText", "RESET ALL PROGRESS?": "resetPromptText",
@@ -229,6 +231,7 @@ def drawn_texts(key, lookup):
 SERVICES_BOXES = {
     "servicesScreenTitle": (960, 260, {"font": "heading", "size": 96, "bestFit": True, "minSize": 32, "maxSize": 96}),
     "servicesScreenRows": (900, 820, {"font": "body", "size": 60, "bestFit": True, "minSize": 20, "maxSize": 60}),
+    "servicesScreenNotice": (900, 110, {"font": "body", "size": 54, "bestFit": True, "minSize": 18, "maxSize": 54}),
     "servicesScreenBackText": (520, 160, {"font": "heading", "size": 72, "bestFit": True, "minSize": 24,
                                           "maxSize": 72}),
 }

@@ -497,6 +497,7 @@ void OnlineGameServices::LoadUsers(std::span<const std::string> userIds, Profile
 
 void OnlineGameServices::CloseScreen() {
     m_screen = ServicesScreen::None;
+    m_notice = {};
     ++m_screenRequest;
 }
 
@@ -507,6 +508,7 @@ void OnlineGameServices::ShowLeaderboard(std::string_view leaderboardId) {
     m_screenStage = stage;
     m_contents = ServicesContents::Loading;
     m_boardRows.clear();
+    m_notice = {};
     ++m_screenGeneration;
     const unsigned request = ++m_screenRequest;
     Send("GET", "/v1/stages/" + std::to_string(stage) + "/top?count=" + std::to_string(kScreenTopRows), "",
@@ -522,16 +524,19 @@ void OnlineGameServices::FillLeaderboardScreen(unsigned request, const HttpReply
         ++m_screenGeneration;
         return;
     }
-    const auto addRows = [this](const Json& entries) {
+    // Every ranked score was ranked from its replay, which the server keeps: the top's runs can be
+    // watched (the player's own place below the top is theirs to watch from the stage select).
+    const auto addRows = [this](const Json& entries, bool ofTheTop) {
         for (const Json& entry : entries) {
             const std::int64_t rank = IntegerOf(entry, "rank");
             if (!m_boardRows.empty() && rank <= m_boardRows.back().rank) continue;
             const std::int64_t player = IntegerOf(entry, "player_id");
             m_boardRows.push_back({rank, TextOf(entry, "name"), IntegerOf(entry, "score"),
-                                   m_account && player == m_account->playerId, std::to_string(player)});
+                                   m_account && player == m_account->playerId, std::to_string(player),
+                                   ofTheTop && m_options.watch != nullptr && player > 0});
         }
     };
-    addRows(body["entries"]);
+    addRows(body["entries"], true);
     m_contents = ServicesContents::Ready;
     ++m_screenGeneration;
     const bool playerShown =
@@ -545,7 +550,7 @@ void OnlineGameServices::FillLeaderboardScreen(unsigned request, const HttpReply
                        if (request != m_screenRequest || !Succeeded(reply) || !around.is_object() ||
                            !around.contains("entries") || !around["entries"].is_array())
                            return;
-                       addRows(around["entries"]);
+                       addRows(around["entries"], false);
                        ++m_screenGeneration;
                    });
 }
@@ -564,6 +569,36 @@ void OnlineGameServices::LoadReplay(int stage, std::string_view playerId,
              if (reply.status == 200) bytes = reply.body;
              m_answers.Post([done, bytes = std::move(bytes)] { done(bytes); });
          });
+}
+
+void OnlineGameServices::WatchRow(std::size_t row) {
+    if (m_screen != ServicesScreen::Leaderboard || m_fetchingRun || row >= m_boardRows.size() ||
+        !m_boardRows[row].watchable)
+        return;
+    m_fetchingRun = true;
+    m_notice = kFetchingRun;
+    ++m_screenGeneration;
+    const unsigned request = m_screenRequest;
+    const std::string player = m_boardRows[row].playerId;
+    LoadReplay(m_screenStage, player, [this, request, player](std::optional<std::string> bytes) {
+        m_fetchingRun = false;
+        if (request != m_screenRequest) return;  // the screen was closed meanwhile
+        std::string error = bytes ? "" : "it could not be downloaded";
+        if (bytes) {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+            const auto left = [this] {
+                m_notice = {};
+                ++m_screenGeneration;
+            };
+            if (m_options.watch(std::span(data, bytes->size()), left, &error))
+                error.clear();
+            else if (error.empty())
+                error = "it cannot be played";
+        }
+        if (!error.empty()) Log("the run of player " + player + " cannot be watched: " + error);
+        m_notice = error.empty() ? std::string_view() : kRunNotWatchable;
+        ++m_screenGeneration;
+    });
 }
 
 void OnlineGameServices::ShowAchievements() {

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,10 @@ struct OnlineOptions {
     // The replay of the round whose score this is, as kept in the data folder; empty for none.
     // Asked between frames once the round has ended.
     std::function<std::string(int stage, std::int64_t score)> replays;
+    // How the host watches a run downloaded from the board (its WatchReplay): false with the reason
+    // for one that cannot be played; `onLeft` runs once the player has left it. Unset: the board
+    // offers no runs to watch.
+    std::function<bool(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error)> watch;
     // Lines for the player's log: problems and refusals, never a secret or a token.
     std::function<void(std::string_view)> log;
 };
@@ -85,6 +90,12 @@ public:
     std::span<const ServicesBoardRow> BoardRows() const override { return m_boardRows; }
     bool Unlocked(int stage) const override;
     const BuildSettings& Settings() const override { return m_settings; }
+    // Downloads the row's run (a top player's ranked best on the open board) and hands it to the
+    // host's watch; meanwhile, and when it fails, Notice says so. One download at a time.
+    void WatchRow(std::size_t row) override;
+    std::string_view Notice() const override { return m_notice; }
+    static constexpr std::string_view kFetchingRun = "LOADING...";
+    static constexpr std::string_view kRunNotWatchable = "THIS RUN CANNOT BE WATCHED";
 
     // Downloads the replay of a player's ranked best on a stage (a board row's playerId), for
     // watching it; the answer, between frames, is the replay file's bytes, or nothing when the
@@ -174,6 +185,8 @@ private:
     unsigned m_screenRequest = 0;  // replies for an older opening of the screen are dropped
     ServicesContents m_contents = ServicesContents::Ready;
     std::vector<ServicesBoardRow> m_boardRows;
+    std::string_view m_notice;
+    bool m_fetchingRun = false;
 };
 
 }  // namespace zorblent
