@@ -117,7 +117,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
 DesktopHost::~DesktopHost() {
     // The loading thread fills members that are about to go.
     if (m_loading.valid()) m_loading.wait();
-    m_viewer.reset();  // before the mixer its music plays on
+    m_watching.Stop();  // before the mixer its music plays on
     // GL objects go while the window's context still exists; the device stops before its mixer goes.
     m_renderer.reset();
     if (m_audioOpening.valid()) m_audioDevice = m_audioOpening.get();
@@ -214,9 +214,9 @@ bool DesktopHost::Start(std::string* error) {
 }
 
 void DesktopHost::PointerDown(int finger, Vec2 point) {
-    if (m_viewer) {
+    if (m_watching.viewer()) {
         // A watched replay takes the presses, for its controls; nothing reaches the game.
-        m_viewerPointer.Press(finger, point, m_viewer->scene(), m_platform.canvas);
+        m_watching.pointer().Press(finger, point, m_watching.viewer()->scene(), m_platform.canvas);
         return;
     }
     m_touches.Down(finger, point);
@@ -239,13 +239,14 @@ void DesktopHost::ReleasePressedButton(int finger) {
 }
 
 void DesktopHost::PointerMove(int finger, Vec2 point) {
-    if (m_viewer) return m_viewerPointer.Move(finger, point);
+    if (m_watching.viewer()) return m_watching.pointer().Move(finger, point);
     m_touches.Move(finger, point);
     m_pointer.Move(finger, point);
 }
 
 void DesktopHost::PointerUp(int finger, Vec2 point) {
-    if (m_viewer) return m_viewerPointer.Release(finger, point, m_viewer->scene(), m_platform.canvas);
+    if (m_watching.viewer())
+        return m_watching.pointer().Release(finger, point, m_watching.viewer()->scene(), m_platform.canvas);
     m_touches.Up(finger, point);
     m_pointer.Release(finger, point, m_scene, m_platform.canvas);
     ReleasePressedButton(finger);
@@ -282,7 +283,8 @@ void DesktopHost::UpdateAppPause() {
         m_keysHeld = 0;
     }
     if (m_hooks != nullptr) m_hooks->OnAppPause(paused);
-    if (paused && m_viewer && !m_viewer->game().m_watchingPaused) m_viewer->Press("OnWatchingPausePressed");
+    if (paused && m_watching.viewer() && !m_watching.viewer()->game().m_watchingPaused)
+        m_watching.viewer()->Press("OnWatchingPausePressed");
     if (m_recorder) m_recorder->AppPause(paused);
     m_rounds->BeforeStep(*m_game);
     m_game->OnAppPause(paused);
@@ -428,33 +430,13 @@ void DesktopHost::WatchBestRound(int stage) {
 }
 
 bool DesktopHost::WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
-    std::unique_ptr<ReplayViewer> viewer =
-        ReplayViewer::Open(m_replayAssets, m_options.assetDir, m_fonts, *m_mixer, replay, error);
-    if (!viewer) return false;
-    m_viewer = std::move(viewer);
-    m_onWatchLeft = std::move(onLeft);
-    m_viewerPointer = UiPointer();
-    m_viewerPointer.Attach(m_viewer->scene());
-    return true;
+    return m_watching.Start(m_options.assetDir, m_fonts, *m_mixer, replay, std::move(onLeft), error);
 }
 
 void DesktopHost::WatchFrame(const FrameInput& input) {
-    m_pointer.TakeClicks();  // a press that began before the watching lands on nothing
-    for (const Element* clicked : m_viewerPointer.TakeClicks()) m_viewer->Press(clicked->button->onClick);
-    m_viewer->Advance(input);
-    if (m_viewer->Left()) return EndWatching();
-    m_viewerPointer.Update(input.unscaledDeltaTime, m_viewer->scene(), m_platform.canvas);
-    m_renderer->Render(m_viewer->scene(), m_platform.canvas, &m_viewerPointer, m_window.PixelWidth(),
-                       m_window.PixelHeight());
-}
-
-void DesktopHost::EndWatching() {
-    if (!m_viewer->Problem().empty())
-        std::fprintf(stderr, "zorblent: the replay stopped: %s\n", m_viewer->Problem().c_str());
-    m_viewer.reset();
-    m_game->ReturnFromWatching();
-    if (m_onWatchLeft) std::exchange(m_onWatchLeft, nullptr)();
-    m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
+    if (!m_watching.Frame(input, *m_game, m_pointer, *m_renderer, m_platform.canvas, m_window.PixelWidth(),
+                          m_window.PixelHeight()))
+        m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_window.PixelWidth(), m_window.PixelHeight());
 }
 
 void DesktopHost::CallClickedHandlers() {
@@ -558,7 +540,7 @@ void DesktopHost::Frame() {
         if (!error.empty())
             std::fprintf(stderr, "zorblent: the best round %s cannot be watched: %s\n", name.c_str(), error.c_str());
     }
-    if (m_viewer) {
+    if (m_watching.viewer()) {
         WatchFrame(BuildInput());
         FinishFrame(0.0, 0.0);
         return;

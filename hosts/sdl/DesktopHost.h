@@ -46,6 +46,7 @@
 #include "platform/FrameClockGrid.h"
 #include "replay/ReplayViewer.h"
 #include "replay/RoundCapture.h"
+#include "watching/ReplayWatching.h"
 
 namespace zorblent {
 
@@ -121,11 +122,11 @@ public:
     // leave button or Escape); `onLeft` is called then, between frames, with the game back on its
     // screen. False with the reason, and nothing changed, for a replay that cannot be played.
     bool WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error);
-    bool Watching() const { return m_viewer != nullptr; }
+    bool Watching() const { return m_watching.viewer() != nullptr; }
     // The replay being watched has played its last frame (its picture stays until it is left).
-    bool WatchedToTheEnd() const { return m_viewer != nullptr && m_viewer->Ended(); }
+    bool WatchedToTheEnd() const { return m_watching.viewer() != nullptr && m_watching.viewer()->Ended(); }
     // The scene drawn: the replay's while one is watched, else the game's.
-    Scene& ShownScene() { return m_viewer ? m_viewer->scene() : m_scene; }
+    Scene& ShownScene() { return m_watching.viewer() ? m_watching.viewer()->scene() : m_scene; }
 
 private:
     void HandleEvent(const SDL_Event& event);
@@ -146,8 +147,7 @@ private:
     bool HasBestRound(int stage) override;
     void WatchBestRound(int stage) override;
     void WatchFrame(const FrameInput& input);
-    UiPointer& HoverPointer() { return m_viewer ? m_viewerPointer : m_pointer; }
-    void EndWatching();
+    UiPointer& HoverPointer() { return m_watching.viewer() ? m_watching.pointer() : m_pointer; }
     void WriteFields();
     // What the loading thread found: problems with the saved progress (reported, not fatal), with
     // the fonts, the scene and the sprites, and what the renderer cannot draw of a scene that loaded.
@@ -214,10 +214,7 @@ private:
     std::unique_ptr<RoundCapture> m_rounds;
     FolderByteStore m_replays;
     std::optional<int> m_bestRoundAsked;
-    std::unique_ptr<ReplayAssets> m_replayAssets;  // read when a replay is first watched
-    std::unique_ptr<ReplayViewer> m_viewer;
-    std::function<void()> m_onWatchLeft;
-    UiPointer m_viewerPointer;  // on the replay's scene while one is watched
+    ReplayWatching m_watching;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;

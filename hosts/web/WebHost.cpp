@@ -108,7 +108,7 @@ ServicesScreenModel& WebHost::ScreenModel() {
 }
 
 WebHost::~WebHost() {
-    m_viewer.reset();  // before the mixer its music plays on
+    m_watching.Stop();  // before the mixer its music plays on
     m_renderer.reset();
     m_audioDevice.reset();
 }
@@ -265,7 +265,8 @@ EM_BOOL WebHost::OnKey(int type, const EmscriptenKeyboardEvent* event, void* sel
 
 void WebHost::PointerDown(int finger, Vec2 point) {
     // A watched replay takes the presses, for its controls; nothing reaches the game.
-    if (m_viewer) return m_viewerPointer.Press(finger, point, m_viewer->scene(), m_platform.canvas);
+    if (m_watching.viewer())
+        return m_watching.pointer().Press(finger, point, m_watching.viewer()->scene(), m_platform.canvas);
     m_touches.Down(finger, point);
     m_pointer.Press(finger, point, m_scene, m_platform.canvas);
     if (m_servicesScreen.IsOpen() || finger < 0 || finger >= UiPointer::kMaxFingers) return;
@@ -283,13 +284,14 @@ void WebHost::ReleasePressedButton(int finger) {
 }
 
 void WebHost::PointerMove(int finger, Vec2 point) {
-    if (m_viewer) return m_viewerPointer.Move(finger, point);
+    if (m_watching.viewer()) return m_watching.pointer().Move(finger, point);
     m_touches.Move(finger, point);
     m_pointer.Move(finger, point);
 }
 
 void WebHost::PointerUp(int finger, Vec2 point) {
-    if (m_viewer) return m_viewerPointer.Release(finger, point, m_viewer->scene(), m_platform.canvas);
+    if (m_watching.viewer())
+        return m_watching.pointer().Release(finger, point, m_watching.viewer()->scene(), m_platform.canvas);
     m_touches.Up(finger, point);
     m_pointer.Release(finger, point, m_scene, m_platform.canvas);
     ReleasePressedButton(finger);
@@ -319,7 +321,8 @@ void WebHost::SetPageHidden(bool hidden) {
 void WebHost::UpdateAppPause() {
     if (m_hidden == m_appPaused) return;
     m_appPaused = m_hidden;
-    if (m_appPaused && m_viewer && !m_viewer->game().m_watchingPaused) m_viewer->Press("OnWatchingPausePressed");
+    if (m_appPaused && m_watching.viewer() && !m_watching.viewer()->game().m_watchingPaused)
+        m_watching.viewer()->Press("OnWatchingPausePressed");
     if (m_appPaused) {
         m_touches.CancelAll();
         m_pointer.CancelAll();
@@ -346,33 +349,14 @@ void WebHost::KeepRoundReplay(const std::vector<std::uint8_t>& replay) {
 }
 
 bool WebHost::WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
-    std::unique_ptr<ReplayViewer> viewer =
-        ReplayViewer::Open(m_replayAssets, m_options.assetDir, m_fonts, *m_mixer, replay, error);
-    if (!viewer) return false;
-    m_viewer = std::move(viewer);
-    m_onWatchLeft = std::move(onLeft);
-    m_viewerPointer = UiPointer();
-    m_viewerPointer.Attach(m_viewer->scene());
-    return true;
+    return m_watching.Start(m_options.assetDir, m_fonts, *m_mixer, replay, std::move(onLeft), error);
 }
 
 // A frame while a replay is watched: its controls, its frames, its picture; the game waits.
 void WebHost::WatchFrame(const FrameInput& input) {
-    m_pointer.TakeClicks();  // a press that began before the watching lands on nothing
-    for (const Element* clicked : m_viewerPointer.TakeClicks()) m_viewer->Press(clicked->button->onClick);
-    m_viewer->Advance(input);
-    if (m_viewer->Left()) {
-        if (!m_viewer->Problem().empty())
-            std::fprintf(stderr, "zorblent: the replay stopped: %s\n", m_viewer->Problem().c_str());
-        m_viewer.reset();
-        m_game->ReturnFromWatching();
-        if (m_onWatchLeft) std::exchange(m_onWatchLeft, nullptr)();
+    if (!m_watching.Frame(input, *m_game, m_pointer, *m_renderer, m_platform.canvas, m_canvas.PixelWidth(),
+                          m_canvas.PixelHeight()))
         m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_canvas.PixelWidth(), m_canvas.PixelHeight());
-        return;
-    }
-    m_viewerPointer.Update(input.unscaledDeltaTime, m_viewer->scene(), m_platform.canvas);
-    m_renderer->Render(m_viewer->scene(), m_platform.canvas, &m_viewerPointer, m_canvas.PixelWidth(),
-                       m_canvas.PixelHeight());
 }
 
 void WebHost::CallClickedHandlers() {
@@ -421,7 +405,7 @@ void WebHost::Frame() {
         if (!WatchReplay(best, nullptr, &error))
             std::fprintf(stderr, "zorblent: the best round cannot be watched: %s\n", error.c_str());
     }
-    if (m_viewer) {
+    if (m_watching.viewer()) {
         WatchFrame(BuildInput());
         ++m_frames;
         return;

@@ -42,6 +42,7 @@
 #include "platform/FrameClockGrid.h"
 #include "replay/ReplayViewer.h"
 #include "replay/RoundCapture.h"
+#include "watching/ReplayWatching.h"
 
 namespace zorblent {
 
@@ -82,9 +83,9 @@ public:
     // is called then, between frames. False with the reason, nothing changed, for a replay that
     // cannot be played.
     bool WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error);
-    bool Watching() const { return m_viewer != nullptr; }
+    bool Watching() const { return m_watching.viewer() != nullptr; }
     // The replay being watched has played its last frame (its picture stays until it is left).
-    bool WatchedToTheEnd() const { return m_viewer != nullptr && m_viewer->Ended(); }
+    bool WatchedToTheEnd() const { return m_watching.viewer() != nullptr && m_watching.viewer()->Ended(); }
     // A kept best round, as the page read it at the start.
     void BestRoundArrived(int stage, std::span<const std::uint8_t> bytes) { m_replays.Arrived(stage, bytes); }
 
@@ -119,8 +120,8 @@ private:
     bool HasBestRound(int stage) override { return !m_replays.Best(stage).empty(); }
     void WatchBestRound(int stage) override { m_bestRoundAsked = stage; }
     void WatchFrame(const FrameInput& input);
-    Scene& ShownScene() { return m_viewer ? m_viewer->scene() : m_scene; }
-    UiPointer& ShownPointer() { return m_viewer ? m_viewerPointer : m_pointer; }
+    Scene& ShownScene() { return m_watching.viewer() ? m_watching.viewer()->scene() : m_scene; }
+    UiPointer& ShownPointer() { return m_watching.viewer() ? m_watching.pointer() : m_pointer; }
     void ReleasePressedButton(int finger);
     FrameInput BuildInput();
     CanvasMetrics Metrics() const;
@@ -163,10 +164,7 @@ private:
     WebReplayShelf m_replays;
     std::uint64_t m_lastRoundDigest = 0;
     std::optional<int> m_bestRoundAsked;
-    std::unique_ptr<ReplayAssets> m_replayAssets;  // read when a replay is first watched
-    std::unique_ptr<ReplayViewer> m_viewer;
-    std::function<void()> m_onWatchLeft;
-    UiPointer m_viewerPointer;  // on the replay's scene while one is watched
+    ReplayWatching m_watching;
     std::unique_ptr<Game> m_game;
     std::unique_ptr<Renderer> m_renderer;
     UiPointer m_pointer;
