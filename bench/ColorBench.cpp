@@ -3,7 +3,7 @@
 // move on every call so nothing is folded away.
 #include <benchmark/benchmark.h>
 
-#include "drawing/SchemeColor.h"
+#include "game/drawing/SchemeColor.h"
 #include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent {

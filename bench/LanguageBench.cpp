@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/text/TextTable.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "text/TextTable.h"
 
 namespace zorblent {
 namespace {

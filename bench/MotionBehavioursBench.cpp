@@ -2,8 +2,8 @@
 // shown: the most a frame can ask of them (a real screen shows a few).
 #include <benchmark/benchmark.h>
 
+#include "game/ui/MotionBehaviours.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "ui/MotionBehaviours.h"
 
 namespace zorblent {
 namespace {

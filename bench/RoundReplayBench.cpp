@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "game/progress/PreferenceKeys.h"
 #include "hosts/headless/HeadlessAutoplay.h"
 #include "hosts/headless/WalkToRound.h"
-#include "progress/PreferenceKeys.h"
 #include "replay/ReplayCheck.h"
-#include "replay/ReplayViewer.h"
+#include "watching/ReplayViewer.h"
 
 namespace zorblent {
 namespace {

@@ -29,7 +29,7 @@ foreach(_host_dir ${_hosts})
     _check_folder(${_host_dir} ${_host})
   endif()
 endforeach()
-foreach(_layer platform engine devtools replay watching game track drawing progress services text ui server)
+foreach(_layer platform engine devtools replay watching game server)
   _check_folder(${SOURCE_DIR}/${_layer} "")
 endforeach()
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "track/PatternTable.h"
+#include "game/track/PatternTable.h"
 
 namespace zorblent {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "drawing/ColorCatalogue.h"
-#include "engine/replay/NumberText.h"
+#include "engine/base/NumberText.h"
+#include "game/drawing/ColorCatalogue.h"
 
 namespace zorblent {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/UiTree.h"
+#include "platform/UiTree.h"
 #include "platform/Utf8.h"
 
 namespace zorblent {

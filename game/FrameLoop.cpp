@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "drawing/Contrast.h"
 #include "game/Game.h"
 #include "game/PressGuards.h"
-#include "progress/PreferenceKeys.h"
+#include "game/drawing/Contrast.h"
+#include "game/progress/PreferenceKeys.h"
 
 namespace zorblent {
 

@@ -23,8 +23,8 @@
 #include "game/GameTypes.h"
 #include "game/SceneRefs.h"
 #include "game/Scheduler.h"
+#include "game/ui/MotionBehaviours.h"
 #include "platform/Platform.h"
-#include "ui/MotionBehaviours.h"
 
 namespace zorblent {
 

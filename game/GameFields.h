@@ -22,10 +22,10 @@
 
 #include "game/GameTypes.h"
 #include "game/Scheduler.h"
+#include "game/text/TextFit.h"
+#include "game/text/TextManager.h"
+#include "game/ui/MotionBehaviours.h"
 #include "platform/Platform.h"
-#include "text/TextFit.h"
-#include "text/TextManager.h"
-#include "ui/MotionBehaviours.h"
 
 namespace zorblent {
 

@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "game/Game.h"
-#include "progress/PreferenceKeys.h"
-#include "progress/StageUnlock.h"
-#include "track/PatternTable.h"
+#include "game/progress/PreferenceKeys.h"
+#include "game/progress/StageUnlock.h"
+#include "game/track/PatternTable.h"
 
 namespace zorblent {
 

@@ -7,7 +7,7 @@
 
 #include "game/Game.h"
 #include "game/PressGuards.h"
-#include "progress/PreferenceKeys.h"
+#include "game/progress/PreferenceKeys.h"
 
 namespace zorblent {
 

@@ -1,6 +1,6 @@
 #include "replay/ReplayAssets.h"
 
-#include "engine/scene/SceneLoader.h"
+#include "engine/base/TextFile.h"
 
 namespace zorblent {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "engine/replay/NumberText.h"
+#include "engine/base/NumberText.h"
 #include "engine/replay/RoundReplay.h"
 #include "game/Game.h"
-#include "progress/PreferenceKeys.h"
-#include "progress/StageUnlock.h"
+#include "game/progress/PreferenceKeys.h"
+#include "game/progress/StageUnlock.h"
 #include "replay/RoundPlayer.h"
 #include "replay/RoundRules.h"
 

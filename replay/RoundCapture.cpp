@@ -1,7 +1,7 @@
 #include "replay/RoundCapture.h"
 
 #include "game/Game.h"
-#include "progress/PreferenceKeys.h"
+#include "game/progress/PreferenceKeys.h"
 #include "replay/RoundRules.h"
 
 namespace zorblent {

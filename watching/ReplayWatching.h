@@ -12,7 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
 #include "replay/ReplayAssets.h"
-#include "replay/ReplayViewer.h"
+#include "watching/ReplayViewer.h"
 
 namespace zorblent {
 

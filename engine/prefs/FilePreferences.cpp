@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/replay/NumberText.h"
+#include "engine/base/NumberText.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DamagedCopies.h"
 

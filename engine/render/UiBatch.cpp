@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/UiTree.h"
+#include "platform/UiTree.h"
 
 namespace zorblent {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/UiTree.h"
+#include "platform/UiTree.h"
 
 namespace zorblent {
 

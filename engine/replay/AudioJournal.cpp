@@ -1,6 +1,6 @@
 #include "engine/replay/AudioJournal.h"
 
-#include "engine/replay/NumberText.h"
+#include "engine/base/NumberText.h"
 
 namespace zorblent {
 

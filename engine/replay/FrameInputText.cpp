@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/replay/NumberText.h"
+#include "engine/base/NumberText.h"
 
 namespace zorblent {
 

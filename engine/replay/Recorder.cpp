@@ -1,7 +1,7 @@
 #include "engine/replay/Recorder.h"
 
+#include "engine/base/NumberText.h"
 #include "engine/replay/FrameInputText.h"
-#include "engine/replay/NumberText.h"
 
 namespace zorblent {
 

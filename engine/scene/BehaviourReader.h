@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/scene/JsonReader.h"
+#include "engine/base/JsonReader.h"
 #include "platform/Scene.h"
 
 namespace zorblent {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/JsonReader.h"
 #include "engine/scene/BehaviourReader.h"
-#include "engine/scene/JsonReader.h"
 #include "engine/scene/Sprites.h"
 
 namespace zorblent {
@@ -332,22 +332,6 @@ std::vector<std::string> LoadScene(std::string_view text, std::string_view fileN
     for (std::size_t i = 0; i < elements.size(); ++i)
         ReadElement(r, elements[i], "elements[" + std::to_string(i) + "]", options, nullptr, 1, scene);
     return problems;
-}
-
-bool ReadTextFile(const std::string& path, std::string* contents, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be opened";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        *error = path + ": read failed";
-        return false;
-    }
-    *contents = buffer.str();
-    return true;
 }
 
 }  // namespace zorblent

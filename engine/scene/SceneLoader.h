@@ -23,7 +23,4 @@ struct SceneLoadOptions {
 std::vector<std::string> LoadScene(std::string_view text, std::string_view fileName, const SceneLoadOptions& options,
                                    Scene& scene);
 
-// Reads a whole file; false (and an error naming the file) when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string* contents, std::string* error);
-
 }  // namespace zorblent

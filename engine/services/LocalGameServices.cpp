@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/scene/SceneLoader.h"
+#include "engine/base/TextFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DamagedCopies.h"
 

@@ -1,7 +1,7 @@
 #include "engine/services/SettingsFile.h"
 
-#include "engine/scene/JsonReader.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/base/JsonReader.h"
+#include "engine/base/TextFile.h"
 
 namespace zorblent {
 

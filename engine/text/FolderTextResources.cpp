@@ -1,6 +1,6 @@
 #include "engine/text/FolderTextResources.h"
 
-#include "engine/scene/SceneLoader.h"
+#include "engine/base/TextFile.h"
 
 namespace zorblent {
 

@@ -6,6 +6,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SimulatedAudioDevice.h"
 #include "engine/audio/synth/SynthRecipes.h"
+#include "engine/base/TextFile.h"
 #include "engine/replay/ServiceAnswerWords.h"
 #include "engine/scene/SceneLoader.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/replay/NumberText.h"
+#include "engine/base/NumberText.h"
 #include "hosts/headless/JsonLine.h"
 
 namespace zorblent {

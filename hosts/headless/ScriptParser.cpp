@@ -5,11 +5,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/NumberText.h"
 #include "engine/replay/FrameInputText.h"
-#include "engine/replay/NumberText.h"
 #include "engine/replay/ServiceAnswerWords.h"
 #include "game/Game.h"
-#include "progress/SavedValueRules.h"
+#include "game/progress/SavedValueRules.h"
 
 namespace zorblent {
 

@@ -1,6 +1,6 @@
 #include "hosts/headless/ServiceQueries.h"
 
-#include "engine/scene/SceneLoader.h"
+#include "engine/base/TextFile.h"
 
 namespace zorblent {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "devtools/Autoplay.h"
-#include "engine/replay/NumberText.h"
+#include "engine/base/NumberText.h"
 #include "engine/replay/Recorder.h"
 #include "engine/storage/ReplacedFile.h"
 #include "hosts/headless/RenderCommands.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/scene/SceneLoader.h"
+#include "engine/base/TextFile.h"
 #include "hosts/web/WebStorage.h"
 
 namespace zorblent {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/audio/synth/SynthRecipes.h"
+#include "engine/base/TextFile.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/SettingsFile.h"
 #include "platform/Layout.h"

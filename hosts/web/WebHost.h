@@ -40,8 +40,8 @@
 #include "hosts/web/WebReplayShelf.h"
 #include "hosts/web/WebStorageByteStore.h"
 #include "platform/FrameClockGrid.h"
-#include "replay/ReplayViewer.h"
 #include "replay/RoundCapture.h"
+#include "watching/ReplayViewer.h"
 #include "watching/ReplayWatching.h"
 
 namespace zorblent {

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 #include "engine/replay/RoundReplay.h"
 #include "game/Game.h"
 #include "server/Limits.h"

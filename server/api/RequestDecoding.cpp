@@ -3,7 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 #include "server/Limits.h"
 #include "server/api/JsonDepth.h"
 

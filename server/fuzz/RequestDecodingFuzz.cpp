@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 #include "server/Limits.h"
 #include "server/api/JsonDepth.h"
 #include "server/api/RequestDecoding.h"

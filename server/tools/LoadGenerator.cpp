@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 #include "game/Game.h"
 #include "replay/ReplayCheck.h"
 #include "server/api/Secrets.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "replay/ReplayViewer.h"
 #include "tests/round/RoundScenario.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ShippedReplayAssets.h"
+#include "watching/ReplayViewer.h"
 
 namespace zorblent {
 namespace {

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "drawing/ColorCatalogue.h"
 #include "game/Game.h"
+#include "game/drawing/ColorCatalogue.h"
 
 namespace zorblent {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "drawing/ColorCatalogue.h"
+#include "game/drawing/ColorCatalogue.h"
 #include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent::testing_colors {

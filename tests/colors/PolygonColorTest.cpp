@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "drawing/SchemeColor.h"
+#include "game/drawing/SchemeColor.h"
 #include "tests/colors/ColorTestSupport.h"
 #include "tests/colors/ColorsFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "drawing/SchemeColor.h"
+#include "game/drawing/SchemeColor.h"
 #include "tests/colors/ColorTestSupport.h"
 
 namespace zorblent {

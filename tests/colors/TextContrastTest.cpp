@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "drawing/ColorCatalogue.h"
-#include "drawing/Contrast.h"
+#include "game/drawing/ColorCatalogue.h"
+#include "game/drawing/Contrast.h"
 #include "hosts/headless/HeadlessHost.h"
 
 namespace zorblent {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "progress/PreferenceKeys.h"
+#include "game/progress/PreferenceKeys.h"
 #include "tests/controller/ControllerFixture.h"
 
 namespace zorblent {

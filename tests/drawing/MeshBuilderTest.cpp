@@ -5,8 +5,8 @@
 #include <numbers>
 #include <vector>
 
-#include "drawing/Hermite.h"
 #include "game/Game.h"
+#include "game/drawing/Hermite.h"
 #include "hosts/headless/HeadlessPlatform.h"
 
 namespace zorblent {

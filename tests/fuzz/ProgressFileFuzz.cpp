@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/prefs/FilePreferences.h"
-#include "progress/SavedValueRules.h"
+#include "game/progress/SavedValueRules.h"
 
 namespace {
 

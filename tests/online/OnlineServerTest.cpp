@@ -10,17 +10,17 @@
 #include <memory>
 #include <thread>
 
-#include "engine/http/HttplibTransport.h"
 #include "engine/services/online/OnlineGameServices.h"
 #include "engine/storage/FolderByteStore.h"
+#include "hosts/desktop/HttplibTransport.h"
 #include "replay/EndState.h"
 #include "replay/ReplayCheck.h"
-#include "replay/ReplayViewer.h"
 #include "server/storage/ScoreStore.h"
 #include "tests/round/ScriptedAudio.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/support/ShippedReplayAssets.h"
+#include "watching/ReplayViewer.h"
 
 namespace zorblent {
 namespace {

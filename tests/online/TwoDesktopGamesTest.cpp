@@ -78,7 +78,7 @@ std::string LookAtTheBoards(int watch) {
 class TwoDesktopGamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zorblent = BuildDir() / "hosts/sdl/zorblent";
+        zorblent = BuildDir() / "hosts/desktop/zorblent";
         if (!fs::exists(zorblent)) GTEST_SKIP() << "the desktop host was not built (SDL2 missing)";
         if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no virtual display";

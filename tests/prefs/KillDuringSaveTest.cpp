@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "engine/prefs/FilePreferences.h"
-#include "progress/PreferenceKeys.h"
-#include "progress/SavedValueRules.h"
+#include "game/progress/PreferenceKeys.h"
+#include "game/progress/SavedValueRules.h"
 #include "tests/prefs/TempFolder.h"
 
 namespace zorblent {

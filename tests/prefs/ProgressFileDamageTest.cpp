@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/prefs/FilePreferences.h"
-#include "progress/SavedValueRules.h"
+#include "game/progress/SavedValueRules.h"
 
 namespace zorblent {
 namespace {

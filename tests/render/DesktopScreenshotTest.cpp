@@ -15,6 +15,7 @@
 #include "devtools/FieldTable.h"
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/audio/synth/ThemeCacheKey.h"
+#include "engine/base/TextFile.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/LocalServicesScreen.h"
@@ -62,7 +63,7 @@ float BrightShare(const RgbImage& image, Vec2 lo, Vec2 hi, int level = 128, bool
 class DesktopScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        zorblent = BuildDir() / "hosts/sdl/zorblent";
+        zorblent = BuildDir() / "hosts/desktop/zorblent";
         if (!fs::exists(zorblent)) GTEST_SKIP() << "the desktop host was not built (SDL2 missing)";
         if (!HaveCommand("xvfb-run"))
             GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb): no virtual display";

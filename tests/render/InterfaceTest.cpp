@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/TextFile.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/UiPointer.h"

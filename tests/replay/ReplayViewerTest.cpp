@@ -8,9 +8,9 @@
 
 #include "game/Game.h"
 #include "replay/ReplayCheck.h"
-#include "replay/ReplayViewer.h"
 #include "tests/round/ScriptedAudio.h"
 #include "tests/support/ShippedReplayAssets.h"
+#include "watching/ReplayViewer.h"
 
 namespace zorblent {
 namespace {

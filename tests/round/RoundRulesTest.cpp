@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <string>
 
-#include "progress/PreferenceKeys.h"
+#include "game/progress/PreferenceKeys.h"
 #include "tests/round/RoundFixture.h"
 
 namespace zorblent {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "game/progress/PreferenceKeys.h"
 #include "hosts/headless/HeadlessAutoplay.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/WalkToRound.h"
-#include "progress/PreferenceKeys.h"
 #include "tests/round/ScriptedAudio.h"
 
 namespace zorblent {

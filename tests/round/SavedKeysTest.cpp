@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "progress/PreferenceKeys.h"
+#include "game/progress/PreferenceKeys.h"
 #include "tests/round/RoundScenario.h"
 
 namespace zorblent {

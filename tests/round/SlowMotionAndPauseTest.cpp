@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "progress/PreferenceKeys.h"
+#include "game/progress/PreferenceKeys.h"
 #include "tests/round/RoundScenario.h"
 
 namespace zorblent {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/TextFile.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/Game.h"
 #include "platform/Layout.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/TextFile.h"
 #include "engine/scene/SceneLoader.h"
 #include "hosts/headless/HeadlessHost.h"
 

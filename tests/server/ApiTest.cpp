@@ -7,7 +7,7 @@
 #include <map>
 #include <thread>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 #include "tests/server/ServerTestSupport.h"
 #include "tests/support/RealRound.h"
 

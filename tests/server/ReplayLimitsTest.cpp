@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 #include "engine/replay/RoundReplay.h"
 #include "platform/FrameClockGrid.h"
 #include "server/Limits.h"

@@ -3,7 +3,7 @@
 // counts, at their edges.
 #include <gtest/gtest.h>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 #include "server/Limits.h"
 #include "server/api/JsonDepth.h"
 #include "server/api/RequestDecoding.h"

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 #include "server/storage/Database.h"
 #include "tests/support/RealRound.h"
 #include "tests/support/ShippedReplayAssets.h"

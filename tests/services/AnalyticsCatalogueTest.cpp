@@ -2,7 +2,7 @@
 // order they are added, their types and their values.
 #include <functional>
 
-#include "drawing/ColorCatalogue.h"
+#include "game/drawing/ColorCatalogue.h"
 #include "tests/services/ServicesFixture.h"
 
 namespace zorblent {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/TextFile.h"
 #include "engine/replay/ServiceAnswerWords.h"
-#include "engine/scene/SceneLoader.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/SettingsFile.h"

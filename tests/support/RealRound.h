@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/replay/RoundReplay.h"
-#include "progress/PreferenceKeys.h"
+#include "game/progress/PreferenceKeys.h"
 #include "replay/EndState.h"
 #include "tests/round/RoundScenario.h"
 

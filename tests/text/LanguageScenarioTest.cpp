@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/text/LanguageTable.h"
 #include "hosts/headless/ElementView.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "text/LanguageTable.h"
 
 namespace zorblent {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/text/TextLayout.h"
+#include "game/text/LanguageTable.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/Layout.h"
 #include "platform/Utf8.h"
-#include "text/LanguageTable.h"
 
 namespace zorblent {
 namespace {

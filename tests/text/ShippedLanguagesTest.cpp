@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/text/FontLibrary.h"
+#include "game/text/LanguageTable.h"
+#include "game/text/TextTable.h"
 #include "platform/Utf8.h"
-#include "text/LanguageTable.h"
-#include "text/TextTable.h"
 
 namespace zorblent {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "text/TextManager.h"
-#include "text/TextTable.h"
+#include "game/text/TextManager.h"
+#include "game/text/TextTable.h"
 
 namespace zorblent {
 namespace {

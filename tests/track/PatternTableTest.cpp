@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "track/PatternTable.h"
+#include "game/track/PatternTable.h"
 
 namespace zorblent {
 namespace {

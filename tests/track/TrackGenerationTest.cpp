@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "game/track/PatternTable.h"
 #include "hosts/headless/HeadlessPlatform.h"
-#include "track/PatternTable.h"
 
 namespace zorblent {
 namespace {

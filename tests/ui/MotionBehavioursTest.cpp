@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/ui/MotionBehaviours.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "ui/MotionBehaviours.h"
 
 namespace zorblent {
 namespace {

@@ -15,8 +15,8 @@ Usage:
     --cold          no Mesa disk shader cache (MESA_SHADER_CACHE_DISABLE=true); by default the
                     cache is used, and one launch first warms it
     --audio-dummy   SDL_AUDIODRIVER=dummy: an audio device on a machine without sound
-    --program PATH  what to launch (default build-rel/hosts/sdl/zorblent); the floor tool
-                    build-rel/hosts/sdl/zorblent-floor prints the same figures. Given more
+    --program PATH  what to launch (default build-rel/hosts/desktop/zorblent); the floor tool
+                    build-rel/hosts/desktop/zorblent-floor prints the same figures. Given more
                     than once, the programs are launched in turn, so that whatever else loads
                     the machine weighs on each alike, and each gets its own figures
     ARGS            the program's arguments (default for the game: --size 720x1280
@@ -24,13 +24,13 @@ Usage:
 
 The milestones of one start (SDL started, window and context made, first frame shown...), each
 in ms since the launch, come from the game itself:
-    ZORBLENT_STARTUP_TRACE=1 ZORBLENT_LAUNCH_NS=$(date +%s%N) build-rel/hosts/sdl/zorblent ...
+    ZORBLENT_STARTUP_TRACE=1 ZORBLENT_LAUNCH_NS=$(date +%s%N) build-rel/hosts/desktop/zorblent ...
 
 Examples:
     tools/bench/startup.py
     tools/bench/startup.py --cold --audio-dummy
-    tools/bench/startup.py --program build-rel/hosts/sdl/zorblent-floor
-    tools/bench/startup.py --program old/zorblent --program build-rel/hosts/sdl/zorblent
+    tools/bench/startup.py --program build-rel/hosts/desktop/zorblent-floor
+    tools/bench/startup.py --program old/zorblent --program build-rel/hosts/desktop/zorblent
 """
 import argparse
 import os
@@ -91,7 +91,7 @@ def main():
     options = parser.parse_args()
     if shutil.which("Xvfb") is None:
         sys.exit("startup.py: Xvfb is not installed (Debian package xvfb)")
-    programs = options.program or ["build-rel/hosts/sdl/zorblent"]
+    programs = options.program or ["build-rel/hosts/desktop/zorblent"]
     commands = [(p, options.args or default_args(p)) for p in programs]
     server, display = start_display()
     try:

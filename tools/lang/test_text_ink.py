@@ -64,7 +64,7 @@ def faulty_assets(folder):
         f.write(text.encode("utf-8"))
 
 
-@unittest.skipUnless(os.path.exists(os.path.join(BUILD, "hosts", "sdl", "zorblent")), "no desktop build")
+@unittest.skipUnless(os.path.exists(os.path.join(BUILD, "hosts", "desktop", "zorblent")), "no desktop build")
 @unittest.skipUnless(text_ink.shutil.which("Xvfb"), "no Xvfb")
 class TextInkFaults(unittest.TestCase):
     def tour(self, assets):

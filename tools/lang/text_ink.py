@@ -70,7 +70,7 @@ def run_tour(build, language, size, out_dir, assets=None, tour=TOUR):
     script = os.path.join(out_dir, "tour.drive")
     with open(script, "w", encoding="utf-8") as f:
         f.write(tour_script(out_dir, tour))
-    command = [os.path.join(build, "hosts", "sdl", "zorblent"), "--size", size, "--seed", "7", "--no-open",
+    command = [os.path.join(build, "hosts", "desktop", "zorblent"), "--size", size, "--seed", "7", "--no-open",
                "--drive", script]
     if assets:
         command += ["--assets", assets]
@@ -207,7 +207,7 @@ def main():
     parser.add_argument("--assets", help="an asset folder other than the source's (the fault test's)")
     parser.add_argument("--tour", default=TOUR)
     args = parser.parse_args()
-    host = os.path.join(args.build, "hosts", "sdl", "zorblent")
+    host = os.path.join(args.build, "hosts", "desktop", "zorblent")
     if not os.path.exists(host):
         print("skipped: the desktop host was not built (SDL2 missing)")
         return SKIP

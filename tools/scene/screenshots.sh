@@ -18,7 +18,7 @@ for size in "${sizes[@]}"; do
   sed "s/LANGUAGE/${LANGUAGE:-10}/" tools/scene/tour-progress.txt > "$dir/data/progress.txt"
   sed "s#OUT/#$dir/#" tools/scene/tour.drive > "$dir/tour.drive"
   ZORBLENT_DATA_DIR="$dir/data" timeout 300 xvfb-run -a -s '-screen 0 2400x2400x24' \
-    "$build/hosts/sdl/zorblent" --size "$size" --seed 7 --drive "$dir/tour.drive" > "$dir/log.txt" 2>&1 ||
+    "$build/hosts/desktop/zorblent" --size "$size" --seed 7 --drive "$dir/tour.drive" > "$dir/log.txt" 2>&1 ||
     { echo "$size: the tour failed, see $dir/log.txt" >&2; exit 1; }
   echo "$dir"
 done

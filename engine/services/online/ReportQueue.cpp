@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/replay/Base64.h"
+#include "engine/base/Base64.h"
 
 namespace zorblent {
 

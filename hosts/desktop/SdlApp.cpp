@@ -1,0 +1,55 @@
+#include "hosts/desktop/SdlApp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include "engine/services/SettingsFile.h"
+#include "game/GameTypes.h"
+#include "platform/EnvironmentLanguage.h"
+
+namespace zorblent {
+
+std::string DesktopDataFolder() {
+    if (const char* overridden = std::getenv("ZORBLENT_DATA_DIR"); overridden != nullptr && *overridden != '\0')
+        return overridden;
+    std::string folder = ".";
+    if (char* path = SDL_GetPrefPath("zorblent", "zorblent")) {
+        folder = path;
+        if (!folder.empty() && folder.back() == '/') folder.pop_back();
+        SDL_free(path);
+    }
+    return folder;
+}
+
+SdlApp::SdlApp(ExternalOpener& opener) : m_opener(opener), m_dataPath(DesktopDataFolder()) {}
+
+// Only web pages are handed to the system's handler: a file path or another scheme could start
+// any program the handler knows.
+void SdlApp::OpenURL(std::string_view url) {
+    const std::string text(url);
+    if (!IsWebAddress(url)) {
+        std::fprintf(stderr, "zorblent: not a web address, not opened: %s\n", text.c_str());
+        return;
+    }
+    std::string error;
+    if (!m_opener.Open(url, &error))
+        std::fprintf(stderr, "zorblent: cannot open %s: %s\n", text.c_str(), error.c_str());
+}
+
+void SdlApp::Log(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+PlatformLanguage DesktopSystemLanguage() {
+    auto variable = [](const char* name) -> std::string_view {
+        const char* value = std::getenv(name);
+        return value != nullptr ? value : "";
+    };
+    return LanguageForEnvironment(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+}
+
+}  // namespace zorblent

@@ -1,0 +1,108 @@
+// zorblent: the game in a desktop window.
+//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--fields FILE] [--drive SCRIPT] [--no-open]
+//            [--bench-frames N [--paced]] [--score-server URL]
+// --score-server uses that score server instead of the one the settings name (if any).
+// --no-open names the web pages and pictures the game would open instead of opening them.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/DriveScript.h"
+#include "hosts/desktop/FrameBench.h"
+#include "hosts/desktop/LaunchClock.h"
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "zorblent: there is no display to open a window on (%s); run it on a desktop, or try the headless demo: "
+    "zorblent-sim\n";
+
+void Usage() {
+    std::fprintf(
+        stderr,
+        "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--fields FILE] [--drive SCRIPT] "
+        "[--no-open] [--bench-frames N [--paced]] [--score-server URL]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zorblent::DesktopOptions options;
+    std::string drivePath;
+    int benchFrames = 0;
+    bool benchPaced = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &options.window.width, &options.window.height) != 2) {
+                Usage();
+                return 2;
+            }
+        } else if (arg == "--record" && hasValue) {
+            options.recordPath = argv[++i];
+        } else if (arg == "--fields" && hasValue) {
+            options.fieldsPath = argv[++i];
+        } else if (arg == "--drive" && hasValue) {
+            drivePath = argv[++i];
+        } else if (arg == "--assets" && hasValue) {
+            options.assetDir = argv[++i];
+        } else if (arg == "--paced") {
+            benchPaced = true;
+        } else if (arg == "--bench-frames" && hasValue) {
+            benchFrames = std::atoi(argv[++i]);
+        } else if (arg == "--no-open") {
+            options.openExternally = false;
+        } else if (arg == "--fullscreen") {
+            options.window.fullscreen = true;
+        } else if (arg == "--score-server" && hasValue) {
+            options.scoreServer = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            options.seed = std::atoi(argv[++i]);
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    zorblent::TraceStartup("main");
+    int status = 0;
+    {
+        // The loading needs no display: it runs while SDL and the GL driver start.
+        zorblent::DesktopHost host(options);
+        host.BeginLoading();
+        std::string error;
+        if (!zorblent::StartSdlVideo(&error)) {
+            std::fprintf(stderr, kNoDisplay, error.c_str());
+            status = 1;
+        } else if (!host.Start(&error)) {
+            std::fprintf(stderr, "zorblent: cannot start:\n%s", error.c_str());
+            status = 1;
+        } else if (benchFrames > 0) {
+            zorblent::FrameBench bench(benchFrames);
+            host.SetPacing(benchPaced);
+            host.Run(&bench);
+            status = bench.Report(host) ? 0 : 3;
+        } else if (!drivePath.empty()) {
+            zorblent::DriveScript script;
+            if (!script.Load(drivePath, &error)) {
+                std::fprintf(stderr, "zorblent: %s\n", error.c_str());
+                status = 2;
+            } else {
+                host.Run(&script);
+                status = script.Failed() ? 3 : 0;
+            }
+        } else {
+            host.Run();
+        }
+        if (!host.LateStartError().empty()) {
+            std::fprintf(stderr, "zorblent: cannot start:\n%s", host.LateStartError().c_str());
+            status = 1;
+        }
+    }
+    SDL_Quit();
+    return status;
+}
