@@ -360,7 +360,10 @@ private:
             if (type > 1 || p.key.empty()) return false;
             p.isFloat = type == 1;
             if (p.isFloat) {
+                // The game saves no value that is not a number: such a value is a damaged or made-up
+                // file, and would pass any range rule that compares with it.
                 p.floatValue = m_in.F32();
+                if (!std::isfinite(p.floatValue)) return false;
             } else {
                 const std::int64_t v = m_in.Signed();
                 if (v < INT32_MIN || v > INT32_MAX) return false;

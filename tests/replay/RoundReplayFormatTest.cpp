@@ -111,5 +111,25 @@ TEST(RoundReplayFormat, AFileOfMoreStepsThanAnyRoundIsRefused) {
     EXPECT_TRUE(decoded.steps.empty());
 }
 
+// The game never saves a value that is not a number, and such a value would slip through any
+// range rule that compares with it: a file that carries one is refused whole.
+TEST(RoundReplayFormat, ASavedValueThatIsNotANumberIsRefused) {
+    RoundReplayStart start;
+    start.randomState = {1, 2, 3, 4};
+    for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        const ReplayPref pref{"BestTime0", true, 0, value};
+        RoundReplayWriter writer;
+        writer.Begin(start, std::span<const ReplayPref>(&pref, 1));
+        FrameInput in;
+        in.unscaledDeltaTime = 1.0f / 60.0f;
+        writer.Frame(in, {});
+        RoundReplay decoded;
+        std::string error;
+        EXPECT_FALSE(DecodeRoundReplay(writer.Finish(), &decoded, &error)) << value;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(decoded.steps.empty());
+    }
+}
+
 }  // namespace
 }  // namespace zorblent
