@@ -69,6 +69,7 @@ constexpr std::array kBodyTexts = {
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
     &Game::gameOverTitleText,        &Game::saveNotice,          &Game::resetPromptText,
+    &Game::watchingTitleText,
 };
 
 void SetFont(Element* element, std::string_view font) {
