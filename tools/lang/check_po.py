@@ -187,8 +187,22 @@ WIDEST_PREVIOUS_STAGE = "64-BIT"
 COINS_MISSING = "999"   # the widest count the game-over notice appends
 
 
+# The web page's own messages, shown before the game runs (hosts/web/shell/app.js): the browser
+# draws them with its fonts and wraps them to the page, so no box of the scene holds them.
+PAGE_TEXTS = {
+    "THIS BROWSER CANNOT RUN THE GAME. PLEASE OPEN IT IN AN UP-TO-DATE BROWSER.",
+    "THIS BROWSER CANNOT DRAW THE GAME. PLEASE TURN ON HARDWARE ACCELERATION OR OPEN IT IN ANOTHER BROWSER.",
+    "THE GAME COULD NOT START ON THIS PAGE. PLEASE RELOAD IT; IF THIS MESSAGE STAYS, OPEN THE GAME AT ITS HTTPS "
+    "ADDRESS.",
+    "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD.",
+    "THE GAME STOPPED. PLEASE RELOAD THE PAGE.",
+}
+
+
 def drawn_texts(key, lookup):
     """(element, text as drawn) for each place that shows the key; `lookup` translates a key."""
+    if key in PAGE_TEXTS:
+        return []
     if key in STAGE_NAMES:
         return [(e, lookup(key)) for e in ("stageSelectDifficultyText", "gameOverText", "playingNewUnlockText")]
     if key in ("NORMAL", "MEDIUM", "HARD", "INSANE", "CIRCULAR"):
