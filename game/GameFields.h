@@ -11,6 +11,12 @@
 //                                  field table (a pointer shown by what it points to)
 //   TABLE(type, name)              a static reference to a constant table defined in its subsystem
 // A type holding a comma goes through one of the aliases below (the macro would split it).
+//
+// Names: every member is m_camelCase, the values the rules change and the tuning constants they
+// only read alike (the rules read both the same way). Two kinds keep a form of their own: what the
+// game holds of the scene keeps the scene's bare name (meshFilter, mainCameraComponent, mainFont,
+// headingFont, asianFont, as the elements and sounds of game/SceneRefs.h), and the five stage
+// tempos are kMusicBPM<Stage>, so that none is read as the field m_musicBPM they set.
 #pragma once
 
 #include <array>

@@ -12,10 +12,10 @@ namespace zorblent {
 struct GameView {
     Difficulty stage = Difficulty::Easy;
     GameState state = GameState::SplashScreen;
-    float roundTime = 0.0f;        // the round clock
-    float lastTime = 0.0f;         // the time of the round that ended last
-    float bestTime = 0.0f;         // the stage's best time
-    std::int64_t lastScore = 0;    // lastTime in the board's units
+    float roundTime = 0.0f;         // the round clock
+    float lastTime = 0.0f;          // the time of the round that ended last
+    float bestTime = 0.0f;          // the stage's best time
+    std::int64_t lastScore = 0;     // lastTime in the board's units
     bool lastRoundWasBest = false;  // the round that ended last set the stage's best time
     // How the round stands, as the end of a replayed round is compared.
     int lastTrackIndex = 0;
