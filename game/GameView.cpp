@@ -15,14 +15,14 @@ GameView Game::View() const {
     v.bestTime = best;
     v.lastScore = ScoreFromSeconds(m_lastTime);
     v.lastRoundWasBest = best == m_lastTime;
-    v.lastTrackIndex = m_lastTrackIndex;
-    v.shapesJudged = m_totalPlayerPolygonCount;
-    v.polygonDelta = m_totalPlayerPolygonDelta;
-    v.playerSides = m_playerSides;
-    v.playerSidesMax = m_playerSidesMax;
-    v.coins = m_coins;
-    v.coinsTotalGameplay = m_coinsTotalGameplay;
-    v.slowMotion = m_slowMotion;
+    v.round.lastTrackIndex = m_lastTrackIndex;
+    v.round.shapesJudged = m_totalPlayerPolygonCount;
+    v.round.polygonDelta = m_totalPlayerPolygonDelta;
+    v.round.playerSides = m_playerSides;
+    v.round.playerSidesMax = m_playerSidesMax;
+    v.round.coins = m_coins;
+    v.round.coinsTotalGameplay = m_coinsTotalGameplay;
+    v.round.slowMotion = m_slowMotion;
     return v;
 }
 

@@ -9,15 +9,9 @@
 
 namespace zorblent {
 
-struct GameView {
-    Difficulty stage = Difficulty::Easy;
-    GameState state = GameState::SplashScreen;
-    float roundTime = 0.0f;         // the round clock
-    float lastTime = 0.0f;          // the time of the round that ended last
-    float bestTime = 0.0f;          // the stage's best time
-    std::int64_t lastScore = 0;     // lastTime in the board's units
-    bool lastRoundWasBest = false;  // the round that ended last set the stage's best time
-    // How the round stands, as the end of a replayed round is compared.
+// How the round stands beyond its stage, state and clocks: with them, what the end of a round
+// played again is compared by (replay/EndState.h).
+struct RoundStanding {
     int lastTrackIndex = 0;
     int shapesJudged = 0;
     float polygonDelta = 0.0f;  // the accuracy's sum
@@ -26,6 +20,19 @@ struct GameView {
     int coins = 0;
     int coinsTotalGameplay = 0;
     bool slowMotion = false;
+
+    friend bool operator==(const RoundStanding&, const RoundStanding&) = default;
+};
+
+struct GameView {
+    Difficulty stage = Difficulty::Easy;
+    GameState state = GameState::SplashScreen;
+    float roundTime = 0.0f;         // the round clock
+    float lastTime = 0.0f;          // the time of the round that ended last
+    float bestTime = 0.0f;          // the stage's best time
+    std::int64_t lastScore = 0;     // lastTime in the board's units
+    bool lastRoundWasBest = false;  // the round that ended last set the stage's best time
+    RoundStanding round;
 };
 
 }  // namespace zorblent

@@ -8,18 +8,11 @@ namespace zorblent {
 RoundEndState EndStateOf(const Game& game) {
     const GameView view = game.View();
     RoundEndState s;
+    static_cast<RoundStanding&>(s) = view.round;
     s.stage = static_cast<int>(view.stage);
     s.gameState = static_cast<int>(view.state);
     s.timer = view.roundTime;
     s.lastTime = view.lastTime;
-    s.lastTrackIndex = view.lastTrackIndex;
-    s.shapesJudged = view.shapesJudged;
-    s.polygonDelta = view.polygonDelta;
-    s.playerSides = view.playerSides;
-    s.playerSidesMax = view.playerSidesMax;
-    s.coins = view.coins;
-    s.coinsTotalGameplay = view.coinsTotalGameplay;
-    s.slowMotion = view.slowMotion;
     return s;
 }
 
