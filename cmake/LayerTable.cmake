@@ -32,7 +32,7 @@ set(ZORBLENT_LAYER_TABLE
 # What each row's folder is, for the document.
 set(ZORBLENT_LAYER_ROLE_platform "what the game may ask of the world")
 set(ZORBLENT_LAYER_ROLE_engine/base "text files, JSON, base64, numbers as text")
-set(ZORBLENT_LAYER_ROLE_engine "our portable implementations of platform/")
+set(ZORBLENT_LAYER_ROLE_engine "our portable implementations of `platform/`")
 set(ZORBLENT_LAYER_ROLE_game "the game: `Game` and its pure helpers")
 set(ZORBLENT_LAYER_ROLE_replay "round replays through the game's rules, and their checker")
 set(ZORBLENT_LAYER_ROLE_watching "watching a replay")
