@@ -68,7 +68,7 @@ void Game::Tick() {
     if (m_drawsField) UpdateCameraAndTumble();
 
     m_stateTimer += delta;
-    const float roundDelta = m_slowMotion ? delta * 0.5f : delta;
+    const float roundDelta = m_slowMotion ? delta * m_slowMotionRate : delta;
     m_timer += roundDelta;
     m_bestTimeAtFrameStart = m_bestTime[static_cast<std::size_t>(m_difficulty)];
 

@@ -21,6 +21,7 @@
 #include "game/ButtonHandlers.h"
 #include "game/GameFields.h"
 #include "game/GameTypes.h"
+#include "game/GameView.h"
 #include "game/SceneRefs.h"
 #include "game/Scheduler.h"
 #include "game/ui/MotionBehaviours.h"
@@ -57,6 +58,9 @@ public:
     void OnFirstFrame();
     void Tick();
     void OnAppPause(bool paused);
+
+    // What the code around the game reads of it (game/GameView.h).
+    GameView View() const;
 
     // A pointer went down or up on an element (its repeating buttons hold or let go).
     void OnButtonPressStart(const Element& element);

@@ -195,7 +195,7 @@ void Game::JudgeShape(int trackIndex, int sides) {
     if (delta <= m_playerPolygonDeltaTolerance) {
         m_totalPlayerPolygonDelta += delta;
         m_lastPlayerPolygonDelta = delta;
-        m_lastPlayerPolgyonTime = m_timer;
+        m_lastPlayerPolygonTime = m_timer;
         PayCoins(trackIndex);
     } else {
         m_totalPlayerPolygonDelta += m_playerPolygonDeltaTolerance;

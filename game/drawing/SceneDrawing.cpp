@@ -124,7 +124,7 @@ void Game::DrawPlayer() {
         DrawPolygon(sides, m_playerRadiusInnerLastPolygon, rotation, 0.0f, ring);
     }
     // The better the match, the larger the white core; it darkens to black within a beat.
-    const float sinceMatch = m_timer - m_lastPlayerPolgyonTime;
+    const float sinceMatch = m_timer - m_lastPlayerPolygonTime;
     if (m_gameState == GameState::Playing && sinceMatch < m_musicBeatTime) {
         const float tolerance = m_playerPolygonDeltaTolerance;
         const float radius = m_playerRadiusInnerLastPolygon * (tolerance - m_lastPlayerPolygonDelta) / tolerance;

@@ -103,11 +103,11 @@ TEST(RoundReplayFormat, AFileOfMoreStepsThanAnyRoundIsRefused) {
     writer.Begin(start, {});
     FrameInput in;
     in.unscaledDeltaTime = 1.0f / 60.0f;
-    for (std::size_t i = 0; i <= (std::size_t{1} << 20); ++i) writer.Frame(in, {});
+    for (std::size_t i = 0; i <= kMaxRoundReplaySteps; ++i) writer.Frame(in, {});
     RoundReplay decoded;
     std::string error;
     EXPECT_FALSE(DecodeRoundReplay(writer.Finish(), &decoded, &error));
-    EXPECT_NE(error.find("more than 1048576 steps"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than " + std::to_string(kMaxRoundReplaySteps) + " steps"), std::string::npos) << error;
     EXPECT_TRUE(decoded.steps.empty());
 }
 
