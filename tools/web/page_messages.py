@@ -9,7 +9,6 @@ output also carries the saved numbers of the languages and their codes.
 """
 import json
 import pathlib
-import re
 import sys
 
 # What the page says, by its name in hosts/web/shell/app.js, as keys of the language files.
@@ -22,8 +21,8 @@ MESSAGES = {
     "noFiles": "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD.",
     "stopped": "THE GAME STOPPED. PLEASE RELOAD THE PAGE.",
 }
-ENTRY = re.compile(r'LanguageEntry\{PlatformLanguage::(\w+), "([a-z-]*)"')
-NUMBER = re.compile(r"^\s*(\w+) = (\d+),", re.M)
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "lang"))
+from language_list import languages  # noqa: E402  (the game's one list of languages)
 
 
 def read_po(path):
@@ -39,11 +38,8 @@ def read_po(path):
 
 def main():
     root, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    numbers = dict(NUMBER.findall((root / "platform" / "Language.h").read_text(encoding="utf-8")))
-    entries = ENTRY.findall((root / "game" / "text" / "LanguageTable.h").read_text(encoding="utf-8"))
-    if len(entries) < 12 or any(name not in numbers for name, _ in entries):
-        sys.exit("page_messages: the language table in game/text/LanguageTable.h no longer reads as expected")
-    codes = {numbers[name]: code or "en" for name, code in entries}
+    listed = languages(str(root / "platform" / "LanguageList.h"))
+    codes = {str(language.number): language.file or "en" for language in listed}
     texts = {"en": {name: key for name, key in MESSAGES.items()}}
     for code in codes.values():
         if code == "en":
