@@ -52,6 +52,8 @@ public:
     // game uses, a sound missing from the scene's sound list); empty when all is bound. The game
     // must not start with problems: its code relies on every listed element being there.
     std::vector<std::string> BindScene();
+    // Every listed element is bound: what Initialize and everything after it rely on.
+    bool SceneBound() const;
 
     // ---- Engine entry points
     void Initialize();
