@@ -143,10 +143,21 @@ TEST_F(OnlineClientTest, AFailedSignInIsAnsweredOnceAndLeavesTheGameSignedOut) {
     EXPECT_TRUE(net.sent.empty());
 }
 
+// Only the API's own answer settles a report: whatever a proxy, a portal or a broken network
+// answers, the report waits and goes again.
 TEST_F(OnlineClientTest, ReportsWaitThroughFaultsAndGoAgainWithTheSameSubmissionIdAndReplay) {
     SignIn();
-    for (int status : {0, 500, 503, 429, 408}) {
-        SCOPED_TRACE(status);
+    const std::string busy = R"({"error": "busy"})";
+    struct Case {
+        int status;
+        std::string body;
+    };
+    for (const Case& c : {Case{0, ""}, Case{500, busy}, Case{503, busy}, Case{429, busy}, Case{408, busy},
+                          Case{404, "<html><body>404 Not Found</body></html>"}, Case{404, R"({"error": "no route"})"},
+                          Case{400, "<html>Bad Request</html>"}, Case{422, ""}, Case{413, R"(["error"])"},
+                          Case{502, "<html>Bad Gateway</html>"}, Case{301, ""},
+                          Case{200, "<html>Sign in to the Wi-Fi</html>"}, Case{204, ""}}) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
         reportAnswers.clear();
         Report(1234);
         ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores");
@@ -154,7 +165,8 @@ TEST_F(OnlineClientTest, ReportsWaitThroughFaultsAndGoAgainWithTheSameSubmission
         EXPECT_EQ(first["stage"], 2);
         EXPECT_EQ(first["score"], 1234);
         EXPECT_EQ(first["replay"], "cmVwbGF5IG9mIDIvMTIzNA==");  // base64 of "replay of 2/1234"
-        Reply(status, {{"error", "busy"}});
+        net.Answer(c.status, c.body);
+        Pump();
         EXPECT_EQ(reportAnswers, std::vector<bool>{false}) << "the game hears at once that it did not get through";
         ASSERT_EQ(StoredQueue().size(), 1u);
         EXPECT_EQ(StoredQueue()[0].submissionId, first["submission_id"]);
@@ -172,7 +184,7 @@ TEST_F(OnlineClientTest, ReportsWaitThroughFaultsAndGoAgainWithTheSameSubmission
 
 TEST_F(OnlineClientTest, AFinalRefusalDropsTheReportForGood) {
     SignIn();
-    for (int status : {400, 404, 409, 413, 422}) {
+    for (int status : {400, 409, 413, 422}) {
         SCOPED_TRACE(status);
         reportAnswers.clear();
         Report(900 + status);
