@@ -2,13 +2,12 @@
 // 127.0.0.1: what it hands the client is bounded in size and time whatever comes, no redirect is
 // followed, the calls the frame loop makes never wait on the network, and closing it abandons
 // what is in flight.
-#include "hosts/desktop/CurlTransport.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 
+#include "hosts/desktop/CurlTransport.h"
 #include "tests/online/HostileServer.h"
 
 namespace zorblent {
@@ -54,13 +53,25 @@ TEST(CurlTransportTest, WhatAHostileServerSendsIsBoundedInSizeAndTime) {
         {"an answer", {200, R"({"ok": 1})"}, kMostJsonReplyBytes, 200, ""},
         {"a proxy's page, handed over as it is", {404, html}, kMostJsonReplyBytes, 404, ""},
         {"a body that never ends", {200, brackets, "", Body::Endless}, kMostJsonReplyBytes, 0, "over 65536 bytes"},
-        {"50 MB announced", {200, brackets, "", Body::Announced, 50u << 20}, kMostJsonReplyBytes, 0,
+        {"50 MB announced",
+         {200, brackets, "", Body::Announced, 50u << 20},
+         kMostJsonReplyBytes,
+         0,
          "over 65536 bytes"},
-        {"a replay past its cap", {200, std::string(kMostReplayReplyBytes + 1, 'x')}, kMostReplayReplyBytes, 0,
+        {"a replay past its cap",
+         {200, std::string(kMostReplayReplyBytes + 1, 'x')},
+         kMostReplayReplyBytes,
+         0,
          "over 1048576 bytes"},
-        {"a redirect elsewhere, not followed", {302, "", "Location: http://127.0.0.2:9/v1/devices\r\n"},
-         kMostJsonReplyBytes, 302, ""},
-        {"an answer slower than the deadline", {200, std::string(100, ' '), "", Body::Trickle}, kMostJsonReplyBytes, 0,
+        {"a redirect elsewhere, not followed",
+         {302, "", "Location: http://127.0.0.2:9/v1/devices\r\n"},
+         kMostJsonReplyBytes,
+         302,
+         ""},
+        {"an answer slower than the deadline",
+         {200, std::string(100, ' '), "", Body::Trickle},
+         kMostJsonReplyBytes,
+         0,
          "within 1 s"},
     };
     for (const Case& c : cases) {
@@ -107,7 +118,9 @@ TEST(CurlTransportTest, SendingAndTakingRepliesNeverWaitOnTheNetwork) {
 // Closing the game while an answer is still coming: the transfer is abandoned (the server sees the
 // client go) and closing returns without waiting for the answer or the deadline.
 TEST(CurlTransportTest, ClosingAbandonsWhatIsInFlight) {
-    HostileServer server([](const HostileRequest&) { return HostileAnswer{200, std::string(1000, ' '), "", Body::Trickle}; });
+    HostileServer server([](const HostileRequest&) {
+        return HostileAnswer{200, std::string(1000, ' '), "", Body::Trickle};
+    });
     auto transport = OpenTransport(server.Address(), 60.0);
     ASSERT_TRUE(transport);
     transport->Send({1, "GET", "/v1/stages/0/top?count=3", "", ""});

@@ -28,8 +28,7 @@ HostileServer::HostileServer(Script script) : m_script(std::move(script)) {
     address.sin_port = 0;
     socklen_t length = sizeof address;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 16) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ::listen(m_listener, 16) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return;
     m_port = ntohs(address.sin_port);
     m_acceptor = std::thread([this] { Accept(); });
@@ -50,8 +49,7 @@ std::vector<HostileRequest> HostileServer::Requests() {
 
 bool HostileServer::WaitForRequests(std::size_t count, double seconds) {
     std::unique_lock<std::mutex> hold(m_lock);
-    return m_changed.wait_for(hold, std::chrono::duration<double>(seconds),
-                              [&] { return m_requests.size() >= count; });
+    return m_changed.wait_for(hold, std::chrono::duration<double>(seconds), [&] { return m_requests.size() >= count; });
 }
 
 bool HostileServer::WaitForAbandoned(double seconds) {

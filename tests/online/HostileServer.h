@@ -23,11 +23,11 @@ struct HostileRequest {
 
 struct HostileAnswer {
     enum class Body {
-        Whole,     // `body`, with its Content-Length
-        Endless,   // `body` repeated for ever, with no length, until the client goes
-        Announced, // a Content-Length of `announced` bytes, then `body` repeated for ever
-        Trickle,   // `body` a byte every 50 ms, with its length
-        Held,      // nothing until Release(), then `body` whole
+        Whole,      // `body`, with its Content-Length
+        Endless,    // `body` repeated for ever, with no length, until the client goes
+        Announced,  // a Content-Length of `announced` bytes, then `body` repeated for ever
+        Trickle,    // `body` a byte every 50 ms, with its length
+        Held,       // nothing until Release(), then `body` whole
     };
     int status = 200;
     std::string body = "{}";

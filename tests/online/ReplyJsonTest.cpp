@@ -1,7 +1,7 @@
 // The server's answers read as JSON only up to a few levels deep, checked before they are parsed.
-#include "engine/services/online/ReplyJson.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/services/online/ReplyJson.h"
 
 namespace zorblent {
 namespace {

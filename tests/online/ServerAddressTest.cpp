@@ -1,7 +1,7 @@
 // The score server's address: https anywhere, plain http to this machine's loopback alone.
-#include "engine/services/online/ServerAddress.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/services/online/ServerAddress.h"
 
 namespace zorblent {
 namespace {

@@ -52,8 +52,9 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view address, std::s
     const std::size_t colon = authority.find(':', close == std::string_view::npos ? 0 : close);
     const std::string_view host = authority.substr(0, colon);
     if (!out.secure && !IsLoopbackHost(host)) {
-        *error = quoted + ": plain http:// reaches this machine's own server only (localhost, 127.0.0.1); any other "
-                          "score server is reached over https://";
+        *error = quoted +
+                 ": plain http:// reaches this machine's own server only (localhost, 127.0.0.1); any other "
+                 "score server is reached over https://";
         return std::nullopt;
     }
     out.origin = std::string(address.substr(0, slash));

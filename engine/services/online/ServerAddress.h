@@ -11,8 +11,8 @@
 namespace zorblent {
 
 struct ServerAddress {
-    std::string origin;  // "https://host:port", without a path
-    std::string prefix;  // a path the API sits under ("/game"); "" for none
+    std::string origin;   // "https://host:port", without a path
+    std::string prefix;   // a path the API sits under ("/game"); "" for none
     bool secure = false;  // https
 };
 
