@@ -48,7 +48,9 @@ TEST(HostileClientTest, EveryQueuedReportAndTheAccountAreKeptWhateverTheServerAn
         const char* heard;     // in the log once the client has had the answer
     };
     const std::vector<Case> cases = {
-        {"a proxy's 404 page to everything", {404, "<html>404 Not Found</html>"}, {404, "<html>404 Not Found</html>"},
+        {"a proxy's 404 page to everything",
+         {404, "<html>404 Not Found</html>"},
+         {404, "<html>404 Not Found</html>"},
          "signing in: HTTP 404"},
         {"a proxy's 404 page to the reports", token, {404, "<html>404 Not Found</html>"}, "HTTP 404"},
         {"a 401 page on sign-in", {401, "<html>401 Authorization Required</html>"}, {}, "signing in: HTTP 401"},
@@ -57,8 +59,7 @@ TEST(HostileClientTest, EveryQueuedReportAndTheAccountAreKeptWhateverTheServerAn
         {"50 MB of [", token, {200, brackets, "", Body::Announced, 50u << 20}, "over 65536 bytes"},
         {"deeply nested, within the cap", token, {200, std::string(60000, '[')}, "sent again"},
         {"an answer slower than the deadline", token, {200, std::string(100, ' '), "", Body::Trickle}, "within 1 s"},
-        {"a redirect elsewhere", token, {307, "", "Location: http://127.0.0.2:9/v1/players/17/scores\r\n"},
-         "HTTP 307"},
+        {"a redirect elsewhere", token, {307, "", "Location: http://127.0.0.2:9/v1/players/17/scores\r\n"}, "HTTP 307"},
         {"a 503", token, {503, R"({"error": "the database is unreachable"})"}, "HTTP 503"},
     };
     for (const Case& c : cases) {
@@ -84,9 +85,8 @@ TEST(HostileClientTest, EveryQueuedReportAndTheAccountAreKeptWhateverTheServerAn
 
         int board = -1;
         client->Authenticate([](bool) {});
-        client->LoadScores("board1", ScoresRequest{}, [&](std::string_view, ScoresStatus status, auto) {
-            board = static_cast<int>(status);
-        });
+        client->LoadScores("board1", ScoresRequest{},
+                           [&](std::string_view, ScoresStatus status, auto) { board = static_cast<int>(status); });
         // Frames, until the client has heard the answer and the board's (at most ten seconds).
         const double end = Seconds() + 10.0;
         while ((logged.find(c.heard) == std::string::npos || board < 0) && Seconds() < end) {
