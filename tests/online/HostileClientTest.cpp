@@ -17,11 +17,8 @@
 namespace zorblent {
 namespace {
 
-using test::HostileAnswer;
-using test::HostileRequest;
-using test::HostileServer;
-using Body = HostileAnswer::Body;
 using Json = nlohmann::json;
+using Answer = test::HostileAnswer;
 
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -39,13 +36,13 @@ TEST(HostileClientTest, EveryQueuedReportAndTheAccountAreKeptWhateverTheServerAn
     const std::string account = Json{{"player_id", 17}, {"secret", std::string(64, 'a')}, {"name", "Ada"}}.dump();
     const std::vector<QueuedReport> waiting = {
         {"aaaa", 0, 500, "replay a", 1}, {"bbbb", 1, 600, "replay b", 2}, {"cccc", 2, 700, "replay c", 3}};
-    const HostileAnswer token{200, R"({"token": "tok", "expires_in": 86400})"};
+    const Answer token{200, R"({"token": "tok", "expires_in": 86400})"};
     const std::string brackets(16 * 1024, '[');
     struct Case {
         const char* what;
-        HostileAnswer signIn;
-        HostileAnswer others;  // the reports and the board
-        const char* heard;     // in the log once the client has had the answer
+        Answer signIn;
+        Answer others;      // the reports and the board
+        const char* heard;  // in the log once the client has had the answer
     };
     const std::vector<Case> cases = {
         {"a proxy's 404 page to everything",
@@ -55,16 +52,20 @@ TEST(HostileClientTest, EveryQueuedReportAndTheAccountAreKeptWhateverTheServerAn
         {"a proxy's 404 page to the reports", token, {404, "<html>404 Not Found</html>"}, "HTTP 404"},
         {"a 401 page on sign-in", {401, "<html>401 Authorization Required</html>"}, {}, "signing in: HTTP 401"},
         {"a portal's page of 200", token, {200, "<html>Welcome! Sign in to the Wi-Fi</html>"}, "sent again"},
-        {"a body that never ends", token, {200, brackets, "", Body::Endless}, "over 65536 bytes"},
-        {"50 MB of [", token, {200, brackets, "", Body::Announced, 50u << 20}, "over 65536 bytes"},
+        {"a body that never ends", token, {200, brackets, "", Answer::Body::Endless}, "over 65536 bytes"},
+        {"50 MB of [", token, {200, brackets, "", Answer::Body::Announced, 50u << 20}, "over 65536 bytes"},
         {"deeply nested, within the cap", token, {200, std::string(60000, '[')}, "sent again"},
-        {"an answer slower than the deadline", token, {200, std::string(100, ' '), "", Body::Trickle}, "within 1 s"},
+        {"an answer slower than the deadline",
+         token,
+         {200, std::string(100, ' '), "", Answer::Body::Trickle},
+         "within 1 s"},
         {"a redirect elsewhere", token, {307, "", "Location: http://127.0.0.2:9/v1/players/17/scores\r\n"}, "HTTP 307"},
         {"a 503", token, {503, R"({"error": "the database is unreachable"})"}, "HTTP 503"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HostileServer server([&](const HostileRequest& r) { return r.path == "/v1/sessions" ? c.signIn : c.others; });
+        test::HostileServer server(
+            [&](const test::HostileRequest& r) { return r.path == "/v1/sessions" ? c.signIn : c.others; });
         MemoryByteStore store;
         store.entries[std::string(OnlineGameServices::kAccountName)] = account;
         store.entries[std::string(ReportQueue::kName)] = SerializeReports(waiting);
@@ -105,7 +106,8 @@ TEST(HostileClientTest, EveryQueuedReportAndTheAccountAreKeptWhateverTheServerAn
         EXPECT_EQ(QueuedIds(store), (std::vector<std::string>{"aaaa", "bbbb", "cccc"}));
         EXPECT_EQ(store.entries[std::string(OnlineGameServices::kAccountName)], account);
         EXPECT_FALSE(store.entries.contains(OnlineGameServices::RefusedAccountName(1)));
-        for (const HostileRequest& r : server.Requests()) EXPECT_NE(r.path, "/v1/devices") << "no new registration";
+        for (const test::HostileRequest& r : server.Requests())
+            EXPECT_NE(r.path, "/v1/devices") << "no new registration";
     }
 }
 
