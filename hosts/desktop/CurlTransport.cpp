@@ -1,9 +1,11 @@
 #include "hosts/desktop/CurlTransport.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <array>
 #include <cmath>
+#include <csignal>
 #include <map>
 #include <mutex>
 
@@ -166,6 +168,13 @@ HttpReply FinishTransfer(CURL* easy, CURLcode result, Transfer& transfer, double
 }  // namespace
 
 void CurlTransport::Work() {
+    // A write to a connection the server has closed raises SIGPIPE in the thread that wrote, which
+    // would end the game: blocked here, it is never delivered and the write fails instead. (libcurl
+    // leaves signals alone, as it must in a program with threads.)
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Multi& multi = *m_multi;
     std::vector<HttpRequest> starting;
     std::vector<HttpReply> finished;

@@ -1,14 +1,17 @@
 // The desktop's transport against a server that answers as a broken or hostile one would, on
 // 127.0.0.1: what it hands the client is bounded in size and time whatever comes, no redirect is
-// followed, the calls the frame loop makes never wait on the network, and closing it abandons
-// what is in flight.
+// followed, the calls the frame loop makes never wait on the network, closing it abandons what is
+// in flight, and https answers come only through a certificate it trusts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 
 #include "hosts/desktop/CurlTransport.h"
 #include "tests/online/HostileServer.h"
+#include "tests/online/TlsTestServer.h"
 
 namespace zorblent {
 namespace {
@@ -18,10 +21,12 @@ using test::HostileRequest;
 using test::HostileServer;
 using Body = HostileAnswer::Body;
 
-std::unique_ptr<CurlTransport> OpenTransport(const std::string& address, double deadlineSeconds) {
+std::unique_ptr<CurlTransport> OpenTransport(const std::string& address, double deadlineSeconds,
+                                             std::string trustFile = {}) {
     std::string error;
     CurlTransportOptions options;
     options.deadlineSeconds = deadlineSeconds;
+    options.trustFile = std::move(trustFile);
     auto transport = CurlTransport::Open(address, &error, options);
     EXPECT_TRUE(transport) << error;
     return transport;
@@ -130,6 +135,46 @@ TEST(CurlTransportTest, ClosingAbandonsWhatIsInFlight) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(server.WaitForAbandoned(10.0)) << "the transfer was not abandoned";
     EXPECT_LT(seconds, 5.0) << "closing waited for the network (a hang guard; it returns at once)";
+}
+
+// https: an answer comes only from a server whose certificate the client trusts, for the name it
+// was given; nothing is sent to any other.
+TEST(CurlTransportTest, HttpsAnswersOnlyThroughATrustedCertificateForTheNameGiven) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("zorblent-tls-test-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string ours = (folder / "ours.pem").string();
+    const std::string other = (folder / "other.pem").string();
+    test::TlsTestServer server(R"({"ok": 1})", ours);
+    const test::TlsTestServer stranger("{}", other);  // for its certificate alone
+    ASSERT_GT(server.Port(), 0);
+    ASSERT_GT(stranger.Port(), 0);
+    const std::string port = std::to_string(server.Port());
+    struct Case {
+        const char* what;
+        std::string address;
+        std::string trust;  // "" for the system's store
+        int status;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"its certificate trusted", "https://127.0.0.1:" + port, ours, 200, ""},
+             Case{"the system's store", "https://127.0.0.1:" + port, "", 0, "certificate"},
+             Case{"another certificate trusted", "https://127.0.0.1:" + port, other, 0, "certificate"},
+             Case{"another name than the certificate's", "https://localhost:" + port, ours, 0, "localhost"},
+         }) {
+        SCOPED_TRACE(c.what);
+        auto transport = OpenTransport(c.address, 10.0, c.trust);
+        ASSERT_TRUE(transport);
+        transport->Send({1, "GET", "/v1/stages/0/top?count=3", "", "tok"});
+        const std::optional<HttpReply> reply = AwaitReply(*transport, 15.0);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status) << reply->error;
+        EXPECT_EQ(reply->body, c.status == 200 ? R"({"ok": 1})" : "");
+        EXPECT_NE(reply->error.find(c.error), std::string::npos) << reply->error;
+    }
+    EXPECT_EQ(server.Answered(), 1) << "only the trusted exchange got a request through";
+    fs::remove_all(folder);
 }
 
 TEST(CurlTransportTest, PlainHttpToAnotherMachineIsRefusedBeforeAnythingIsSent) {
