@@ -10,13 +10,13 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev zlib1g-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  # the desktop's client of the score server: https verified against the system's CA store
+  libcurl4-openssl-dev ca-certificates
   fonts-dejavu-core fonts-manrope fonts-noto-cjk fonts-font-awesome
   python3-fonttools python3-numpy python3-pil
   xvfb xauth
   emscripten chromium brotli
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common
-  # the desktop's client of the score server: https verified against the system's CA store
-  libcurl4-openssl-dev ca-certificates
 )
 # node's package manager drives the browser test's npm package; a machine whose node already
 # brings npm (another node distribution) keeps it, as Debian's npm would conflict with it.
