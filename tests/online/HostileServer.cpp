@@ -35,7 +35,11 @@ HostileServer::HostileServer(Script script) : m_script(std::move(script)) {
 }
 
 HostileServer::~HostileServer() {
-    m_stopping = true;
+    {
+        // Under the lock, so that a held answer waiting for it cannot miss the wake-up.
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stopping = true;
+    }
     m_changed.notify_all();
     if (m_acceptor.joinable()) m_acceptor.join();
     for (std::thread& connection : m_connections) connection.join();

@@ -69,8 +69,7 @@ TlsTestServer::TlsTestServer(std::string body, const std::string& certificateFil
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 8) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        ::listen(m_listener, 8) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return;
     m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { Serve(); });
@@ -109,9 +108,10 @@ void TlsTestServer::Serve() {
                 request.append(buffer, static_cast<std::size_t>(n));
             }
             if (request.find("\r\n\r\n") != std::string::npos) {
-                const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                                           "Content-Length: " +
-                                           std::to_string(m_body.size()) + "\r\n\r\n" + m_body;
+                const std::string answer =
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                    "Content-Length: " +
+                    std::to_string(m_body.size()) + "\r\n\r\n" + m_body;
                 if (SSL_write(ssl, answer.data(), static_cast<int>(answer.size())) > 0) ++m_answered;
             }
             SSL_shutdown(ssl);

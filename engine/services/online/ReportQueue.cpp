@@ -15,6 +15,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kFormat = 1;
+constexpr std::uint64_t kMostSequence = std::uint64_t{1} << 53;
 
 bool ValidSubmissionId(const std::string& id) {
     if (id.empty() || id.size() > 64) return false;
@@ -43,7 +44,9 @@ std::string ReadReport(const Json& entry, QueuedReport* out) {
     const auto bytes = DecodeBase64(replay->get<std::string>());
     if (!bytes) return "\"replay\" is not base64";
     const auto sequence = entry.find("sequence");
-    if (sequence != entry.end() && !sequence->is_number_unsigned()) return "expected \"sequence\", a whole number";
+    // Bounded far below the counter's end, so that the next one never wraps round to the oldest.
+    if (sequence != entry.end() && (!sequence->is_number_unsigned() || sequence->get<std::uint64_t>() > kMostSequence))
+        return "expected \"sequence\", a whole number up to 2^53";
     *out = {id->get<std::string>(), static_cast<int>(stage->get<std::int64_t>()), score->get<std::int64_t>(),
             std::string(bytes->begin(), bytes->end()),
             sequence != entry.end() ? sequence->get<std::uint64_t>() : std::uint64_t{0}};
