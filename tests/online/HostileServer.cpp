@@ -1,12 +1,12 @@
 #include "tests/online/HostileServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+
+#include "tests/online/LoopbackListener.h"
 
 namespace zorblent::test {
 
@@ -21,16 +21,8 @@ std::string StatusLine(int status) {
 }  // namespace
 
 HostileServer::HostileServer(Script script) : m_script(std::move(script)) {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 16) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return;
-    m_port = ntohs(address.sin_port);
+    m_listener = ListenOnLoopback(&m_port);
+    if (m_listener < 0) return;
     m_acceptor = std::thread([this] { Accept(); });
 }
 

@@ -1,7 +1,5 @@
 #include "tests/online/TlsTestServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -13,6 +11,8 @@
 
 #include <csignal>
 #include <cstdio>
+
+#include "tests/online/LoopbackListener.h"
 
 namespace zorblent::test {
 
@@ -63,15 +63,8 @@ TlsTestServer::TlsTestServer(std::string body, const std::string& certificateFil
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     m_context = context;
     if (context == nullptr || !MakeCertificate(context, certificateFile)) return;
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 8) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return;
-    m_port = ntohs(address.sin_port);
+    m_listener = ListenOnLoopback(&m_port);
+    if (m_listener < 0) return;
     m_thread = std::thread([this] { Serve(); });
 }
 
