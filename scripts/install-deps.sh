@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev zlib1g-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  # the desktop's client of the score server: https verified against the system's CA store
+  libcurl4-openssl-dev ca-certificates
   fonts-dejavu-core fonts-manrope fonts-noto-cjk fonts-font-awesome
   python3-fonttools python3-numpy python3-pil
   xvfb xauth

@@ -14,7 +14,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/services/SettingsFile.h"
 #include "game/progress/SavedValueRules.h"
-#include "hosts/desktop/HttplibTransport.h"
+#include "hosts/desktop/CurlTransport.h"
 #include "hosts/desktop/LaunchClock.h"
 #include "hosts/desktop/SdlAudioDevice.h"
 
@@ -464,12 +464,11 @@ GameServices& DesktopHost::ChooseGameServices() {
     const std::string address = m_options.scoreServer.empty() ? m_settings.scoreServer : m_options.scoreServer;
     if (address.empty()) return m_localServices;
     std::string error;
-    if (!IsWebAddress(address) || !HttplibTransport::Usable(address, &error)) {
-        std::fprintf(stderr, "zorblent: score server: %s; the scores stay on this device\n",
-                     error.empty() ? ("\"" + address + "\" is not a web address").c_str() : error.c_str());
+    m_transport = CurlTransport::Open(address, &error);
+    if (!m_transport) {
+        std::fprintf(stderr, "zorblent: score server: %s; the scores stay on this device\n", error.c_str());
         return m_localServices;
     }
-    m_transport = std::make_unique<HttplibTransport>(address);
     OnlineOptions online;
     online.playerName = SystemUserName();
     online.replays = [this](int stage, std::int64_t score) { return KeptReplay(stage, score); };

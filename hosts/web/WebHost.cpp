@@ -78,7 +78,12 @@ WebHost::WebHost(WebOptions options)
 
 GameServices& WebHost::ChooseGameServices() {
     if (m_settings.scoreServer.empty()) return m_gameServices;
-    m_transport = std::make_unique<WebHttpTransport>(m_settings.scoreServer);
+    std::string error;
+    m_transport = WebHttpTransport::Open(m_settings.scoreServer, &error);
+    if (!m_transport) {
+        std::fprintf(stderr, "zorblent: score server: %s; the scores stay on this device\n", error.c_str());
+        return m_gameServices;
+    }
     OnlineOptions online;
     online.replays = [this](int stage, std::int64_t score) { return KeptReplay(stage, score); };
     online.watch = [this](std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* why) {
