@@ -179,7 +179,7 @@ public:
     // ---- Game services
     void StartSignIn();
     void AuthenticateLocalPlayer();
-    void HandleSignInResult(bool success);
+    void HandleSignInResult(SignInAnswer answer);
     void RefreshSignInButton(Element* signedInElement, Element* signInButton);
     void RefreshStageSelectTopLeaderboardContents();
     void TickStageSelectTopLeaderboard();

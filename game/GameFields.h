@@ -229,6 +229,10 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 #define ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                      \
     FIELD(SignedInStatus, m_signedInStatus, SignedInStatus::Unknown)                                        \
+    /* The last sign-in got no answer (the server away): it is tried again by itself, later and later. */ \
+    FIELD(bool, m_signInUnanswered, false)                                                                  \
+    FIELD(float, m_signInRetryAt, 0.0f)                                                                     \
+    FIELD(float, m_signInRetryDelay, 0.0f)                                                                  \
     /* The client's identifiers of the stage leaderboards and achievements, from the build settings. */    \
     FIELD(PerDifficulty<std::string>, m_leaderboardIds, {})                                                 \
     FIELD(PerDifficulty<std::string>, m_achievementIds, {})                                                 \

@@ -68,8 +68,8 @@ constexpr std::array kBodyTexts = {
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
-    &Game::gameOverTitleText,        &Game::saveNotice,          &Game::resetPromptText,
-    &Game::watchingTitleText,
+    &Game::gameOverTitleText,        &Game::saveNotice,          &Game::servicesAwayNotice,
+    &Game::resetPromptText,          &Game::watchingTitleText,
 };
 
 void SetFont(Element* element, std::string_view font) {

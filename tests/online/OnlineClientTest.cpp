@@ -145,6 +145,35 @@ TEST_F(OnlineClientTest, AFailedSignInIsAnsweredOnceAndLeavesTheGameSignedOut) {
     EXPECT_TRUE(net.sent.empty());
 }
 
+// Only the server's own refusal is a refused sign-in, which the game keeps from asking again by
+// itself; anything else is no answer, and the game tries again later.
+TEST_F(OnlineClientTest, ASignInIsRefusedOnlyByTheServersOwnWords) {
+    const std::string busy = R"({"error": "busy"})";
+    struct Case {
+        int status;
+        std::string body;
+        SignInOutcome outcome;
+    };
+    for (const Case& c :
+         {Case{0, "", SignInOutcome::NoAnswer}, Case{503, busy, SignInOutcome::NoAnswer},
+          Case{500, "", SignInOutcome::NoAnswer}, Case{429, busy, SignInOutcome::NoAnswer},
+          Case{408, busy, SignInOutcome::NoAnswer}, Case{502, "<html>Bad Gateway</html>", SignInOutcome::NoAnswer},
+          Case{404, "<html>Not Found</html>", SignInOutcome::NoAnswer},
+          Case{200, "<html>Sign in to the Wi-Fi</html>", SignInOutcome::NoAnswer},
+          Case{403, R"({"error": "registrations are closed"})", SignInOutcome::Refused},
+          Case{400, R"({"error": "bad request"})", SignInOutcome::Refused}}) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+        std::vector<SignInOutcome> outcomes;
+        client->Authenticate([&](SignInAnswer answer) { outcomes.push_back(answer.outcome); });
+        Pump();
+        ASSERT_EQ(net.NextPath(), "POST /v1/devices");
+        net.Answer(c.status, c.body);
+        Pump();
+        EXPECT_EQ(outcomes, std::vector<SignInOutcome>{c.outcome});
+        EXPECT_FALSE(client->IsAuthenticated());
+    }
+}
+
 // Only the API's own answer settles a report: whatever a proxy, a portal or a broken network
 // answers, the report waits and goes again.
 TEST_F(OnlineClientTest, ReportsWaitThroughFaultsAndGoAgainWithTheSameSubmissionIdAndReplay) {

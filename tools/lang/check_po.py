@@ -246,6 +246,8 @@ def drawn_texts(key, lookup):
         return [("stageSelectLockedText", '<color="#ff8080">(' + lookup("LOCKED") + ")</color>   " + body)]
     if key == "NEXT COLOR IN ":
         return [("gameOverNextColorText", lookup(key) + COINS_MISSING)]
+    if key == "THE SCORE SERVER CANNOT BE REACHED":   # the board's screen, and the notice of the menus
+        return [("servicesScreenRows", lookup(key)), ("servicesAwayNotice", lookup(key))]
     if key == "LEADERBOARD":   # the stage's name follows on a second line
         return [("servicesScreenTitle", lookup(key) + "\n" + lookup(WIDEST_PREVIOUS_STAGE))]
     if key == "UNLOCKED":   # the achievements' rows, every stage in one state, then in the other
@@ -253,7 +255,7 @@ def drawn_texts(key, lookup):
                 for state in ("UNLOCKED", "LOCKED")]
     element = {
         "ACHIEVEMENTS": "servicesScreenTitle", "NO SCORES YET": "servicesScreenRows", "BACK": "servicesScreenBackText",
-        "LOADING...": "servicesScreenRows", "THE SCORE SERVER CANNOT BE REACHED": "servicesScreenRows",
+        "LOADING...": "servicesScreenRows",
         "THIS RUN CANNOT BE WATCHED": "servicesScreenNotice",
         "A GAME BY": "creditsGameByLabel", "THE ZORBLENT TEAM": "creditsGameByText",
         "MUSIC AND SOUND": "creditsMusicLabel", "SYNTHESISED IN CODE": "creditsMusic", "WEBSITE": "creditsWebsiteText",

@@ -839,12 +839,22 @@ def save_notice():
                       "the progress in memory and tries again at the next save.")
 
 
+def services_away_notice():
+    left = MARGIN + TOP_BUTTON + GAP                  # past the back button
+    right = CANVAS_W - MARGIN - 264 * 1.2 - GAP        # short of the wallet at its largest
+    return el("servicesAwayNotice", at((left + right) / 2 - CANVAS_W / 2, TOP_ROW_Y, right - left, TOP_BUTTON, TOP),
+              text=txt("THE SCORE SERVER CANNOT BE REACHED", CAPTION, HEADING_FONT, GOLD, shrink_to=20),
+              active=False,
+              comment="In the top row, between the back button and the wallet, on the screens with the service "
+                      "buttons while a sign-in got no answer; the game keeps trying in the background.")
+
+
 def elements():
     return [
         *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
-        save_notice(), *splash(), fps_text(),
+        save_notice(), services_away_notice(), *splash(), fps_text(),
     ]
 
 
