@@ -225,7 +225,9 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     FIELD(bool, m_watching, false)                                                                          \
     FIELD(bool, m_watchingPaused, false)                                                                    \
     FIELD(bool, m_watchingFast, false)                                                                      \
-    FIELD(bool, m_watchingLeft, false)
+    FIELD(bool, m_watchingLeft, false)                                                                      \
+    FIELD(bool, m_watchingAgain, false)                                                                     \
+    FIELD(bool, m_watchingEnded, false)
 
 #define ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                      \
     FIELD(SignedInStatus, m_signedInStatus, SignedInStatus::Unknown)                                        \

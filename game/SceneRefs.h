@@ -146,7 +146,11 @@ enum class ScenePart { None, Text, Image, Button };
     X(watchingTitleText, Text)                                                                          \
     X(watchingPauseIcon, Image)                                                                         \
     X(watchingPlayIcon, Image)                                                                          \
-    X(watchingSpeedIcon, Image)
+    X(watchingSpeedIcon, Image)                                                                         \
+    X(watchingPause, None)                                                                              \
+    X(watchingSpeed, None)                                                                              \
+    X(watchingAgain, None)                                                                              \
+    X(watchingRunText, Text)
 
 // Game over
 #define ZORBLENT_ELEMENTS_GAME_OVER(X)                                                                  \

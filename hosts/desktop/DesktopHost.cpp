@@ -537,7 +537,8 @@ void DesktopHost::Frame() {
         std::string bytes, error;
         if (!m_replays.Read(name, &bytes)) error = "it cannot be read";
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        if (error.empty()) WatchReplay(std::span(data, bytes.size()), nullptr, &error);
+        if (error.empty() && WatchReplay(std::span(data, bytes.size()), nullptr, &error))
+            m_watching.viewer()->NameRun({});  // the player's own best
         if (!error.empty())
             std::fprintf(stderr, "zorblent: the best round %s cannot be watched: %s\n", name.c_str(), error.c_str());
     }
@@ -608,7 +609,9 @@ void DesktopHost::TakeOpenedAudio() {
 }
 
 void DesktopHost::RenderAgain() {
+    if (ReplayViewer* viewer = m_watching.viewer()) viewer->HideRoundControls(true);
     m_renderer->Render(ShownScene(), m_platform.canvas, &HoverPointer(), m_window.PixelWidth(), m_window.PixelHeight());
+    if (ReplayViewer* viewer = m_watching.viewer()) viewer->HideRoundControls(false);
 }
 
 void DesktopHost::Run(HostHooks* hooks) {

@@ -408,8 +408,11 @@ void WebHost::Frame() {
         const std::vector<std::uint8_t> best = m_replays.Best(*m_bestRoundAsked);
         m_bestRoundAsked.reset();
         std::string error;
-        if (!WatchReplay(best, nullptr, &error))
+        if (WatchReplay(best, nullptr, &error)) {
+            m_watching.viewer()->NameRun({});  // the player's own best
+        } else {
             std::fprintf(stderr, "zorblent: the best round cannot be watched: %s\n", error.c_str());
+        }
     }
     if (m_watching.viewer()) {
         WatchFrame(BuildInput());

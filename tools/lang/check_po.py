@@ -212,7 +212,7 @@ GAME_FITTED = {
     "welcomeTitleTextTranslatedText", "reviewPromptText", "congratulationsDescriptionText", "tutorialText",
     "gameOverNewColorAvailableText", "gameOverText", "gameOverNextColorText", "tipPromptText",
     "stageSelectLockedText", "stageSelectDifficultyText", "stageSelectDifficultyDescriptionText",
-    "playingNewUnlockText", "watchingTitleText",
+    "playingNewUnlockText", "watchingTitleText", "watchingRunText",
 }
 UNLOCK_SECONDS = "60"
 WIDEST_PREVIOUS_STAGE = "64-BIT"
@@ -248,6 +248,8 @@ def drawn_texts(key, lookup):
         return [("gameOverNextColorText", lookup(key) + COINS_MISSING)]
     if key == "THE SCORE SERVER CANNOT BE REACHED":   # the board's screen, and the notice of the menus
         return [("servicesScreenRows", lookup(key)), ("servicesAwayNotice", lookup(key))]
+    if key == "YOUR BEST":   # under the stage's name in the watched run's caption
+        return [("watchingRunText", lookup(WIDEST_PREVIOUS_STAGE) + "\n" + lookup(key))]
     if key == "LEADERBOARD":   # the stage's name follows on a second line
         return [("servicesScreenTitle", lookup(key) + "\n" + lookup(WIDEST_PREVIOUS_STAGE))]
     if key == "UNLOCKED":   # the achievements' rows, every stage in one state, then in the other

@@ -664,9 +664,19 @@ def watching():
               round_button("watchingSpeed", "fast", "OnWatchingSpeedPressed",
                            at(SLOT_X + ROUND_BUTTON + GAP, 0, ROUND_BUTTON, ROUND_BUTTON), ROUND_BUTTON,
                            comment="Double speed and back; its icon is gold while fast."),
+              round_button("watchingAgain", "retry", "OnWatchingAgainPressed", at(SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
+                           ROUND_BUTTON, active=False,
+                           comment="At the replay's end, in the pause's place: the run again from its start."),
+              el("watchingRun", at(0, 0, 2 * SLOT_X - ROUND_BUTTON - GAP, ROUND_BUTTON),
+                 el("watchingRunText", stretch(12), text=fitted("8-BIT\nYOUR BEST", CAPTION, HEADING_FONT)),
+                 image=img("pill", PLATE),
+                 comment="Whose run it is (the stage, and a player's name or the player's own best); at the "
+                         "end, the time the run reached. In the centre slot, as the round's hourglass is not "
+                         "drawn while watching."),
               active=False,
               comment="Shown by the game a replay is watched on; the round's own buttons do nothing there "
-                      "but its pause, which pauses the watching.")
+                      "but its pause, which pauses the watching, and the viewer does not draw the round's pause "
+                      "and hourglass.")
 
 
 def pause_overlay():
