@@ -236,7 +236,9 @@ TEST(ClipCacheDecoderTest, AFileSplitAnywhereDecodesAsWhole) {
             std::string problem;
             EXPECT_EQ(decoder.Finish(&problem), wholeOk);
             EXPECT_EQ(problem, wholeProblem);
-            if (wholeOk) EXPECT_TRUE(clip.left == whole.left && clip.right == whole.right);
+            if (wholeOk) {
+                EXPECT_TRUE(clip.left == whole.left && clip.right == whole.right);
+            }
         }
     }
 }
