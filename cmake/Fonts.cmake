@@ -30,7 +30,8 @@ file(GLOB_RECURSE _font_texts CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/assets/*.json ${CMAKE_SOURCE_DIR}/assets/*.po ${CMAKE_SOURCE_DIR}/assets/*.txt
   ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h
   ${CMAKE_SOURCE_DIR}/engine/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.h
-  ${CMAKE_SOURCE_DIR}/watching/*.cpp ${CMAKE_SOURCE_DIR}/watching/*.h)
+  ${CMAKE_SOURCE_DIR}/watching/*.cpp ${CMAKE_SOURCE_DIR}/watching/*.h
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.h)
 set(_font_stamp "${CMAKE_BINARY_DIR}/fonts.stamp")
 add_custom_command(OUTPUT "${_font_stamp}"
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/fonts/subset.py ${CMAKE_SOURCE_DIR} ${ZORBLENT_FONT_DIR}

@@ -24,7 +24,7 @@ import unicodedata
 from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
-TEXT_FOLDERS = ["game", "engine", "watching"]
+TEXT_FOLDERS = ["game", "engine", "watching", "platform"]  # platform/: the language list's own names
 ESCAPE = re.compile(r"\\[uU]([0-9a-fA-F]{4,8})")
 ICON = re.compile(r"0x(F[0-9A-Fa-f]{3})\b")
 # Blocks kept for names typed by players: Latin-1, Latin Extended-A and -B, Greek, Cyrillic,
