@@ -624,7 +624,7 @@ void DesktopHost::Run(HostHooks* hooks) {
             continue;
         }
         Frame();
-        if (m_pacing) m_pacer.EndFrame(m_time.TargetFrameRate());
+        if (m_pacing) m_pacer.WaitForFrame(m_time.TargetFrameRate(), [this](const SDL_Event& e) { HandleEvent(e); });
     }
     if (!m_preferences.Flush())
         std::fprintf(stderr, "zorblent: the saved progress could not be written: %s\n",
