@@ -61,7 +61,7 @@ fuzz-server: deps
 # default compiler).
 fuzz-replay: deps
 	@$(FUZZ_CONFIGURE)
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay_decoding
 	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.round_replay_decoding$$' --output-on-failure
 
 # Builds the score server and runs it on 127.0.0.1:SERVER_PORT with its SQLite file in the build
