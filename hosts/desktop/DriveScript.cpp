@@ -165,23 +165,21 @@ bool DriveScript::Run(DesktopHost& host, const Query& c) {
 }
 
 bool DriveScript::Run(DesktopHost& host, const ExpectCommand& c) {
-    Json result;
-    if (!Evaluate(host, c.query, &result)) return false;
-    const Json& actual = result.begin().value();
+    Json actual;
+    if (!Evaluate(host, c.query, &actual)) return false;
+    actual = actual.begin().value();
     if (actual == c.expected) return true;
     Fail(host, "expected " + c.expected.dump() + ", got " + actual.dump());
     return false;
 }
 
 bool DriveScript::Run(DesktopHost& host, const UntilCommand& c) {
-    Json result;
-    if (!Evaluate(host, c.query, &result)) return false;
-    const Json& actual = result.begin().value();
-    if (actual == c.expected) return true;
+    Json actual;
+    if (!Evaluate(host, c.query, &actual) || actual.begin().value() == c.expected) return !m_failed;
     const double limit = c.withinSeconds >= 0.0f ? static_cast<double>(c.withinSeconds) : kDefaultUntilSeconds;
     if (m_elapsed > limit)
         Fail(host, "gave up waiting for " + c.expected.dump() + " after " + std::to_string(limit) + " s; it is " +
-                       actual.dump());
+                       actual.begin().value().dump());
     return false;
 }
 
