@@ -66,7 +66,7 @@ inline void PoseRichestFrame(Game& g, int step) {
     g.m_lastTrackIndex = step % Game::m_trackLength;
     g.m_playerSides = g.m_playerSidesMax = 7.0f;
     g.m_forcePlayerMaxSidesTime = g.m_forcePlayerMaxSidesStart = start;
-    g.m_lastPlayerPolgyonTime = start;
+    g.m_lastPlayerPolygonTime = start;
     g.m_lastPlayerPolygonDelta = 0.0f;
 }
 

@@ -175,7 +175,18 @@ constexpr Field kFields[] = {
 #undef ZORBLENT_READ_SPECIAL
 #undef ZORBLENT_READ_TABLE
 
+// Names a field was once known by, which scripts written then still ask for.
+struct FormerName {
+    std::string_view former;
+    std::string_view name;
+};
+constexpr FormerName kFormerNames[] = {
+    {"m_lastPlayerPolgyonTime", "m_lastPlayerPolygonTime"},  // spelt so until it was corrected
+};
+
 const Field* FindField(std::string_view name) {
+    for (const FormerName& f : kFormerNames)
+        if (f.former == name) name = f.name;
     for (const Field& f : kFields)
         if (f.name == name) return &f;
     return nullptr;

@@ -4,6 +4,8 @@
 // against it and the runner presses buttons by it.
 #pragma once
 
+#include "platform/LanguageList.h"
+
 // clang-format off
 
 // State machine: game/StateMachine.cpp
@@ -71,20 +73,9 @@
     X(OnReviewLater)                                                                                    \
     X(OnReviewNo)
 
-// Language menu: text/Language.cpp
-#define ZORBLENT_HANDLERS_LANGUAGE(X)                                                                   \
-    X(OnLanguageEnglishPressed)                                                                         \
-    X(OnLanguageFrenchPressed)                                                                          \
-    X(OnLanguageGermanPressed)                                                                          \
-    X(OnLanguageIndonesianPressed)                                                                      \
-    X(OnLanguageItalianPressed)                                                                         \
-    X(OnLanguageJapanesePressed)                                                                        \
-    X(OnLanguageKoreanPressed)                                                                          \
-    X(OnLanguagePortuguesePressed)                                                                      \
-    X(OnLanguageRussianPressed)                                                                         \
-    X(OnLanguageSpanishPressed)                                                                         \
-    X(OnLanguageSimplifiedChinesePressed)                                                               \
-    X(OnLanguageTraditionalChinesePressed)
+// Language menu: text/Language.cpp, one OnLanguage<handler>Pressed per row of platform/LanguageList.h
+#define ZORBLENT_LANGUAGE_HANDLER(X, name, number, locale, file, face, handler, ...) X(OnLanguage##handler##Pressed)
+#define ZORBLENT_HANDLERS_LANGUAGE(X) ZORBLENT_LANGUAGES(ZORBLENT_LANGUAGE_HANDLER, X)
 
 #define ZORBLENT_BUTTON_HANDLERS(X)                                                                     \
     ZORBLENT_HANDLERS_STATE_MACHINE(X)                                                                  \

@@ -1,6 +1,7 @@
-// Tick: the game's one per-frame step. In order: frame rate, the paused game, camera and scene,
-// clocks, the current state's behaviour, the coin wallet, the whole play-field mesh with the round,
-// the music lock, the upload, and last the end of a round whose miss was found this frame.
+// Tick: the game's one per-frame step. In order: the showings since the last frame, frame rate,
+// the paused game, camera and scene, clocks, the current state's behaviour, the coin wallet, the
+// whole play-field mesh with the round, the music lock, the upload, and last the end of a round
+// whose miss was found this frame.
 #include <cmath>
 #include <cstdio>
 
@@ -50,6 +51,9 @@ Vec3 Scaled(Vec3 v, float s) {
 void Game::Tick() {
     Time& time = m_platform.time;
     const float delta = time.DeltaTime();
+    // What was shown since the last frame (a press, an answer, the end of that frame) was shown
+    // while the clock still read the last frame's time.
+    m_motionBehaviours.NoticeShown(static_cast<float>(time.FrameClockPrecise() - static_cast<double>(delta)));
     if (delta > 0.0f) {
         m_fps = 1.0f / delta;
         m_fpsAvg = m_fpsAvg + (1.0f / delta - m_fpsAvg) * 0.005f;
@@ -68,7 +72,7 @@ void Game::Tick() {
     if (m_drawsField) UpdateCameraAndTumble();
 
     m_stateTimer += delta;
-    const float roundDelta = m_slowMotion ? delta * 0.5f : delta;
+    const float roundDelta = m_slowMotion ? delta * m_slowMotionRate : delta;
     m_timer += roundDelta;
     m_bestTimeAtFrameStart = m_bestTime[static_cast<std::size_t>(m_difficulty)];
 

@@ -21,6 +21,7 @@
 #include "game/ButtonHandlers.h"
 #include "game/GameFields.h"
 #include "game/GameTypes.h"
+#include "game/GameView.h"
 #include "game/SceneRefs.h"
 #include "game/Scheduler.h"
 #include "game/ui/MotionBehaviours.h"
@@ -51,12 +52,17 @@ public:
     // game uses, a sound missing from the scene's sound list); empty when all is bound. The game
     // must not start with problems: its code relies on every listed element being there.
     std::vector<std::string> BindScene();
+    // Every listed element is bound: what Initialize and everything after it rely on.
+    bool SceneBound() const;
 
     // ---- Engine entry points
     void Initialize();
     void OnFirstFrame();
     void Tick();
     void OnAppPause(bool paused);
+
+    // What the code around the game reads of it (game/GameView.h).
+    GameView View() const;
 
     // A pointer went down or up on an element (its repeating buttons hold or let go).
     void OnButtonPressStart(const Element& element);

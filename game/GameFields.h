@@ -11,6 +11,12 @@
 //                                  field table (a pointer shown by what it points to)
 //   TABLE(type, name)              a static reference to a constant table defined in its subsystem
 // A type holding a comma goes through one of the aliases below (the macro would split it).
+//
+// Names: every member is m_camelCase, the values the rules change and the tuning constants they
+// only read alike (the rules read both the same way). Two kinds keep a form of their own: what the
+// game holds of the scene keeps the scene's bare name (meshFilter, mainCameraComponent, mainFont,
+// headingFont, asianFont, as the elements and sounds of game/SceneRefs.h), and the five stage
+// tempos are kMusicBPM<Stage>, so that none is read as the field m_musicBPM they set.
 #pragma once
 
 #include <array>
@@ -26,6 +32,7 @@
 #include "game/text/TextManager.h"
 #include "game/ui/MotionBehaviours.h"
 #include "platform/Platform.h"
+#include "platform/Score.h"
 
 namespace zorblent {
 
@@ -117,7 +124,7 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     FIELD(float, m_totalPlayerPolygonDelta, 0.0f)                                                           \
     FIELD(int, m_totalPlayerPolygonCount, 0)                                                                \
     FIELD(float, m_lastPlayerPolygonDelta, 0.0f)                                                            \
-    FIELD(float, m_lastPlayerPolgyonTime, -1.0f)                                                            \
+    FIELD(float, m_lastPlayerPolygonTime, -1.0f)                                                            \
     FIELD(bool, m_playingNewRecordShownThisRound, false)                                                    \
     FIELD(float, m_playingCoinRewardAnimationStartTime, -100.0f)                                            \
     CONSTANT(float, m_playerPolygonDeltaTolerance, 0.99f)                                                   \
@@ -144,7 +151,8 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     CONSTANT(float, m_playerSidesMaxLudicrous, 7.0f)
 
 #define ZORBLENT_FIELDS_SLOW_MOTION(FIELD, CONSTANT, SPECIAL, TABLE)                                        \
-    FIELD(float, m_pausedCountdownTime, -1.0f)
+    FIELD(float, m_pausedCountdownTime, -1.0f)                                                              \
+    CONSTANT(float, m_slowMotionRate, 0.5f) /* the round clock's speed and the music's pitch */
 
 #define ZORBLENT_FIELDS_TRACK(FIELD, CONSTANT, SPECIAL, TABLE)                                              \
     FIELD(std::vector<int>, m_track, {})                                                                    \
@@ -209,8 +217,7 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 #define ZORBLENT_FIELDS_STAGE_SELECT(FIELD, CONSTANT, SPECIAL, TABLE)                                       \
     FIELD(TimeTextBuffer, m_timeString, {})                                                                 \
-    CONSTANT(std::string_view, formatSeconds, "{0:0.0}")                                                    \
-    CONSTANT(float, m_leaderboardScoreMultiplier, 10.0f)
+    CONSTANT(float, m_leaderboardScoreMultiplier, kScoreUnitsPerSecond)
 
 // A game that plays a replay for watching (the host's viewer sets m_watching) and the controls the
 // viewer reads; none of them is read by the round's rules.
@@ -231,7 +238,7 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 #define ZORBLENT_FIELDS_SCREENSHOT(FIELD, CONSTANT, SPECIAL, TABLE)                                         \
     FIELD(bool, m_screenshotProcessing, false)                                                              \
-    CONSTANT(std::string_view, kScreenshotFileName, "Zorblent.png")
+    CONSTANT(std::string_view, m_screenshotFileName, "Zorblent.png")
 
 #define ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)                                  \
     /* Shown by how many behaviours of the scene it runs. */                                               \

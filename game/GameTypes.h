@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/BuildSettings.h"
 #include "platform/Language.h"
 
 namespace zorblent {
@@ -38,6 +39,9 @@ enum class ReviewStatus { Undecided, UndecidedLater, AlreadyReviewed, DoesntWant
 enum class ColorMode { Duo, DuoCycle, DuoFadeUp, DuoFadeDown, DuoFadeAlt, HueShift, Quad, QuadPsychedelic };
 
 constexpr int kDifficultyCount = static_cast<int>(Difficulty::Max);
+// The settings name a board and an achievement per stage, and the services and the score server
+// count stages by them.
+static_assert(BuildSettings::kStages == kDifficultyCount, "one board and one achievement per stage");
 constexpr int kGameStateCount = static_cast<int>(GameState::Max);
 // The colour-scheme catalogue's size (drawing/ColorCatalogue.h); per-scheme arrays and keys run over it.
 constexpr int kColorSchemeCount = 72;

@@ -14,6 +14,7 @@
 #include "game/progress/PreferenceKeys.h"
 #include "game/progress/StageUnlock.h"
 #include "game/track/PatternTable.h"
+#include "platform/Log.h"
 
 namespace zorblent {
 
@@ -178,6 +179,8 @@ void Game::TickRoundTrack(float) {
     const bool playing = m_gameState == GameState::Playing;
     for (int slot = m_trackLookAhead - 1; slot >= 0; --slot) {
         const int index = (base + slot - kCurrentSlot) % m_trackLength;
+        // TrackPosition keeps the base at or beyond the current slot.
+        ZORBLENT_ASSERT(index >= 0 && static_cast<std::size_t>(index) < m_track.size());
         const int sides = m_track[static_cast<std::size_t>(index)];
         if (sides < 3) continue;
         if (playing) {
@@ -195,7 +198,7 @@ void Game::JudgeShape(int trackIndex, int sides) {
     if (delta <= m_playerPolygonDeltaTolerance) {
         m_totalPlayerPolygonDelta += delta;
         m_lastPlayerPolygonDelta = delta;
-        m_lastPlayerPolgyonTime = m_timer;
+        m_lastPlayerPolygonTime = m_timer;
         PayCoins(trackIndex);
     } else {
         m_totalPlayerPolygonDelta += m_playerPolygonDeltaTolerance;
@@ -207,6 +210,7 @@ void Game::JudgeShape(int trackIndex, int sides) {
 // Before the stage's record is beaten every rewarded shape pays a single unit; after it, or on a
 // stage never finished, the full reward. Both doubled; nothing while slow motion is on.
 void Game::PayCoins(int trackIndex) {
+    ZORBLENT_ASSERT(trackIndex >= 0 && static_cast<std::size_t>(trackIndex) < m_trackReward.size());
     int reward = m_trackReward[static_cast<std::size_t>(trackIndex)] * (static_cast<int>(m_difficulty) + 1);
     if (reward <= 0 || m_slowMotion) return;
     if (m_timer < m_bestTimeAtFrameStart) reward = 1;

@@ -132,4 +132,10 @@ std::vector<std::string> Game::BindScene() {
     return problems;
 }
 
+bool Game::SceneBound() const {
+    for (const ElementRef& ref : kElementRefs)
+        if (this->*ref.member == nullptr) return false;
+    return mainCameraComponent != nullptr && meshFilter != nullptr;
+}
+
 }  // namespace zorblent

@@ -14,7 +14,6 @@ namespace zorblent {
 
 namespace {
 
-constexpr float kSlowPitch = 0.5f;
 constexpr float kNormalPitch = 1.0f;
 constexpr float kCountdownSeconds = 3.0f;
 constexpr float kPauseSignBlinksPerSecond = 3.0f;
@@ -66,7 +65,8 @@ void Game::SetSlowMotion(bool slowMotion) {
         return;
     }
     m_slowMotion = slowMotion;
-    const float pitch = m_slowMotion ? kSlowPitch : kNormalPitch;
+    // The music slows as the round clock does, so that it stays on the beat of the track.
+    const float pitch = m_slowMotion ? m_slowMotionRate : kNormalPitch;
     if (m_musicCurrent != nullptr && m_musicCurrent->Clip() != nullptr) m_musicCurrent->SetPitch(pitch);
     if (soundPlayerExpand != nullptr && soundPlayerExpand->IsPlaying()) soundPlayerExpand->SetPitch(pitch);
 }

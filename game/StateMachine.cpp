@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/PressGuards.h"
 #include "game/progress/PreferenceKeys.h"
+#include "platform/Log.h"
 
 namespace zorblent {
 
@@ -90,9 +91,30 @@ std::string_view ThreeDigits(int value, std::array<char, 16>& buffer) {
     return {buffer.data(), pos + n};
 }
 
+// Marks a change of state under way on this thread (each game runs on one thread; the score
+// server's pool runs one game per thread at a time).
+class StateChange {
+public:
+#if defined(ZORBLENT_ASSERTS)
+    StateChange() {
+        ZORBLENT_ASSERT(!t_changing);
+        t_changing = true;
+    }
+    ~StateChange() {
+        t_changing = false;
+    }
+    StateChange(const StateChange&) = delete;
+    StateChange& operator=(const StateChange&) = delete;
+
+private:
+    static inline thread_local bool t_changing = false;
+#endif
+};
+
 }  // namespace
 
 void Game::Initialize() {
+    ZORBLENT_ASSERT(SceneBound());
     SetShown(shareTitle, false);
     m_platform.time.SetTargetFrameRate(m_slowFrameRate);
     mainCameraComponent->background = Color::Black();
@@ -145,6 +167,10 @@ void Game::OnFirstFrame() {
 }
 
 void Game::SetGameState(GameState newGameState) {
+    ZORBLENT_ASSERT(newGameState >= GameState::Invalid && newGameState < GameState::Max);
+    // An entry action never changes the state itself: the change it interrupted would go on to
+    // apply the rest of its screen's rules over the newer screen.
+    [[maybe_unused]] StateChange change;
     const GameState old = m_gameState;
     SetActiveState(old, false);
     if (old == GameState::Playing) m_platform.time.SetTargetFrameRate(m_slowFrameRate);

@@ -4,24 +4,17 @@
 
 #include <string_view>
 
+#include "platform/LanguageList.h"
+
 namespace zorblent {
 
-// The platform's numbering of system languages; the numbers are saved, so they never change.
+// The platform's numbering of system languages (platform/LanguageList.h); the numbers are saved,
+// so they never change.
+#define ZORBLENT_LANGUAGE_ENUMERATOR(extra, name, number, ...) name = number,
 enum class PlatformLanguage {
-    English = 10,
-    French = 14,
-    German = 15,
-    Indonesian = 20,
-    Italian = 21,
-    Japanese = 22,
-    Korean = 23,
-    Portuguese = 28,
-    Russian = 30,
-    Spanish = 34,
-    ChineseSimplified = 40,
-    ChineseTraditional = 41,
-    Unknown = 42,
+    ZORBLENT_LANGUAGES(ZORBLENT_LANGUAGE_ENUMERATOR, ) Unknown = 42,
 };
+#undef ZORBLENT_LANGUAGE_ENUMERATOR
 
 std::string_view PlatformLanguageName(PlatformLanguage language);  // "" for numbers not in the table
 

@@ -1,6 +1,5 @@
 #include "platform/LocaleLanguage.h"
 
-#include <array>
 #include <cctype>
 #include <string>
 
@@ -21,24 +20,14 @@ PlatformLanguage LanguageForLocale(std::string_view locale) {
         std::string_view code;
         PlatformLanguage language;
     };
-    constexpr std::array<Entry, 11> kLanguages = {{
-        {"en", PlatformLanguage::English},
-        {"fr", PlatformLanguage::French},
-        {"de", PlatformLanguage::German},
-        {"id", PlatformLanguage::Indonesian},
-        {"it", PlatformLanguage::Italian},
-        {"ja", PlatformLanguage::Japanese},
-        {"ko", PlatformLanguage::Korean},
-        {"pt", PlatformLanguage::Portuguese},
-        {"ru", PlatformLanguage::Russian},
-        {"es", PlatformLanguage::Spanish},
-        {"zh", PlatformLanguage::ChineseSimplified},
-    }};
+#define ZORBLENT_LOCALE_ENTRY(extra, name, number, locale, ...) Entry{locale, PlatformLanguage::name},
+    constexpr Entry kLanguages[] = {ZORBLENT_LANGUAGES(ZORBLENT_LOCALE_ENTRY, )};
+#undef ZORBLENT_LOCALE_ENTRY
     const std::string tag = Lower(locale);
     const std::string_view language = std::string_view(tag).substr(0, tag.find_first_of("-_."));
     PlatformLanguage found = PlatformLanguage::Unknown;
     for (const Entry& e : kLanguages)
-        if (e.code == language) found = e.language;
+        if (!e.code.empty() && e.code == language) found = e.language;
     if (found != PlatformLanguage::ChineseSimplified) return found;
     // Chinese is written with the traditional characters in Taiwan, Hong Kong and Macau, and
     // wherever the locale names the traditional script.

@@ -1,13 +1,11 @@
 #include "platform/Log.h"
 
-#include <cstdio>
+#include <atomic>
 #include <cstdlib>
 
 namespace zorblent {
 
-namespace {
-
-const char* LevelWord(LogLevel level) {
+std::string_view LogLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug:
             return "debug";
@@ -21,30 +19,32 @@ const char* LevelWord(LogLevel level) {
     return "error";
 }
 
-class StandardErrorSink final : public LogSink {
-public:
-    void Write(LogLevel level, std::string_view area, std::string_view message) override {
-        if (level == LogLevel::Info || level == LogLevel::Debug) {
-            std::fprintf(stderr, "zorblent: %.*s: %.*s\n", static_cast<int>(area.size()), area.data(),
-                         static_cast<int>(message.size()), message.data());
-        } else {
-            std::fprintf(stderr, "zorblent: %s: %.*s: %.*s\n", LevelWord(level), static_cast<int>(area.size()),
-                         area.data(), static_cast<int>(message.size()), message.data());
-        }
-    }
-};
+void StreamLogSink::Write(LogLevel level, std::string_view area, std::string_view message) {
+    std::string line = m_program + ": ";
+    if (level == LogLevel::Warning || level == LogLevel::Error) line.append(LogLevelName(level)).append(": ");
+    line.append(area).append(": ").append(message).append("\n");
+    std::fwrite(line.data(), 1, line.size(), m_stream);
+}
 
-StandardErrorSink g_standardError;
-LogSink* g_sink = &g_standardError;
+namespace {
+
+// Made on first use, so a line logged while other files' statics are being built still has it.
+LogSink& StandardError() {
+    static StreamLogSink sink(stderr);
+    return sink;
+}
+
+std::atomic<LogSink*> g_sink{nullptr};  // null: the standard-error sink
 
 }  // namespace
 
 LogSink& Log() {
-    return *g_sink;
+    LogSink* sink = g_sink.load(std::memory_order_acquire);
+    return sink != nullptr ? *sink : StandardError();
 }
 
 void SetLogSink(LogSink* sink) {
-    g_sink = sink ? sink : &g_standardError;
+    g_sink.store(sink, std::memory_order_release);
 }
 
 #if defined(ZORBLENT_ASSERTS)

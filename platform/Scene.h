@@ -3,6 +3,7 @@
 // plain pointers bound once by name at start-up. Nothing here draws: the renderer reads this model.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +69,8 @@ struct ButtonPart {
     bool interactable = true;
 };
 
-// A motion behaviour attached to an element by the scene. The loader reads and checks them, but
-// nothing runs them yet: an element with a behaviour stays as the scene placed it (a development
-// build logs this at start). Each kind reads only its own settings; the values here are the
+// A motion behaviour attached to an element by the scene, read and checked by the loader and run
+// by the game every frame. Each kind reads only its own settings; the values here are the
 // defaults for settings the scene leaves out.
 enum class BehaviourKind { AutoDisable, ButtonRepeater, UISpinner, UITransition, UIWalker, UIWobble };
 
@@ -114,16 +114,23 @@ public:
     std::vector<BehaviourPart> behaviours;
 
     bool ActiveSelf() const { return m_active; }
-    void SetActive(bool active) { m_active = active; }
+    void SetActive(bool active) {
+        if (active && !m_active) ++m_activations;
+        m_active = active;
+    }
     // Shown on screen: this element and all its parents are active.
     bool IsShown() const {
         for (const Element* e = this; e != nullptr; e = e->parent)
             if (!e->m_active) return false;
         return true;
     }
+    // How often the element went from inactive to active. One who looks once a frame sees a hide
+    // and a show between two looks by this count, though the active flag is as it was.
+    std::uint32_t Activations() const { return m_activations; }
 
 private:
     bool m_active = true;
+    std::uint32_t m_activations = 0;
 };
 
 struct Camera {

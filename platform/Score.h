@@ -1,5 +1,6 @@
 // The board's score unit and the longest round the game reports, shared by the game, the hosts,
-// the replay reader and the score server so that no two of them can disagree.
+// the replay reader and the score server so that no two of them can disagree, and the fastest
+// frame rate a round is played at, which with the longest round bounds a round's replay.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,8 @@ constexpr float SecondsFromScore(std::int64_t score) {
 }
 
 constexpr std::int64_t kLongestReportedScore = ScoreFromSeconds(kLongestReportedRoundSeconds);
+
+// The fastest display the hosts pace a round to (a 240 Hz screen; most run at 60).
+constexpr int kFastestFrameRate = 240;
 
 }  // namespace zorblent

@@ -26,7 +26,8 @@ public:
     virtual bool IsEditor() const { return false; }
     // Once the frame being made has been drawn, reads the whole window into an RGB image and
     // writes it as a PNG file at `path`, replacing any earlier one. The answer (false when the
-    // file could not be written) arrives between frames, before the next Tick.
+    // file could not be written) comes right after that frame is drawn, within the same frame:
+    // the caller can be done with the frame it hid its buttons for before the next one begins.
     virtual void CaptureFrame(std::string_view path, std::function<void(bool written)> done) = 0;
     // Development builds write their log lines here; release builds never call it.
     virtual void Log(std::string_view line) = 0;

@@ -6,19 +6,13 @@
 namespace zorblent {
 
 RoundEndState EndStateOf(const Game& game) {
+    const GameView view = game.View();
     RoundEndState s;
-    s.stage = static_cast<int>(game.m_difficulty);
-    s.gameState = static_cast<int>(game.m_gameState);
-    s.timer = game.m_timer;
-    s.lastTime = game.m_lastTime;
-    s.lastTrackIndex = game.m_lastTrackIndex;
-    s.shapesJudged = game.m_totalPlayerPolygonCount;
-    s.polygonDelta = game.m_totalPlayerPolygonDelta;
-    s.playerSides = game.m_playerSides;
-    s.playerSidesMax = game.m_playerSidesMax;
-    s.coins = game.m_coins;
-    s.coinsTotalGameplay = game.m_coinsTotalGameplay;
-    s.slowMotion = game.m_slowMotion;
+    static_cast<RoundStanding&>(s) = view.round;
+    s.stage = static_cast<int>(view.stage);
+    s.gameState = static_cast<int>(view.state);
+    s.timer = view.roundTime;
+    s.lastTime = view.lastTime;
     return s;
 }
 

@@ -5,23 +5,17 @@
 
 #include <cstdint>
 
+#include "game/GameView.h"
+
 namespace zorblent {
 
 class Game;
 
-struct RoundEndState {
+struct RoundEndState : RoundStanding {
     int stage = 0;
     int gameState = 0;
     float timer = 0.0f;     // the round clock
     float lastTime = 0.0f;  // the score of an ended round
-    int lastTrackIndex = 0;
-    int shapesJudged = 0;
-    float polygonDelta = 0.0f;  // the accuracy's sum
-    float playerSides = 0.0f;
-    float playerSidesMax = 0.0f;
-    int coins = 0;
-    int coinsTotalGameplay = 0;
-    bool slowMotion = false;
 
     friend bool operator==(const RoundEndState&, const RoundEndState&) = default;
 };

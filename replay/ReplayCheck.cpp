@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/progress/PreferenceKeys.h"
 #include "game/progress/StageUnlock.h"
+#include "platform/Score.h"
 #include "replay/RoundPlayer.h"
 #include "replay/RoundRules.h"
 
@@ -122,7 +123,7 @@ std::string RefusalOfPlayed(const Played& played, const ReplayReport& report, co
     if (!verdict.endedInMiss)
         return "the replay does not end in a miss: its round was still on at " + Seconds(verdict.timeReached);
     if (report.scoreTenths) {
-        const auto reached = static_cast<std::int64_t>(verdict.timeReached * Game::m_leaderboardScoreMultiplier);
+        const std::int64_t reached = ScoreFromSeconds(verdict.timeReached);
         if (reached != *report.scoreTenths) {
             return "the replay reaches " + Seconds(verdict.timeReached) + " (" + std::to_string(reached) +
                    " tenths), not the reported " + std::to_string(*report.scoreTenths) + " tenths";

@@ -80,6 +80,7 @@ rm -rf "$SITE.tmp"
 mkdir -p "$SITE.tmp"
 cp "$ROOT"/hosts/web/shell/{index.html,app.js,audio.js,audio-worklet.js,storage.js,manifest.webmanifest,icon.svg,icon-maskable.svg} "$SITE.tmp/"
 cp "$OBJ"/hosts/web/zorblent-web.{js,wasm,data,worker.js} "$SITE.tmp/"
+"$PY" "$ROOT/tools/web/page_messages.py" "$ROOT" "$SITE.tmp/page-messages.js"
 list=""
 for f in $(cd "$SITE.tmp" && ls | sort); do list="$list\"$f\", "; done
 build="$(cd "$SITE.tmp" && cat $(ls | sort) | sha256sum | cut -c1-16)"

@@ -5,16 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/GameTypes.h"
+#include "platform/BuildSettings.h"
+#include "platform/Score.h"
 
 namespace zorblent::server {
 
 // A request body holds at most a few short fields; anything larger is refused before it is read.
-constexpr std::size_t kMaxBodyBytes = 4096;
+constexpr std::size_t kMaxRequestBodyBytes = 4096;
 // A score report also carries its round's replay, in base64. A real host's replay takes some 6.5 KB
-// a minute of play (8.7 KB as base64), so an hour, the longest round the game reports, is some
-// 0.5 MiB: this leaves room for a display of twice the frame rate or a jumpier clock, and one
-// report still costs the server little to read.
+// a minute of play (8.7 KB as base64), so the longest round the game reports (an hour,
+// kLongestReportedRoundSeconds) is some 0.5 MiB: this leaves room for a display of twice the frame
+// rate or a jumpier clock, and one report still costs the server little to read.
 constexpr std::size_t kMaxReportBodyBytes = 1u << 20;
 // The most a reported replay may unpack to. A real host's frame unpacks to some 7.5 bytes, so an
 // hour at 60 frames a second is some 1.6 MiB; again room for twice the frames. A replay is held
@@ -28,12 +29,11 @@ constexpr int kMaxJsonDepth = 2;
 constexpr std::size_t kMaxNameCharacters = 24;
 constexpr std::size_t kMaxSubmissionIdLength = 64;
 
-constexpr int kStageCount = kDifficultyCount;
+constexpr int kStageCount = BuildSettings::kStages;
 
-// Scores are whole tenths of a second of round time. A track is 8192 sixteenth steps, 12 to 17
-// minutes at the stages' tempos, but it is read as a ring, so no round has a natural end: the bound
-// is a policy, one day of play, far beyond any real round and far below any overflow.
-constexpr std::int64_t kMaxScoreTenths = 24 * 60 * 60 * 10;
+// Scores are whole tenths of a second of round time (platform/Score.h). The server ranks no round
+// longer than the game reports.
+constexpr std::int64_t kMaxScoreTenths = kLongestReportedScore;
 
 // Connections the kernel holds for the server before it accepts them.
 constexpr int kListenBacklog = 512;

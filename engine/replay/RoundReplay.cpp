@@ -15,18 +15,14 @@ namespace {
 
 constexpr std::uint8_t kMagic[4] = {'Z', 'R', 'P', 'L'};
 constexpr std::size_t kHeaderBytes = 4 + 2 + 4 + 4;
-// Far beyond any round a person plays (about six hours of frames), so a forged size cannot make
-// the decoder reserve memory it would never fill.
-constexpr std::uint32_t kMaxBodyBytes = 16u << 20;
 constexpr std::size_t kMaxKeyBytes = 64;
 constexpr std::size_t kMaxHandlerBytes = 64;
 constexpr std::uint64_t kMaxPrefs = 1024;
 constexpr std::uint64_t kMaxAnswersPerStep = 4096;
 constexpr int kMaxStage = 255;
-// Every decoded step is held in memory while the round is played again (a few hundred bytes
-// each), so a forged body of tiny steps could make one check hold gigabytes. An hour of play on
-// a 240 Hz display, with its tutorial, stays below this.
-constexpr std::size_t kMaxSteps = std::size_t{1} << 20;
+// A frame takes some 10 bytes of body; 16 bytes a step leaves room for the rarer large ones. So a
+// forged size cannot make the decoder reserve memory it would never fill.
+constexpr auto kMaxUnpackedBodyBytes = static_cast<std::uint32_t>(kMaxRoundReplaySteps * 16);
 
 constexpr std::uint8_t kEndOfSteps = 0xFF;
 
@@ -318,8 +314,9 @@ public:
             const std::uint8_t kind = m_in.U8();
             if (!m_in.Good()) return Fail(error, "it is cut short: the end of its steps is missing");
             if (kind == kEndOfSteps) break;
-            if (m_out.steps.size() == kMaxSteps)
-                return Fail(error, "it holds more than " + std::to_string(kMaxSteps) + " steps, more than any round");
+            if (m_out.steps.size() == kMaxRoundReplaySteps)
+                return Fail(error, "it holds more than " + std::to_string(kMaxRoundReplaySteps) +
+                                       " steps, more than any round");
             if (!Step(kind, error)) return false;
         }
         if (!m_in.AtEnd()) return Fail(error, "it holds bytes after its end");
@@ -360,7 +357,10 @@ private:
             if (type > 1 || p.key.empty()) return false;
             p.isFloat = type == 1;
             if (p.isFloat) {
+                // The game saves no value that is not a number: such a value is a damaged or made-up
+                // file, and would pass any range rule that compares with it.
                 p.floatValue = m_in.F32();
+                if (!std::isfinite(p.floatValue)) return false;
             } else {
                 const std::int64_t v = m_in.Signed();
                 if (v < INT32_MIN || v > INT32_MAX) return false;
@@ -540,7 +540,7 @@ bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std
     }
     const std::uint32_t rulesVersion = header.U32();
     const std::uint32_t bodySize = header.U32();
-    if (bodySize == 0 || bodySize > kMaxBodyBytes) {
+    if (bodySize == 0 || bodySize > kMaxUnpackedBodyBytes) {
         *error = "the replay is damaged: its size is impossible";
         return false;
     }

@@ -28,10 +28,18 @@
 #include "engine/replay/AudioAnswer.h"
 #include "platform/FrameInput.h"
 #include "platform/Random.h"
+#include "platform/Score.h"
 
 namespace zorblent {
 
 inline constexpr std::uint16_t kRoundReplayFormatVersion = 2;
+
+// The most steps a replay may hold. Every decoded step is held in memory while the round is played
+// again (a few hundred bytes each), so a forged body of tiny steps could make one check hold
+// gigabytes. The longest round the game reports on the fastest display, and a quarter more for the
+// tutorial before it, its pauses and the screens either side, stays below this.
+inline constexpr std::size_t kMaxRoundReplaySteps =
+    static_cast<std::size_t>(kLongestReportedRoundSeconds) * std::size_t{kFastestFrameRate} * 5 / 4;
 
 // One saved value, as the round found it.
 struct ReplayPref {

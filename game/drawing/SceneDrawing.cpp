@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "game/Game.h"
+#include "platform/Log.h"
 
 namespace zorblent {
 
@@ -95,6 +96,7 @@ void Game::UpdateCameraAndTumble() {
 // that is zero at the player's rim. When the player is shown a shape vanishes at its rim; in the
 // menus the shapes shrink into the centre.
 void Game::DrawTrackShape(int slot, int trackIndex, int sides, float trackPosition) {
+    ZORBLENT_ASSERT(trackIndex >= 0 && static_cast<std::size_t>(trackIndex) < m_trackShapeIndex.size());
     const float distance = static_cast<float>(slot) - Fraction(trackPosition);
     if (ShowsPlayer(m_gameState) && distance <= kPlayerRimDistance) return;
     float radius = distance;
@@ -124,7 +126,7 @@ void Game::DrawPlayer() {
         DrawPolygon(sides, m_playerRadiusInnerLastPolygon, rotation, 0.0f, ring);
     }
     // The better the match, the larger the white core; it darkens to black within a beat.
-    const float sinceMatch = m_timer - m_lastPlayerPolgyonTime;
+    const float sinceMatch = m_timer - m_lastPlayerPolygonTime;
     if (m_gameState == GameState::Playing && sinceMatch < m_musicBeatTime) {
         const float tolerance = m_playerPolygonDeltaTolerance;
         const float radius = m_playerRadiusInnerLastPolygon * (tolerance - m_lastPlayerPolygonDelta) / tolerance;

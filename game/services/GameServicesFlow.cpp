@@ -10,12 +10,12 @@
 
 #include "game/Game.h"
 #include "game/progress/PreferenceKeys.h"
+#include "platform/Score.h"
 
 namespace zorblent {
 
 namespace {
 
-constexpr float kOneHour = 3600.0f;
 constexpr double kAchievementComplete = 100.0;
 constexpr int kTopPlaces = 3;
 
@@ -94,10 +94,10 @@ void Game::RefreshSignInButton(Element* signedInElement, Element* signInButton) 
 }
 
 void Game::SubmitLeaderboardScoreAndUnlockAchievement(float time, bool bestTime, Difficulty difficulty) {
-    if (!(time > 0.0f) || time > kOneHour) return;
+    if (!(time > 0.0f) || time > kLongestReportedRoundSeconds) return;
     const int d = static_cast<int>(difficulty);
     const std::string& leaderboard = m_leaderboardIds[Index(d)];
-    const auto score = static_cast<std::int64_t>(time * m_leaderboardScoreMultiplier);
+    const std::int64_t score = ScoreFromSeconds(time);
     m_platform.gameServices.ReportScore(
         score, leaderboard, [=, this](bool success) {  // time is read only by the log line
             if constexpr (kDevelopmentBuild)
@@ -141,8 +141,7 @@ void Game::HandleLeaderboardScores(std::string_view leaderboardId, ScoresStatus 
     for (std::size_t place = 0; place < kTopPlaces; ++place) {
         const bool present = place < scores.size();
         m_leaderboardScoreUserID[Index(d)][place] = present ? scores[place].userId : std::string();
-        m_leaderboardScoreTime[Index(d)][place] =
-            present ? static_cast<float>(scores[place].value) / m_leaderboardScoreMultiplier : 0.0f;
+        m_leaderboardScoreTime[Index(d)][place] = present ? SecondsFromScore(scores[place].value) : 0.0f;
     }
     std::vector<std::string> userIds;
     userIds.reserve(scores.size());

@@ -91,7 +91,7 @@ void Game::ShareScreenshot(bool stageSelect) {
     Hide(stageSelectTitle);
     Hide(gameOverTitle);
     const GameState screen = m_gameState;
-    const std::string path = m_platform.app.PersistentDataPath() + "/" + std::string(kScreenshotFileName);
+    const std::string path = m_platform.app.PersistentDataPath() + "/" + std::string(m_screenshotFileName);
     m_platform.app.CaptureFrame(path, [this, stageSelect, screen, path](bool written) {
         FinishShareScreenshot(stageSelect, screen, path, written);
     });

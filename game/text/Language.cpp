@@ -69,6 +69,7 @@ constexpr std::array kBodyTexts = {
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
     &Game::gameOverTitleText,        &Game::saveNotice,          &Game::resetPromptText,
+    &Game::watchingTitleText,
 };
 
 void SetFont(Element* element, std::string_view font) {
@@ -177,41 +178,12 @@ void Game::OnChangeLanguage(PlatformLanguage language) {
     SetGameState(GameState::SplashScreen);
 }
 
-void Game::OnLanguageEnglishPressed() {
-    OnChangeLanguage(PlatformLanguage::English);
-}
-void Game::OnLanguageFrenchPressed() {
-    OnChangeLanguage(PlatformLanguage::French);
-}
-void Game::OnLanguageGermanPressed() {
-    OnChangeLanguage(PlatformLanguage::German);
-}
-void Game::OnLanguageIndonesianPressed() {
-    OnChangeLanguage(PlatformLanguage::Indonesian);
-}
-void Game::OnLanguageItalianPressed() {
-    OnChangeLanguage(PlatformLanguage::Italian);
-}
-void Game::OnLanguageJapanesePressed() {
-    OnChangeLanguage(PlatformLanguage::Japanese);
-}
-void Game::OnLanguageKoreanPressed() {
-    OnChangeLanguage(PlatformLanguage::Korean);
-}
-void Game::OnLanguagePortuguesePressed() {
-    OnChangeLanguage(PlatformLanguage::Portuguese);
-}
-void Game::OnLanguageRussianPressed() {
-    OnChangeLanguage(PlatformLanguage::Russian);
-}
-void Game::OnLanguageSpanishPressed() {
-    OnChangeLanguage(PlatformLanguage::Spanish);
-}
-void Game::OnLanguageSimplifiedChinesePressed() {
-    OnChangeLanguage(PlatformLanguage::ChineseSimplified);
-}
-void Game::OnLanguageTraditionalChinesePressed() {
-    OnChangeLanguage(PlatformLanguage::ChineseTraditional);
-}
+// The language menu's buttons, one per row of platform/LanguageList.h.
+#define ZORBLENT_DEFINE_LANGUAGE_HANDLER(extra, name, number, locale, file, face, handler, ...) \
+    void Game::OnLanguage##handler##Pressed() {                                                 \
+        OnChangeLanguage(PlatformLanguage::name);                                               \
+    }
+ZORBLENT_LANGUAGES(ZORBLENT_DEFINE_LANGUAGE_HANDLER, )
+#undef ZORBLENT_DEFINE_LANGUAGE_HANDLER
 
 }  // namespace zorblent

@@ -1,4 +1,5 @@
-// The twelve languages the game speaks: the file each one loads and the fonts it draws with.
+// The languages the game speaks (platform/LanguageList.h): the file each one loads and the fonts it
+// draws with.
 // Alphabetic scripts use the body and heading fonts; Japanese, Korean and Chinese draw both roles
 // with their own face of the CJK collection.
 #pragma once
@@ -16,20 +17,12 @@ struct LanguageEntry {
     std::string_view asianFont;  // empty for the alphabetic scripts
 };
 
-inline constexpr std::array kLanguages = {
-    LanguageEntry{PlatformLanguage::English, "", ""},
-    LanguageEntry{PlatformLanguage::French, "fr", ""},
-    LanguageEntry{PlatformLanguage::German, "de", ""},
-    LanguageEntry{PlatformLanguage::Indonesian, "id", ""},
-    LanguageEntry{PlatformLanguage::Italian, "it", ""},
-    LanguageEntry{PlatformLanguage::Japanese, "ja", "asian-ja"},
-    LanguageEntry{PlatformLanguage::Korean, "ko", "asian-ko"},
-    LanguageEntry{PlatformLanguage::Portuguese, "pt", ""},
-    LanguageEntry{PlatformLanguage::Russian, "ru", ""},
-    LanguageEntry{PlatformLanguage::Spanish, "es", ""},
-    LanguageEntry{PlatformLanguage::ChineseSimplified, "zh-cn", "asian-zh-cn"},
-    LanguageEntry{PlatformLanguage::ChineseTraditional, "zh-tw", "asian-zh-tw"},
-};
+// From platform/LanguageList.h, in its order: English, the fallback, first.
+#define ZORBLENT_LANGUAGE_ENTRY(extra, name, number, locale, file, face, ...) \
+    LanguageEntry{PlatformLanguage::name, file, face},
+inline constexpr std::array kLanguages = {ZORBLENT_LANGUAGES(ZORBLENT_LANGUAGE_ENTRY, )};
+#undef ZORBLENT_LANGUAGE_ENTRY
+static_assert(kLanguages.front().language == PlatformLanguage::English, "English is the fallback");
 
 // Null for a language outside the table (Unknown, or any other device language).
 constexpr const LanguageEntry* FindLanguageEntry(PlatformLanguage language) {

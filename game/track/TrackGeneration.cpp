@@ -162,7 +162,7 @@ void Game::ResetPlayerPawnAndGenerateNewTrack() {
     m_totalPlayerPolygonDelta = 0.0f;
     m_totalPlayerPolygonCount = 0;
     m_lastPlayerPolygonDelta = 0.0f;
-    m_lastPlayerPolgyonTime = -1.0f;
+    m_lastPlayerPolygonTime = -1.0f;
     m_lastTrackIndex = 0;
     m_lastTrackStartOffset = 0;
     GenerateNewTrack(m_difficulty, false);

@@ -12,6 +12,21 @@ float SquaredDistance(Vec3 a, Vec3 b) {
     return x * x + y * y + z * z;
 }
 
+// Whether the element is shown, and a count that grows whenever it or a parent is shown again.
+struct Showing {
+    bool shown = true;
+    std::uint32_t activations = 0;
+};
+
+Showing Look(const Element& element) {
+    Showing s;
+    for (const Element* e = &element; e != nullptr; e = e->parent) {
+        s.shown = s.shown && e->ActiveSelf();
+        s.activations += e->Activations();
+    }
+    return s;
+}
+
 }  // namespace
 
 void MotionBehaviours::Attach(Scene& scene) {
@@ -27,17 +42,17 @@ void MotionBehaviours::Attach(Scene& scene) {
     }
 }
 
-void MotionBehaviours::OnShown(Running& r, const BehaviourClock& clock) {
+void MotionBehaviours::OnShown(Running& r, float frameClock) {
     Element& e = *r.element;
     switch (r.part.kind) {
         case BehaviourKind::AutoDisable:
-            r.hideAt = clock.frameClock + r.part.disableAfterSeconds;
+            r.hideAt = frameClock + r.part.disableAfterSeconds;
             break;
         case BehaviourKind::UITransition:
             e.localPosition = r.origin + r.part.transitionOffset;
             break;
         case BehaviourKind::UIWalker:
-            r.startTime = clock.frameClock;
+            r.startTime = frameClock;
             e.localPosition = r.origin;
             break;
         default:
@@ -81,14 +96,25 @@ void MotionBehaviours::Step(Running& r, const BehaviourClock& clock, ButtonSubmi
     }
 }
 
+bool MotionBehaviours::Notice(Running& r, float frameClock) {
+    const Showing now = Look(*r.element);
+    if (now.shown && (!r.wasShown || now.activations != r.activations)) OnShown(r, frameClock);
+    r.wasShown = now.shown;
+    r.activations = now.activations;
+    return now.shown;
+}
+
+void MotionBehaviours::NoticeShown(float frameClock) {
+    for (Running& r : m_running) Notice(r, frameClock);
+}
+
 void MotionBehaviours::Tick(const BehaviourClock& clock, ButtonSubmitter& submitter) {
     for (Running& r : m_running) {
-        const bool shown = r.element->IsShown();
-        if (shown && !r.wasShown) OnShown(r, clock);
+        const bool shown = Notice(r, clock.frameClock);
         // A hidden button cannot be held: one shown again does not repeat a press from before.
         if (!shown) r.held = false;
         if (shown) Step(r, clock, submitter);
-        // AutoDisable may have hidden its element just now.
+        // AutoDisable may have hidden its element just now (hiding leaves the count as it is).
         r.wasShown = r.element->IsShown();
     }
 }

@@ -8,11 +8,15 @@
 // paused (so a paused game stops every wait, spin, slide, walk and wobble), and real time, which
 // never stops (so a held button repeats through a pause).
 //
-// Attach finds them once; every frame Tick first starts over the behaviours of elements shown
-// since the last frame (the moment of being shown), then runs those of shown elements. Nothing is
-// allocated after Attach.
+// A behaviour starts over when its element is shown, at the frame clock of that moment: an element
+// shown between two frames (by a press, an answer, the end of a frame) starts at the clock of the
+// frame before, one shown during a frame's step at that frame's. The game looks for showings at
+// both ends of its step (NoticeShown, then Tick), so either moment is seen where it happened. A
+// hide and a show between two looks count as a showing; setting a shown element shown again does
+// not. Nothing is allocated after Attach.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Scene.h"
@@ -39,6 +43,9 @@ public:
     // Finds every behaviour of the scene; positions are captured here (the resting place of a
     // transition, the start of a walk). Replaces what an earlier Attach found.
     void Attach(Scene& scene);
+    // Starts over the behaviours of elements shown since the last look, as shown at `frameClock`.
+    void NoticeShown(float frameClock);
+    // Notices this frame's showings at its clock, then runs the behaviours of shown elements.
     void Tick(const BehaviourClock& clock, ButtonSubmitter& submitter);
 
     // A pointer went down or up on an element: its repeaters hold or let go.
@@ -52,13 +59,16 @@ private:
         Element* element = nullptr;
         BehaviourPart part;
         bool wasShown = false;
-        Vec3 origin;               // UITransition's resting place, UIWalker's start
-        float hideAt = 0.0f;       // AutoDisable, frame clock
-        float startTime = 0.0f;    // UIWalker, frame clock when shown
-        bool held = false;         // ButtonRepeater
-        double lastTrigger = 0.0;  // ButtonRepeater, real time
+        std::uint32_t activations = 0;  // of the element and its parents, at the last look
+        Vec3 origin;                    // UITransition's resting place, UIWalker's start
+        float hideAt = 0.0f;            // AutoDisable, frame clock
+        float startTime = 0.0f;         // UIWalker, frame clock when shown
+        bool held = false;              // ButtonRepeater
+        double lastTrigger = 0.0;       // ButtonRepeater, real time
     };
-    static void OnShown(Running& r, const BehaviourClock& clock);
+    // Starts the behaviour over if its element was shown since the last look; true when shown.
+    static bool Notice(Running& r, float frameClock);
+    static void OnShown(Running& r, float frameClock);
     static void Step(Running& r, const BehaviourClock& clock, ButtonSubmitter& submitter);
 
     std::vector<Running> m_running;

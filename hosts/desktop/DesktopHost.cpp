@@ -500,7 +500,8 @@ std::string DesktopHost::KeptReplay(int stage, std::int64_t score) {
     return bytes;
 }
 
-// The frame just drawn is what the game asked to capture (it hid its buttons for it).
+// The frame just drawn is what the game asked to capture (it hid its buttons for it). The answer
+// comes at once, so the game's share is over by the end of the frame it captured.
 void DesktopHost::AnswerCaptures() {
     for (SdlApp::Capture& capture : m_app.TakeCaptures()) {
         RgbImage image;
@@ -509,7 +510,7 @@ void DesktopHost::AnswerCaptures() {
         if (!written) error = "the frame could not be read back";
         if (written) written = WritePng(image, capture.path, &error);
         if (!written) std::fprintf(stderr, "zorblent: screenshot: %s\n", error.c_str());
-        m_answers.Post([done = std::move(capture.done), written] { done(written); });
+        capture.done(written);
     }
 }
 

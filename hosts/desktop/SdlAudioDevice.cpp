@@ -1,5 +1,8 @@
 #include "hosts/desktop/SdlAudioDevice.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -15,6 +18,28 @@ std::int64_t NowNanoseconds() {
         .count();
 }
 
+// While the audio device is looked for, the sound library beneath SDL prints its own lines about
+// every card it cannot find (on a machine with no sound card, eight of them); SDL's error says the
+// same in one line, which the game prints. Standard error is closed for that moment only.
+class QuietStandardError {
+public:
+    QuietStandardError() : m_saved(dup(STDERR_FILENO)) {
+        const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && nothing >= 0) dup2(nothing, STDERR_FILENO);
+        if (nothing >= 0) close(nothing);
+    }
+    ~QuietStandardError() {
+        if (m_saved < 0) return;
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int m_saved;
+};
+
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -26,6 +51,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 bool SdlAudioDevice::Open() {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_error = std::string("no audio: ") + SDL_GetError();
         return false;

@@ -159,7 +159,7 @@ void HeadlessHost::Feed(const FrameInput& input) {
     m_world.time.BeginFrame(input);
     m_game->Tick();
     m_rounds.AfterFrame(*m_game, input);
-    m_world.app.FrameDrawn(m_world.answers, input.screenWidth, input.screenHeight);
+    m_world.app.FrameDrawn(input.screenWidth, input.screenHeight);
     ++m_frameCount;
 }
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <utility>
 
 #include "engine/services/SettingsFile.h"
 
@@ -41,12 +42,14 @@ void RecordingAnalytics::CustomEvent(std::string_view name, std::span<const Anal
     events.push_back(std::move(event));
 }
 
-void RecordingApp::FrameDrawn(AnswerQueue& answers, int width, int height) {
-    for (Capture& c : pendingCaptures) {
+void RecordingApp::FrameDrawn(int width, int height) {
+    // An answer may ask for the next frame's capture: that one waits for the next frame.
+    std::vector<Capture> due = std::exchange(pendingCaptures, {});
+    for (Capture& c : due) {
         captures.push_back({c.path, width, height, captureWrites});
-        answers.Post([done = std::move(c.done), written = captureWrites] { done(written); });
+        if (onCapture) onCapture();
+        c.done(captureWrites);
     }
-    pendingCaptures.clear();
 }
 
 namespace {

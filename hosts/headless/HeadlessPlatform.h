@@ -32,8 +32,9 @@ public:
     void CaptureFrame(std::string_view path, std::function<void(bool)> done) override {
         pendingCaptures.push_back({std::string(path), std::move(done)});
     }
-    // Posts the answers of the captures asked for before the frame just drawn.
-    void FrameDrawn(AnswerQueue& answers, int width, int height);
+    // Answers the captures asked for before the frame just drawn, there and then: the game's
+    // share goes on within the frame it captured, as it would on a device.
+    void FrameDrawn(int width, int height);
 
     struct Capture {
         std::string path;
@@ -48,6 +49,8 @@ public:
     std::vector<Capture> pendingCaptures;
     std::vector<CapturedImage> captures;
     bool captureWrites = true;
+    // Called at each capture, before its answer: the scene is still as the frame drew it.
+    std::function<void()> onCapture;
     std::vector<std::string> openedUrls;
     std::vector<std::string> logLines;
     bool quitRequested = false;

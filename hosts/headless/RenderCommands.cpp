@@ -13,6 +13,7 @@
 #include "engine/audio/synth/Sounds.h"
 #include "engine/audio/synth/Themes.h"
 #include "engine/audio/synth/Wav.h"
+#include "platform/Log.h"
 
 namespace zorblent {
 
@@ -42,15 +43,14 @@ std::optional<synth::Sound> FindSound(std::string_view name) {
     return std::nullopt;
 }
 
-int Usage(const char* problem) {
-    std::fprintf(
-        stderr,
-        "zorblent-sim: %s\n"
-        "usage: zorblent-sim --render-music STAGE FILE.wav   (STAGE: 8-BIT .. 128-BIT, Easy .. Ludicrous, 0 .. 4)\n"
-        "       zorblent-sim --render-sound NAME FILE.wav    (NAME: uiAccept, uiDenied, uiCycle, uiWelcome,\n"
-        "                                                     playerDead, playerExpand, congratulations,\n"
-        "                                                     newRecord, newUnlock, coin)\n",
-        problem);
+int Usage(const std::string& problem) {
+    LogError("render",
+             problem +
+                 "\nusage: zorblent-sim --render-music STAGE FILE.wav   (STAGE: 8-BIT .. 128-BIT, Easy .. Ludicrous, 0 "
+                 ".. 4)\n"
+                 "       zorblent-sim --render-sound NAME FILE.wav    (NAME: uiAccept, uiDenied, uiCycle, uiWelcome,\n"
+                 "                                                     playerDead, playerExpand, congratulations,\n"
+                 "                                                     newRecord, newUnlock, coin)");
     return 2;
 }
 
@@ -67,16 +67,16 @@ int RunRenderCommand(int argc, char** argv) {
     ClipData clip;
     if (music) {
         const std::optional<synth::Theme> theme = FindTheme(argv[2]);
-        if (!theme) return Usage(("no stage named '" + std::string(argv[2]) + "'").c_str());
+        if (!theme) return Usage("no stage named '" + std::string(argv[2]) + "'");
         clip = synth::RenderTheme(*theme);
     } else {
         const std::optional<synth::Sound> sound = FindSound(argv[2]);
-        if (!sound) return Usage(("no sound named '" + std::string(argv[2]) + "'").c_str());
+        if (!sound) return Usage("no sound named '" + std::string(argv[2]) + "'");
         clip = synth::RenderSound(*sound);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (const std::string error = synth::WriteWav(clip, argv[3]); !error.empty()) {
-        std::fprintf(stderr, "zorblent-sim: %s\n", error.c_str());
+        LogError("render", error);
         return 1;
     }
     float peak = 0.0f;

@@ -8,36 +8,37 @@
 
 #include "engine/base/NumberText.h"
 #include "hosts/headless/JsonLine.h"
+#include "platform/Log.h"
 
 namespace zorblent {
 
-bool SaveReplayFile(const std::string& path, const std::vector<std::uint8_t>& replay, std::ostream& err) {
+bool SaveReplayFile(const std::string& path, const std::vector<std::uint8_t>& replay) {
     if (replay.empty()) {
-        err << "zorblent-sim: no round ended, so there is no replay to write to '" << path << "'\n";
+        LogError("replay", "no round ended, so there is no replay to write to '" + path + "'");
         return false;
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(replay.data()), static_cast<std::streamsize>(replay.size()));
     file.close();
     if (!file) {
-        err << "zorblent-sim: cannot write the replay '" << path << "': " << std::strerror(errno) << '\n';
+        LogError("replay", "cannot write the replay '" + path + "': " + std::strerror(errno));
         return false;
     }
     return true;
 }
 
-int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const std::string& assetDir, std::ostream& out,
-                    std::ostream& err) {
+int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const std::string& assetDir,
+                    std::ostream& out) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        err << "zorblent-sim: cannot read the replay '" << path << "': " << std::strerror(errno) << '\n';
+        LogError("replay", "cannot read the replay '" + path + "': " + std::strerror(errno));
         return 2;
     }
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ReplayAssets assets;
     std::string error;
     if (!assets.Read(assetDir, &error)) {
-        err << "zorblent-sim: " << error << '\n';
+        LogError("replay", error);
         return 2;
     }
     ReplayVerdict verdict;

@@ -22,12 +22,12 @@ struct ReplayClaims {
     std::optional<int> coinsHeld;
 };
 
-// False with the reason printed to `err` when the file cannot be written.
-bool SaveReplayFile(const std::string& path, const std::vector<std::uint8_t>& replay, std::ostream& err);
+// False with the reason logged when the file cannot be written.
+bool SaveReplayFile(const std::string& path, const std::vector<std::uint8_t>& replay);
 
 // Prints the verdict to `out`; 0 when accepted, 1 when refused, 2 when the file or the assets
-// cannot be read.
-int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const std::string& assetDir, std::ostream& out,
-                    std::ostream& err);
+// cannot be read (the reason logged).
+int CheckReplayFile(const std::string& path, const ReplayClaims& claims, const std::string& assetDir,
+                    std::ostream& out);
 
 }  // namespace zorblent

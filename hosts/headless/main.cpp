@@ -14,6 +14,7 @@
 #include "hosts/headless/RenderCommands.h"
 #include "hosts/headless/ReplayCommands.h"
 #include "hosts/headless/ScriptRunner.h"
+#include "platform/Log.h"
 
 namespace zorblent {
 namespace {
@@ -41,6 +42,12 @@ constexpr const char* kUsage =
     "                  own stage and the time it reaches are the claim\n"
     "  --render-music STAGE FILE.wav, --render-sound NAME FILE.wav\n"
     "                  write what the game plays\n";
+
+// The usage without its last line feed, for a log line that ends in one of its own.
+std::string_view UsageText() {
+    const std::string_view usage = kUsage;
+    return usage.substr(0, usage.size() - 1);
+}
 
 struct Arguments {
     HeadlessOptions options;
@@ -101,7 +108,7 @@ Arguments ParseArguments(int argc, char** argv) {
         }
         if (arg == "--seed") {
             if (!hasValue || !ParseNumber(argv[i + 1], &args.options.seed)) {
-                std::cerr << "zorblent-sim: --seed takes a whole number\n";
+                LogError("arguments", "--seed takes a whole number");
                 args.exitNow = 2;
                 return args;
             }
@@ -114,7 +121,7 @@ Arguments ParseArguments(int argc, char** argv) {
             args.autoplayStage = *StageFromName(argv[++i]);
         } else if (arg == "--miss-after" && hasValue) {
             if (!ParseNumber(argv[++i], &args.missAfterSeconds)) {
-                std::cerr << "zorblent-sim: --miss-after takes a number of seconds\n";
+                LogError("arguments", "--miss-after takes a number of seconds");
                 args.exitNow = 2;
                 return args;
             }
@@ -127,7 +134,7 @@ Arguments ParseArguments(int argc, char** argv) {
         } else if (arg == "--time" || arg == "--round-start" || arg == "--reported-at" || arg == "--coins") {
             double value = 0.0;
             if (!hasValue || !ParseNumber(argv[i + 1], &value)) {
-                std::cerr << "zorblent-sim: " << arg << " takes a number\n";
+                LogError("arguments", arg + " takes a number");
                 args.exitNow = 2;
                 return args;
             }
@@ -142,13 +149,13 @@ Arguments ParseArguments(int argc, char** argv) {
             args.script = arg;
             haveScript = true;
         } else {
-            std::cerr << "zorblent-sim: unexpected argument '" << arg << "'\n" << kUsage;
+            LogError("arguments", "unexpected argument '" + arg + "'\n" + std::string(UsageText()));
             args.exitNow = 2;
             return args;
         }
     }
     if (!args.saveReplayPath.empty() && args.autoplayStage < 0) {
-        std::cerr << "zorblent-sim: --save-replay goes with --autoplay\n";
+        LogError("arguments", "--save-replay goes with --autoplay");
         args.exitNow = 2;
     }
     return args;
@@ -156,15 +163,14 @@ Arguments ParseArguments(int argc, char** argv) {
 
 int Run(const Arguments& args) {
     if (!args.checkReplayPath.empty())
-        return CheckReplayFile(args.checkReplayPath, args.claims, args.options.assetDir, std::cout, std::cerr);
+        return CheckReplayFile(args.checkReplayPath, args.claims, args.options.assetDir, std::cout);
     // The recording is written beside its file and renamed into place once whole.
     std::optional<ReplacedFile> recording;
     std::optional<Recorder> recorder;
     if (!args.recordPath.empty()) {
         recording.emplace(args.recordPath);
         if (!recording->IsOpen()) {
-            std::cerr << "zorblent-sim: cannot write the recording '" << args.recordPath
-                      << "': " << std::strerror(errno) << '\n';
+            LogError("recording", "cannot write the recording '" + args.recordPath + "': " + std::strerror(errno));
             return 1;
         }
         recorder.emplace(recording->Stream());
@@ -183,19 +189,18 @@ int Run(const Arguments& args) {
     } else {
         std::ifstream file(args.script);
         if (!file) {
-            std::cerr << "zorblent-sim: cannot read the script '" << args.script << "': " << std::strerror(errno)
-                      << '\n';
+            LogError("script", "cannot read the script '" + args.script + "': " + std::strerror(errno));
             return 1;
         }
         ok = runner.RunStream(file, args.script) && runner.Finish(args.script);
     }
     if (ok && !args.saveReplayPath.empty())
-        ok = SaveReplayFile(args.saveReplayPath, runner.Host()->rounds().LastReplay(), std::cerr);
+        ok = SaveReplayFile(args.saveReplayPath, runner.Host()->rounds().LastReplay());
     if (recorder) {
         recorder->Finish();
         std::string error;
         if (!recorder->Good() || !recording->Commit(&error)) {
-            std::cerr << "zorblent-sim: writing the recording '" << args.recordPath << "' failed " << error << "\n";
+            LogError("recording", "writing the recording '" + args.recordPath + "' failed " + error);
             return 1;
         }
     }
@@ -206,6 +211,9 @@ int Run(const Arguments& args) {
 }  // namespace zorblent
 
 int main(int argc, char** argv) {
+    // The sim's problems go to standard error under its own name; its answers go to standard output.
+    zorblent::StreamLogSink log(stderr, "zorblent-sim");
+    const zorblent::ScopedLogSink logHere(log);
     if (zorblent::IsRenderCommand(argc, argv)) return zorblent::RunRenderCommand(argc, argv);
     const zorblent::Arguments args = zorblent::ParseArguments(argc, argv);
     if (args.exitNow >= 0) return args.exitNow;

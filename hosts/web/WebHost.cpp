@@ -428,6 +428,7 @@ void WebHost::Frame() {
     m_servicesScreen.Update(ScreenModel());
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, m_canvas.PixelWidth(), m_canvas.PixelHeight());
+    m_app.FrameDrawn();
     if (m_work.size() < kMostWorkSamples) m_work.push_back(static_cast<float>(emscripten_get_now() - t0));
     ++m_frames;
     // The services' file changes with what a round reports: it is stored at each change of screen.

@@ -39,6 +39,7 @@
 #include "hosts/web/WebPreferences.h"
 #include "hosts/web/WebReplayShelf.h"
 #include "hosts/web/WebStorageByteStore.h"
+#include "platform/AnswerQueue.h"
 #include "platform/FrameClockGrid.h"
 #include "replay/RoundCapture.h"
 #include "watching/ReplayViewer.h"
@@ -135,7 +136,7 @@ private:
     WebPreferences m_preferences;
     AudioRouter m_audio;
     AnswerQueue m_answers;
-    WebApp m_app{m_answers};
+    WebApp m_app;
     BuildSettings m_settings;
     std::vector<std::string> m_settingsProblems;
     WebAnalytics m_analytics;

@@ -6,7 +6,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/replay/RoundReplay.h"
-#include "game/Game.h"
+#include "platform/Score.h"
 #include "server/Limits.h"
 #include "server/api/RequestDecoding.h"
 #include "server/api/Secrets.h"
@@ -66,7 +66,7 @@ ApiResponse TooMany(std::string message) {
 std::size_t BodyLimit(std::string_view method, const std::vector<std::string_view>& segments) {
     const bool report = method == "POST" && segments.size() == 4 && segments[0] == "v1" && segments[1] == "players" &&
                         segments[3] == "scores";
-    return report ? kMaxReportBodyBytes : kMaxBodyBytes;
+    return report ? kMaxReportBodyBytes : kMaxRequestBodyBytes;
 }
 
 // What the checker is told of a report. The claim is in the board's tenths, compared with the time
@@ -75,7 +75,7 @@ std::size_t BodyLimit(std::string_view method, const std::vector<std::string_vie
 ReplayReport CheckedClaim(const ReportBody& body) {
     ReplayReport report;
     report.stage = body.stage;
-    report.time = static_cast<float>(body.score) / Game::m_leaderboardScoreMultiplier;
+    report.time = SecondsFromScore(body.score);
     report.scoreTenths = body.score;
     report.framesHeldToRecordedClock = true;
     return report;

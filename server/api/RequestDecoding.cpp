@@ -89,7 +89,8 @@ bool IsControl(char32_t c) {
 }
 
 template <typename T>
-Decoded<T> FromObject(std::string_view body, Decoded<T> (*decode)(const json&), std::size_t maxBytes = kMaxBodyBytes) {
+Decoded<T> FromObject(std::string_view body, Decoded<T> (*decode)(const json&),
+                      std::size_t maxBytes = kMaxRequestBodyBytes) {
     auto parsed = ParseBodyObject(body, maxBytes);
     if (auto* error = std::get_if<DecodeError>(&parsed)) return *error;
     return decode(std::get<json>(parsed));

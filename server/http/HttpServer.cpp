@@ -3,7 +3,7 @@
 #include <sys/socket.h>
 
 #include "server/Limits.h"
-#include "server/http/BoundedTaskQueue.h"
+#include "server/base/BoundedTaskQueue.h"
 #include "server/http/ClientAddress.h"
 #include "server/http/Cors.h"
 
@@ -39,12 +39,23 @@ std::string StatusText(int status) {
     }
 }
 
+// httplib's connection pool, bounded.
+class HttpTaskQueue final : public httplib::TaskQueue {
+public:
+    HttpTaskQueue(std::size_t threads, std::size_t queued) : m_queue(threads, queued) {}
+    void enqueue(std::function<void()> task) override { m_queue.Enqueue(std::move(task)); }
+    void shutdown() override { m_queue.Shutdown(); }
+
+private:
+    BoundedTaskQueue m_queue;
+};
+
 }  // namespace
 
 HttpServer::HttpServer(Api& api, HttpLimits limits) : m_api(api) {
     const std::size_t threads = std::max<std::size_t>(1, limits.threads);
     const std::size_t queued = limits.maxConnections > threads ? limits.maxConnections - threads : 1;
-    m_server.new_task_queue = [threads, queued] { return new BoundedTaskQueue(threads, queued); };
+    m_server.new_task_queue = [threads, queued] { return new HttpTaskQueue(threads, queued); };
     // The largest body of any route (a report's, with its replay): refused before it is read. The
     // API holds every other route to its own smaller limit.
     m_server.set_payload_max_length(kMaxReportBodyBytes);

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "replay/ReplayCheck.h"
-#include "server/http/BoundedTaskQueue.h"
+#include "server/base/BoundedTaskQueue.h"
 
 namespace zorblent::server {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/base/Base64.h"
-#include "game/Game.h"
+#include "platform/Score.h"
 #include "replay/ReplayCheck.h"
 #include "server/api/Secrets.h"
 #include "server/storage/Database.h"
@@ -123,7 +123,7 @@ std::vector<ReportedReplay> ReadReplays(const std::string& folder) {
         if (!played.accepted || !played.endedInMiss) {
             throw std::runtime_error(entry.path().string() + " is no finished round: " + played.reason);
         }
-        const auto score = static_cast<std::int64_t>(played.timeReached * zorblent::Game::m_leaderboardScoreMultiplier);
+        const std::int64_t score = zorblent::ScoreFromSeconds(played.timeReached);
         replays.push_back({played.stage, score, EncodeBase64(bytes)});
     }
     if (replays.empty()) throw std::runtime_error("no round replays (*.zrp) in " + folder);

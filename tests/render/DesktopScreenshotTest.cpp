@@ -370,6 +370,9 @@ TEST_F(DesktopScreenshotTest, StartProblemsAreNamedWhetherTheyStopTheGameOrNot) 
     std::ifstream damagedLog(DriveLog());
     const std::string started((std::istreambuf_iterator<char>(damagedLog)), {});
     EXPECT_NE(started.find("zorblent: saved progress:"), std::string::npos) << started;
+    // With no sound card (as under the virtual display) the game says so in its own one line; the
+    // sound library's own lines about each card it looked for are not shown.
+    EXPECT_EQ(started.find("ALSA lib"), std::string::npos) << started;
 }
 
 // How many frames the last run's wait-music waited for the stage's music; -1 when it did not say.

@@ -103,12 +103,32 @@ TEST(RoundReplayFormat, AFileOfMoreStepsThanAnyRoundIsRefused) {
     writer.Begin(start, {});
     FrameInput in;
     in.unscaledDeltaTime = 1.0f / 60.0f;
-    for (std::size_t i = 0; i <= (std::size_t{1} << 20); ++i) writer.Frame(in, {});
+    for (std::size_t i = 0; i <= kMaxRoundReplaySteps; ++i) writer.Frame(in, {});
     RoundReplay decoded;
     std::string error;
     EXPECT_FALSE(DecodeRoundReplay(writer.Finish(), &decoded, &error));
-    EXPECT_NE(error.find("more than 1048576 steps"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than " + std::to_string(kMaxRoundReplaySteps) + " steps"), std::string::npos) << error;
     EXPECT_TRUE(decoded.steps.empty());
+}
+
+// The game never saves a value that is not a number, and such a value would slip through any
+// range rule that compares with it: a file that carries one is refused whole.
+TEST(RoundReplayFormat, ASavedValueThatIsNotANumberIsRefused) {
+    RoundReplayStart start;
+    start.randomState = {1, 2, 3, 4};
+    for (const float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        const ReplayPref pref{"BestTime0", true, 0, value};
+        RoundReplayWriter writer;
+        writer.Begin(start, std::span<const ReplayPref>(&pref, 1));
+        FrameInput in;
+        in.unscaledDeltaTime = 1.0f / 60.0f;
+        writer.Frame(in, {});
+        RoundReplay decoded;
+        std::string error;
+        EXPECT_FALSE(DecodeRoundReplay(writer.Finish(), &decoded, &error)) << value;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(decoded.steps.empty());
+    }
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(SceneDrawing, ThePlayerIsAWhiteRimAroundABlackBodyWithRingAndCoreOnTop) {
     g.m_timer = 10.0f;
     g.m_playerSides = 5.0f;
     g.m_forcePlayerMaxSidesTime = 9.0f;          // being widened
-    g.m_lastPlayerPolgyonTime = 10.0f - 0.125f;  // matched a quarter beat ago
+    g.m_lastPlayerPolygonTime = 10.0f - 0.125f;  // matched a quarter beat ago
     g.m_lastPlayerPolygonDelta = 0.33f;
     g.BeginUpdateMesh();
     g.DrawPlayer();

@@ -4,7 +4,7 @@
 
 #include <future>
 
-#include "server/http/BoundedTaskQueue.h"
+#include "server/base/BoundedTaskQueue.h"
 
 namespace zorblent::server {
 namespace {
@@ -27,7 +27,7 @@ TEST(ReplayPoolTest, AFullQueueRefusesAtOnceAndTakesWorkAgainOnceItDrains) {
     std::promise<void> thirdRan;
     EXPECT_TRUE(queue.TryEnqueue([&] { thirdRan.set_value(); }));
     thirdRan.get_future().wait();
-    queue.shutdown();
+    queue.Shutdown();
     EXPECT_FALSE(queue.TryEnqueue([] {})) << "a stopped queue takes nothing";
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/base/Base64.h"
+#include "platform/Score.h"
 #include "server/storage/Database.h"
 #include "tests/support/RealRound.h"
 #include "tests/support/ShippedReplayAssets.h"
@@ -101,8 +102,7 @@ RealReplay Played(int stage, int missAfter, bool slowMotion, float delta) {
     const Recorded round =
         RealRound().Play(static_cast<Difficulty>(stage), static_cast<float>(missAfter), slowMotion, delta);
     EXPECT_FALSE(round.file.empty());
-    return {stage, static_cast<std::int64_t>(round.end.lastTime * Game::m_leaderboardScoreMultiplier), round.file,
-            EncodeBase64(round.file)};
+    return {stage, ScoreFromSeconds(round.end.lastTime), round.file, EncodeBase64(round.file)};
 }
 
 // The variants of one round found so far, and the next frame length to try.

@@ -58,7 +58,7 @@ TEST_F(Sharing, FromStageSelectTheMessageIsForTheStageShown) {
 }
 
 // The frame after the press is drawn without the buttons and with the title; it is the one
-// captured, and then the screen is entered anew.
+// captured, and by the end of that same frame the picture is shared and the screen entered anew.
 TEST_F(Sharing, TheCapturedFrameShowsTheTitleAndNoButtonsThenTheScreenComesBack) {
     AfterRound(12.39f);
     host->Frame();
@@ -66,30 +66,39 @@ TEST_F(Sharing, TheCapturedFrameShowsTheTitleAndNoButtonsThenTheScreenComesBack)
     const int stageEnds = Count("stageEnd");
     host->Press("OnGameOverSharePressed");
     EXPECT_TRUE(game().m_screenshotProcessing);
-    host->Frame();  // the frame drawn for the picture
-    for (const char* hidden : {"gameOverRetryPrompt", "gameOverShareAndroid", "gameOverStageSelect", "coinWallet",
-                               "gameOverFreeGiftPrompt", "gameOverColors", "gameOverTitle", "welcomeSignInAndroid"})
-        EXPECT_FALSE(host->Shown(hidden)) << hidden;
-    EXPECT_TRUE(host->Shown("shareTitle"));
-    ASSERT_EQ(Captures(), 1u);
-    EXPECT_EQ(host->world().app.captures[0].width, 1080);
-    EXPECT_EQ(host->world().app.captures[0].height, 1920);
-    EXPECT_EQ(Shares(), 0u) << "the picture is written once the frame is drawn";
-    host->Frame();  // the answer arrives before this frame
+    bool captured = false;
+    host->world().app.onCapture = [&] {
+        captured = true;
+        for (const char* hidden : {"gameOverRetryPrompt", "gameOverShareAndroid", "gameOverStageSelect", "coinWallet",
+                                   "gameOverFreeGiftPrompt", "gameOverColors", "gameOverTitle", "welcomeSignInAndroid"})
+            EXPECT_FALSE(host->Shown(hidden)) << hidden;
+        EXPECT_TRUE(host->Shown("shareTitle"));
+        EXPECT_TRUE(game().m_screenshotProcessing);
+        ASSERT_EQ(Captures(), 1u);
+        EXPECT_EQ(host->world().app.captures[0].width, 1080);
+        EXPECT_EQ(host->world().app.captures[0].height, 1920);
+        EXPECT_EQ(Shares(), 0u) << "the picture is written once the frame is drawn";
+    };
+    host->Frame();  // the frame drawn for the picture; the answer arrives at its end
+    ASSERT_TRUE(captured);
     EXPECT_FALSE(game().m_screenshotProcessing);
     EXPECT_FALSE(host->Shown("shareTitle"));
     EXPECT_TRUE(host->Shown("gameOverRetryPrompt"));
     EXPECT_TRUE(host->Shown("gameOverTitle"));
-    EXPECT_TRUE(host->Shown("gameOverFreeGiftPrompt")) << "the gift is offered again on the screen entered anew";
     EXPECT_EQ(Count("stageEnd"), stageEnds + 1);
     EXPECT_EQ(Shares(), 1u);
+    EXPECT_EQ(game().m_stateTimer, 0.0f) << "the screen is entered after the frame's step, not in the next";
+    host->Frame();  // the first frame of the screen entered anew
+    EXPECT_TRUE(host->Shown("gameOverFreeGiftPrompt")) << "the gift is offered again on the screen entered anew";
 }
 
 TEST_F(Sharing, ASecondPressDuringTheCaptureSendsItsEventButCapturesNothingMore) {
     host->Press("OnStageSelectSharePressed");
     host->Press("OnStageSelectSharePressed");
+    // A press while the frame is being captured, the last moment the share is still under way.
+    host->world().app.onCapture = [&] { host->Press("OnStageSelectSharePressed"); };
     host->Frame();
-    host->Press("OnStageSelectSharePressed");
+    host->world().app.onCapture = nullptr;
     EXPECT_EQ(Count("stageSelectShare"), 3);
     host->Frames(2);
     EXPECT_EQ(Captures(), 1u);

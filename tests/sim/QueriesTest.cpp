@@ -51,6 +51,12 @@ TEST_F(Queries, FieldsPrintExactlyWithArraysWholeOrSliced) {
     EXPECT_EQ(Ask("field m_stateTimer m_lastTime"), "{\"frame\":0,\"m_stateTimer\":2.0166655,\"m_lastTime\":null}\n");
 }
 
+TEST_F(Queries, AFieldAnswersToTheNameItWasOnceSpeltBy) {
+    Host().game().m_lastPlayerPolygonTime = 1.5f;
+    EXPECT_EQ(Ask("field m_lastPlayerPolgyonTime m_lastPlayerPolygonTime"),
+              "{\"frame\":0,\"m_lastPlayerPolgyonTime\":1.5,\"m_lastPlayerPolygonTime\":1.5}\n");
+}
+
 TEST_F(Queries, ElementsByTheNamesTheGameUses) {
     Element* child = nullptr;
     for (const auto& e : Host().scene().Elements()) {

@@ -181,6 +181,7 @@ TEST(LanguageChangeTest, EachButtonLoadsItsLanguageAndTheEventNamesTheOneLeft) {
         EXPECT_EQ(g.Font("congratulationsTitleText"), heading);
         EXPECT_EQ(g.Font("creditsMusic"), body);
         EXPECT_EQ(g.Font("resetPromptText"), heading);
+        EXPECT_EQ(g.Font("watchingTitleText"), heading);
         // What the hosts' own game-services screens draw with.
         EXPECT_EQ(g.game().FontFor("body"), body);
         EXPECT_EQ(g.game().FontFor("heading"), heading);

@@ -300,7 +300,7 @@ TEST_F(TrackTest, ResettingThePawnStartsTheRoundAfresh) {
         game.m_totalPlayerPolygonDelta = 9.0f;
         game.m_totalPlayerPolygonCount = 9;
         game.m_lastPlayerPolygonDelta = 0.5f;
-        game.m_lastPlayerPolgyonTime = 8.0f;
+        game.m_lastPlayerPolygonTime = 8.0f;
         game.m_lastTrackIndex = game.m_lastTrackStartOffset = 77;
         game.m_timer = 30.0f;
 
@@ -316,7 +316,7 @@ TEST_F(TrackTest, ResettingThePawnStartsTheRoundAfresh) {
         EXPECT_EQ(game.m_totalPlayerPolygonDelta, 0.0f);
         EXPECT_EQ(game.m_totalPlayerPolygonCount, 0);
         EXPECT_EQ(game.m_lastPlayerPolygonDelta, 0.0f);
-        EXPECT_EQ(game.m_lastPlayerPolgyonTime, -1.0f);
+        EXPECT_EQ(game.m_lastPlayerPolygonTime, -1.0f);
         EXPECT_EQ(game.m_lastTrackIndex, 0);
         EXPECT_EQ(game.m_lastTrackStartOffset, 0);
         EXPECT_EQ(game.m_timer, 0.0f);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "game/ui/MotionBehaviours.h"
@@ -165,6 +167,40 @@ TEST_F(Behaviour, SpinWobbleAndWalkFollowTheFrameClockAndStopWhilePaused) {
     }
 }
 
+// A hide and a show between two looks start the walk over, as a show after a hidden frame does;
+// an element set shown again while it is shown keeps walking.
+TEST_F(Behaviour, AWalkStartsOverOnlyWhenItsElementWasHiddenMeanwhile) {
+    struct Case {
+        const char* what;
+        bool parent;  // the walker's parent is hidden or shown rather than the walker
+        bool hideFirst;
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"hidden and shown again", false, true, true},
+        {"its parent hidden and shown again", true, true, true},
+        {"shown again while shown", false, false, false},
+        {"its parent shown again while shown", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene fresh;
+        scene = std::move(fresh);
+        time = Time();
+        real = 0.0;
+        Element& parent = scene.Add("parent", nullptr);
+        Element& walker = scene.Add("walker", &parent);
+        walker.behaviours.push_back(Of(BehaviourKind::UIWalker));
+        behaviours.Attach(scene);
+        Run(0.2f);
+        Element& toggled = c.parent ? parent : walker;
+        if (c.hideFirst) toggled.SetActive(false);
+        toggled.SetActive(true);
+        Frame();
+        EXPECT_NEAR(walker.localPosition.x, c.restarts ? 0.0f : 0.2f, 1e-4f);
+    }
+}
+
 TEST_F(Behaviour, TheWobbleStaysWithinItsAmplitude) {
     Element& e = Make(Of(BehaviourKind::UIWobble));
     float largest = 0.0f;
@@ -218,6 +254,74 @@ TEST(BehavioursInTheGame, TheStageSelectsArrowsRepeatWhileHeld) {
     ASSERT_TRUE(host.ReleaseButton("stageSelectRight"));
     host.Run(0.5f);
     EXPECT_EQ(g.m_difficulty, Difficulty::Insane) << "browsed on three times without a click";
+}
+
+// A game on the headless host at the stage select of a first run, whose start press leads to the
+// tutorial and its walking arrows.
+std::unique_ptr<HeadlessHost> AtFirstStageSelect() {
+    auto host = std::make_unique<HeadlessHost>();
+    std::string error;
+    EXPECT_TRUE(host->Start(&error)) << error;
+    Game& g = host->game();
+    EXPECT_TRUE(host->RunUntil([&] { return g.m_gameState == GameState::Welcome; }, 600));
+    host->Run(0.25f);
+    host->Press("OnWelcomeStartPromptPressed");
+    host->Run(0.25f);
+    EXPECT_EQ(g.m_gameState, GameState::StageSelect);
+    return host;
+}
+
+// The walk starts at the frame clock of the press that showed the arrow, so the first frame drawn
+// after it has the arrow one frame's delta along already.
+TEST(BehavioursInTheGame, TheTutorialArrowsWalkFromTheFrameClockOfTheStartPress) {
+    struct Case {
+        const char* what;
+        bool defaults;  // the left arrow given a walker of the default settings instead of the scene's
+        float delta;
+        int frames;
+        float along;  // x from the start of the walk after the frames
+    };
+    const Case cases[] = {
+        {"the scene's arrow, the first frame", false, 0.021f, 1, -80.0f * 0.021f},
+        {"the scene's arrow after 0.693 s", false, 0.021f, 33, -80.0f * 0.193f},
+        {"a default walker 0.7 s after being shown", true, 0.1f, 7, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto host = AtFirstStageSelect();
+        Element* left = host->Find("tutorialLeft");
+        ASSERT_NE(left, nullptr);
+        ASSERT_EQ(left->behaviours.size(), 1u);
+        if (c.defaults) {
+            BehaviourPart walker;
+            walker.kind = BehaviourKind::UIWalker;
+            left->behaviours[0] = walker;
+            host->game().m_motionBehaviours.Attach(host->scene());
+        }
+        const Vec3 start = left->localPosition;
+        host->Press("OnStageSelectStartPromptPressed");
+        ASSERT_EQ(host->game().m_gameState, GameState::Tutorial);
+        host->Frames(c.frames, c.delta);
+        EXPECT_NEAR(left->localPosition.x - start.x, c.along, 1e-3f);
+    }
+}
+
+// Leaving the tutorial hides the arrows and entering the round shows them again in the same frame:
+// that showing starts their walk over.
+TEST(BehavioursInTheGame, EnteringTheRoundFromTheTutorialStartsTheArrowsWalkOver) {
+    const auto host = AtFirstStageSelect();
+    Game& g = host->game();
+    Element* left = host->Find("tutorialLeft");
+    ASSERT_NE(left, nullptr);
+    const Vec3 start = left->localPosition;
+    host->Press("OnStageSelectStartPromptPressed");
+    host->Run(0.3f, 0.021f);
+    g.m_tutorialTappedLeft = g.m_tutorialTappedRight = true;
+    ASSERT_TRUE(host->RunUntil([&] { return g.m_gameState == GameState::Playing; }, 600, 0.021f));
+    ASSERT_TRUE(left->IsShown());
+    EXPECT_EQ(left->localPosition, start) << "shown again at the frame clock of this frame";
+    host->Frame(0.021f);
+    EXPECT_NEAR(left->localPosition.x - start.x, -80.0f * 0.021f, 1e-3f);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ from dataclasses import dataclass, field
 
 from fontTools.ttLib import TTCollection, TTFont
 
+import language_list
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 LANGUAGE_DIR = os.path.join(ROOT, "assets", "Languages")
 TEMPLATE = os.path.join(LANGUAGE_DIR, "zorblent.pot")
@@ -101,20 +103,23 @@ class Language:
     cjk_face: str = None    # the Noto Sans CJK face with this language's glyph shapes
 
 
-LANGUAGES = [
-    Language("fr", "French", LATIN, NAME + STAGE_NAMES + ["NORMAL"], "nplurals=2; plural=(n > 1);"),
-    Language("de", "German", LATIN, NAME + STAGE_NAMES + ["NORMAL"], "nplurals=2; plural=(n != 1);"),
-    Language("id", "Indonesian", LATIN, NAME + STAGE_NAMES + ["NORMAL"], "nplurals=1; plural=0;"),
-    Language("it", "Italian", LATIN, NAME + STAGE_NAMES, "nplurals=2; plural=(n != 1);"),
-    Language("ja", "Japanese", CJK, STAGE_NAMES, "nplurals=1; plural=0;", "Noto Sans CJK JP Bold"),
-    Language("ko", "Korean", CJK, STAGE_NAMES, "nplurals=1; plural=0;", "Noto Sans CJK KR Bold"),
-    Language("pt", "Portuguese", LATIN, NAME + STAGE_NAMES + ["NORMAL", "CIRCULAR"], "nplurals=2; plural=(n != 1);"),
-    Language("ru", "Russian", CYRILLIC, STAGE_NAMES,
-             "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);"),
-    Language("es", "Spanish", LATIN, NAME + STAGE_NAMES + ["NORMAL", "CIRCULAR"], "nplurals=2; plural=(n != 1);"),
-    Language("zh-cn", "Simplified Chinese", CJK, STAGE_NAMES, "nplurals=1; plural=0;", "Noto Sans CJK SC Bold"),
-    Language("zh-tw", "Traditional Chinese", CJK, STAGE_NAMES, "nplurals=1; plural=0;", "Noto Sans CJK TC Bold"),
-]
+# What each language's file is checked against, by its file name: the script it writes, the texts
+# it writes exactly as English does, and its plural rule. The languages themselves are the game's
+# list (platform/LanguageList.h); one there with no entry here fails the check.
+EXPECTED = {
+    "fr": (LATIN, NAME + STAGE_NAMES + ["NORMAL"], "nplurals=2; plural=(n > 1);"),
+    "de": (LATIN, NAME + STAGE_NAMES + ["NORMAL"], "nplurals=2; plural=(n != 1);"),
+    "id": (LATIN, NAME + STAGE_NAMES + ["NORMAL"], "nplurals=1; plural=0;"),
+    "it": (LATIN, NAME + STAGE_NAMES, "nplurals=2; plural=(n != 1);"),
+    "ja": (CJK, STAGE_NAMES, "nplurals=1; plural=0;"),
+    "ko": (CJK, STAGE_NAMES, "nplurals=1; plural=0;"),
+    "pt": (LATIN, NAME + STAGE_NAMES + ["NORMAL", "CIRCULAR"], "nplurals=2; plural=(n != 1);"),
+    "ru": (CYRILLIC, STAGE_NAMES,
+           "nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);"),
+    "es": (LATIN, NAME + STAGE_NAMES + ["NORMAL", "CIRCULAR"], "nplurals=2; plural=(n != 1);"),
+    "zh-cn": (CJK, STAGE_NAMES, "nplurals=1; plural=0;"),
+    "zh-tw": (CJK, STAGE_NAMES, "nplurals=1; plural=0;"),
+}
 GETTEXT_LANGUAGE = {"zh-cn": "zh_CN", "zh-tw": "zh_TW"}   # the header's Language field
 
 # ---- Fonts ----------------------------------------------------------------------------------------
@@ -128,6 +133,33 @@ CJK_FONTS = {   # the scene's font names for the faces of the CJK collection
     "asian-ja": "Noto Sans CJK JP Bold", "asian-ko": "Noto Sans CJK KR Bold",
     "asian-zh-cn": "Noto Sans CJK SC Bold", "asian-zh-tw": "Noto Sans CJK TC Bold",
 }
+
+
+def listed_languages():
+    """The game's languages that load a file, each with what its file is checked against; and the
+    problems of the list itself (a language with no expectations, a CJK face on another script)."""
+    languages, problems = [], []
+    for listed in language_list.languages():
+        if not listed.file:
+            continue
+        if listed.file not in EXPECTED:
+            problems.append("%s (%s.po) has no entry in EXPECTED of tools/lang/check_po.py"
+                            % (listed.enumerator, listed.file))
+            continue
+        script, same_as_english, plural_forms = EXPECTED[listed.file]
+        if (script == CJK) != bool(listed.face):
+            problems.append("%s: a CJK face goes with the CJK script, and only with it" % listed.enumerator)
+            continue
+        languages.append(Language(listed.file, listed.enumerator, script, same_as_english, plural_forms,
+                                  CJK_FONTS.get(listed.face)))
+    listed_files = {l.code for l in languages}
+    for name in sorted(os.listdir(LANGUAGE_DIR)):
+        if name.endswith(".po") and name[:-3] not in listed_files:
+            problems.append("%s is in no row of platform/LanguageList.h" % name)
+    return languages, problems
+
+
+LANGUAGES, LIST_PROBLEMS = listed_languages()
 
 
 class Face:
@@ -187,8 +219,22 @@ WIDEST_PREVIOUS_STAGE = "64-BIT"
 COINS_MISSING = "999"   # the widest count the game-over notice appends
 
 
+# The web page's own messages, shown before the game runs (hosts/web/shell/app.js): the browser
+# draws them with its fonts and wraps them to the page, so no box of the scene holds them.
+PAGE_TEXTS = {
+    "THIS BROWSER CANNOT RUN THE GAME. PLEASE OPEN IT IN AN UP-TO-DATE BROWSER.",
+    "THIS BROWSER CANNOT DRAW THE GAME. PLEASE TURN ON HARDWARE ACCELERATION OR OPEN IT IN ANOTHER BROWSER.",
+    "THE GAME COULD NOT START ON THIS PAGE. PLEASE RELOAD IT; IF THIS MESSAGE STAYS, OPEN THE GAME AT ITS HTTPS "
+    "ADDRESS.",
+    "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD.",
+    "THE GAME STOPPED. PLEASE RELOAD THE PAGE.",
+}
+
+
 def drawn_texts(key, lookup):
     """(element, text as drawn) for each place that shows the key; `lookup` translates a key."""
+    if key in PAGE_TEXTS:
+        return []
     if key in STAGE_NAMES:
         return [(e, lookup(key)) for e in ("stageSelectDifficultyText", "gameOverText", "playingNewUnlockText")]
     if key in ("NORMAL", "MEDIUM", "HARD", "INSANE", "CIRCULAR"):
@@ -462,6 +508,9 @@ def main():
         for p in problems:
             print("    " + p)
         failed += bool(problems)
+    for p in LIST_PROBLEMS:
+        print("list   " + p)
+    failed += len(LIST_PROBLEMS)
     menu = check_menu_labels(boxes)
     print("menu   language names       %s" % ("ok" if not menu else "%d problems" % len(menu)))
     for p in menu:

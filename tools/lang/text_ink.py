@@ -34,16 +34,15 @@ from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from virtual_display import start_display  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import language_list  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TOUR = os.path.join(ROOT, "tools", "scene", "tour.drive")
 PROGRESS = os.path.join(ROOT, "tools", "scene", "tour-progress.txt")
 
 # The saved language numbers (the progress file's Language) by the names the game logs.
-LANGUAGES = {
-    "English": 10, "French": 14, "German": 15, "Indonesian": 20, "Italian": 21, "Japanese": 22, "Korean": 23,
-    "Portuguese": 28, "Russian": 30, "Spanish": 34, "ChineseSimplified": 40, "ChineseTraditional": 41,
-}
+LANGUAGES = {l.enumerator: l.number for l in language_list.languages()}
 SIZES = ["540x960", "1280x720"]
 SKIP = 77
 

@@ -11,7 +11,7 @@ import pathlib
 import re
 import sys
 
-TEXT_FOLDERS = ["game", "text", "progress", "ui", "services", "drawing", "track"]
+TEXT_FOLDERS = ["game"]
 ESCAPE = re.compile(r"\\[uU]([0-9a-fA-F]{4,8})")
 ICON = re.compile(r"0x(F[0-9A-Fa-f]{3})\b")
 

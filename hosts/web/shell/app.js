@@ -8,20 +8,52 @@
   const bar = document.querySelector("#bar > div");
   const canvas = document.getElementById("canvas");
 
-  function fail(text) {
+  // The page speaks the player's language before the game runs: the saved choice, else the first
+  // of the browser's languages that the game has, else English (page-messages.js holds the texts).
+  const texts = (function () {
+    const all = window.zorblentPageTexts || { codes: {}, texts: {} };
+    const has = function (code) { return Object.prototype.hasOwnProperty.call(all.texts, code); };
+    let saved = null;
+    try {
+      const progress = window.localStorage.getItem("zorblent/progress.txt") || "";
+      const m = /^int Language = (\d+)$/m.exec(progress);
+      if (m) saved = all.codes[m[1]] || null;
+    } catch (e) { saved = null; }
+    function forLocale(locale) {
+      const parts = String(locale || "").toLowerCase().split(/[-_.]/);
+      if (parts[0] !== "zh") return has(parts[0]) ? parts[0] : null;
+      return parts.slice(1).some(function (p) { return p === "tw" || p === "hk" || p === "mo" || p === "hant"; })
+        ? "zh-tw" : "zh-cn";
+    }
+    let code = saved && has(saved) ? saved : null;
+    const locales = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    for (let i = 0; !code && i < locales.length; ++i) code = forLocale(locales[i]);
+    code = code || "en";
+    document.documentElement.lang = code;
+    return all.texts[code] || all.texts.en || {};
+  })();
+  function say(name, fallback) { return texts[name] || fallback; }
+  message.textContent = say("loading", message.textContent);
+
+  // A player reads what to do; the developer's detail goes to the console.
+  function fail(text, detail) {
     status.classList.add("error");
     status.classList.remove("gone");
     message.textContent = text;
+    if (detail) console.error("zorblent: " + detail);
   }
 
   // What the module cannot start without; checked before it is loaded.
   function missing() {
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
-      return "This browser cannot run WebAssembly, which Zorblent needs. Please open it in an up-to-date browser.";
+      return [say("noWebAssembly", "THIS BROWSER CANNOT RUN THE GAME. PLEASE OPEN IT IN AN UP-TO-DATE BROWSER."),
+        "this browser has no WebAssembly"];
     if (typeof SharedArrayBuffer === "undefined" || !window.crossOriginIsolated)
-      return "This page was served without the headers that let the game use its threads " +
-        "(Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy), or not over HTTPS. " +
-        "Serve it with make serve, or reload once the offline copy is installed.";
+      return [say("noIsolation", "THE GAME COULD NOT START ON THIS PAGE. PLEASE RELOAD IT; IF THIS MESSAGE STAYS, " +
+        "OPEN THE GAME AT ITS HTTPS ADDRESS."),
+        "the page was served without the headers that let the game use its threads " +
+        "(Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy), or not over HTTPS: serve it with " +
+        "make serve, or reload once the offline copy is installed"];
     return null;
   }
 
@@ -35,7 +67,8 @@
         premultipliedAlpha: true, preserveDrawingBuffer: true });
     } catch (e) { gl = null; }
     return gl ? null
-      : "This browser cannot draw WebGL, which Zorblent needs. Please turn on hardware acceleration or open it in another browser.";
+      : [say("noWebGL", "THIS BROWSER CANNOT DRAW THE GAME. PLEASE TURN ON HARDWARE ACCELERATION OR OPEN IT IN " +
+        "ANOTHER BROWSER."), "this browser cannot make a WebGL context"];
   }
 
   window.zorblentShell = {
@@ -43,7 +76,7 @@
       status.classList.add("gone");
       window.zorblentShell.firstFrameAt = performance.now();
     },
-    failed: function (text) { fail("Zorblent cannot start: " + text); },
+    failed: function (text) { fail(say("stopped", "THE GAME STOPPED. PLEASE RELOAD THE PAGE."), "cannot start: " + text); },
     firstFrameAt: 0,
     // What the game answers about itself (the browser test and the benchmark read it).
     query: function (what) { return window.Module && Module.calledRun ? Module.ccall("zorblent_query", "string", ["string"], [what]) : ""; },
@@ -86,13 +119,13 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) bar.style.width = Math.min(100, 100 * Number(m[1]) / Math.max(1, Number(m[2]))) + "%";
     },
-    onAbort: function (what) { fail("Zorblent stopped: " + what); },
+    onAbort: function (what) { fail(say("stopped", "THE GAME STOPPED. PLEASE RELOAD THE PAGE."), "stopped: " + what); },
     // The start-up's milestones, in ms since the navigation began (the benchmark reads them).
     onRuntimeInitialized: function () { window.zorblentShell.runtimeAt = performance.now(); },
   };
   const problem = missing();
   if (problem) {
-    fail(problem);
+    fail(problem[0], problem[1]);
     return;
   }
   const script = document.createElement("script");
@@ -105,9 +138,11 @@
       // The module must neither start nor replace the message.
       Module.noInitialRun = true;
       Module.onAbort = function () {};
-      fail(noContext);
+      fail(noContext[0], noContext[1]);
     }
   };
-  script.onerror = function () { fail("The game's files could not be loaded. Check the connection and reload."); };
+  script.onerror = function () {
+    fail(say("noFiles", "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD."), "zorblent-web.js did not load");
+  };
   document.body.appendChild(script);
 })();

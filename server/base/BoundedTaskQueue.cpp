@@ -1,4 +1,4 @@
-#include "server/http/BoundedTaskQueue.h"
+#include "server/base/BoundedTaskQueue.h"
 
 namespace zorblent::server {
 
@@ -7,10 +7,10 @@ BoundedTaskQueue::BoundedTaskQueue(std::size_t threads, std::size_t queued) : m_
 }
 
 BoundedTaskQueue::~BoundedTaskQueue() {
-    shutdown();
+    Shutdown();
 }
 
-void BoundedTaskQueue::enqueue(std::function<void()> task) {
+void BoundedTaskQueue::Enqueue(std::function<void()> task) {
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_tasks.size() < m_maxQueued || m_stopping; });
@@ -29,7 +29,7 @@ bool BoundedTaskQueue::TryEnqueue(std::function<void()> task) {
     return true;
 }
 
-void BoundedTaskQueue::shutdown() {
+void BoundedTaskQueue::Shutdown() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
