@@ -20,15 +20,15 @@ constexpr long kMaxWarmUpFrames = 60 * 60;
 // From the welcome screen into a round of the first stage; the tutorial comes first for a new
 // player, and the autoplayer plays it too. The last line only keeps the script from ending.
 constexpr const char* kToTheRound =
-    "wait-state Welcome 30\n"
-    "frames 45\n"
-    "tap welcomeStartPrompt\n"
-    "wait-state StageSelect 10\n"
-    "frames 45\n"
+    "until state == Welcome within 30\n"
+    "advance 45\n"
+    "click welcomeStartPrompt\n"
+    "until state == StageSelect within 10\n"
+    "advance 45\n"
     "autoplay on\n"
-    "tap stageSelectStartPrompt\n"
-    "wait-state Playing 120\n"
-    "frames 2000000000\n";
+    "click stageSelectStartPrompt\n"
+    "until state == Playing within 120\n"
+    "advance 2000000000\n";
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -62,7 +62,9 @@ void PrintSpread(const char* what, const std::vector<double>& v) {
 
 FrameBench::FrameBench(int frames) : m_frames(frames) {
     for (auto* v : {&m_tick, &m_render, &m_process, &m_wall}) v->reserve(static_cast<std::size_t>(frames));
-    m_drive.Use(kToTheRound, "the bench's way to the round");
+    std::string error;
+    if (!m_drive.Use(kToTheRound, "the bench's way to the round", &error))
+        std::fprintf(stderr, "zorblent: %s\n", error.c_str());
 }
 
 bool FrameBench::Settled(DesktopHost& host) {
