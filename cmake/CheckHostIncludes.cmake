@@ -1,6 +1,6 @@
 # Fails when a host's source includes another host's header, or when the game, platform/, engine/,
-# devtools/ or the score server (server/) include a host's: hosts share code only through those
-# folders, so that each host can be built, ported or dropped alone.
+# devtools/, replay/, watching/, session/ or the score server (server/) include a host's: hosts
+# share code only through those folders, so that each host can be built, ported or dropped alone.
 # Run as a script: cmake -DSOURCE_DIR=<source> [-DSTAMP=<file>] -P CheckHostIncludes.cmake
 set(_include_regex "^[ \t]*#[ \t]*include[ \t]*[\"<]hosts/")
 set(_problems "")
@@ -29,7 +29,7 @@ foreach(_host_dir ${_hosts})
     _check_folder(${_host_dir} ${_host})
   endif()
 endforeach()
-foreach(_layer platform engine devtools replay watching game server)
+foreach(_layer platform engine devtools replay watching session game server)
   _check_folder(${SOURCE_DIR}/${_layer} "")
 endforeach()
 

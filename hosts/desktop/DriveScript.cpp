@@ -147,7 +147,7 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
     }
     if (verb == "frames" && c.words.size() == 2) return frames >= std::atol(c.words[1].c_str());
     if (verb == "tap" && c.words.size() == 2) {
-        const Element* e = host.ShownScene().Find(c.words[1]);
+        const Element* e = host.session().ShownScene().Find(c.words[1]);
         if (e == nullptr || (m_phase == 0 && !e->IsShown())) {
             Fail(host, c, "no shown element " + c.words[1] + " to tap");
             return false;
@@ -185,8 +185,8 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
     }
     if (verb == "watch-ended" && c.words.size() <= 2) {
         const double limit = c.words.size() == 2 ? std::atof(c.words[1].c_str()) : 10.0;
-        if (host.WatchedToTheEnd()) return true;
-        if (!host.Watching()) Fail(host, c, "no replay is being watched");
+        if (host.session().WatchedToTheEnd()) return true;
+        if (!host.session().Watching()) Fail(host, c, "no replay is being watched");
         if (elapsed > limit) Fail(host, c, "the replay did not end within " + std::to_string(limit) + " s");
         return false;
     }
@@ -199,7 +199,7 @@ bool DriveScript::Step(DesktopHost& host, const Command& c) {
         return !m_checkingCulling;
     }
     if (verb == "print" && c.words.size() == 2) {
-        const Element* e = host.ShownScene().Find(c.words[1]);
+        const Element* e = host.session().ShownScene().Find(c.words[1]);
         if (e == nullptr) {
             Fail(host, c, "no element " + c.words[1]);
             return false;

@@ -1,9 +1,10 @@
-#include "watching/ReplayWatching.h"
+#include "session/ReplayWatching.h"
 
-#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "game/Game.h"
+#include "platform/Log.h"
 
 namespace zorblent {
 
@@ -24,8 +25,7 @@ bool ReplayWatching::Frame(const FrameInput& input, Game& game, UiPointer& gameP
     for (const Element* clicked : m_pointer.TakeClicks()) m_viewer->Press(clicked->button->onClick);
     m_viewer->Advance(input);
     if (m_viewer->Left()) {
-        if (!m_viewer->Problem().empty())
-            std::fprintf(stderr, "zorblent: the replay stopped: %s\n", m_viewer->Problem().c_str());
+        if (!m_viewer->Problem().empty()) LogWarning("watching", "the replay stopped: " + m_viewer->Problem());
         m_viewer.reset();
         game.ReturnFromWatching();
         if (m_onLeft) std::exchange(m_onLeft, nullptr)();
