@@ -15,8 +15,8 @@ class Game;
 struct GameView {
     GameState state = GameState::Invalid;
     Difficulty stage = Difficulty::Easy;
-    float lastTime = 0.0f;       // seconds of the last round played
-    float bestTime = 0.0f;       // the stage's best round, in seconds
+    float lastTime = 0.0f;        // seconds of the last round played
+    float bestTime = 0.0f;        // the stage's best round, in seconds
     bool watchingPaused = false;  // a game a replay is watched on: the player paused the watching
 
     int StageIndex() const { return static_cast<int>(stage); }

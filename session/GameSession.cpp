@@ -146,7 +146,7 @@ void GameSession::SetAppPaused(bool paused) {
         m_pointer.CancelAll();
         for (int finger = 0; finger < UiPointer::kMaxFingers; ++finger) ReleasePressedButton(finger);
         m_fingers.Clear();
-        m_keysHeld = 0;
+        m_keysHeld = m_keysDown = 0;
         // A watched replay stops where it is, as the game's round does.
         if (m_watching.viewer() && !ViewOf(m_watching.viewer()->game()).watchingPaused)
             m_watching.viewer()->Press("OnWatchingPausePressed");
@@ -154,8 +154,7 @@ void GameSession::SetAppPaused(bool paused) {
     m_steps->AppPause(paused);
 }
 
-bool GameSession::WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft,
-                              std::string* error) {
+bool GameSession::WatchReplay(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error) {
     return m_watching.Start(m_assetDir, m_platform.fonts, *m_mixer, replay, std::move(onLeft), error);
 }
 

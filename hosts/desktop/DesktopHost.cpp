@@ -217,10 +217,8 @@ void DesktopHost::FinishStart() {
         m_input.AskQuit();
     }
     TraceStartup("renderer finished");
-    BeginOpeningAudio();
-}
-
-void DesktopHost::BeginOpeningAudio() {
+    // The audio device opens on a thread of its own; until then the mixer has no clock and renders
+    // nothing, so every voice stays where it was started.
     m_audioOpening =
         std::async(std::launch::async, [this] { return OpenDesktopAudio(m_session.mixer(), m_audioNote); });
 }

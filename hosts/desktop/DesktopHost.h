@@ -112,9 +112,6 @@ private:
         bool spritesDrawn = false;
     };
     Loaded Load();
-    // The audio device opens on a thread of its own once the first frame is shown; until then the
-    // mixer has no clock and renders nothing, so every voice stays where it was started.
-    void BeginOpeningAudio();
     // Once the first frame is shown: what it did without (the renderer's shaders, the audio).
     void FinishStart();
     void TakeOpenedAudio();

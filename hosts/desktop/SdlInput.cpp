@@ -7,12 +7,19 @@ namespace zorblent {
 namespace {
 
 bool MapKey(SDL_Keycode key, Key* out) {
-    static constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
-        {SDLK_SPACE, Key::Space},  {SDLK_RETURN, Key::Return},   {SDLK_KP_ENTER, Key::Return},
-        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_a, Key::A},
-        {SDLK_d, Key::D},          {SDLK_g, Key::G},             {SDLK_u, Key::U},
-        {SDLK_f, Key::F},          {SDLK_c, Key::C},             {SDLK_LEFT, Key::LeftArrow},
-        {SDLK_RIGHT, Key::RightArrow}};
+    static constexpr std::pair<SDL_Keycode, Key> kKeys[] = {{SDLK_SPACE, Key::Space},
+                                                            {SDLK_RETURN, Key::Return},
+                                                            {SDLK_KP_ENTER, Key::Return},
+                                                            {SDLK_ESCAPE, Key::Escape},
+                                                            {SDLK_AC_BACK, Key::Escape},
+                                                            {SDLK_a, Key::A},
+                                                            {SDLK_d, Key::D},
+                                                            {SDLK_g, Key::G},
+                                                            {SDLK_u, Key::U},
+                                                            {SDLK_f, Key::F},
+                                                            {SDLK_c, Key::C},
+                                                            {SDLK_LEFT, Key::LeftArrow},
+                                                            {SDLK_RIGHT, Key::RightArrow}};
     for (const auto& [code, mapped] : kKeys) {
         if (code != key) continue;
         *out = mapped;

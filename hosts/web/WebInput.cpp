@@ -70,7 +70,7 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* sel
 EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     GameSession& session = static_cast<WebInput*>(self)->m_session;
     const Vec2 p = static_cast<WebInput*>(self)->m_canvas.ToPixels(static_cast<double>(event->targetX),
-                                                                    static_cast<double>(event->targetY));
+                                                                   static_cast<double>(event->targetY));
     const bool leftButton = event->button == 0;
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSELEAVE:
