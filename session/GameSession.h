@@ -129,7 +129,7 @@ public:
     static std::string JoinProblems(const std::vector<std::string>& problems);
 
 private:
-    bool HasBestRound(int stage) override { return !m_kept.Best(stage).empty(); }
+    bool HasBestRound(int stage) override { return m_kept.HasBest(stage); }
     void WatchBestRound(int stage) override { m_bestRoundAsked = stage; }
     void WatchAskedBestRound();
     void KeepRoundReplay(const std::vector<std::uint8_t>& replay);

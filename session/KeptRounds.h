@@ -16,6 +16,7 @@ public:
     virtual void Keep(int stage, bool best, std::span<const std::uint8_t> replay) = 0;
     // The stage's kept best round; empty when none is kept or it cannot be read.
     virtual std::vector<std::uint8_t> Best(int stage) = 0;
+    virtual bool HasBest(int stage) { return !Best(stage).empty(); }
 };
 
 }  // namespace zorblent

@@ -13,7 +13,6 @@
 #include "hosts/desktop/LaunchClock.h"
 #include "hosts/desktop/SdlAudioDevice.h"
 #include "platform/Log.h"
-#include "session/HostLog.h"
 #include "session/RecordingStart.h"
 
 namespace zorblent {
@@ -53,7 +52,6 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
                  m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)},
       m_musicCache(DesktopDataFolder() + "/music-cache") {
-    UseHostLog();
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }
 

@@ -12,7 +12,6 @@
 #include "hosts/web/WebHttpTransport.h"
 #include "platform/Layout.h"
 #include "platform/Log.h"
-#include "session/HostLog.h"
 
 namespace zorblent {
 
@@ -47,7 +46,6 @@ WebHost::WebHost(WebOptions options)
           m_fonts,
           m_settings,
           CanvasMetrics::For(1080, 1920)} {
-    UseHostLog();
     m_textResources.SetSystemLanguage(BrowserLanguage());
     m_work.reserve(kMostWorkSamples);
 }

@@ -24,6 +24,7 @@ public:
     void Keep(int stage, bool best, std::span<const std::uint8_t> bytes) override;
     // Empty while none is known.
     std::vector<std::uint8_t> Best(int stage) override { return m_best[static_cast<std::size_t>(stage)]; }
+    bool HasBest(int stage) override { return !m_best[static_cast<std::size_t>(stage)].empty(); }
 
 private:
     std::array<std::vector<std::uint8_t>, kDifficultyCount> m_best;
