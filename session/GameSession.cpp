@@ -22,6 +22,10 @@ GameSession::GameSession(SessionHost& host, Platform& platform, AudioRouter& aud
       m_fingers(touchFingers) {}
 
 GameSession::~GameSession() {
+    End();
+}
+
+void GameSession::End() {
     m_watching.Stop();  // before the mixer its music plays on
     m_game.reset();     // before the sources it holds
 }

@@ -82,6 +82,9 @@ public:
     std::vector<std::string> CreateGame();
     // Starts the game on its first frame, drawn by `renderer` from the next Frame on.
     void Begin(Renderer& renderer);
+    // Drops a watched replay and the game, whose platform is partly the host's: a host calls it
+    // first in its destructor, while that platform and the session's mixer are still there.
+    void End();
 
     // Input from the host's events, in pixels from the bottom left of the surface.
     void PointerDown(int finger, Vec2 point);

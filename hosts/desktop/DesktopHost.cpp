@@ -43,6 +43,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_localServices(DesktopDataFolder() + "/services.txt", m_answers, m_settings, DesktopUserName()),
       m_onlineStore(DesktopDataFolder() + "/online", FileAccess::OwnerOnly),
       m_replays(DesktopDataFolder() + "/replays"),
+      m_musicCache(DesktopDataFolder() + "/music-cache"),
       m_session(*this, m_platform, m_audio, m_answers, m_localServices, m_keptRounds, m_options.assetDir,
                 FrameInput::kMaxTouches - 1),
       m_gameServices(m_session.ChooseServices(ScoreServerTransport(), m_onlineStore, m_settings, DesktopUserName()),
@@ -50,14 +51,14 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_shareSheet(m_opener),
       m_textResources(m_options.assetDir),
       m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
-                 m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)},
-      m_musicCache(DesktopDataFolder() + "/music-cache") {
+                 m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
 }
 
 DesktopHost::~DesktopHost() {
     // The loading thread fills members that are about to go.
     if (m_loading.valid()) m_loading.wait();
+    m_session.End();
     // GL objects go while the window's context still exists; the device stops before its mixer goes.
     m_renderer.reset();
     if (m_audioOpening.valid()) m_audioDevice = m_audioOpening.get();

@@ -137,6 +137,7 @@ private:
     FolderByteStore m_onlineStore;  // the device's account on the score server and the waiting reports
     FolderByteStore m_replays;      // every round's replay: the last round of each stage and its best
     StoredRounds m_keptRounds{m_replays};
+    FolderByteStore m_musicCache;  // made themes, kept in the data folder; outlives the session's mixer
     GameSession m_session;
     // What the game is given: the chosen client, its answers recorded while the run is.
     RecordedGameServices m_gameServices;
@@ -144,7 +145,6 @@ private:
     FolderTextResources m_textResources;
     Platform m_platform;
     FontLibrary m_fonts;
-    FolderByteStore m_musicCache;  // made themes, kept in the data folder; outlives the mixer
     std::unique_ptr<PlaybackClock> m_audioDevice;
     std::unique_ptr<ReplacedFile> m_recordFile;
     std::unique_ptr<Recorder> m_recorder;

@@ -41,6 +41,7 @@ struct WebOptions {
 class WebHost final : private SessionHost {
 public:
     explicit WebHost(WebOptions options);
+    ~WebHost() override { m_session.End(); }
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
@@ -100,13 +101,13 @@ private:
     LocalGameServices m_localServices;
     // The online client's account and waiting reports, in the page's local storage.
     WebStorageByteStore m_onlineStore{"zorblent/online/"};
-    WebReplayShelf m_replays;  // every round's replay, in the page's IndexedDB
+    WebReplayShelf m_replays;         // every round's replay, in the page's IndexedDB
+    IndexedDbByteStore m_musicCache;  // made themes, kept for later visits; outlives the session's mixer
     GameSession m_session;
     WebShareSheet m_shareSheet;
     FolderTextResources m_textResources;
     Platform m_platform;
     FontLibrary m_fonts;
-    IndexedDbByteStore m_musicCache;  // made themes, kept for later visits
     std::unique_ptr<WebAudioDevice> m_audioDevice;
     std::unique_ptr<Renderer> m_renderer;
     AutoplayBot m_autoplay;
