@@ -138,13 +138,13 @@ private:
     FolderByteStore m_replays;      // every round's replay: the last round of each stage and its best
     StoredRounds m_keptRounds{m_replays};
     FolderByteStore m_musicCache;  // made themes, kept in the data folder; outlives the session's mixer
+    FontLibrary m_fonts;           // loaded on the loading thread; outlives the renderer and the game
     GameSession m_session;
     // What the game is given: the chosen client, its answers recorded while the run is.
     RecordedGameServices m_gameServices;
     DesktopShareSheet m_shareSheet;
     FolderTextResources m_textResources;
     Platform m_platform;
-    FontLibrary m_fonts;
     std::unique_ptr<PlaybackClock> m_audioDevice;
     std::unique_ptr<ReplacedFile> m_recordFile;
     std::unique_ptr<Recorder> m_recorder;

@@ -104,15 +104,15 @@ private:
     WebReplayShelf m_replays;         // every round's replay, in the page's IndexedDB
     IndexedDbByteStore m_musicCache;  // made themes, kept for later visits; outlives the session's mixer
     GameSession m_session;
+    WebInput m_input{m_canvas, m_session};
     WebShareSheet m_shareSheet;
     FolderTextResources m_textResources;
     Platform m_platform;
     FontLibrary m_fonts;
-    std::unique_ptr<WebAudioDevice> m_audioDevice;
-    std::unique_ptr<Renderer> m_renderer;
     AutoplayBot m_autoplay;
     BotTouches m_botTouches{m_session};
-    WebInput m_input{m_canvas, m_session};
+    std::unique_ptr<WebAudioDevice> m_audioDevice;
+    std::unique_ptr<Renderer> m_renderer;
 
     GameState m_lastState = GameState::Invalid;
     double m_startMs = 0.0, m_stepStartMs = 0.0;

@@ -71,8 +71,8 @@ struct GameSessionTest : ::testing::Test {
     MemoryByteStore replays, music;
     StoredRounds kept{replays};
     SixtyHertz surface;
-    GameSession session{surface, world.platform, audio, world.answers, *world.localServices, kept,
-                        ZORBLENT_SOURCE_ASSET_DIR, 4};
+    GameSession session{
+        surface, world.platform, audio, world.answers, *world.localServices, kept, ZORBLENT_SOURCE_ASSET_DIR, 4};
     std::ostringstream out;
     Recorder recorder{out};
     Renderer renderer{world.fonts};
@@ -100,8 +100,9 @@ TEST_F(GameSessionTest, AnAppPauseLetsGoOfWhatIsHeldBeforeTheGamePausesAndNothin
     ASSERT_NE(pause, std::string::npos) << recorded;
     EXPECT_EQ(recorded.find("app pause", pause + 1), std::string::npos) << "one pause, noted once";
     // Both pointers' holds are let go in the recording before the pause, as the game saw them.
-    for (const std::size_t at : {recorded.find("release welcomeStartPrompt"),
-                                 recorded.find("release welcomeStartPrompt", recorded.find("release welcomeStartPrompt") + 1)})
+    for (const std::size_t at :
+         {recorded.find("release welcomeStartPrompt"),
+          recorded.find("release welcomeStartPrompt", recorded.find("release welcomeStartPrompt") + 1)})
         EXPECT_LT(at, pause) << recorded;
     EXPECT_EQ(recorded.find("press "), std::string::npos) << recorded;
 }
