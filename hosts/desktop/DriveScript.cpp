@@ -109,7 +109,7 @@ bool DriveScript::Run(DesktopHost&, const WaitCommand& c) {
 }
 
 bool DriveScript::Run(DesktopHost& host, const ClickCommand& c) {
-    const Element* e = host.ShownScene().Find(c.element);
+    const Element* e = host.session().ShownScene().Find(c.element);
     if (e == nullptr || (m_phase == 0 && !e->IsShown())) {
         Fail(host, "no shown element " + c.element + " to click");
         return false;
@@ -217,8 +217,8 @@ bool DriveScript::Run(DesktopHost& host, const WaitMusicCommand& c) {
 }
 
 bool DriveScript::Run(DesktopHost& host, const WatchEndedCommand& c) {
-    if (host.WatchedToTheEnd()) return true;
-    if (!host.Watching()) Fail(host, "no replay is being watched");
+    if (host.session().WatchedToTheEnd()) return true;
+    if (!host.session().Watching()) Fail(host, "no replay is being watched");
     if (m_elapsed > static_cast<double>(c.seconds))
         Fail(host, "the replay did not end within " + std::to_string(c.seconds) + " s");
     return false;
@@ -241,7 +241,7 @@ bool DriveScript::Run(DesktopHost&, const CheckCullingCommand& c) {
 }
 
 bool DriveScript::Run(DesktopHost& host, const PrintCommand& c) {
-    const Element* e = host.ShownScene().Find(c.element);
+    const Element* e = host.session().ShownScene().Find(c.element);
     if (e == nullptr) {
         Fail(host, "no element " + c.element);
         return false;

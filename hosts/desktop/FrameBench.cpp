@@ -68,7 +68,7 @@ FrameBench::FrameBench(int frames) : m_frames(frames) {
 }
 
 bool FrameBench::Settled(DesktopHost& host) {
-    const bool steady = host.game().m_gameState == GameState::Playing && host.mixer().LoadsIdle();
+    const bool steady = host.session().View().state == GameState::Playing && host.session().mixer().LoadsIdle();
     m_settleFrames = steady ? m_settleFrames + 1 : 0;
     return m_settleFrames >= kSettleFrames;
 }
@@ -98,7 +98,7 @@ void FrameBench::AfterFrame(DesktopHost& host) {
         ++m_warmUpFrames;
         return;
     }
-    if (host.game().m_gameState != GameState::Playing) ++m_framesOutOfRound;
+    if (host.session().View().state != GameState::Playing) ++m_framesOutOfRound;
     m_tick.push_back(host.LastTickSeconds());
     m_render.push_back(host.LastRenderSeconds());
     const double process = ProcessCpuSeconds(), wall = MonotonicSeconds();
@@ -115,7 +115,7 @@ bool FrameBench::Report(DesktopHost& host) const {
     }
     std::printf("renderer: %s; software rasteriser threads: %s\n", host.window().RendererName().c_str(),
                 host.window().RasteriserThreads().c_str());
-    const std::string_view state = GameStateName(host.game().m_gameState);
+    const std::string_view state = GameStateName(host.session().View().state);
     std::printf("frames: %zu of an autoplayed round measured at %dx%d pixels, after %ld frames of warm-up",
                 m_tick.size(), host.window().PixelWidth(), host.window().PixelHeight(), m_warmUpFrames);
     if (m_framesOutOfRound > 0)

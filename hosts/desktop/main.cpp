@@ -10,6 +10,7 @@
 #include "hosts/desktop/DriveScript.h"
 #include "hosts/desktop/FrameBench.h"
 #include "hosts/desktop/LaunchClock.h"
+#include "session/HostLog.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zorblent::UseHostLog();
     zorblent::DesktopOptions options;
     std::string drivePath;
     int benchFrames = 0;
