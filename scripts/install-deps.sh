@@ -14,7 +14,8 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates
   fonts-dejavu-core fonts-manrope fonts-noto-cjk fonts-font-awesome
   python3-fonttools python3-numpy python3-pil
-  xvfb xauth
+  # python3-xlib: the input latency bench injects keys and clicks through XTest (tools/bench/latency.py)
+  xvfb xauth python3-xlib
   emscripten chromium brotli
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common
 )

@@ -1,5 +1,6 @@
-#include "watching/ReplayWatching.h"
+#include "session/ReplayWatching.h"
 
+#include <string>
 #include <utility>
 
 #include "game/Game.h"

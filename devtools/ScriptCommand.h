@@ -1,7 +1,9 @@
-// One line of a sim script, parsed: a set-up step, an input or event, a query or a check. The
-// parser (ScriptParser) checks everything that can be checked without the running game: command
-// words, numbers, key names, handler names and field names; element names are checked when the
-// line runs, against the loaded scene.
+// One line of a drive script, parsed: a set-up step, an input or event, a query or a check. The
+// headless runner (zorblent-sim) and the desktop host (zorblent --drive) read the same language;
+// each runs the commands its host has (ScriptParser refuses the others by name). The parser checks
+// everything that can be checked without the running game: command words, numbers, key names,
+// handler names and field names; element names are checked when the line runs, against the loaded
+// scene.
 #pragma once
 
 #include <string>
@@ -10,8 +12,10 @@
 
 #include "devtools/AutoplayControl.h"
 #include "devtools/FieldTable.h"
-#include "hosts/headless/HeadlessHost.h"
+#include "game/GameTypes.h"
 #include "platform/FrameInput.h"
+#include "platform/GameServices.h"
+#include "platform/Language.h"
 
 namespace zorblent {
 
@@ -26,12 +30,16 @@ struct PrefCommand {
     std::string key;
     std::variant<int, float> value;
 };
+// What the headless world hears with: nothing, the sounds' timing alone, or synthesised sound.
+enum class ScriptSound { None, Timing, Synthesised };
 struct SoundCommand {
-    HeadlessSound sound = HeadlessSound::None;
+    ScriptSound sound = ScriptSound::None;
 };
 struct StartCommand {};
+// The headless world's game services: the local client (answering by itself) or the script's.
+enum class ScriptServices { Local, Scripted };
 struct ServicesSetUpCommand {
-    HeadlessServices services = HeadlessServices::Scripted;
+    ScriptServices services = ScriptServices::Scripted;
 };
 
 // Input, time and events.
@@ -94,6 +102,36 @@ struct AutoplayCommand {
 struct EchoCommand {
     std::string text;
 };
+// A state entered at once (SetGameState), or a stage shown, for screens playing would take long to reach.
+struct GoStateCommand {
+    GameState state = GameState::Invalid;
+};
+struct StageCommand {
+    int stage = 0;
+};
+struct QuitCommand {};
+
+// The desktop's own: what its window draws and its real time.
+struct WaitMusicCommand {
+    int frames = 1200;
+};
+struct WatchEndedCommand {
+    float seconds = 10.0f;
+};
+struct CaptureCommand {
+    std::string path;
+    bool roundEnd = false;  // the frame in which the next round ends, else the next frame
+};
+struct CaptureTextsCommand {
+    bool on = false;
+};
+struct CheckCullingCommand {
+    int frames = 0;
+};
+struct PrintCommand {
+    std::string element;
+};
+struct PrintClipboardCommand {};
 
 // Queries print one JSON line each.
 enum class QueryKind {
@@ -126,8 +164,8 @@ struct Query {
     std::string element;                // Element, Active, Shown, Text, Scale, Color, Font, Fit
 };
 
-// "expect QUERY == VALUE" stops the script when the query's value differs; "until QUERY == VALUE"
-// advances frames until it holds.
+// "expect QUERY == VALUE" stops the script when the query's value differs; "until QUERY == VALUE
+// [within SECONDS]" lets frames pass until it holds.
 struct ExpectCommand {
     Query query;
     Json expected;
@@ -137,13 +175,16 @@ struct UntilCommand {
     Query query;
     Json expected;
     std::string expectedText;
+    float withinSeconds = -1.0f;  // below 0: the host's own limit
 };
 
 using Command =
     std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand, StartCommand,
                  ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand, ClickCommand, KeyCommand,
                  TouchCommand, AppCommand, SignInCommand, AutoplayCommand, EchoCommand, Query, ExpectCommand,
-                 UntilCommand, ServicesSetUpCommand, ServicesCommand, HoldCommand>;
+                 UntilCommand, ServicesSetUpCommand, ServicesCommand, HoldCommand, GoStateCommand, StageCommand,
+                 QuitCommand, WaitMusicCommand, WatchEndedCommand, CaptureCommand, CaptureTextsCommand,
+                 CheckCullingCommand, PrintCommand, PrintClipboardCommand>;
 
 }  // namespace zorblent
 

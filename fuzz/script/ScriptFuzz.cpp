@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "devtools/ScriptParser.h"
 #include "engine/replay/AudioJournal.h"
 #include "hosts/headless/HeadlessPlatform.h"
-#include "hosts/headless/ScriptParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static zorblent::SilentAudio silence;
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         zorblent::ScriptLine parsed;
         std::string error;
-        if (!zorblent::ParseScriptLine(line, &parsed, &error)) {
+        if (!zorblent::ParseScriptLine(line, zorblent::ScriptHost::Headless, &parsed, &error)) {
             if (error.empty()) std::abort();
             continue;
         }

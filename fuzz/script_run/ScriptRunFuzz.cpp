@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "devtools/Autoplay.h"
-#include "hosts/headless/ScriptParser.h"
+#include "devtools/ScriptParser.h"
 #include "hosts/headless/ScriptRunner.h"
 
 namespace {
@@ -24,7 +24,7 @@ int FramesOf(const zorblent::Command& command) {
     }
     if (std::holds_alternative<UntilCommand>(command)) return 60;
     if (std::holds_alternative<FrameCommand>(command)) return 1;
-    if (const auto* s = std::get_if<SoundCommand>(&command)) return s->sound == HeadlessSound::Synthesised ? -1 : 0;
+    if (const auto* s = std::get_if<SoundCommand>(&command)) return s->sound == ScriptSound::Synthesised ? -1 : 0;
     return 0;
 }
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t end = rest.find('\n');
         zorblent::ScriptLine parsed;
         std::string error;
-        if (zorblent::ParseScriptLine(rest.substr(0, end), &parsed, &error)) {
+        if (zorblent::ParseScriptLine(rest.substr(0, end), zorblent::ScriptHost::Headless, &parsed, &error)) {
             const int n = FramesOf(parsed.command);
             if (n < 0 || (frames += n) > kFrameBudget) return -1;  // not worth keeping in the corpus
         }

@@ -1,9 +1,11 @@
-#include "hosts/headless/ScriptParser.h"
+#include "devtools/ScriptParser.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/base/NumberText.h"
 #include "engine/replay/FrameInputText.h"
@@ -112,13 +114,27 @@ bool ReadLanguage(std::string_view text, PlatformLanguage* language, std::string
 
 using Parser = bool (*)(const Words& w, Command* out, std::string* error);
 
+// Which hosts run a command.
+enum HostMask : unsigned { kHeadless = 1, kDesktop = 2, kBoth = kHeadless | kDesktop };
+
 struct CommandSyntax {
     std::string_view word;
     std::string_view usage;
     std::size_t minWords;  // counting the command word
     std::size_t maxWords;  // 0: any number
     Parser parse;
+    unsigned hosts = kHeadless;
+    // The desktop's frames take their real time, so it takes no frame delta: fewer words there (0: as many).
+    std::size_t desktopMaxWords = 0;
 };
+
+unsigned MaskOf(ScriptHost host) {
+    return host == ScriptHost::Desktop ? kDesktop : kHeadless;
+}
+
+std::string_view HostName(ScriptHost host) {
+    return host == ScriptHost::Desktop ? "the desktop host" : "zorblent-sim";
+}
 
 bool ParseSeed(const Words& w, Command* out, std::string* error) {
     SeedCommand c;
@@ -155,8 +171,8 @@ bool ParsePref(const Words& w, Command* out, std::string* error) {
 }
 
 bool ParseSound(const Words& w, Command* out, std::string* error) {
-    constexpr std::array<std::pair<std::string_view, HeadlessSound>, 3> kSounds = {
-        {{"none", HeadlessSound::None}, {"timing", HeadlessSound::Timing}, {"synth", HeadlessSound::Synthesised}}};
+    constexpr std::array<std::pair<std::string_view, ScriptSound>, 3> kSounds = {
+        {{"none", ScriptSound::None}, {"timing", ScriptSound::Timing}, {"synth", ScriptSound::Synthesised}}};
     for (const auto& [word, sound] : kSounds) {
         if (word == w[1]) {
             *out = SoundCommand{sound};
@@ -353,7 +369,7 @@ bool ParseServices(const Words& w, Command* out, std::string* error) {
     const std::string_view what = w[1];
     if (what == "local" || what == "scripted") {
         if (w.size() != 2) return Fail(error, "usage: services local|scripted");
-        *out = ServicesSetUpCommand{what == "local" ? HeadlessServices::Local : HeadlessServices::Scripted};
+        *out = ServicesSetUpCommand{what == "local" ? ScriptServices::Local : ScriptServices::Scripted};
         return true;
     }
     ServicesCommand c;
@@ -404,9 +420,10 @@ struct QuerySyntax {
     std::string_view word;
     QueryKind kind;
     bool takesElement;
+    unsigned hosts = kHeadless;
 };
 constexpr std::array<QuerySyntax, 22> kQueries = {{
-    {"state", QueryKind::State, false},
+    {"state", QueryKind::State, false, kBoth},
     {"timers", QueryKind::Timers, false},
     {"field", QueryKind::Field, false},
     {"dump", QueryKind::Dump, false},
@@ -484,36 +501,126 @@ bool ParseExpect(const Words& w, Command* out, std::string* error) {
     return true;
 }
 
+// "until QUERY == VALUE within SECONDS": the last two words give up sooner than the host would.
 bool ParseUntil(const Words& w, Command* out, std::string* error) {
     UntilCommand c;
-    if (!ReadCheck(w, &c.query, &c.expected, &c.expectedText, error)) return false;
+    Words check = w;
+    if (w.size() >= 6 && w[w.size() - 2] == "within") {
+        if (!ReadNonNegative(w[w.size() - 1], &c.withinSeconds, error)) return false;
+        check.words.resize(w.size() - 2);
+        const std::string_view within = w[w.size() - 2];
+        check.line = w.line.substr(0, static_cast<std::size_t>(within.data() - w.line.data()));
+    }
+    if (!ReadCheck(check, &c.query, &c.expected, &c.expectedText, error)) return false;
     *out = std::move(c);
     return true;
 }
 
-constexpr std::array<CommandSyntax, 22> kCommands = {{
+bool ReadState(std::string_view word, GameState* state, std::string* error) {
+    if (GameStateNamed(word, state)) return true;
+    return Fail(error, "no game state named '" + std::string(word) + "'");
+}
+
+bool ParseGoState(const Words& w, Command* out, std::string* error) {
+    GoStateCommand c;
+    if (!ReadState(w[1], &c.state, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParseStage(const Words& w, Command* out, std::string* error) {
+    StageCommand c;
+    if (!ReadInt(w[1], &c.stage, error)) return false;
+    if (c.stage < 0 || c.stage >= kDifficultyCount)
+        return Fail(error, "no stage " + std::string(w[1]) + " (0 to " + std::to_string(kDifficultyCount - 1) + ")");
+    *out = c;
+    return true;
+}
+
+bool ParseQuit(const Words&, Command* out, std::string*) {
+    *out = QuitCommand{};
+    return true;
+}
+
+bool ParseWaitMusic(const Words& w, Command* out, std::string* error) {
+    WaitMusicCommand c;
+    if (w.size() == 2 && !ReadInt(w[1], &c.frames, error)) return false;
+    if (c.frames < 0) return Fail(error, "expected a number of frames of at least 0");
+    *out = c;
+    return true;
+}
+
+bool ParseWatchEnded(const Words& w, Command* out, std::string* error) {
+    WatchEndedCommand c;
+    if (w.size() == 2 && !ReadNonNegative(w[1], &c.seconds, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParseCapture(const Words& w, Command* out, std::string*) {
+    *out = CaptureCommand{std::string(w[1]), w[0] == "capture-round-end"};
+    return true;
+}
+
+bool ParseCaptureTexts(const Words& w, Command* out, std::string* error) {
+    CaptureTextsCommand c;
+    if (!ReadChoice(w[1], "on", "off", &c.on, error)) return false;
+    *out = c;
+    return true;
+}
+
+bool ParseCheckCulling(const Words& w, Command* out, std::string* error) {
+    CheckCullingCommand c;
+    if (!ReadInt(w[1], &c.frames, error)) return false;
+    if (c.frames < 0) return Fail(error, "expected a number of frames of at least 0");
+    *out = c;
+    return true;
+}
+
+bool ParsePrint(const Words& w, Command* out, std::string*) {
+    *out = PrintCommand{std::string(w[1])};
+    return true;
+}
+
+bool ParsePrintClipboard(const Words&, Command* out, std::string*) {
+    *out = PrintClipboardCommand{};
+    return true;
+}
+
+constexpr std::array<CommandSyntax, 33> kCommands = {{
     {"seed", "seed N", 2, 2, &ParseSeed},
     {"system-language", "system-language NUMBER|NAME", 2, 2, &ParseSystemLanguage},
     {"pref", "pref int|float KEY VALUE", 4, 4, &ParsePref},
     {"sound", "sound none|timing|synth", 2, 2, &ParseSound},
     {"start", "start", 1, 1, &ParseStart},
     {"screen", "screen WIDTH HEIGHT", 3, 3, &ParseScreen},
-    {"advance", "advance FRAMES [DELTA]", 2, 3, &ParseAdvance},
-    {"wait", "wait SECONDS [DELTA]", 2, 3, &ParseWait},
+    {"advance", "advance FRAMES [DELTA]", 2, 3, &ParseAdvance, kBoth, 2},
+    {"wait", "wait SECONDS [DELTA]", 2, 3, &ParseWait, kBoth, 2},
     {"frame", "frame dt=.. real=.. tick=.. w=.. h=.. [held=..] [down=..] [touch=..]", 1, 0, &ParseFrame},
     {"press", "press HANDLER", 2, 2, &ParsePress},
-    {"click", "click ELEMENT", 2, 2, &ParseClick},
-    {"key", "key down|up|tap KEY", 3, 3, &ParseKey},
+    {"click", "click ELEMENT", 2, 2, &ParseClick, kBoth},
+    {"key", "key down|up|tap KEY", 3, 3, &ParseKey, kBoth},
     {"touch", "touch begin|move X Y [FINGER] | touch end [FINGER]", 2, 5, &ParseTouch},
     {"app", "app pause|resume", 2, 2, &ParseApp},
     {"signin", "signin ok | fail [unanswered]", 2, 3, &ParseSignIn},
     {"services", kServicesUsage, 2, 0, &ParseServices},
     {"hold", "hold ELEMENT", 2, 2, &ParseHold},
     {"release", "release ELEMENT", 2, 2, &ParseHold},
-    {"autoplay", "autoplay on|off|miss-after SECONDS", 2, 3, &ParseAutoplay},
-    {"echo", "echo TEXT", 1, 0, &ParseEcho},
-    {"expect", "expect QUERY == VALUE", 4, 0, &ParseExpect},
-    {"until", "until QUERY == VALUE", 4, 0, &ParseUntil},
+    {"autoplay", "autoplay on|off|miss-after SECONDS", 2, 3, &ParseAutoplay, kBoth},
+    {"echo", "echo TEXT", 1, 0, &ParseEcho, kBoth},
+    {"expect", "expect QUERY == VALUE", 4, 0, &ParseExpect, kBoth},
+    {"until", "until QUERY == VALUE [within SECONDS]", 4, 0, &ParseUntil, kBoth},
+    {"go-state", "go-state STATE", 2, 2, &ParseGoState, kBoth},
+    {"stage", "stage N", 2, 2, &ParseStage, kBoth},
+    {"quit", "quit", 1, 1, &ParseQuit, kBoth},
+    {"wait-music", "wait-music [FRAMES]", 1, 2, &ParseWaitMusic, kDesktop},
+    {"watch-ended", "watch-ended [SECONDS]", 1, 2, &ParseWatchEnded, kDesktop},
+    {"capture", "capture FILE", 2, 2, &ParseCapture, kDesktop},
+    {"capture-round-end", "capture-round-end FILE", 2, 2, &ParseCapture, kDesktop},
+    {"capture-texts", "capture-texts on|off", 2, 2, &ParseCaptureTexts, kDesktop},
+    {"check-culling", "check-culling FRAMES", 2, 2, &ParseCheckCulling, kDesktop},
+    {"print", "print ELEMENT", 2, 2, &ParsePrint, kDesktop},
+    {"print-clipboard", "print-clipboard", 1, 1, &ParsePrintClipboard, kDesktop},
 }};
 
 // The recorded audio answers at the end of a step's line, taken off the line.
@@ -527,7 +634,25 @@ std::string_view TakeAudioAnswers(std::string_view& line) {
     return last.substr(kAudio.size());
 }
 
-bool ParseCommand(std::string_view line, Command* command, std::string* error) {
+// The query a command asks, if any.
+const Query* AskedQuery(const Command& command) {
+    if (const auto* q = std::get_if<Query>(&command)) return q;
+    if (const auto* e = std::get_if<ExpectCommand>(&command)) return &e->query;
+    if (const auto* u = std::get_if<UntilCommand>(&command)) return &u->query;
+    return nullptr;
+}
+
+bool CheckQueryHost(const Command& command, ScriptHost host, std::string* error) {
+    const Query* query = AskedQuery(command);
+    if (query == nullptr) return true;
+    for (const QuerySyntax& q : kQueries) {
+        if (q.kind != query->kind || (q.hosts & MaskOf(host)) != 0) continue;
+        return Fail(error, "the query '" + std::string(q.word) + "' is not answered by " + std::string(HostName(host)));
+    }
+    return true;
+}
+
+bool ParseCommand(std::string_view line, ScriptHost host, Command* command, std::string* error) {
     *command = std::monostate{};
     const Words w(line);
     if (w.size() == 0 || w[0].front() == '#') return true;
@@ -535,23 +660,50 @@ bool ParseCommand(std::string_view line, Command* command, std::string* error) {
         Query query;
         if (!ReadQuery(w.words, &query, error)) return false;
         *command = std::move(query);
-        return true;
+        return CheckQueryHost(*command, host, error);
     }
     for (const CommandSyntax& syntax : kCommands) {
         if (syntax.word != w[0]) continue;
-        if (w.size() < syntax.minWords || (syntax.maxWords != 0 && w.size() > syntax.maxWords)) {
-            return Fail(error, "usage: " + std::string(syntax.usage));
+        if ((syntax.hosts & MaskOf(host)) == 0) {
+            return Fail(error, "'" + std::string(syntax.word) + "' is not a command of " + std::string(HostName(host)));
         }
-        return syntax.parse(w, command, error);
+        const bool desktopShorter = host == ScriptHost::Desktop && syntax.desktopMaxWords != 0;
+        const std::size_t maxWords = desktopShorter ? syntax.desktopMaxWords : syntax.maxWords;
+        if (w.size() < syntax.minWords || (maxWords != 0 && w.size() > maxWords)) {
+            const std::string_view usage =
+                desktopShorter ? syntax.usage.substr(0, syntax.usage.find(" [")) : syntax.usage;
+            return Fail(error, "usage: " + std::string(usage));
+        }
+        return syntax.parse(w, command, error) && CheckQueryHost(*command, host, error);
     }
     return Fail(error, "unknown command '" + std::string(w[0]) + "'");
 }
 
 }  // namespace
 
-bool ParseScriptLine(std::string_view line, ScriptLine* parsed, std::string* error) {
+bool ParseScriptLine(std::string_view line, ScriptHost host, ScriptLine* parsed, std::string* error) {
     parsed->audioAnswers = std::string(TakeAudioAnswers(line));
-    return ParseCommand(line, &parsed->command, error);
+    if (host == ScriptHost::Desktop && !parsed->audioAnswers.empty())
+        return Fail(error, "the desktop host replays no recordings (zorblent-sim does)");
+    return ParseCommand(line, host, &parsed->command, error);
+}
+
+bool ReadScriptText(const std::string& path, std::string* text, std::string* error) {
+    std::ifstream in(path);
+    if (!in) return Fail(error, "cannot read the drive script " + path);
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return true;
+}
+
+bool GameStateNamed(std::string_view name, GameState* state) {
+    for (int i = 0; i < kGameStateCount; ++i) {
+        if (GameStateName(static_cast<GameState>(i)) != name) continue;
+        *state = static_cast<GameState>(i);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace zorblent

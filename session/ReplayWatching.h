@@ -1,5 +1,5 @@
-// A replay watched in place of the game, as both hosts show one: its viewer, the pointer on the
-// viewer's scene, and what to call when the player leaves. The host routes presses to `pointer()`
+// A replay watched in place of the game, as the session shows one: its viewer, the pointer on the
+// viewer's scene, and what to call when the player leaves. The session routes presses to `pointer()`
 // while `viewer()` is set, and calls `Frame` instead of ticking the game.
 #pragma once
 
