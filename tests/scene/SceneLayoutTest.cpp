@@ -353,6 +353,23 @@ TEST_F(SceneLayout, ButtonsAreLargeEnoughToTouch) {
     }
 }
 
+// A finger needs 44 CSS pixels: on the smallest phone the page runs on, a common one and a tablet
+// (the page's canvas is as many pixels as CSS pixels here).
+TEST_F(SceneLayout, EveryButtonIsAFingerWideOnEveryPhoneSize) {
+    for (const auto& [w, h] : {std::pair{320, 568}, std::pair{390, 844}, std::pair{820, 1180}}) {
+        const CanvasMetrics page = CanvasMetrics::For(w, h);
+        for (const Screen& screen : kScreens) {
+            Compose(screen);
+            for (const auto& e : s_scene.Elements()) {
+                if (!e->button || !e->IsShown()) continue;
+                const Box b = DrawnBox(*e, "", page);
+                EXPECT_GE(std::min(b.Width(), b.Height()), 44.0f - kTolerance)
+                    << e->name << " on the " << screen.name << " screen at " << w << "x" << h;
+            }
+        }
+    }
+}
+
 TEST_F(SceneLayout, TextsFitTheirBoxes) {
     // A text the game fits has a box as many lines high as it has, and starts at a size at which it fits.
     for (const auto& e : s_scene.Elements()) {

@@ -48,14 +48,14 @@ MARGIN = 48                # from the canvas edges to the nearest element
 BOTTOM_MARGIN = 64
 GAP = 24                   # between neighbours
 PAD = 40                   # inside a card, from its edge to its content
-TOP_BUTTON = 128           # back and pause controls
-ROUND_BUTTON = 144         # round buttons of the bottom row
+TOP_BUTTON = 150           # back and pause controls
+ROUND_BUTTON = 150         # round buttons of the bottom row
 RING = 14                  # width of a blink ring outside its plate
 PRIMARY_W, PRIMARY_H = 520, 168
 ICON_SHARE = 0.5           # an icon's height as a share of its button's
 CARD_W = CANVAS_W - 2 * MARGIN                            # 984: a card as wide as the screen
-ARROW_W, ARROW_H = 128, 200                               # browse arrows beside a card
-NARROW_CARD_W = CANVAS_W - 2 * (MARGIN + ARROW_W + GAP)   # 680: a card between two arrows
+ARROW_W, ARROW_H = 149, 200                               # browse arrows beside a card: a finger wide on a 320 px phone
+NARROW_CARD_W = CANVAS_W - 2 * (MARGIN + ARROW_W + GAP)   # 638: a card between two arrows
 
 TOP_ROW_Y = -(MARGIN + TOP_BUTTON // 2)                          # centre of the top row, from the top edge
 BOTTOM_ROW_Y = BOTTOM_MARGIN + ROUND_BUTTON // 2                 # centre of the bottom row, from the bottom
@@ -378,7 +378,7 @@ LANGUAGES = [(l.handler, l.own_name, l.face or BODY_FONT) for l in language_list
 
 
 def language_menu():
-    w, h, header = (CARD_W - GAP) / 2, 128, 144
+    w, h, header = (CARD_W - GAP) / 2, 150, 144
     header_y = CARD_TOP - header / 2
     grid_top = CARD_TOP - header - 2 * GAP
     children = [plate("languageMenuHeader", at(0, header_y, header, header, TOP),
@@ -404,7 +404,7 @@ def stage_select():
                 el("stageSelectTitle", at(0, title_y, NARROW_CARD_W - 2 * PAD, line_box(SUBHEAD), TOP),
                    text=txt("STAGE SELECT", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY),
                    comment="Left shown when the stage select is left, so it hangs under stageSelectDifficulty."),
-                el("stageSelectDifficultyText", at(0, name_y, NARROW_CARD_W - 2 * PAD - 40, name_h, TOP),
+                el("stageSelectDifficultyText", at(0, name_y, NARROW_CARD_W - 2 * PAD, name_h, TOP),
                    text=fitted("8-BIT", HEADLINE),
                    comment="Pops in; on the last two stages it jitters up to 1.2 times its size."),
                 el("stageSelectDifficultyDescriptionText", at(0, desc_y, 480, line_box(BODY), TOP),
@@ -500,7 +500,7 @@ def credits():
     rows = Rows()
     logo_y = rows.row(line_box(TITLE), 16)
     by_y = rows.row(line_box(CAPTION), 8)
-    link_h = 112
+    link_h = 150
     team_y = rows.row(link_h, 40)
     music_y = rows.row(line_box(CAPTION), 8)
     synth_y = rows.row(line_box(BODY), 40)
@@ -517,7 +517,7 @@ def credits():
                      text=txt(label, BODY, shrink_to=CAPTION)),
                   image=img("pill"), button=btn(handler, DARK_BUTTON))
 
-    reset = el("creditsReset", primary_rect(PRIMARY_W, 128),
+    reset = el("creditsReset", primary_rect(PRIMARY_W, 150),
                el("creditsResetText", stretch(GAP), text=txt("RESET PROGRESS", BODY, shrink_to=CAPTION)),
                image=img("pill"), button=btn("OnCreditsReset", DANGER_BUTTON), active=False,
                comment="Offered in development builds only.")
@@ -540,7 +540,7 @@ def reset_dialog():
     question_y = rows.row(line_box(SUBHEAD), 16)
     detail_h = 2 * line_box(CAPTION)
     detail_y = rows.row(detail_h, 40)
-    buttons_h = 128
+    buttons_h = 150
     buttons_top = rows.row(buttons_h)
     card_h = rows.height()
     y_share = 0.55
