@@ -12,6 +12,7 @@
 #include "engine/services/LocalServicesScreen.h"
 #include "engine/services/online/OnlineGameServices.h"
 #include "engine/services/online/ReportQueue.h"
+#include "platform/Layout.h"
 #include "platform/Score.h"
 #include "tests/online/ScriptedTransport.h"
 #include "tests/support/AllocationCounter.h"
@@ -432,6 +433,11 @@ TEST_F(OnlineClientTest, TheBoardsTopRunsAreDownloadedAndWatched) {
     }
     EXPECT_FALSE(scene.Find("servicesScreenLine4")->IsShown());
     EXPECT_EQ(scene.Find("servicesScreenRows")->text->text, "");
+    // The player's own row is marked, in gold; a short board's play buttons are a finger wide on
+    // the smallest phone (44 CSS pixels at 320 wide).
+    EXPECT_NE(scene.Find("servicesScreenLine3Text")->text->color, Color::White());
+    EXPECT_EQ(scene.Find("servicesScreenLine0Text")->text->color, Color::White());
+    EXPECT_GE(watch0->rect.sizeDelta.y * CanvasMetrics::For(320, 568).scale, 44.0f);
     EXPECT_EQ(screen.WatchedRow(watch1), 1);
     EXPECT_EQ(screen.WatchedRow(screen.BackButton()), -1);
 
