@@ -31,19 +31,18 @@ WebHost::WebHost(WebOptions options)
       m_localServices(m_servicesFile.Path(), m_answers, m_settings, "Player"),
       m_session(*this, m_platform, m_audio, m_answers, m_localServices, m_replays, m_options.assetDir, kBotFinger - 1),
       m_textResources(m_options.assetDir),
-      m_platform{
-          m_time,
-          m_random,
-          m_preferences,
-          m_audio,
-          m_app,
-          m_analytics,
-          m_session.ChooseServices(ScoreServerTransport(), m_onlineStore, m_settings, ""),
-          m_shareSheet,
-          m_textResources,
-          m_fonts,
-          m_settings,
-          CanvasMetrics::For(1080, 1920)} {
+      m_platform{m_time,
+                 m_random,
+                 m_preferences,
+                 m_audio,
+                 m_app,
+                 m_analytics,
+                 m_session.ChooseServices(ScoreServerTransport(), m_onlineStore, m_settings, ""),
+                 m_shareSheet,
+                 m_textResources,
+                 m_fonts,
+                 m_settings,
+                 CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(BrowserLanguage());
     m_work.reserve(kMostWorkSamples);
 }
