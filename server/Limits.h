@@ -35,9 +35,6 @@ constexpr int kStageCount = kDifficultyCount;
 // is a policy, one day of play, far beyond any real round and far below any overflow.
 constexpr std::int64_t kMaxScoreTenths = 24 * 60 * 60 * 10;
 
-// Connections the kernel holds for the server before it accepts them.
-constexpr int kListenBacklog = 512;
-
 constexpr int kMaxTopCount = 100;
 constexpr int kMaxAroundCount = 50;
 constexpr std::size_t kMaxProfileIds = 100;

@@ -16,8 +16,8 @@ namespace {
 TEST(HttpLimitsTest, AClientThatNeverFinishesItsRequestIsCutOff) {
     const TestDatabase database = MakeTestDatabase(Backend::Sqlite, "slow-client");
     HttpLimits limits;
-    limits.readTimeoutSeconds = 1;
-    limits.keepAliveSeconds = 1;
+    limits.headerTimeoutSeconds = 1;
+    limits.idleTimeoutSeconds = 1;
     ServerUnderTest server(database.target, ServerUnderTest::Generous(), limits);
 
     const int sock = socket(AF_INET, SOCK_STREAM, 0);
