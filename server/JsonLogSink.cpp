@@ -47,8 +47,8 @@ void JsonLogSink::Write(LogLevel level, std::string_view area, std::string_view 
 
 void JsonLogSink::Request(std::string_view route, int status, double seconds) {
     const double ms = static_cast<double>(static_cast<long long>(seconds * 1e6)) / 1e3;
-    Line(Dump({{"time", Now()}, {"level", "info"}, {"area", "request"}, {"route", route}, {"status", status},
-               {"ms", ms}}));
+    Line(Dump(
+        {{"time", Now()}, {"level", "info"}, {"area", "request"}, {"route", route}, {"status", status}, {"ms", ms}}));
 }
 
 void JsonLogSink::Line(const std::string& text) {

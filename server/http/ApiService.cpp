@@ -34,7 +34,8 @@ const std::vector<std::pair<std::string, std::string>>& ApiService::EveryAnswer(
 HttpResponse ToHttp(const ApiResponse& answer) {
     HttpResponse response;
     response.status = answer.status;
-    if (answer.retryAfterSeconds > 0) response.headers.emplace_back("Retry-After", std::to_string(answer.retryAfterSeconds));
+    if (answer.retryAfterSeconds > 0)
+        response.headers.emplace_back("Retry-After", std::to_string(answer.retryAfterSeconds));
     if (answer.octets) {
         response.contentType = "application/octet-stream";
         response.body = *answer.octets;

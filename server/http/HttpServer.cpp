@@ -167,12 +167,18 @@ public:
             m_acceptor->close(ignored);
             m_acceptRetry->cancel();
         });
+        // Held outside the lock: the last reference to a session may be one of these, and its
+        // destructor takes the lock.
+        std::vector<std::shared_ptr<SessionBase>> open;
         {
             std::lock_guard lock(m_sessionsMutex);
+            open.reserve(m_sessions.size());
             for (SessionBase* session : m_sessions) {
-                if (auto alive = session->weak_from_this().lock()) alive->CloseIfIdle();
+                if (auto alive = session->weak_from_this().lock()) open.push_back(std::move(alive));
             }
         }
+        for (const auto& session : open) session->CloseIfIdle();
+        open.clear();
         while (m_inFlight.load() > 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Stop();
     }
