@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "server/http/BoundedTaskQueue.h"
 #include "server/http/UrlDecoding.h"
+#include "server/http/WorkPool.h"
 
 namespace zorblent::server {
 namespace {
@@ -188,8 +188,8 @@ public:
         m_draining = true;
         // The work already queued completes; its answers are posted to the network threads, which
         // write what they reach before they stop.
-        m_quick.shutdown();
-        m_slow.shutdown();
+        m_quick.Shutdown();
+        m_slow.Shutdown();
         m_work.reset();
         m_io->stop();
         for (auto& thread : m_threads) {
@@ -337,8 +337,8 @@ private:
     std::optional<net::steady_timer> m_acceptRetry;
     std::optional<net::executor_work_guard<net::io_context::executor_type>> m_work;
     std::vector<std::thread> m_threads;
-    BoundedTaskQueue m_quick;
-    BoundedTaskQueue m_slow;
+    WorkPool m_quick;
+    WorkPool m_slow;
 };
 
 // One connection: reads a request, hands it to a worker, writes its answer, and only then reads
@@ -563,7 +563,7 @@ private:
         request.body = std::move(message.body());
         request.peer = m_peer;
         auto& pool = m_plan.slow ? m_server.m_slow : m_server.m_quick;
-        const bool queued = pool.TryEnqueue([self = Self(), request = std::move(request)]() mutable {
+        const bool queued = pool.TryPost([self = Self(), request = std::move(request)]() mutable {
             HttpResponse response;
             try {
                 response = self->m_server.m_service.Handle(std::move(request));
