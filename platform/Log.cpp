@@ -5,9 +5,7 @@
 
 namespace zorblent {
 
-namespace {
-
-const char* LevelWord(LogLevel level) {
+const char* LogLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug:
             return "debug";
@@ -21,6 +19,8 @@ const char* LevelWord(LogLevel level) {
     return "error";
 }
 
+namespace {
+
 class StandardErrorSink final : public LogSink {
 public:
     void Write(LogLevel level, std::string_view area, std::string_view message) override {
@@ -28,7 +28,7 @@ public:
             std::fprintf(stderr, "zorblent: %.*s: %.*s\n", static_cast<int>(area.size()), area.data(),
                          static_cast<int>(message.size()), message.data());
         } else {
-            std::fprintf(stderr, "zorblent: %s: %.*s: %.*s\n", LevelWord(level), static_cast<int>(area.size()),
+            std::fprintf(stderr, "zorblent: %s: %.*s: %.*s\n", LogLevelName(level), static_cast<int>(area.size()),
                          area.data(), static_cast<int>(message.size()), message.data());
         }
     }

@@ -8,6 +8,8 @@
 namespace zorblent {
 
 enum class LogLevel { Debug, Info, Warning, Error };
+// "debug", "info", "warning", "error".
+const char* LogLevelName(LogLevel level);
 
 class LogSink {
 public:

@@ -20,20 +20,6 @@ std::string Now() {
     return text;
 }
 
-const char* LevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Debug:
-            return "debug";
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "error";
-}
-
 std::string Dump(const nlohmann::json& line) {
     // Text that is not UTF-8 (a database's message in another encoding) is kept, its bad bytes replaced.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -42,7 +28,7 @@ std::string Dump(const nlohmann::json& line) {
 }  // namespace
 
 void JsonLogSink::Write(LogLevel level, std::string_view area, std::string_view message) {
-    Line(Dump({{"time", Now()}, {"level", LevelName(level)}, {"area", area}, {"message", message}}));
+    Line(Dump({{"time", Now()}, {"level", LogLevelName(level)}, {"area", area}, {"message", message}}));
 }
 
 void JsonLogSink::Request(std::string_view route, int status, double seconds) {

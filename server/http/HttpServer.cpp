@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "server/WorkPool.h"
 #include "server/http/UrlDecoding.h"
-#include "server/http/WorkPool.h"
 
 namespace zorblent::server {
 namespace {

@@ -13,7 +13,7 @@ std::optional<ReplayVerdict> ReplayPool::Check(std::span<const std::uint8_t> fil
     std::future<ReplayVerdict> answer = verdict.get_future();
     // The task refers to this frame's values: the caller waits for it below.
     m_waiting.fetch_add(1, std::memory_order_relaxed);
-    const bool queued = m_queue.TryEnqueue([&] {
+    const bool queued = m_queue.TryPost([&] {
         m_waiting.fetch_sub(1, std::memory_order_relaxed);
         try {
             ReplayVerdict checked = CheckReplay(file, report, m_assets);

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "replay/ReplayCheck.h"
-#include "server/http/BoundedTaskQueue.h"
+#include "server/WorkPool.h"
 
 namespace zorblent::server {
 
@@ -39,7 +39,7 @@ private:
     std::atomic<std::uint64_t> m_queueFull{0};
     std::atomic<std::int64_t> m_waiting{0};
     // Last: its workers use the counters above until it is destroyed.
-    BoundedTaskQueue m_queue;
+    WorkPool m_queue;
 };
 
 }  // namespace zorblent::server

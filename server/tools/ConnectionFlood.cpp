@@ -30,7 +30,7 @@ enum class Kind { Idle, Dribble, Headers, Chunked };
 
 struct Flooder {
     int fd = -1;
-    std::size_t sent = 0;       // bytes of the current script sent
+    std::size_t sent = 0;        // bytes of the current script sent
     Clock::time_point nextSend;  // for the dribble
 };
 
@@ -52,8 +52,9 @@ int Open(int port) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: zorblent-server-flood PORT --kind idle|dribble|headers|chunked "
-                             "[--connections N] [--seconds T]\n");
+        std::fprintf(stderr,
+                     "usage: zorblent-server-flood PORT --kind idle|dribble|headers|chunked "
+                     "[--connections N] [--seconds T]\n");
         return 2;
     }
     const int port = std::atoi(argv[1]);
@@ -88,8 +89,9 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 256; ++i) repeat += "X-Field: 1\r\n";
             break;
         case Kind::Chunked:
-            start = "POST /v1/players/1/scores HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                    "Transfer-Encoding: chunked\r\n\r\n";
+            start =
+                "POST /v1/players/1/scores HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                "Transfer-Encoding: chunked\r\n\r\n";
             repeat = "1000\r\n" + std::string(4096, 'a') + "\r\n";
             break;
     }
@@ -152,8 +154,9 @@ int main(int argc, char** argv) {
             close(f.fd);
         }
     }
-    std::printf("flood %s: %ld connections wanted, %ld open at the end, %ld opened, %ld closed by the server, "
-                "%.1f MB sent\n",
-                kindName.c_str(), connections, open, opened, closedByServer, static_cast<double>(bytes) / 1e6);
+    std::printf(
+        "flood %s: %ld connections wanted, %ld open at the end, %ld opened, %ld closed by the server, "
+        "%.1f MB sent\n",
+        kindName.c_str(), connections, open, opened, closedByServer, static_cast<double>(bytes) / 1e6);
     return 0;
 }

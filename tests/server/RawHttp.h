@@ -10,7 +10,7 @@
 namespace zorblent::server::test {
 
 struct RawAnswer {
-    int status = 0;  // 0: none came (the connection closed, or the wait ran out)
+    int status = 0;                              // 0: none came (the connection closed, or the wait ran out)
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
     // The field's value, or empty.

@@ -85,7 +85,8 @@ TlsOutcome TlsGet(int port, const std::string& caFile, int version) {
         SSL_write(ssl, request.data(), static_cast<int>(request.size()));
         std::string answer;
         char buffer[4096];
-        for (int got; (got = SSL_read(ssl, buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+        for (int got; (got = SSL_read(ssl, buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, static_cast<std::size_t>(got));
         if (answer.starts_with("HTTP/1.1 ")) outcome.status = std::atoi(answer.c_str() + 9);
     }
     ERR_clear_error();

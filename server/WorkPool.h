@@ -1,5 +1,5 @@
-// The worker threads a request's work runs on, apart from the network threads: a fixed number of
-// threads and a bounded queue. A task is refused (never waited for) when the queue is full, so the
+// Worker threads with a bounded queue: the HTTP front's requests run on them, apart from the
+// network threads, and so do the replay checks. A task is refused (never waited for) when the queue is full, so the
 // caller can answer 503 at once. A waiting worker is woken only when there is work for it: one
 // task, one wake-up, which keeps the hand-over cheap at tens of thousands of requests a second.
 #pragma once

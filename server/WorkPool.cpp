@@ -1,4 +1,4 @@
-#include "server/http/WorkPool.h"
+#include "server/WorkPool.h"
 
 namespace zorblent::server {
 
