@@ -47,6 +47,8 @@ const std::string kAddressFull =
 // the answer before the client reads it (a 413 sent while the refused body still arrives).
 constexpr auto kLingerTime = std::chrono::seconds(2);
 constexpr std::size_t kLingerBytes = 256 * 1024;
+// What a connection waiting for its next request holds: most requests fit in one such read.
+constexpr std::size_t kIdleBuffer = 512;
 
 // The Date field, made once a second per thread.
 const std::string& DateField() {
@@ -82,6 +84,19 @@ public:
         virtual ~SessionBase() = default;
         // Closes the connection when it waits for a request (asked from any thread).
         virtual void CloseIfIdle() = 0;
+        // Cancels what the connection waits for when its deadline has passed (on its loop's thread).
+        virtual void Sweep(Clock::time_point now) = 0;
+    };
+    // A network thread with its own io_context: a connection lives on one loop, so its handlers
+    // never run at once and need no strand. Deadlines are checked by one sweep a loop, ten times a
+    // second, rather than by a timer armed and cancelled for every phase of every request.
+    struct Loop {
+        net::io_context io{1};
+        std::optional<net::steady_timer> sweep;
+        std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+        std::mutex mutex;
+        std::unordered_set<SessionBase*> sessions;
+        std::thread thread;
     };
     template <class Stream>
     class Session;
@@ -91,9 +106,9 @@ public:
           m_limits(std::move(limits)),
           m_metrics(metrics ? *metrics : m_ownMetrics),
           m_ioThreadCount(m_limits.ioThreads ? m_limits.ioThreads : std::max(1u, std::thread::hardware_concurrency())),
-          m_io(std::in_place, static_cast<int>(m_ioThreadCount)),
-          m_acceptor(std::in_place, net::make_strand(*m_io)),
-          m_acceptRetry(std::in_place, m_acceptor->get_executor()),
+          m_loops(MakeLoops(m_ioThreadCount)),
+          m_acceptor(std::in_place, m_loops[0]->io),
+          m_acceptRetry(std::in_place, m_loops[0]->io),
           m_quick(std::max<std::size_t>(1, m_limits.threads), std::max<std::size_t>(1, m_limits.queued)),
           m_slow(std::max<std::size_t>(1, m_limits.slowThreads), std::max<std::size_t>(1, m_limits.slowQueued)) {}
 
@@ -103,7 +118,8 @@ public:
         // still there; the acceptor and its timer before it, as they belong to it.
         m_acceptRetry.reset();
         m_acceptor.reset();
-        m_io.reset();
+        for (auto& loop : m_loops) loop->sweep.reset();
+        m_loops.clear();
     }
 
     void UseTls(const TlsFiles& files) {
@@ -151,9 +167,13 @@ public:
     }
 
     void Start() {
-        m_work.emplace(m_io->get_executor());
         net::post(m_acceptor->get_executor(), [this] { Accept(); });
-        for (std::size_t i = 0; i < m_ioThreadCount; ++i) m_threads.emplace_back([this] { m_io->run(); });
+        for (auto& loop : m_loops) {
+            loop->work.emplace(loop->io.get_executor());
+            loop->sweep.emplace(loop->io);
+            Sweep(*loop);
+            loop->thread = std::thread([&io = loop->io] { io.run(); });
+        }
         m_running = true;
     }
 
@@ -170,13 +190,7 @@ public:
         // Held outside the lock: the last reference to a session may be one of these, and its
         // destructor takes the lock.
         std::vector<std::shared_ptr<SessionBase>> open;
-        {
-            std::lock_guard lock(m_sessionsMutex);
-            open.reserve(m_sessions.size());
-            for (SessionBase* session : m_sessions) {
-                if (auto alive = session->weak_from_this().lock()) open.push_back(std::move(alive));
-            }
-        }
+        for (auto& loop : m_loops) Collect(*loop, open);
         for (const auto& session : open) session->CloseIfIdle();
         open.clear();
         while (m_inFlight.load() > 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -190,10 +204,12 @@ public:
         // write what they reach before they stop.
         m_quick.Shutdown();
         m_slow.Shutdown();
-        m_work.reset();
-        m_io->stop();
-        for (auto& thread : m_threads) {
-            if (thread.joinable()) thread.join();
+        for (auto& loop : m_loops) {
+            loop->work.reset();
+            loop->io.stop();
+        }
+        for (auto& loop : m_loops) {
+            if (loop->thread.joinable()) loop->thread.join();
         }
         m_running = false;
     }
@@ -206,9 +222,39 @@ public:
     void ObserveRequests(RequestObserver observer) { m_observer = std::move(observer); }
 
 private:
+    static std::vector<std::unique_ptr<Loop>> MakeLoops(std::size_t count) {
+        std::vector<std::unique_ptr<Loop>> loops;
+        for (std::size_t i = 0; i < count; ++i) loops.push_back(std::make_unique<Loop>());
+        return loops;
+    }
+
+    // The live sessions of a loop, held: the last reference to one may be dropped by the caller,
+    // and its destructor takes the loop's lock.
+    static void Collect(Loop& loop, std::vector<std::shared_ptr<SessionBase>>& out) {
+        std::lock_guard lock(loop.mutex);
+        out.reserve(out.size() + loop.sessions.size());
+        for (SessionBase* session : loop.sessions) {
+            if (auto alive = session->weak_from_this().lock()) out.push_back(std::move(alive));
+        }
+    }
+
+    void Sweep(Loop& loop) {
+        loop.sweep->expires_after(std::chrono::milliseconds(100));
+        loop.sweep->async_wait([this, &loop](beast::error_code ec) {
+            if (ec) return;
+            std::vector<std::shared_ptr<SessionBase>> sessions;
+            Collect(loop, sessions);
+            const auto now = Clock::now();
+            for (const auto& session : sessions) session->Sweep(now);
+            sessions.clear();
+            Sweep(loop);
+        });
+    }
+
     void Accept() {
         if (!m_acceptor->is_open()) return;
-        m_acceptor->async_accept(net::make_strand(*m_io),
+        Loop& loop = *m_loops[m_nextLoop++ % m_loops.size()];
+        m_acceptor->async_accept(loop.io,
                                  [this](beast::error_code ec, tcp::socket socket) { OnAccept(ec, std::move(socket)); });
     }
 
@@ -300,13 +346,11 @@ private:
     }
     void ReleaseBody(std::size_t bytes) { m_bodyBytes.fetch_sub(bytes); }
 
-    void Register(SessionBase* session) {
-        std::lock_guard lock(m_sessionsMutex);
-        m_sessions.insert(session);
-    }
-    void Unregister(SessionBase* session) {
-        std::lock_guard lock(m_sessionsMutex);
-        m_sessions.erase(session);
+    Loop& LoopOf(const net::any_io_executor& executor) {
+        for (auto& loop : m_loops) {
+            if (&net::query(executor, net::execution::context) == &loop->io) return *loop;
+        }
+        return *m_loops[0];
     }
 
     HttpService& m_service;
@@ -323,20 +367,16 @@ private:
     bool m_acceptPaused = false;
     Clock::time_point m_lastAcceptComplaint{};
 
-    std::mutex m_sessionsMutex;
-    std::unordered_set<SessionBase*> m_sessions;
-
     std::atomic<std::size_t> m_bodyBytes{0};
     std::atomic<std::int64_t> m_inFlight{0};
     std::atomic<bool> m_draining{false};
     std::atomic<bool> m_stopped{false};
     std::atomic<bool> m_running{false};
 
-    std::optional<net::io_context> m_io;
+    std::vector<std::unique_ptr<Loop>> m_loops;
+    std::size_t m_nextLoop = 0;  // on the acceptor's loop only
     std::optional<tcp::acceptor> m_acceptor;
     std::optional<net::steady_timer> m_acceptRetry;
-    std::optional<net::executor_work_guard<net::io_context::executor_type>> m_work;
-    std::vector<std::thread> m_threads;
     WorkPool m_quick;
     WorkPool m_slow;
 };
@@ -353,14 +393,17 @@ public:
     Session(Impl& server, Stream stream, std::string peer)
         : m_server(server),
           m_stream(std::move(stream)),
-          m_deadline(m_stream.get_executor()),
+          m_loop(server.LoopOf(m_stream.get_executor())),
           m_buffer(server.m_limits.headerBytes + 65536),
           m_peer(std::move(peer)) {}
 
     ~Session() override {
         EndInFlight();
         m_server.ReleaseBody(m_bodyReserved);
-        m_server.Unregister(this);
+        {
+            std::lock_guard lock(m_loop.mutex);
+            m_loop.sessions.erase(this);
+        }
         m_server.Closed(m_peer);
     }
 
@@ -371,7 +414,10 @@ public:
 
 private:
     void Start() {
-        m_server.Register(this);
+        {
+            std::lock_guard lock(m_loop.mutex);
+            m_loop.sessions.insert(this);
+        }
         if constexpr (kTls) {
             m_phase = Phase::Handshake;
             Arm(Seconds(m_server.m_limits.headerTimeoutSeconds));
@@ -399,39 +445,42 @@ private:
     std::shared_ptr<Session> Self() { return std::static_pointer_cast<Session>(shared_from_this()); }
     static Clock::duration Seconds(int seconds) { return std::chrono::seconds(seconds); }
 
-    // One deadline at a time: when it passes, the operation in progress is cancelled and its
-    // handler sees m_timedOut.
+    // One deadline at a time: when the loop's sweep finds it passed, the operation in progress is
+    // cancelled and its handler sees m_timedOut.
     void Arm(Clock::duration after) {
         m_timedOut = false;
-        const std::uint64_t generation = ++m_generation;
-        m_deadline.expires_after(after);
-        m_deadline.async_wait([self = Self(), generation](beast::error_code ec) {
-            if (ec || generation != self->m_generation) return;
-            self->m_timedOut = true;
-            beast::error_code ignored;
-            beast::get_lowest_layer(self->m_stream).cancel(ignored);
-        });
+        m_deadlineAt = Clock::now() + after;
+    }
+    void Disarm() { m_deadlineAt = Clock::time_point::max(); }
+
+public:
+    void Sweep(Clock::time_point now) override {
+        if (now < m_deadlineAt || m_closed) return;
+        Disarm();
+        m_timedOut = true;
+        beast::error_code ignored;
+        beast::get_lowest_layer(m_stream).cancel(ignored);
     }
 
+private:
     void WaitForRequest(bool first) {
         if (m_server.m_draining) return Finish();
         m_phase = Phase::Idle;
         m_firstRequest = first;
         if (m_buffer.size() > 0) return ReadHeader();  // pipelined: the next request is already here
-        m_buffer.shrink_to_fit();                      // an idle connection holds no buffer
+        // A waiting connection keeps a small buffer only (a large header's may be 8 KB).
+        if (m_buffer.capacity() > kIdleBuffer) m_buffer.shrink_to_fit();
         const auto& limits = m_server.m_limits;
         Arm(Seconds(first ? limits.headerTimeoutSeconds : limits.idleTimeoutSeconds));
-        m_stream.async_read_some(net::buffer(&m_firstByte, 1), [self = Self()](beast::error_code ec, std::size_t got) {
-            self->OnFirstByte(ec, got);
+        m_stream.async_read_some(m_buffer.prepare(kIdleBuffer), [self = Self()](beast::error_code ec, std::size_t got) {
+            self->OnFirstBytes(ec, got);
         });
     }
 
-    void OnFirstByte(beast::error_code ec, std::size_t got) {
+    void OnFirstBytes(beast::error_code ec, std::size_t got) {
         // Nothing came, or the client closed, or the server drains: no request is lost.
         if (ec || got == 0) return Close();
-        const auto space = m_buffer.prepare(1);
-        *static_cast<char*>(space.data()) = m_firstByte;
-        m_buffer.commit(1);
+        m_buffer.commit(got);
         // The header's deadline runs from the connection's start for its first request, and from
         // the first byte of every later one.
         ReadHeader(!m_firstRequest);
@@ -550,6 +599,7 @@ private:
 
     void Dispatch() {
         m_phase = Phase::Working;
+        Disarm();
         auto message = m_parser->release();
         m_parser.reset();
         m_keepAlive = message.keep_alive();
@@ -671,7 +721,7 @@ private:
         m_closed = true;
         m_phase = Phase::Closing;
         EndInFlight();
-        m_deadline.cancel();
+        Disarm();
         auto& socket = beast::get_lowest_layer(m_stream);
         beast::error_code ignored;
         socket.shutdown(tcp::socket::shutdown_both, ignored);
@@ -680,8 +730,8 @@ private:
 
     Impl& m_server;
     Stream m_stream;
-    net::steady_timer m_deadline;
-    std::uint64_t m_generation = 0;
+    Loop& m_loop;
+    Clock::time_point m_deadlineAt = Clock::time_point::max();
     bool m_timedOut = false;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::string_body>> m_parser;
@@ -694,7 +744,6 @@ private:
     std::size_t m_bodyReserved = 0;
     std::size_t m_lingered = 0;
     unsigned m_version = 11;
-    char m_firstByte = 0;
     Phase m_phase = Phase::Idle;
     bool m_firstRequest = true;
     bool m_keepAlive = false;
