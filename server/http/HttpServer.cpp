@@ -97,6 +97,7 @@ public:
         std::mutex mutex;
         std::unordered_set<SessionBase*> sessions;
         std::thread thread;
+        WorkPool* quick = nullptr;  // the quick workers this loop's requests run on
     };
     template <class Stream>
     class Session;
@@ -109,8 +110,18 @@ public:
           m_loops(MakeLoops(m_ioThreadCount)),
           m_acceptor(std::in_place, m_loops[0]->io),
           m_acceptRetry(std::in_place, m_loops[0]->io),
-          m_quick(std::max<std::size_t>(1, m_limits.threads), std::max<std::size_t>(1, m_limits.queued)),
-          m_slow(std::max<std::size_t>(1, m_limits.slowThreads), std::max<std::size_t>(1, m_limits.slowQueued)) {}
+          m_slow(std::max<std::size_t>(1, m_limits.slowThreads), std::max<std::size_t>(1, m_limits.slowQueued)) {
+        // The quick workers in a few groups, each serving some of the loops: one lock and queue for
+        // them all is where hand-overs queue at hundreds of connections.
+        const std::size_t threads = std::max<std::size_t>(1, m_limits.threads);
+        const std::size_t groups = std::min({threads / 4 + 1, m_loops.size(), threads});
+        for (std::size_t g = 0; g < groups; ++g) {
+            const std::size_t share = threads / groups + (g < threads % groups ? 1 : 0);
+            const std::size_t queued = std::max<std::size_t>(1, m_limits.queued / groups);
+            m_quick.push_back(std::make_unique<WorkPool>(share, queued));
+        }
+        for (std::size_t i = 0; i < m_loops.size(); ++i) m_loops[i]->quick = m_quick[i % groups].get();
+    }
 
     ~Impl() {
         Stop();
@@ -202,7 +213,7 @@ public:
         m_draining = true;
         // The work already queued completes; its answers are posted to the network threads, which
         // write what they reach before they stop.
-        m_quick.Shutdown();
+        for (auto& pool : m_quick) pool->Shutdown();
         m_slow.Shutdown();
         for (auto& loop : m_loops) {
             loop->work.reset();
@@ -377,7 +388,7 @@ private:
     std::size_t m_nextLoop = 0;  // on the acceptor's loop only
     std::optional<tcp::acceptor> m_acceptor;
     std::optional<net::steady_timer> m_acceptRetry;
-    WorkPool m_quick;
+    std::vector<std::unique_ptr<WorkPool>> m_quick;
     WorkPool m_slow;
 };
 
@@ -612,7 +623,7 @@ private:
             request.headers.emplace_back(Lower(field.name_string()), std::string(field.value()));
         request.body = std::move(message.body());
         request.peer = m_peer;
-        auto& pool = m_plan.slow ? m_server.m_slow : m_server.m_quick;
+        auto& pool = m_plan.slow ? m_server.m_slow : *m_loop.quick;
         const bool queued = pool.TryPost([self = Self(), request = std::move(request)]() mutable {
             HttpResponse response;
             try {
