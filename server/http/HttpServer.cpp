@@ -44,9 +44,11 @@ const std::string kAddressFull =
     std::string(kAddressFullBody);
 // After a last answer the rest of what the client sends is read and dropped for a moment before the
 // socket closes: closing with unread bytes makes the kernel reset the connection, which can destroy
-// the answer before the client reads it (a 413 sent while the refused body still arrives).
+// the answer before the client reads it (a 413 sent while the refused body still arrives; many
+// clients send a whole body before they read). Reading costs no memory: bounded in time and bytes,
+// a few times the largest body any route takes.
 constexpr auto kLingerTime = std::chrono::seconds(2);
-constexpr std::size_t kLingerBytes = 256 * 1024;
+constexpr std::size_t kLingerBytes = 8u << 20;
 // What a connection waiting for its next request holds: most requests fit in one such read.
 constexpr std::size_t kIdleBuffer = 512;
 
@@ -91,13 +93,15 @@ public:
     // never run at once and need no strand. Deadlines are checked by one sweep a loop, ten times a
     // second, rather than by a timer armed and cancelled for every phase of every request.
     struct Loop {
-        net::io_context io{1};
-        std::optional<net::steady_timer> sweep;
-        std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
         std::mutex mutex;
         std::unordered_set<SessionBase*> sessions;
         std::thread thread;
         WorkPool* quick = nullptr;  // the quick workers this loop's requests run on
+        std::optional<net::steady_timer> sweep;
+        std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
+        // Last, so destroyed first: its pending handlers hold the sessions, whose destructors use
+        // the members above.
+        net::io_context io{1};
     };
     template <class Stream>
     class Session;
