@@ -28,6 +28,7 @@
 #include "replay/ReplayCheck.h"
 #include "server/api/Secrets.h"
 #include "server/storage/Database.h"
+#include "server/storage/Schema.h"
 #include "server/storage/ScoreStore.h"
 #include "server/storage/Statements.h"
 
@@ -71,7 +72,7 @@ int Seed(const Args& args) {
     const long sessions = std::min(players, args.Number("--sessions", 2000));
     auto database = OpenDatabase(args.target);
     auto connection = database->Connect();
-    database->CreateSchema(*connection);
+    UpgradeSchema(*database, *connection);
     const auto start = Clock::now();
     connection->BeginWrite();
     // Scores skewed towards short rounds, as a real board is: most between a few seconds and a
@@ -246,7 +247,7 @@ int Plan(const Args& args) {
         {"top", statements::kTop, {std::int64_t{stage}, std::int64_t{3}}},
         {"the player's place", statements::kPlayerPlace, {std::int64_t{stage}, player}},
         {"the neighbours", statements::kNeighbours, neighbours}};
-    int id = 32;
+    int id = 40;
     for (const auto& [name, statement, values] : shown) {
         const std::string sql = prefix + statement.sql;
         const Statement explain{id++, sql.c_str()};
