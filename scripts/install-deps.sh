@@ -15,6 +15,8 @@ PACKAGES=(
   xvfb xauth
   emscripten chromium brotli
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common
+  # the load balancer of the two-process server test (server/deploy/haproxy.cfg)
+  haproxy
 )
 # node's package manager drives the browser test's npm package; a machine whose node already
 # brings npm (another node distribution) keeps it, as Debian's npm would conflict with it.

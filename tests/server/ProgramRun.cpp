@@ -35,8 +35,10 @@ ProgramExit RunServerProgram(const std::vector<std::string>& args, int seconds) 
         if (poll(&fd, 1, 100) <= 0) continue;
         char buffer[512];
         const ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got <= 0) closed = true;
-        else result.output.append(buffer, static_cast<std::size_t>(got));
+        if (got <= 0)
+            closed = true;
+        else
+            result.output.append(buffer, static_cast<std::size_t>(got));
     }
     close(out[0]);
     int status = 0;

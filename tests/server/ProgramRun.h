@@ -7,7 +7,7 @@
 namespace zorblent::server::test {
 
 struct ProgramExit {
-    int status = -1;  // the exit status; -1 when it was still running at the deadline (then killed)
+    int status = -1;     // the exit status; -1 when it was still running at the deadline (then killed)
     std::string output;  // what it wrote on both streams
 };
 

@@ -38,7 +38,7 @@ void Fill(ScoreStore& store) {
         store.SetName(id, "Name " + std::to_string(p));
         for (int r = 0; r < 2; ++r) {
             const RealReplay& replay = MadeReplay(p, 3 + 2 * r);
-            const ReportedRound round{"s" + std::to_string(r), replay.stage, replay.score,
+            const ReportedRound round{"s" + std::to_string(r),  replay.stage,  replay.score,
                                       Sha256Hex(replay.base64), replay.base64, "round-" + std::to_string(p * 10 + r)};
             ASSERT_EQ(store.Report(id, round, kNow + r).kind, ReportOutcome::Kind::Stored);
         }
@@ -157,7 +157,10 @@ TEST(SqliteIntegrityTest, ADamagedFileIsRefusedAtStart) {
     GTEST_SKIP() << "run in the normal build only";
 #endif
     const TestDatabase good = MakeTestDatabase(Backend::Sqlite, "integrity");
-    { ScoreStore store(OpenDatabase(good.target), 1); Fill(store); }
+    {
+        ScoreStore store(OpenDatabase(good.target), 1);
+        Fill(store);
+    }
     {
         ServerProcess intact(good.target, {});
         EXPECT_GT(intact.port(), 0) << "the undamaged file is served";
