@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <numeric>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "server/storage/Database.h"
@@ -37,7 +37,7 @@ constexpr int kMaxReports = 800;  // per player: the storm is bounded even if th
 // the server gone, and each player must have had this many reports acknowledged in it.
 constexpr auto kStormAfterKill = 2500ms;
 constexpr int kReportsAfterKill = 20;
-constexpr int kMaxSends = 100;          // of one report, 50 ms apart
+constexpr int kMaxSends = 100;  // of one report, 50 ms apart
 constexpr auto kDeadline = 90s;
 
 int FreePort() {
@@ -102,8 +102,8 @@ TEST_P(LoadBalancerTest, ReportsSurviveAServerKilledBehindTheProxy) {
     if (!std::filesystem::exists(kHaproxy)) GTEST_SKIP() << "no HAProxy here (scripts/install-deps.sh installs it)";
     const TestDatabase database = MakeTestDatabase(GetParam(), "balancer");
     if (database.target.empty()) GTEST_SKIP() << database.skipReason;
-    const std::vector<std::string> flags = {"--threads",       "8",         "--trusted-proxy", "127.0.0.1",
-                                            "--address-rate",  "10000000",  "--player-rate",   "10000000"};
+    const std::vector<std::string> flags = {"--threads",      "8",        "--trusted-proxy", "127.0.0.1",
+                                            "--address-rate", "10000000", "--player-rate",   "10000000"};
     ServerProcess one(database.target, flags), two(database.target, flags);
     ASSERT_GT(one.port(), 0);
     ASSERT_GT(two.port(), 0);
