@@ -13,8 +13,10 @@
 #     measured against;
 #   - the cost of around-me in process as the board grows, with its query plans.
 # Every load is bounded in requests and in seconds; servers listen on 127.0.0.1 ports of their own;
-# PostgreSQL is a throwaway cluster made by pg_virtualenv. Redis (redis-server, redis-tools) is
-# installed here when missing, as only this bench uses it.
+# PostgreSQL is a throwaway cluster of the bench's own. Redis (redis-server, redis-tools) is
+# installed here when missing, as only this bench uses it. Each figure that is compared is measured
+# right after its reference (Redis at the same connection count, the replay pool before the
+# reports), as the machine's other load changes over a run.
 #   scripts/bench-server.sh [BUILD]          (SECONDS_EACH=5 and ROUNDS=2000 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,11 +27,13 @@ SERVER=$BUILD/server/zorblent-server
 LOAD=$BUILD/server/zorblent-server-load
 SIM=$BUILD/hosts/headless/zorblent-sim
 WORK=${WORK:-$(mktemp -d)}
-PIDS=()
-cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+PIDS=()        # the servers of the load being run
+REDIS_PIDS=()  # the Redis instances, for the whole run
+stop_pids() {
+  for pid in "$@"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
 }
-trap cleanup EXIT
+stop_servers() { stop_pids "${PIDS[@]}"; PIDS=(); }
+trap 'stop_servers; stop_pids "${REDIS_PIDS[@]}"' EXIT
 
 # Starts a server on DATABASE and sets PORT once it listens (at most thirty seconds: a large SQLite
 # file is read through at start). 64 threads: as many reports in the server as its replay queue
@@ -47,16 +51,30 @@ start_server() {
   echo "the server did not start:" >&2; cat "$log" >&2; exit 1
 }
 
-stop_servers() { cleanup; PIDS=(); }
-
 load() {
   "$LOAD" load "$1" --kind "$2" --connections "$3" --seconds "$SECONDS_EACH" --requests "$4" \
     --replays "$WORK/rounds"
 }
 
-# Around-me at each connection count against the server on PORT.
+# Redis's around-me on the board of PLAYERS (its own instance, seeded at the start).
+redis_load() {
+  local port; port=$(cat "$WORK/redis-$1.port")
+  "$LOAD" redis "127.0.0.1:$port" --connections "$2" --seconds "$SECONDS_EACH" --requests 1000000
+}
+
+# Around-me at each connection count against the server on PORT, each right after Redis's at the
+# same count: the machine's other load changes over a run, and a ratio wants both under the same.
 around_loads() {
-  for c in 1 16 64 256; do load "http://127.0.0.1:$PORT" around "$c" 1000000; done
+  for c in ${2:-1 16 64 256}; do
+    redis_load "$1" "$c"
+    load "http://127.0.0.1:$PORT" around "$c" 1000000
+  done
+}
+
+# Reports, right after the replay pool's own pace on the same rounds.
+report_load() {
+  "$LOAD" pace "$WORK/rounds" --seconds "$SECONDS_EACH" 2> /dev/null
+  load "$1" report 64 100000
 }
 
 # Reads and reports against one server, then reports against two on the same database.
@@ -64,14 +82,14 @@ run_loads() {
   local target=$1 two=$2
   start_server "$target"
   load "http://127.0.0.1:$PORT" top 16 1000000
-  around_loads
-  load "http://127.0.0.1:$PORT" report 64 100000
+  around_loads 100000
+  report_load "http://127.0.0.1:$PORT"
   stop_servers
   if [ "$two" = yes ]; then
     start_server "$target"; local a=$PORT
     start_server "$target"; local b=$PORT
     echo "two server processes on one database:"
-    load "http://127.0.0.1:$a,http://127.0.0.1:$b" report 64 100000
+    report_load "http://127.0.0.1:$a,http://127.0.0.1:$b"
     stop_servers
   fi
 }
@@ -87,7 +105,7 @@ around_cost() {
     "$LOAD" plan "$target" --sessions 2000 | { if [ "$players" = 100000 ]; then cat; else grep "in process"; fi; }
     if [ "$players" = 1000000 ]; then
       start_server "$target"
-      load "http://127.0.0.1:$PORT" around 16 1000000
+      around_loads 1000000 16
       stop_servers
     fi
     drop_target "$players"
@@ -105,6 +123,23 @@ postgres_target() {
   echo "postgresql:///board_$1"
 }
 
+# Runs a command with a throwaway PostgreSQL cluster of its own (PGHOST, PGPORT and PGUSER set):
+# initdb and pg_ctl as an unprivileged user, in a temporary folder, on a free port, so that it
+# collides with no other cluster on the machine (pg_virtualenv's name is fixed).
+with_postgres() {
+  local bin=/usr/lib/postgresql/15/bin folder port as=()
+  folder=$(mktemp -d); port=$(free_port)
+  if [ "$(id -u)" -eq 0 ]; then chown nobody "$folder"; as=(runuser -u nobody --); fi
+  "${as[@]}" "$bin/initdb" -D "$folder/data" -U postgres -A trust > /dev/null
+  "${as[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/log" -w \
+    -o "-p $port -k $folder -c listen_addresses=''" start > /dev/null
+  local status=0
+  PGHOST=$folder PGPORT=$port PGUSER=postgres "$@" || status=$?
+  "${as[@]}" "$bin/pg_ctl" -D "$folder/data" -m fast -w stop > /dev/null
+  rm -rf "$folder"
+  return $status
+}
+
 if [ "${1:-}" = postgres-part ]; then
   echo "### PostgreSQL $(psql -Atc 'show server_version' -d postgres), 100,000 players"
   target=$(postgres_target 100000)
@@ -119,24 +154,19 @@ fi
 # A free port of our own for Redis.
 free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
-# Redis's around-me on boards of 100,000 and 1,000,000 players (the seeded scores), at the same
-# connection counts as the server's.
-redis_part() {
-  local port; port=$(free_port)
-  redis-server --bind 127.0.0.1 --port "$port" --save "" --appendonly no --daemonize no \
-    > "$WORK/redis.log" 2>&1 &
-  PIDS+=($!)
-  for _ in $(seq 100); do redis-cli -p "$port" ping > /dev/null 2>&1 && break; sleep 0.1; done
+# Two Redis instances of our own, on free ports, with the boards of 100,000 and 1,000,000
+# players (the seeded scores), no persistence: the reads are what is compared.
+start_redis() {
   for players in 100000 1000000; do
-    redis-cli -p "$port" flushall > /dev/null
+    local port; port=$(free_port)
+    redis-server --bind 127.0.0.1 --port "$port" --save "" --appendonly no --daemonize no \
+      > "$WORK/redis-$players.log" 2>&1 &
+    REDIS_PIDS+=($!)
+    for _ in $(seq 100); do redis-cli -p "$port" ping > /dev/null 2>&1 && break; sleep 0.1; done
     "$LOAD" redis-seed x --players "$players" | redis-cli -p "$port" --pipe > /dev/null
-    echo "== Redis $(redis-server --version | sed 's/.*v=\([^ ]*\).*/\1/'), $players players"
-    local counts="1 16 64 256"; if [ "$players" = 1000000 ]; then counts=16; fi
-    for c in $counts; do
-      "$LOAD" redis "127.0.0.1:$port" --connections "$c" --seconds "$SECONDS_EACH" --requests 1000000
-    done
+    echo "$port" > "$WORK/redis-$players.port"
+    echo "### Redis $(redis-server --version | sed 's/.*v=\([^ ]*\).*/\1/') on port $port: $(redis-cli -p "$port" zcard board) players"
   done
-  stop_servers
 }
 
 if ! command -v redis-server > /dev/null || ! command -v redis-cli > /dev/null; then
@@ -163,15 +193,11 @@ export -f make_round
 export SIM WORK
 seq 0 $((ROUNDS - 1)) | xargs -P "$(nproc)" -I{} bash -c 'make_round {}'
 echo "### reports: $(ls "$WORK/rounds" | wc -l) rounds of stage 0, $(du -cb "$WORK"/rounds/*.zrp | tail -1 | cut -f1) bytes in all"
-echo "### the replay pool alone, one worker per core"
-"$LOAD" pace "$WORK/rounds" --seconds "$SECONDS_EACH"
-echo "### Redis sorted sets"
-redis_part
+start_redis
 echo "### SQLite, 100,000 players"
 target=$(sqlite_target 100000)
 "$LOAD" seed "$target" --players 100000 --sessions 2000
 run_loads "$target" no
 echo "### SQLite: around-me as the board grows"
 around_cost sqlite_target
-stop_servers
-pg_virtualenv env BUILD="$BUILD" WORK="$WORK" "$0" postgres-part
+with_postgres env BUILD="$BUILD" WORK="$WORK" "$0" postgres-part
