@@ -1,4 +1,5 @@
-// The built zorblent-server run as a child process on a free loopback port, for tests that kill it.
+// The built zorblent-server run as a child process on a free loopback port, for tests that kill it,
+// or to its exit.
 #pragma once
 
 #include <sys/types.h>
@@ -21,5 +22,13 @@ private:
     pid_t m_pid = -1;
     int m_port = -1;
 };
+
+struct ProgramExit {
+    int status = -1;     // the exit status; -1 when it was still running at the deadline (then killed)
+    std::string output;  // what it wrote on both streams
+};
+
+// Runs the program with `args` to its exit, for at most `seconds`: for what makes it refuse to start.
+ProgramExit RunServerProgram(const std::vector<std::string>& args, int seconds);
 
 }  // namespace zorblent::server::test

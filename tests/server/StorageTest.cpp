@@ -11,7 +11,6 @@
 #include "server/api/Secrets.h"
 #include "server/storage/Schema.h"
 #include "server/storage/ScoreStore.h"
-#include "tests/server/ProgramRun.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/ServerTestSupport.h"
 
