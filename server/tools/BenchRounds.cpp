@@ -92,8 +92,8 @@ int CheckPace(const Args& args) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<double> all;
     for (const auto& some : latencies) all.insert(all.end(), some.begin(), some.end());
-    PrintRun("replay pool of " + std::to_string(workers) + " workers", all, elapsed,
-             static_cast<long>(2 * workers), refused);
+    PrintRun("replay pool of " + std::to_string(workers) + " workers", all, elapsed, static_cast<long>(2 * workers),
+             refused);
     return refused == 0 ? 0 : 1;
 }
 

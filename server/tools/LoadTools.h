@@ -31,8 +31,8 @@ long SeededScore(long id);
 
 // "NAME: N requests in S s from C connections: R/s, errors E, p50 .. p99 .. max .." with the
 // latencies sorted in place.
-void PrintRun(const std::string& name, std::vector<double>& latenciesMs, double seconds, long connections,
-              long errors, const std::string& extra = "");
+void PrintRun(const std::string& name, std::vector<double>& latenciesMs, double seconds, long connections, long errors,
+              const std::string& extra = "");
 
 // A replay ready to report: its stage, the score its round reaches, its bytes and their base64.
 struct ReportedReplay {

@@ -87,14 +87,16 @@ private:
         if (line.empty()) throw std::runtime_error("an empty reply from Redis");
         const long number = line.size() > 1 ? std::stol(line.substr(1)) : 0;
         switch (line[0]) {
-            case ':': return number;
+            case ':':
+                return number;
             case '$':
                 if (number >= 0) Skip(static_cast<std::size_t>(number) + 2);
                 return number;
             case '*':
                 for (long i = 0; i < number; ++i) Reply();
                 return number;
-            default: throw std::runtime_error("Redis answered " + line);
+            default:
+                throw std::runtime_error("Redis answered " + line);
         }
     }
 
