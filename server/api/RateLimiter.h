@@ -9,6 +9,7 @@
 // busy key costs the database a statement every few requests, not one each.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -34,13 +35,18 @@ private:
         // Tokens taken from the shared bucket and not yet spent, and when they were taken.
         std::int64_t leased = 0;
         std::int64_t leasedAtMs = 0;
+        // A request of this key is taking a lease: the others wait for it rather than take one
+        // each, which would draw the shared bucket dry at once under many concurrent requests.
+        bool taking = false;
     };
     static constexpr std::size_t kMaxKeys = 100000;
     // A lease unspent after this long is dropped: its tokens would otherwise be kept from the
     // other processes for longer than the bucket takes to refill them.
     static constexpr std::int64_t kLeaseMs = 1000;
 
-    bool AllowShared(const std::string& key, std::int64_t nowMs);
+    // With the lock held and the key's local token taken: spends a shared token of the lease, or
+    // takes a new lease (one request of the key at a time).
+    bool AllowShared(std::unique_lock<std::mutex>& lock, const std::string& key, std::int64_t nowMs);
 
     double m_perSecond;
     double m_burst;
@@ -48,6 +54,7 @@ private:
     std::string m_scope;
     std::int64_t m_leaseSize;
     std::mutex m_mutex;
+    std::condition_variable m_leaseTaken;
     std::unordered_map<std::string, Bucket> m_buckets;
 };
 

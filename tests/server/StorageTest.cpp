@@ -4,8 +4,10 @@
 // one PostgreSQL database share, and the profiles' one statement.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "server/api/RateLimiter.h"
 #include "server/api/Secrets.h"
@@ -123,6 +125,19 @@ TEST_P(StorageTest, RateLimitsHoldAcrossProcessesOnOneDatabase) {
         // Another key is not held back by this one.
         EXPECT_TRUE(a.Allow("10.0.0.8", kNow + 1000));
     }
+    // Many requests of one key at once, in both processes, within the burst: all allowed (they
+    // share one lease at a time in each process instead of each draining the bucket by a lease).
+    ScoreStore one(OpenDatabase(m_database.target), 8), two(OpenDatabase(m_database.target), 8);
+    RateLimiter a(1000, 2000, &one, "crowd"), b(1000, 2000, &two, "crowd");
+    std::atomic<int> refused = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 32; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 50; ++i) refused += (t % 2 ? a : b).Allow("10.0.0.9", kNow) ? 0 : 1;
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(refused, 0);
 }
 
 TEST_P(StorageTest, ProfilesComeInTheOrderAskedWhateverTheirNumber) {
