@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks the score server on loopback and prints the figures of docs/PERFORMANCE.md, side by
 # side with Redis sorted sets for around-me and with the replay pool's own pace for reports:
-#   - reads (top three, around-me) on SQLite and on PostgreSQL with 100,000 players on stage 0's
+#   - reads (top three, around-me, 100 players' names) on SQLite and on PostgreSQL with 100,000 players on stage 0's
 #     board, around-me again with 1,000,000, at 1, 16, 64 and 256 connections;
 #   - Redis (ZREVRANK, then ZREVRANGE around the rank) on the same boards from the same load tool;
 #   - reports on stage 0, the seeded board, on both databases (and on PostgreSQL through two
@@ -82,6 +82,9 @@ run_loads() {
   local target=$1 two=$2
   start_server "$target"
   load "http://127.0.0.1:$PORT" top 16 1000000
+  # 100 names a request, of players from the whole board.
+  "$LOAD" load "http://127.0.0.1:$PORT" --kind profiles --connections 16 --seconds "$SECONDS_EACH" \
+    --requests 1000000 --sessions 100000
   around_loads 100000
   report_load "http://127.0.0.1:$PORT"
   stop_servers

@@ -3,10 +3,11 @@
 // requests and in seconds. Used by scripts/bench-server.sh.
 //
 //   seed TARGET --players N [--stage S] [--sessions R]   fill a new database: N players on one board
-//   load URL[,URL...] --kind top|around|report [--connections C] [--seconds T] [--requests N]
+//   load URL[,URL...] --kind top|around|profiles|report [--connections C] [--seconds T] [--requests N]
 //        [--sessions R] [--stage S] [--replays DIR]      requests from C keep-alive connections; a
 //                                                        report sends its player's round of DIR
-//                                                        (*.zrp) with the stage and time it reaches
+//                                                        (*.zrp) with the stage and time it reaches;
+//                                                        profiles asks for 100 players' names
 //   plan TARGET [--stage S] [--sessions R]               query plans, and the cost of around-me
 //   pace (BenchRounds.cpp); redis-seed, redis (RedisLoad.cpp)
 //
@@ -189,6 +190,13 @@ int Load(const Args& args) {
                 const auto before = Clock::now();
                 auto send = [&]() -> httplib::Result {
                     if (kind == "top") return client.Get("/v1/stages/" + stage + "/top?count=3");
+                    if (kind == "profiles") {
+                        std::string ids;
+                        for (int k = 0; k < 100; ++k) {
+                            ids += (k ? "," : "") + std::to_string(1 + random() % static_cast<unsigned long>(sessions));
+                        }
+                        return client.Get("/v1/profiles?ids=" + ids);
+                    }
                     if (kind == "around") {
                         return client.Get("/v1/stages/" + stage + "/around/" + std::to_string(player) + "?count=2",
                                           auth);
