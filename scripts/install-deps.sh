@@ -23,6 +23,8 @@ PACKAGES=(
   libboost-dev
   # The server's TLS test makes its CA and certificate with the openssl program.
   openssl
+  # the load balancer of the two-process server test (server/deploy/haproxy.cfg)
+  haproxy
 )
 # node's package manager drives the browser test's npm package; a machine whose node already
 # brings npm (another node distribution) keeps it, as Debian's npm would conflict with it.

@@ -92,8 +92,8 @@ Api::Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clo
       m_replays(replays),
       m_settings(settings),
       m_clock(std::move(clock)),
-      m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst),
-      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst) {}
+      m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst, &store, "address"),
+      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst, &store, "player") {}
 
 ApiResponse Api::Handle(const ApiRequest& request) {
     try {

@@ -1,5 +1,5 @@
 // The built zorblent-server run as a child process on a free loopback port, for tests that kill it,
-// stop it with SIGTERM or read its log.
+// stop it with SIGTERM or read its log, or run it to its exit.
 #pragma once
 
 #include <sys/types.h>
@@ -29,5 +29,13 @@ private:
     int m_port = -1;
     int m_adminPort = -1;
 };
+
+struct ProgramExit {
+    int status = -1;     // the exit status; -1 when it was still running at the deadline (then killed)
+    std::string output;  // what it wrote on both streams
+};
+
+// Runs the program with `args` to its exit, for at most `seconds`: for what makes it refuse to start.
+ProgramExit RunServerProgram(const std::vector<std::string>& args, int seconds);
 
 }  // namespace zorblent::server::test
