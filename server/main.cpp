@@ -12,6 +12,7 @@
 #include "server/ServerOptions.h"
 #include "server/http/AdminService.h"
 #include "server/http/ApiService.h"
+#include "server/storage/Schema.h"
 
 using namespace zorblent;
 using namespace zorblent::server;
@@ -96,6 +97,12 @@ int main(int argc, char** argv) {
     }
     try {
         ScoreStore store(OpenDatabase(options.database), connections);
+        if (const int found = store.SchemaVersionFound(); found == 0) {
+            LogInfo("database", "a new database, made at schema version " + std::to_string(kSchemaVersion));
+        } else if (found != kSchemaVersion) {
+            LogInfo("database",
+                    "schema upgraded from version " + std::to_string(found) + " to " + std::to_string(kSchemaVersion));
+        }
         ReplayPool replays(assets, options.replayWorkers, options.replayQueue);
         Api api(store, replays, options.api);
         Metrics metrics;
