@@ -234,15 +234,16 @@ void DesktopHost::RenderAgain() {
     m_session.HideRoundControls(false);
 }
 
+void DesktopHost::HandleEvent(const SDL_Event& event) {
+    if (m_input.Handle(event)) m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
+}
+
 void DesktopHost::Run(HostHooks* hooks) {
     m_hooks = hooks;
     SDL_Event event;
     while (!m_input.QuitAsked() && !m_app.QuitRequested()) {
         if (m_hooks != nullptr) m_hooks->BeforeFrame(*this);
-        while (SDL_PollEvent(&event)) {
-            if (m_input.Handle(event))
-                m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
-        }
+        while (SDL_PollEvent(&event)) HandleEvent(event);
         if (m_input.QuitAsked()) break;
         if (m_input.Minimized()) {
             // Nothing is seen: wait for the window to come back instead of spinning.

@@ -99,6 +99,8 @@ private:
     void GameStepBegins() override;
     void GameStepEnded() override;
     void Frame();
+    // An event of the window or the input, read between frames or while the pacer waits.
+    void HandleEvent(const SDL_Event& event);
     void FinishFrame(double tickSeconds, double renderSeconds);
     bool StartRecording(std::string* error);
     // The transport to the score server named, when this build can reach it; null otherwise.
