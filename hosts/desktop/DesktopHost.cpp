@@ -251,11 +251,7 @@ void DesktopHost::Run(HostHooks* hooks) {
             continue;
         }
         Frame();
-        if (m_pacing)
-            m_pacer.WaitForFrame(m_time.TargetFrameRate(), [this](const SDL_Event& e) {
-                if (m_input.Handle(e))
-                    m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
-            });
+        if (m_pacing) m_pacer.WaitForFrame(m_time.TargetFrameRate(), [this](const SDL_Event& e) { HandleEvent(e); });
     }
     if (!m_preferences.Flush()) LogError("saved progress", "could not be written: " + m_preferences.LastError());
     if (m_recorder) {
