@@ -44,7 +44,9 @@ constexpr EventSpec ShareSummary(std::string_view name) {
 constexpr EventSpec Review(std::string_view name) {
     return {name, {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime, kBestTime, kAttempts}, 9};
 }
-constexpr EventSpec Bare(std::string_view name) { return {name, {}, 0}; }
+constexpr EventSpec Bare(std::string_view name) {
+    return {name, {}, 0};
+}
 }  // namespace detail
 
 inline constexpr auto kEvents = [] {
@@ -53,7 +55,9 @@ inline constexpr auto kEvents = [] {
         Bare("tutorialStart"),
         Bare("tutorialEnd"),
         Progress("stageStart"),
-        EventSpec{"unlockedNextStage", {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime, kAttempts}, 8},
+        EventSpec{"unlockedNextStage",
+                  {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime, kAttempts},
+                  8},
         EventSpec{"stageEnd",
                   {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime,
                    ParamSpec{"accuracy", ParamType::Int}, ParamSpec{"fpsAvg", ParamType::Float}},
@@ -68,9 +72,10 @@ inline constexpr auto kEvents = [] {
                    ParamSpec{"coinsBeforePurchase", ParamType::Int}, kCoinsTotal,
                    ParamSpec{"colorsOwnedBeforePurchase", ParamType::Int}},
                   8},
-        EventSpec{"colorToggled",
-                  {ParamSpec{"colorToggled", ParamType::Text}, ParamSpec{"colorDisabled", ParamType::Int}, kColorsOwned},
-                  3},
+        EventSpec{
+            "colorToggled",
+            {ParamSpec{"colorToggled", ParamType::Text}, ParamSpec{"colorDisabled", ParamType::Int}, kColorsOwned},
+            3},
         Summary("stageSelectLeaderboards"),
         Summary("welcomeAchievements"),
         Summary("welcomeSignIn"),

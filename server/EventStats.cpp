@@ -1,7 +1,7 @@
 #include "server/EventStats.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -58,11 +58,15 @@ std::string FormatEventStats(const EventSummary& summary, std::int64_t sinceDay)
     };
 
     std::string out = "Analytics events received since " + Date(sinceDay) + " (UTC); players are installs.\n\n";
-    out += "Per day     " "  players   rounds\n";
+    out +=
+        "Per day     "
+        "  players   rounds\n";
     for (const EventDay& day : summary.days) out += TableLine(Date(day.day), {day.installs, day.rounds});
     if (summary.days.empty()) out += "(no events)\n";
 
-    out += "\nPer stage   " "  players   rounds  unlocks\n";
+    out +=
+        "\nPer stage   "
+        "  players   rounds  unlocks\n";
     for (std::string_view stage : kStages) {
         const Tally starts = at("stageStart", stage);
         out += TableLine(stage, {starts.installs, starts.events, at("unlockedNextStage", stage).installs});
@@ -78,7 +82,8 @@ std::string FormatEventStats(const EventSummary& summary, std::int64_t sinceDay)
            std::to_string(events("reviewLater")) + ", no " + std::to_string(events("reviewNo"));
     out += "\nLanguages:";
     if (summary.languages.empty()) out += " (none said)";
-    for (const auto& [language, installs] : summary.languages) out += " " + language + " " + std::to_string(installs) + ",";
+    for (const auto& [language, installs] : summary.languages)
+        out += " " + language + " " + std::to_string(installs) + ",";
     if (out.back() == ',') out.pop_back();
     return out + "\n";
 }

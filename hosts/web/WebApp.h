@@ -2,7 +2,8 @@
 // a page cannot quit (the player closes the tab), and a frame asked for is captured by the host once
 // it is drawn, into a PNG file of the module's memory. The share sheet is the browser's own, with
 // that picture where the browser shares files, else the picture is downloaded and the text goes to
-// the clipboard; analytics go nowhere. The device's language is the browser's.
+// the clipboard; analytics go nowhere unless a score server takes them (session/ServerAnalytics.h). The device's
+// language is the browser's.
 #pragma once
 
 #include <functional>

@@ -38,7 +38,7 @@ WebHost::WebHost(WebOptions options)
                  m_preferences,
                  m_audio,
                  m_app,
-                 m_analytics,
+                 m_serverAnalytics,
                  m_session.ChooseServices(ScoreServerTransport(), m_onlineStore, m_settings, ""),
                  m_shareSheet,
                  m_textResources,
@@ -46,6 +46,8 @@ WebHost::WebHost(WebOptions options)
                  m_settings,
                  CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(BrowserLanguage());
+    m_serverAnalytics.SetOffBySettings(m_settings.analyticsOff);
+    m_serverAnalytics.UseServer(m_session.services().online(), &m_onlineStore);
     m_work.reserve(kMostWorkSamples);
 }
 
@@ -166,6 +168,8 @@ void WebHost::Frame() {
     const bool played = m_session.Frame(emscripten_get_now() / 1000.0);
     // The frame is drawn: a capture asked for it is answered now, so a share ends with this frame.
     AnswerCaptures();
+    // Between frames: the analytics batch that is due goes to the score server.
+    m_serverAnalytics.Pump(emscripten_get_now() / 1000.0);
     ++m_frames;
     if (!played) return;
     if (m_work.size() < kMostWorkSamples) m_work.push_back(static_cast<float>(emscripten_get_now() - m_stepStartMs));

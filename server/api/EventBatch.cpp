@@ -10,12 +10,12 @@
 namespace zorblent::server {
 namespace {
 
-using nlohmann::json;
 using analytics::ParamType;
+using nlohmann::json;
 
-constexpr std::string_view kLanguages[] = {"English",  "French",    "German",  "Indonesian",
-                                           "Italian",  "Japanese",  "Korean",  "Portuguese",
-                                           "Russian",  "Spanish",   "ChineseSimplified", "ChineseTraditional"};
+constexpr std::string_view kLanguages[] = {
+    "English", "French",     "German",  "Indonesian", "Italian",           "Japanese",
+    "Korean",  "Portuguese", "Russian", "Spanish",    "ChineseSimplified", "ChineseTraditional"};
 constexpr std::string_view kStages[] = {"Easy", "Medium", "Hard", "Insane", "Ludicrous"};
 
 bool IsLowerHex(std::string_view text) {
@@ -32,32 +32,39 @@ bool OneOf(std::string_view value, const std::string_view (&list)[N]) {
 // Printable ASCII only: the game's texts here are stage and scheme names.
 bool PlainText(const std::string& text) {
     if (text.empty() || text.size() > kMaxEventTextBytes) return false;
-    for (unsigned char c : text)
+    for (const char c : text)
         if (c < 0x20 || c > 0x7e) return false;
     return true;
 }
 
 std::string TypeName(ParamType type) {
     switch (type) {
-        case ParamType::Text: return "text";
-        case ParamType::Int: return "a whole number";
-        case ParamType::Float: return "a number";
-        case ParamType::Bool: return "true or false";
+        case ParamType::Text:
+            return "text";
+        case ParamType::Int:
+            return "a whole number";
+        case ParamType::Float:
+            return "a number";
+        case ParamType::Bool:
+            return "true or false";
     }
     return "?";
 }
 
 bool HasType(const json& value, ParamType type) {
     switch (type) {
-        case ParamType::Text: return value.is_string() && PlainText(value.get<std::string>());
+        case ParamType::Text:
+            return value.is_string() && PlainText(value.get<std::string>());
         case ParamType::Int:
-            if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+            if (value.is_number_unsigned())
+                return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
             if (!value.is_number_integer()) return false;
             return value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                    value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
         case ParamType::Float:
             return value.is_number() && std::isfinite(value.get<double>()) && std::fabs(value.get<double>()) < 1e9;
-        case ParamType::Bool: return value.is_boolean();
+        case ParamType::Bool:
+            return value.is_boolean();
     }
     return false;
 }
@@ -66,7 +73,8 @@ Decoded<StoredEvent> EventFrom(const json& item, std::size_t index) {
     const std::string at = "event " + std::to_string(index) + ": ";
     if (!item.is_object()) return DecodeError{at + "must be an object"};
     for (const auto& [key, value] : item.items())
-        if (key != "name" && key != "params") return DecodeError{at + "\"" + key.substr(0, 32) + "\" is not a field of an event"};
+        if (key != "name" && key != "params")
+            return DecodeError{at + "\"" + key.substr(0, 32) + "\" is not a field of an event"};
     const auto name = item.find("name");
     if (name == item.end() || !name->is_string()) return DecodeError{at + "\"name\" is missing or not a string"};
     const std::string eventName = name->get<std::string>();

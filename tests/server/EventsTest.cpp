@@ -133,11 +133,11 @@ TEST_P(EventsTest, TheStatsOfASeededDatabase) {
     auto event = [](const char* name, const char* stage = "") { return StoredEvent{name, stage, "{}"}; };
     ScoreStore& store = m_server->store();
     const std::string a(32, 'a'), b(32, 'b'), c(32, 'c');
-    store.AddEvents(a, "English",
-                    {event("tutorialStart"), event("tutorialEnd"), event("stageStart", "Easy"),
-                     event("stageStart", "Easy"), event("unlockedNextStage", "Easy"), event("playingSlowMotion"),
-                     event("reviewYes")},
-                    kFirst * kDay + 1000);
+    store.AddEvents(
+        a, "English",
+        {event("tutorialStart"), event("tutorialEnd"), event("stageStart", "Easy"), event("stageStart", "Easy"),
+         event("unlockedNextStage", "Easy"), event("playingSlowMotion"), event("reviewYes")},
+        kFirst * kDay + 1000);
     store.AddEvents(b, "French", {event("tutorialStart"), event("stageStart", "Easy"), event("stageSelectColors")},
                     kFirst * kDay + 2000);
     store.AddEvents(a, "English", {event("stageStart", "Medium"), event("colorBought"), event("reviewLater")},
