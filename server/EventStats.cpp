@@ -90,8 +90,8 @@ std::string FormatEventStats(const EventSummary& summary, std::int64_t sinceDay)
 
 int RunStatsCommand(int argc, const char* const* argv) {
     constexpr std::string_view kUsage =
-        "usage: zorblent-server stats --db PATH_OR_URL [--since DAYS]\n"
-        "  --db     the score database (a SQLite file, or a postgresql:// URL)\n"
+        "usage: zorblent-server stats --db PATH-OR-URL [--since DAYS]\n"
+        "  --db     the score database (an SQLite file, or a postgresql:// URL)\n"
         "  --since  the days to look back, today included (default 30)\n";
     std::string database;
     std::int64_t days = 30;

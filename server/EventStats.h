@@ -13,7 +13,7 @@ namespace zorblent::server {
 // The report's text for events since `sinceDay` (days since 1970-01-01, UTC).
 std::string FormatEventStats(const EventSummary& summary, std::int64_t sinceDay);
 
-// Runs the command: `stats --db PATH_OR_URL [--since DAYS]` (default 30 days). Returns the exit code.
+// Runs the command: `stats --db PATH-OR-URL [--since DAYS]` (default 30 days). Returns the exit code.
 int RunStatsCommand(int argc, const char* const* argv);
 
 }  // namespace zorblent::server

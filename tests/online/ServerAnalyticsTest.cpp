@@ -33,8 +33,8 @@ protected:
         analytics.Pump(now);
     }
     void Send(int events) {
-        const AnalyticsParam params[] = {{"difficulty", std::string_view("Easy")}, {"coins", 5}, {"time", 1.5f},
-                                         {"newSlowMotionState", true}};
+        const AnalyticsParam params[] = {
+            {"difficulty", std::string_view("Easy")}, {"coins", 5}, {"time", 1.5f}, {"newSlowMotionState", true}};
         for (int i = 0; i < events; ++i) analytics.CustomEvent("playingSlowMotion", params);
     }
 

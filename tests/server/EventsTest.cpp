@@ -29,18 +29,7 @@ json Batch(json events) {
     return {{"install", kInstall}, {"language", "French"}, {"events", std::move(events)}};
 }
 
-class EventsTest : public testing::TestWithParam<Backend> {
-protected:
-    void SetUp() override {
-        m_database = MakeTestDatabase(GetParam(), testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (m_database.target.empty()) GTEST_SKIP() << m_database.skipReason;
-        m_server = std::make_unique<ServerUnderTest>(m_database.target);
-        m_client = std::make_unique<Client>(m_server->port());
-    }
-    TestDatabase m_database;
-    std::unique_ptr<ServerUnderTest> m_server;
-    std::unique_ptr<Client> m_client;
-};
+class EventsTest : public ServerOnBackend {};
 
 TEST_P(EventsTest, ABatchOfTheGamesEventsIsKeptWithNothingOfThePlayer) {
     const json batch = Batch({{{"name", "tutorialStart"}}, StageStart("Hard")});

@@ -4,14 +4,10 @@
 // given), the stage select's share hands on Zorblent.png: a PNG of the canvas's size, showing the
 // frame with the buttons hidden. With one that shares no files, the picture is downloaded instead.
 import path from "node:path";
-import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers } from "./lib.mjs";
+import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, checks } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
-const failures = [];
-function check(ok, what) {
-  console.log((ok ? "ok: " : "FAILED: ") + what);
-  if (!ok) failures.push(what);
-}
+const { check, run } = checks("share test");
 
 // A stage with a best round, so that the stage select offers its share.
 const progress = "# Zorblent saved progress, format 1\nfloat BestTime0 = 12.5\n";
@@ -49,7 +45,7 @@ async function atStageSelect(context, url, filesToo) {
 }
 
 const server = await startServer(site);
-try {
+await run(async () => {
   {
     const { browser, context } = await launch();
     try {
@@ -111,11 +107,6 @@ try {
       await browser.close();
     }
   }
-} catch (e) {
-  failures.push(String(e && e.stack ? e.stack : e));
-  console.log("FAILED: " + e);
-} finally {
+}, async () => {
   await server.stop();
-}
-console.log(failures.length ? failures.length + " check(s) failed" : "the share test passed");
-process.exit(failures.length ? 1 : 0);
+});

@@ -4,14 +4,10 @@
 // over and saves nothing (a save there would overwrite the round the first tab had just saved);
 // after the take-over, the roles are swapped.
 import path from "node:path";
-import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers } from "./lib.mjs";
+import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, checks } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
-const failures = [];
-function check(ok, what) {
-  console.log((ok ? "ok: " : "FAILED: ") + what);
-  if (!ok) failures.push(what);
-}
+const { check, run } = checks("two-tab test");
 
 // Every write of the game's entries to the browser's storage, counted in the page.
 function countWrites() {
@@ -37,7 +33,7 @@ async function saveOnce(page, fingers) {
 
 const server = await startServer(site);
 const { browser, context } = await launch();
-try {
+await run(async () => {
   await context.addInitScript(countWrites);
   const a = await openGame(context, server.url);
   await a.goto(server.url);
@@ -67,12 +63,7 @@ try {
   check((await writes(a)) === before, "the first tab, taken over, writes nothing more (" + before + " -> " + (await writes(a)) + ")");
   await saveOnce(b, await Fingers.on(b));
   check((await writes(b)) > 0, "the tab that took over saves (" + (await writes(b)) + " writes)");
-} catch (e) {
-  failures.push(String(e && e.stack ? e.stack : e));
-  console.log("FAILED: " + e);
-} finally {
+}, async () => {
   await browser.close();
   await server.stop();
-}
-console.log(failures.length ? failures.length + " check(s) failed" : "the two-tab test passed");
-process.exit(failures.length ? 1 : 0);
+});
