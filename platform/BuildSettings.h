@@ -26,6 +26,9 @@ struct BuildSettings {
     std::string makerWebsite;     // the credits' website link
     // The game's own score server ("http://127.0.0.1:8080"); empty: the local services are used.
     std::string scoreServer;
+    // No analytics event leaves the device (the settings file's "analyticsOff", the desktop's
+    // --analytics-off), whatever the saved progress says.
+    bool analyticsOff = false;
 
     // The stage (0 to 4) whose identifier in `ids` is `id`; -1 for none (and for an empty id).
     static int StageOf(const std::array<std::string, kStages>& ids, std::string_view id) {

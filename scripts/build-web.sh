@@ -42,7 +42,7 @@ cmake --build "$OBJ" -j "$JOBS" --target zorblent-web
 # The site.
 rm -rf "$SITE.tmp"
 mkdir -p "$SITE.tmp"
-cp "$ROOT"/hosts/web/shell/{index.html,app.js,audio.js,audio-worklet.js,storage.js,manifest.webmanifest,icon.svg,icon-maskable.svg} "$SITE.tmp/"
+cp "$ROOT"/hosts/web/shell/{index.html,app.js,audio.js,audio-worklet.js,storage.js,tabs.js,manifest.webmanifest,icon.svg,icon-maskable.svg} "$SITE.tmp/"
 cp "$OBJ"/hosts/web/zorblent-web.{js,wasm,data,worker.js} "$SITE.tmp/"
 "$PY" "$ROOT/tools/web/page_messages.py" "$ROOT" "$SITE.tmp/page-messages.js"
 list=""

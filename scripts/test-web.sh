@@ -17,4 +17,6 @@ for need in em++ /usr/bin/chromium node "$ROOT/tools/web-test/node_modules/playw
 done
 JOBS="${JOBS:-4}" "$ROOT/scripts/build-web.sh"
 node "$ROOT/tools/web-test/page-language-test.mjs" "$ROOT/build-web"
+node "$ROOT/tools/web-test/tabs-test.mjs" "$ROOT/build-web"
+node "$ROOT/tools/web-test/share-test.mjs" "$ROOT/build-web"
 exec node "$ROOT/tools/web-test/browser-test.mjs" "$ROOT/build-web"

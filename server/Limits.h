@@ -39,4 +39,10 @@ constexpr int kMaxTopCount = 100;
 constexpr int kMaxAroundCount = 50;
 constexpr std::size_t kMaxProfileIds = 100;
 
+// A batch of analytics events: at most this many events and bytes of body (a real client sends a
+// few dozen events of some 300 bytes), and short texts (stage and colour scheme names).
+constexpr std::size_t kMaxBatchEvents = 100;
+constexpr std::size_t kMaxEventsBodyBytes = 64 * 1024;
+constexpr std::size_t kMaxEventTextBytes = 48;
+
 }  // namespace zorblent::server

@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorblent-server --db PATH-OR-URL [--listen HOST:PORT] [options]\n"
+    "       zorblent-server stats --db PATH-OR-URL [--since DAYS]   what the analytics events tell\n"
     "  --db PATH-OR-URL          an SQLite file (created when missing) or postgresql://...\n"
     "  --listen HOST:PORT        address to serve (default 127.0.0.1:8080; port 0 picks one)\n"
     "  --threads N               requests worked on at once, each with a database connection (default 16)\n"

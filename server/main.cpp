@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "server/EventStats.h"
 #include "server/JsonLogSink.h"
 #include "server/ServerOptions.h"
 #include "server/http/AdminService.h"
@@ -60,6 +61,8 @@ void AppendServerMetrics(std::string& out, const Metrics& http, const ReplayPool
 }  // namespace
 
 int main(int argc, char** argv) {
+    // An operator's command on the database, not the server.
+    if (argc >= 2 && std::string_view(argv[1]) == "stats") return RunStatsCommand(argc, argv);
     auto parsed = ParseServerOptions(argc, argv);
     if (auto* error = std::get_if<OptionsError>(&parsed)) {
         std::cerr << error->message;

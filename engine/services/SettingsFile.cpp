@@ -69,7 +69,8 @@ std::vector<std::string> ParseSettings(std::string_view text, std::string_view f
     }
     JsonReader r(fileName, problems);
     if (!r.Object(j, "(top)")) return problems;
-    r.CheckKeys(j, "(top)", {"comment", "gameServices", "storePage", "shareLink", "credits", "scoreServer"});
+    r.CheckKeys(j, "(top)",
+                {"comment", "gameServices", "storePage", "shareLink", "credits", "scoreServer", "analyticsOff"});
     if (j.contains("gameServices") && r.Object(j["gameServices"], "gameServices")) {
         const Json& gs = j["gameServices"];
         r.CheckKeys(gs, "gameServices", {"leaderboards", "achievements"});
@@ -84,6 +85,12 @@ std::vector<std::string> ParseSettings(std::string_view text, std::string_view f
     out->shareLink = ReadAddress(r, j, "shareLink", "");
     // Optional: without it the game keeps its scores on the device.
     if (j.contains("scoreServer")) out->scoreServer = ReadAddress(r, j, "scoreServer", "");
+    if (j.contains("analyticsOff")) {
+        if (j["analyticsOff"].is_boolean())
+            out->analyticsOff = j["analyticsOff"].get<bool>();
+        else
+            r.Problem("analyticsOff", "must be true or false");
+    }
     if (j.contains("credits") && r.Object(j["credits"], "credits")) {
         r.CheckKeys(j["credits"], "credits", {"gameBy", "website"});
         out->makerSocialPage = ReadAddress(r, j["credits"], "gameBy", "credits");

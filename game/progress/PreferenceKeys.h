@@ -32,6 +32,7 @@ inline constexpr std::string_view kCoins = "Coins";                        // co
 inline constexpr std::string_view kCoinsTotal = "CoinsTotal";              // every coin ever received
 inline constexpr std::string_view kCoinsTotalGameplay = "CoinsTotalGameplay";  // received in rounds
 inline constexpr std::string_view kCoinsTotalReward = "CoinsTotalReward";      // received as gifts
+inline constexpr std::string_view kAnalyticsOff = "AnalyticsOff";  // 1: no analytics event leaves the device
 // + stage: neither read nor written, since a stage opens by the best time before it; a reset still
 // deletes it from files that hold it.
 inline constexpr std::string_view kUnlocked = "Unlocked";
@@ -64,6 +65,8 @@ inline constexpr std::array kSavedKeys = {
     SavedKey{keys::kCoinsTotalGameplay, SavedIndex::None, SavedType::Int, false},
     SavedKey{keys::kCoinsTotalReward, SavedIndex::None, SavedType::Int, false},
     SavedKey{keys::kUnlocked, SavedIndex::Stage, SavedType::Nothing, false},
+    // The player's choice, which a reset of the progress does not undo.
+    SavedKey{keys::kAnalyticsOff, SavedIndex::None, SavedType::Int, true},
 };
 
 // How many keys an indexed base stands for (1 for a plain key).

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kReviewStatuses = 4;
 
-constexpr std::array<std::pair<std::string_view, SavedRange>, 15> kRanges = {{
+constexpr std::array<std::pair<std::string_view, SavedRange>, 16> kRanges = {{
     {keys::kLanguage, SavedRange::Language},
     {keys::kSignedOut, SavedRange::Flag},
     {keys::kTipCounter, SavedRange::Count},
@@ -29,6 +29,7 @@ constexpr std::array<std::pair<std::string_view, SavedRange>, 15> kRanges = {{
     {keys::kCoinsTotalGameplay, SavedRange::Count},
     {keys::kCoinsTotalReward, SavedRange::Count},
     {keys::kUnlocked, SavedRange::Unread},
+    {keys::kAnalyticsOff, SavedRange::Switch},
 }};
 
 // Whether `key` is `saved` itself or, for an indexed key, its base followed by an index in range
@@ -53,6 +54,8 @@ const char* IntProblem(SavedRange range, int v) {
             return v >= 0 && v <= static_cast<int>(PlatformLanguage::Unknown) ? nullptr : "expected a language number";
         case SavedRange::ReviewAnswer:
             return v >= 0 && v < kReviewStatuses ? nullptr : "expected a review answer from 0 to 3";
+        case SavedRange::Switch:
+            return v == 0 || v == 1 ? nullptr : "expected 0 or 1";
         case SavedRange::Time:
         case SavedRange::Unread:
             break;

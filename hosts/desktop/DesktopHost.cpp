@@ -53,9 +53,11 @@ DesktopHost::DesktopHost(DesktopOptions options)
           m_settings),
       m_shareSheet(m_opener),
       m_textResources(m_options.assetDir),
-      m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
+      m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_serverAnalytics,
                  m_gameServices, m_shareSheet, m_textResources, m_fonts, m_settings, CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(DesktopSystemLanguage());
+    m_serverAnalytics.SetOffBySettings(m_options.analyticsOff || m_settings.analyticsOff);
+    m_serverAnalytics.UseServer(m_session.services().online(), &m_onlineStore);
 }
 
 DesktopHost::~DesktopHost() {
@@ -181,7 +183,10 @@ void DesktopHost::GameStepEnded() {
 void DesktopHost::Frame() {
     if (m_audioOpening.valid()) TakeOpenedAudio();
     m_opener.Reap();
-    if (!m_session.Frame(SteadySeconds())) return FinishFrame(0.0, 0.0);
+    const bool played = m_session.Frame(SteadySeconds());
+    // Between frames: the analytics batch that is due goes to the score server.
+    m_serverAnalytics.Pump(SteadySeconds());
+    if (!played) return FinishFrame(0.0, 0.0);
     FinishFrame(m_tickEnd - m_tickStart, ThreadCpuSeconds() - m_tickEnd);
 }
 

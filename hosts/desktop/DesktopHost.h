@@ -31,6 +31,7 @@
 #include "hosts/desktop/SdlWindow.h"
 #include "platform/FrameClockGrid.h"
 #include "session/GameSession.h"
+#include "session/ServerAnalytics.h"
 #include "session/StoredRounds.h"
 
 namespace zorblent {
@@ -40,10 +41,11 @@ struct DesktopOptions {
     std::string assetDir = ZORBLENT_SOURCE_ASSET_DIR;
     std::string fontDir = ZORBLENT_FONT_DIR;
     std::string sceneFile = "scene.json";
-    std::string recordPath;   // when set, the run is recorded there for zorblent-sim to replay
-    std::string fieldsPath;   // when set, every field of the game is written there as JSON at the end
-    int seed = 0;             // 0: from the clock
-    std::string scoreServer;  // when set, the score server used instead of the settings' one
+    std::string recordPath;     // when set, the run is recorded there for zorblent-sim to replay
+    std::string fieldsPath;     // when set, every field of the game is written there as JSON at the end
+    int seed = 0;               // 0: from the clock
+    std::string scoreServer;    // when set, the score server used instead of the settings' one
+    bool analyticsOff = false;  // no analytics event leaves the game, whatever the settings say
     // Off: web pages and pictures are named on the standard error stream instead of opened (tests).
     bool openExternally = true;
 };
@@ -133,6 +135,7 @@ private:
     BuildSettings m_settings;
     std::vector<std::string> m_settingsProblems;
     JsonLinesAnalytics m_analytics;
+    ServerAnalytics m_serverAnalytics{m_analytics, m_preferences};  // the game's: to the server, or the file
     LocalGameServices m_localServices;
     FolderByteStore m_onlineStore;  // the device's account on the score server and the waiting reports
     FolderByteStore m_replays;      // every round's replay: the last round of each stage and its best

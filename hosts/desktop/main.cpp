@@ -32,6 +32,7 @@ constexpr const char* kUsage =
     "                        the source tree's assets/)\n"
     "  --no-open             print the web pages and pictures the game would open instead of opening them\n"
     "  --score-server URL    play against this score server instead of the settings' scoreServer (if any)\n"
+    "  --analytics-off       send no analytics event, to the score server or the local file\n"
     "  --bench-frames N      play into a round by itself, measure N frames and print the figures\n"
     "  --paced               with --bench-frames: keep the display's pace instead of running flat out\n"
     "  --help                print this and exit\n"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
             benchPaced = true;
         } else if (arg == "--bench-frames" && hasValue) {
             benchFrames = std::atoi(argv[++i]);
+        } else if (arg == "--analytics-off") {
+            options.analyticsOff = true;
         } else if (arg == "--no-open") {
             options.openExternally = false;
         } else if (arg == "--fullscreen") {

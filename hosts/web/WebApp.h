@@ -1,8 +1,9 @@
 // The web's app facilities: web addresses open in a new tab, log lines go to the browser's console,
-// a page cannot quit (the player closes the tab), and a frame is not captured (there is no file to
-// hand on: the answer is "not written", given once the frame has been drawn, as on the desktop). The share sheet is the
-// browser's own where it has one, else the text goes to the clipboard; analytics go nowhere. The device's language is
-// the browser's.
+// a page cannot quit (the player closes the tab), and a frame asked for is captured by the host once
+// it is drawn, into a PNG file of the module's memory. The share sheet is the browser's own, with
+// that picture where the browser shares files, else the picture is downloaded and the text goes to
+// the clipboard; analytics go nowhere unless a score server takes them (session/ServerAnalytics.h). The device's
+// language is the browser's.
 #pragma once
 
 #include <functional>
@@ -22,17 +23,20 @@ public:
     void OpenURL(std::string_view url) override;
     void Quit() override {}
     std::string PersistentDataPath() const override { return "/persistent"; }
-    void CaptureFrame(std::string_view, std::function<void(bool written)> done) override {
-        m_captures.push_back(std::move(done));
+    void CaptureFrame(std::string_view path, std::function<void(bool written)> done) override {
+        m_captures.push_back({std::string(path), std::move(done)});
     }
     void Log(std::string_view line) override;
-    // The host calls this once the frame is drawn: the captures asked for before it are answered.
-    void FrameDrawn() {
-        for (auto& done : std::exchange(m_captures, {})) done(false);
-    }
+
+    struct Capture {
+        std::string path;
+        std::function<void(bool written)> done;
+    };
+    // The captures asked for since the last call; the host answers them once the frame is drawn.
+    std::vector<Capture> TakeCaptures() { return std::exchange(m_captures, {}); }
 
 private:
-    std::vector<std::function<void(bool written)>> m_captures;
+    std::vector<Capture> m_captures;
 };
 
 class WebShareSheet : public ShareSheet {

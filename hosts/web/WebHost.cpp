@@ -1,6 +1,7 @@
 #include "hosts/web/WebHost.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "engine/base/TextFile.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/services/SettingsFile.h"
 #include "hosts/web/WebHttpTransport.h"
 #include "platform/Layout.h"
@@ -36,7 +38,7 @@ WebHost::WebHost(WebOptions options)
                  m_preferences,
                  m_audio,
                  m_app,
-                 m_analytics,
+                 m_serverAnalytics,
                  m_session.ChooseServices(OpenScoreServer<WebHttpTransport>(m_settings.scoreServer), m_onlineStore,
                                           m_settings, ""),
                  m_shareSheet,
@@ -45,6 +47,8 @@ WebHost::WebHost(WebOptions options)
                  m_settings,
                  CanvasMetrics::For(1080, 1920)} {
     m_textResources.SetSystemLanguage(BrowserLanguage());
+    m_serverAnalytics.SetOffBySettings(m_settings.analyticsOff);
+    m_serverAnalytics.UseServer(m_session.services().online(), &m_onlineStore);
     m_work.reserve(kMostWorkSamples);
 }
 
@@ -129,6 +133,24 @@ void WebHost::StampInput(FrameInput& input) {
     input.safeBottom = safe.bottom;
 }
 
+// The frame just drawn is what the game asked to capture (it hid its buttons for it): read back
+// from the canvas's drawing buffer and written as PNG where the share sheet reads it.
+void WebHost::AnswerCaptures() {
+    for (WebApp::Capture& capture : m_app.TakeCaptures()) {
+        RgbImage image;
+        std::string error;
+        bool written = m_renderer != nullptr && m_renderer->Capture(&image);
+        if (!written) error = "the frame could not be read back";
+        if (written) {
+            const std::size_t slash = capture.path.rfind('/');
+            if (slash != std::string::npos && slash > 0) ::mkdir(capture.path.substr(0, slash).c_str(), 0755);
+            written = WritePng(image, capture.path, &error);
+        }
+        if (!written) LogWarning("screenshot", error);
+        capture.done(written);
+    }
+}
+
 void WebHost::Frame() {
     if (m_hidden) return;
     const std::string audioNote = m_audioDevice->Update();
@@ -136,7 +158,9 @@ void WebHost::Frame() {
     if (m_canvas.UpdateSize()) m_platform.canvas = Metrics();
     const bool played = m_session.Frame(emscripten_get_now() / 1000.0);
     // The frame is drawn: a capture asked for it is answered now, so a share ends with this frame.
-    m_app.FrameDrawn();
+    AnswerCaptures();
+    // Between frames: the analytics batch that is due goes to the score server.
+    m_serverAnalytics.Pump(emscripten_get_now() / 1000.0);
     ++m_frames;
     if (!played) return;
     if (m_work.size() < kMostWorkSamples) m_work.push_back(static_cast<float>(emscripten_get_now() - m_stepStartMs));

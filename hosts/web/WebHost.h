@@ -29,6 +29,7 @@
 #include "platform/AnswerQueue.h"
 #include "platform/FrameClockGrid.h"
 #include "session/GameSession.h"
+#include "session/ServerAnalytics.h"
 
 namespace zorblent {
 
@@ -81,6 +82,7 @@ private:
     void BeforeInput() override { m_autoplay.Play(m_session.game(), m_botTouches); }
     void GameStepBegins() override { m_stepStartMs = emscripten_get_now(); }
     CanvasMetrics Metrics() const;
+    void AnswerCaptures();
     std::string ElementRect(std::string_view name);
 
     WebOptions m_options;
@@ -96,6 +98,7 @@ private:
     BuildSettings m_settings;
     std::vector<std::string> m_settingsProblems;
     WebAnalytics m_analytics;
+    ServerAnalytics m_serverAnalytics{m_analytics, m_preferences};  // the game's: to the server, or nowhere
     // The local game services (one local player, its own leaderboard and achievements screens),
     // their file kept in the browser's storage.
     StoredFile m_servicesFile{"/persistent/services.txt", "zorblent/services.txt"};

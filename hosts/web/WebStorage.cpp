@@ -23,7 +23,9 @@ EM_JS(char*, zorblent_storage_read, (const char* name, int* status), {
     }
 });
 
+// A tab that does not own the saved progress (hosts/web/shell/tabs.js) writes nothing.
 EM_JS(char*, zorblent_storage_write, (const char* name, const char* text, int length), {
+    if (window.zorblentTabs && !window.zorblentTabs.saves()) return stringToNewUTF8("the game is open in another tab, which saves");
     try {
         window.localStorage.setItem(UTF8ToString(name), UTF8ToString(text, length));
         return 0;

@@ -10,6 +10,7 @@ namespace {
 
 // clang-format off
 EM_JS(void, zorblent_storage_remove, (const char* name), {
+    if (window.zorblentTabs && !window.zorblentTabs.saves()) return;
     try {
         window.localStorage.removeItem(UTF8ToString(name));
     } catch (e) {

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Score.h"
 #include "server/Limits.h"
+#include "server/api/EventBatch.h"
 #include "server/api/RequestDecoding.h"
 #include "server/api/Routes.h"
 #include "server/api/Secrets.h"
@@ -124,6 +125,7 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
     if (n == 2 && segments[1] == "devices") return method == "POST" ? RegisterDevice() : wrongMethod();
     if (n == 2 && segments[1] == "sessions") return method == "POST" ? SignIn(request) : wrongMethod();
     if (n == 2 && segments[1] == "profiles") return method == "GET" ? Profiles(request) : wrongMethod();
+    if (n == 2 && segments[1] == "events") return method == "POST" ? ReportEvents(request) : wrongMethod();
 
     if (n >= 3 && segments[1] == "stages") {
         auto stage = ParseStage(segments[2]);
@@ -324,6 +326,16 @@ ApiResponse Api::Profiles(const ApiRequest& request) {
         list.push_back({{"player_id", profile.playerId}, {"name", profile.name}});
     }
     return {200, json{{"profiles", list}}};
+}
+
+// A batch of analytics events: kept whole or not at all, with nothing of the request but the
+// batch itself (no address, no player).
+ApiResponse Api::ReportEvents(const ApiRequest& request) {
+    auto decoded = DecodeEventBatch(request.body);
+    if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
+    const auto& batch = std::get<EventBatch>(decoded);
+    m_store.AddEvents(batch.install, batch.language, batch.events, m_clock());
+    return {202, json{{"stored", batch.events.size()}}};
 }
 
 }  // namespace zorblent::server

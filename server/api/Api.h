@@ -70,6 +70,7 @@ private:
     ApiResponse Around(const ApiRequest& request, int stage, std::int64_t player);
     ApiResponse Replay(int stage, std::int64_t player);
     ApiResponse Profiles(const ApiRequest& request);
+    ApiResponse ReportEvents(const ApiRequest& request);
 
     ScoreStore& m_store;
     ReplayPool& m_replays;

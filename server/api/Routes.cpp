@@ -39,6 +39,7 @@ std::string_view Name(std::string_view method, const Segments& s) {
     if (s.count == 2 && p[1] == "devices" && post) return "POST /v1/devices";
     if (s.count == 2 && p[1] == "sessions" && post) return "POST /v1/sessions";
     if (s.count == 2 && p[1] == "profiles" && get) return "GET /v1/profiles";
+    if (s.count == 2 && p[1] == "events" && post) return "POST /v1/events";
     if (p[1] == "stages" && get) {
         if (s.count == 4 && p[3] == "top") return "GET /v1/stages/{stage}/top";
         if (s.count == 5 && p[3] == "around") return "GET /v1/stages/{stage}/around/{id}";
@@ -59,7 +60,10 @@ Route FindRoute(std::string_view method, std::string_view path) {
     const std::string_view name = Name(method, Split(path));
     // A score report carries its round's replay, every other request a few fields.
     const bool report = name == "POST /v1/players/{id}/scores";
-    return {name, report ? kMaxReportBodyBytes : kMaxRequestBodyBytes, report};
+    const std::size_t limit = report                      ? kMaxReportBodyBytes
+                              : name == "POST /v1/events" ? kMaxEventsBodyBytes
+                                                          : kMaxRequestBodyBytes;
+    return {name, limit, report};
 }
 
 }  // namespace zorblent::server

@@ -84,8 +84,29 @@ CREATE TABLE rate_buckets (
 CREATE INDEX rate_buckets_updated ON rate_buckets(updated_at);
 )";
 
+// Version 3 is the round tickets' step, made on another line of work at the same time; this
+// stand-in, which changes nothing, holds its place until the two meet.
+constexpr const char* kVersion3 = "SELECT 1";
+
+// Version 4: the game's analytics events, one row each. `install` is the anonymous id a device
+// makes for itself, `day` the day (UTC, days since 1970) the server received the batch, `stage`
+// the event's "difficulty" parameter ('' for none) and `params` its parameters as JSON. No player
+// id, no address, nothing the player typed.
+constexpr const char* kVersion4 = R"(
+CREATE TABLE events (
+    id AUTO_ID PRIMARY KEY,
+    install TEXT NOT NULL,
+    day BIGINT NOT NULL,
+    received_at BIGINT NOT NULL,
+    name TEXT NOT NULL,
+    stage TEXT NOT NULL,
+    language TEXT NOT NULL,
+    params TEXT NOT NULL);
+CREATE INDEX events_day ON events(day, name);
+)";
+
 // The step to version N is kSteps[N - 1].
-constexpr std::array<const char*, kSchemaVersion> kSteps = {kVersion1, kVersion2};
+constexpr std::array<const char*, kSchemaVersion> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4};
 
 constexpr Statement kReadVersion{27, "SELECT version FROM schema_version"};
 

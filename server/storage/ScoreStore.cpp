@@ -12,7 +12,7 @@ namespace {
 
 using namespace statements;
 
-constexpr std::array<const char*, 9> kDumpQueries = {
+constexpr std::array<const char*, 10> kDumpQueries = {
     "SELECT id, secret_hash, name, created_at FROM players ORDER BY id",
     "SELECT id, player_id, token_hash, expires_at FROM sessions ORDER BY id",
     "SELECT stage, player_id, score, rank_score, achieved_at, reports FROM scores ORDER BY stage, player_id",
@@ -23,6 +23,7 @@ constexpr std::array<const char*, 9> kDumpQueries = {
     "SELECT player_id, stage, unlocked_at FROM achievements ORDER BY player_id, stage",
     "SELECT stage, player_id, replay FROM replays ORDER BY stage, player_id",
     "SELECT identity, player_id FROM rounds ORDER BY identity",
+    "SELECT id, install, day, name, stage, language, params FROM events ORDER BY id",  // kept last
 };
 constexpr int kFirstDumpStatement = 30;
 
@@ -240,6 +241,33 @@ std::vector<Profile> ScoreStore::Profiles(std::span<const std::int64_t> playerId
     return profiles;
 }
 
+void ScoreStore::AddEvents(const std::string& install, const std::string& language,
+                           const std::vector<StoredEvent>& events, std::int64_t nowMs) {
+    constexpr std::int64_t kDayMs = 86400000;
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    for (const StoredEvent& event : events) {
+        Run(*connection, kInsertEvent,
+            {install, nowMs / kDayMs, nowMs, event.name, event.stage, language, event.params});
+    }
+    transaction.Commit();
+}
+
+EventSummary ScoreStore::Events(std::int64_t sinceDay) {
+    auto connection = m_pool.Acquire();
+    EventSummary summary;
+    for (const Row& row : Run(*connection, kEventDays, {sinceDay})) {
+        summary.days.push_back({row.Int(0), row.Int(1), row.Int(2)});
+    }
+    for (const Row& row : Run(*connection, kEventCounts, {sinceDay})) {
+        summary.counts.push_back({row.Text(0), row.Text(1), row.Int(2), row.Int(3)});
+    }
+    for (const Row& row : Run(*connection, kEventLanguages, {sinceDay})) {
+        summary.languages.emplace_back(row.Text(0), row.Int(1));
+    }
+    return summary;
+}
+
 std::vector<AchievementRecord> ScoreStore::Achievements(std::int64_t playerId) {
     auto connection = m_pool.Acquire();
     std::vector<AchievementRecord> records;
@@ -275,9 +303,16 @@ std::int64_t ScoreStore::ReportCount(int stage, std::int64_t playerId) {
 std::string ScoreStore::Dump() {
     auto connection = m_pool.Acquire();
     std::string text;
+    // The events came with version 4 and are dumped only when there are some, so that a database
+    // upgraded from an older schema (which had none) dumps as it did before.
+    const bool events = m_database->HasTable(*connection, "events");
     for (std::size_t i = 0; i < kDumpQueries.size(); ++i) {
+        const bool last = i + 1 == kDumpQueries.size();
+        if (last && !events) continue;
         const Statement statement{kFirstDumpStatement + static_cast<int>(i), kDumpQueries[i]};
-        for (const Row& row : connection->Run(statement, {})) {
+        const Rows rows = connection->Run(statement, {});
+        if (last && rows.empty()) continue;
+        for (const Row& row : rows) {
             for (const auto& cell : row.cells) text += (cell ? *cell : "NULL") + "|";
             text += "\n";
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/storage/ConnectionPool.h"
+#include "server/storage/EventRows.h"
 #include "server/storage/Schema.h"
 
 namespace zorblent::server {
@@ -112,6 +113,12 @@ public:
                             std::int64_t nowMs);
     // The schema version the database had when the store opened it (0: it was empty).
     int SchemaVersionFound() const { return m_versionFound; }
+
+    // Keeps a checked batch of analytics events in one transaction, dated by the server's clock.
+    void AddEvents(const std::string& install, const std::string& language, const std::vector<StoredEvent>& events,
+                   std::int64_t nowMs);
+    // What the events received since `sinceDay` (days since 1970) tell.
+    EventSummary Events(std::int64_t sinceDay);
 
     // How many reports a player's board entry has counted (0 without an entry).
     std::int64_t ReportCount(int stage, std::int64_t playerId);

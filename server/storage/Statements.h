@@ -146,4 +146,24 @@ inline constexpr Statement kForgetRateBuckets{26, "DELETE FROM rate_buckets WHER
 // A bucket of score_buckets spans this many tenths: ten seconds of play (kPlayerPlace spells it).
 inline constexpr std::int64_t kBucketTenths = 100;
 
+// The analytics events (statements 40 and up, clear of the score store's own).
+inline constexpr Statement kInsertEvent{40,
+                                        "INSERT INTO events (install, day, received_at, name, stage, language, params) "
+                                        "VALUES ($1, $2, $3, $4, $5, $6, $7)"};
+// Per day: the installs seen and the rounds begun.
+inline constexpr Statement kEventDays{
+    41,
+    "SELECT day, COUNT(DISTINCT install), SUM(CASE WHEN name = 'stageStart' THEN 1 ELSE 0 END) FROM events "
+    "WHERE day >= $1 GROUP BY day ORDER BY day"};
+// Per event and stage: how many were sent and by how many installs.
+inline constexpr Statement kEventCounts{
+    42,
+    "SELECT name, stage, COUNT(*), COUNT(DISTINCT install) FROM events WHERE day >= $1 GROUP BY name, stage "
+    "ORDER BY name, stage"};
+// The installs that sent a batch in each language within the window.
+inline constexpr Statement kEventLanguages{
+    43,
+    "SELECT language, COUNT(DISTINCT install) FROM events WHERE day >= $1 AND language <> '' GROUP BY language "
+    "ORDER BY COUNT(DISTINCT install) DESC, language"};
+
 }  // namespace zorblent::server::statements

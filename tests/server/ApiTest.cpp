@@ -16,15 +16,8 @@ namespace {
 
 using nlohmann::json;
 
-class ApiTest : public testing::TestWithParam<Backend> {
+class ApiTest : public ServerOnBackend {
 protected:
-    void SetUp() override {
-        m_database = MakeTestDatabase(GetParam(), testing::UnitTest::GetInstance()->current_test_info()->name());
-        if (m_database.target.empty()) GTEST_SKIP() << m_database.skipReason;
-        m_server = std::make_unique<ServerUnderTest>(m_database.target);
-        m_client = std::make_unique<Client>(m_server->port());
-    }
-
     std::string ScoresPath(const Account& account) const {
         return "/v1/players/" + std::to_string(account.playerId) + "/scores";
     }
@@ -42,10 +35,6 @@ protected:
         for (const auto& entry : top.body["entries"]) ids.push_back(entry["player_id"].get<std::int64_t>());
         return ids;
     }
-
-    TestDatabase m_database;
-    std::unique_ptr<ServerUnderTest> m_server;
-    std::unique_ptr<Client> m_client;
 };
 
 TEST_P(ApiTest, TokensAreValidOnlyForTheirPlayerAndUntilTheyExpire) {

@@ -94,4 +94,20 @@ private:
     int m_port = -1;
 };
 
+// A server on a fresh database of the test's backend (skipped where that backend is missing), and
+// a client of it.
+class ServerOnBackend : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        m_database = MakeTestDatabase(GetParam(), testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (m_database.target.empty()) GTEST_SKIP() << m_database.skipReason;
+        m_server = std::make_unique<ServerUnderTest>(m_database.target);
+        m_client = std::make_unique<Client>(m_server->port());
+    }
+
+    TestDatabase m_database;
+    std::unique_ptr<ServerUnderTest> m_server;
+    std::unique_ptr<Client> m_client;
+};
+
 }  // namespace zorblent::server::test

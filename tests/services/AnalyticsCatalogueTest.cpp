@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "game/drawing/ColorCatalogue.h"
+#include "platform/AnalyticsCatalogue.h"
 #include "tests/services/ServicesFixture.h"
 
 namespace zorblent {
@@ -194,6 +195,33 @@ TEST_F(AnalyticsCatalogue, ChangingLanguageNamesTheLanguageInForceBefore) {
     const std::size_t before = host->world().analytics.events.size();
     game().OnChangeLanguage(game().m_language);
     EXPECT_EQ(host->world().analytics.events.size(), before);
+}
+
+// What the game sends is what the shared table says, which the score server checks batches by:
+// every event's name, and its parameters' names, order and types.
+TEST_F(AnalyticsCatalogue, EverySentEventMatchesTheSharedTable) {
+    Press(*this, "OnStageSelectLeaderboardPressed");
+    Press(*this, "OnStageSelectColorsPressed");
+    Enter(GameState::Tutorial);
+    Enter(GameState::Playing, 0.0f);
+    Press(*this, "OnPlayingSlowMotionPressed");
+    Enter(GameState::GameOver);
+    Press(*this, "OnGameOverSharePressed");
+    Enter(GameState::ReviewPrompt);
+    Press(*this, "OnReviewLater");
+    constexpr const char* kTypes[] = {"text", "int", "float", "bool"};
+    const auto& events = host->world().analytics.events;
+    ASSERT_GE(events.size(), 8u);
+    for (const RecordedEvent& event : events) {
+        SCOPED_TRACE(event.name);
+        const analytics::EventSpec* spec = analytics::FindEvent(event.name);
+        ASSERT_NE(spec, nullptr) << "not in the table";
+        ASSERT_EQ(event.params.size(), static_cast<std::size_t>(spec->count));
+        for (std::size_t i = 0; i < event.params.size(); ++i) {
+            EXPECT_EQ(event.params[i].first, spec->params[i].name);
+            EXPECT_EQ(event.types[i], kTypes[static_cast<int>(spec->params[i].type)]) << event.params[i].first;
+        }
+    }
 }
 
 }  // namespace

@@ -158,3 +158,26 @@ export function playerRimShare(page) {
     return found / rays;
   });
 }
+
+// A test's checks: each printed as it is made; `run` runs the body, counts a throw as a failure,
+// always runs `cleanup`, and exits with the verdict.
+export function checks(name) {
+  const failures = [];
+  const check = (ok, what) => {
+    console.log((ok ? "ok: " : "FAILED: ") + what);
+    if (!ok) failures.push(what);
+  };
+  const run = async (body, cleanup) => {
+    try {
+      await body();
+    } catch (e) {
+      failures.push(String(e && e.stack ? e.stack : e));
+      console.log("FAILED: " + e);
+    } finally {
+      await cleanup();
+    }
+    console.log(failures.length ? failures.length + " check(s) failed" : "the " + name + " passed");
+    process.exit(failures.length ? 1 : 0);
+  };
+  return { check, run };
+}

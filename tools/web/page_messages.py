@@ -21,6 +21,9 @@ MESSAGES = {
     "noFiles": "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD.",
     "stopped": "THE GAME STOPPED. PLEASE RELOAD THE PAGE.",
     "turn": "TURN YOUR PHONE UPRIGHT TO PLAY.",
+    # hosts/web/shell/tabs.js: another tab owns the saved progress.
+    "otherTab": "THE GAME IS OPEN IN ANOTHER TAB: WHAT YOU PLAY HERE IS NOT SAVED.",
+    "playHere": "PLAY HERE",
 }
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "lang"))
 from language_list import languages  # noqa: E402  (the game's one list of languages)

@@ -197,6 +197,12 @@ void OnlineGameServices::Send(std::string method, std::string path, std::string 
     m_transport.Send(HttpRequest{id, std::move(method), std::move(path), std::move(body), m_token, mostReplyBytes});
 }
 
+void OnlineGameServices::PostEvents(std::string body, std::function<void(int status)> done) {
+    const std::uint64_t id = m_nextRequestId++;
+    m_pending.emplace(id, [done = std::move(done)](const HttpReply& reply) { done(reply.status); });
+    m_transport.Send(HttpRequest{id, "POST", "/v1/events", std::move(body), "", kMostJsonReplyBytes});
+}
+
 void OnlineGameServices::SendAuthorized(std::string method, std::string path, std::string body, ReplyHandler then,
                                         bool renewed) {
     WithSession(false, [this, method = std::move(method), path = std::move(path), body = std::move(body),

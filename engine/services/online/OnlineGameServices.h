@@ -111,6 +111,10 @@ public:
     // server has none or cannot be reached.
     void LoadReplay(int stage, std::string_view playerId, std::function<void(std::optional<std::string>)> done);
 
+    // Sends a batch of analytics events (POST /v1/events) with no account's token, so that the
+    // events stay apart from the player; `done` gets the reply's status (0: no answer), between frames.
+    void PostEvents(std::string body, std::function<void(int status)> done);
+
     // The player id on the server ("" before the device has registered).
     std::string PlayerId() const;
     const std::vector<QueuedReport>& WaitingReports() const { return m_queue.Reports(); }

@@ -152,5 +152,8 @@
   script.onerror = function () {
     fail(say("noFiles", "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD."), "zorblent-web.js did not load");
   };
-  document.body.appendChild(script);
+  // The module starts once the page knows whether it saves the progress (tabs.js), so that no
+  // save of a tab that does not own the progress slips in before the answer.
+  const known = window.zorblentTabs ? window.zorblentTabs.start(say) : Promise.resolve();
+  known.then(function () { document.body.appendChild(script); });
 })();

@@ -33,6 +33,10 @@ window.zorblentStore = (function () {
     });
   }
 
+  // A tab that does not own the saved progress (tabs.js) changes nothing.
+  const refused = "the game is open in another tab, which saves";
+  const saves = () => !window.zorblentTabs || window.zorblentTabs.saves();
+
   return {
     read: function (name, done) {
       run("readonly", (s) => s.get(name)).then(
@@ -40,9 +44,11 @@ window.zorblentStore = (function () {
         (e) => done(null, text(e)));
     },
     write: function (name, bytes, done) {
+      if (!saves()) return done(refused);
       run("readwrite", (s) => s.put(bytes.buffer, name)).then(() => done(null), (e) => done(text(e)));
     },
     remove: function (name, done) {
+      if (!saves()) return done(refused);
       run("readwrite", (s) => s.delete(name)).then(() => done(null), (e) => done(text(e)));
     },
   };
