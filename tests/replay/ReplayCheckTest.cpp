@@ -87,6 +87,18 @@ const Refusal kRefusals[] = {
     {"DeltaLongerThanAnyFrame",
      [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.34f; },
      "which no frame has"},
+    // A flood of frames far too short to show, claiming the honest round's time: refused for its
+    // count before a frame of it is played.
+    {"StepsBeyondTheClaim",
+     [](RoundReplay& rp, ReplayReport& rep) {
+         ReplayStep tiny = *FrameNumber(rp, 40);
+         tiny.answerCount = 0;
+         tiny.input.unscaledDeltaTime = 1e-5f;
+         const auto allowed = static_cast<std::ptrdiff_t>(
+             (rep.time * kStepsAllowedPerClaimedSecond + kStepsAllowedBesidesSeconds) * kFastestFrameRate);
+         rp.steps.insert(FrameNumber(rp, 40), static_cast<std::size_t>(allowed), tiny);
+     },
+     "steps, more than a round of"},
     {"MoreTimeThanPassed",
      [](RoundReplay&, ReplayReport& rep) { rep.reportWall = *rep.roundStartWall + rep.time * 0.5; }, "more than the"},
     {"StageChangedInTheReplay", [](RoundReplay& rp, ReplayReport&) { rp.start.stage = 1; }, "a replay of stage"},
