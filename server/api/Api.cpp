@@ -239,16 +239,28 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
                                           std::to_string(kMaxReplayBodyBytes) +
                                           " of the longest round the server plays");
         }
-        const auto verdict = m_replays.Check(body.replay, CheckedClaim(body));
-        if (!verdict) {
-            ApiResponse busy = ErrorResponse(503, "the server is checking too many rounds; send the report again");
-            busy.retryAfterSeconds = 1;
-            return busy;
-        }
-        if (!verdict->accepted) return ErrorResponse(422, verdict->reason);
+        // The same file with the same claim under a new submission id is answered from the verdict
+        // it got before, without playing it again.
+        const std::optional<KeptVerdict> kept = m_store.StoredVerdict(round);
+        if (kept && !kept->refusal.empty()) return ErrorResponse(422, kept->refusal);
         ReportedRound checked = round;
+        if (kept) {
+            checked.roundIdentity = kept->roundIdentity;
+        } else {
+            const auto verdict = m_replays.Check(body.replay, CheckedClaim(body));
+            if (!verdict) {
+                ApiResponse busy = ErrorResponse(503, "the server is checking too many rounds; send the report again");
+                busy.retryAfterSeconds = 1;
+                return busy;
+            }
+            if (!verdict->accepted) {
+                m_store.KeepVerdict(round, verdict->reason, m_clock());
+                return ErrorResponse(422, verdict->reason);
+            }
+            checked.roundIdentity = RoundIdentity(*verdict);
+            m_store.KeepVerdict(checked, "", m_clock());
+        }
         checked.replayBase64 = EncodeBase64(body.replay);
-        checked.roundIdentity = RoundIdentity(*verdict);
         outcome = m_store.Report(player, checked, m_clock());
         if (outcome->kind == ReportOutcome::Kind::RoundTaken) {
             return ErrorResponse(422, "this round was already reported by another player");

@@ -84,8 +84,24 @@ CREATE TABLE rate_buckets (
 CREATE INDEX rate_buckets_updated ON rate_buckets(updated_at);
 )";
 
+// Version 3: the verdict given on each replay checked, by the SHA-256 of its file and the claim
+// it was checked against (stage and score), so that the same file sent again under a new
+// submission id is answered from here instead of being played again: its refusal, or, when that is
+// empty, the identity of the round it was accepted for.
+constexpr const char* kVersion3 = R"(
+CREATE TABLE replay_verdicts (
+    replay_hash TEXT NOT NULL,
+    stage INTEGER NOT NULL,
+    score BIGINT NOT NULL,
+    refusal TEXT NOT NULL,
+    round_identity TEXT NOT NULL,
+    checked_at BIGINT NOT NULL,
+    PRIMARY KEY (replay_hash, stage, score));
+CREATE INDEX replay_verdicts_checked ON replay_verdicts(checked_at);
+)";
+
 // The step to version N is kSteps[N - 1].
-constexpr std::array<const char*, kSchemaVersion> kSteps = {kVersion1, kVersion2};
+constexpr std::array<const char*, kSchemaVersion> kSteps = {kVersion1, kVersion2, kVersion3};
 
 constexpr Statement kReadVersion{27, "SELECT version FROM schema_version"};
 

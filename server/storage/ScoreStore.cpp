@@ -174,6 +174,21 @@ std::optional<ReportOutcome> ScoreStore::StoredReport(std::int64_t playerId, con
     return Repeat(rows[0], round);
 }
 
+std::optional<KeptVerdict> ScoreStore::StoredVerdict(const ReportedRound& round) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kReplayVerdict, {round.replayHash, std::int64_t{round.stage}, round.score});
+    if (rows.empty()) return std::nullopt;
+    return KeptVerdict{rows[0].Text(0), rows[0].Text(1)};
+}
+
+void ScoreStore::KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Run(*connection, kKeepReplayVerdict,
+        {round.replayHash, std::int64_t{round.stage}, round.score, refusal, round.roundIdentity, nowMs});
+    transaction.Commit();
+}
+
 std::optional<std::string> ScoreStore::Replay(int stage, std::int64_t playerId) {
     auto connection = m_pool.Acquire();
     Rows rows = Run(*connection, kReplay, {std::int64_t{stage}, playerId});

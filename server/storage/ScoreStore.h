@@ -54,6 +54,13 @@ struct ReportedRound {
     std::string roundIdentity;  // what tells the played round from every other (RoundIdentity)
 };
 
+// What a replay's check answered, as kept: why it was refused, or, when `refusal` is empty, the
+// identity of the round it was accepted for.
+struct KeptVerdict {
+    std::string refusal;
+    std::string roundIdentity;
+};
+
 struct Unlock {
     std::int64_t unlockedAtMs = 0;
     bool newlyUnlocked = false;
@@ -93,6 +100,12 @@ public:
     // The answer a repeat of `round` gets (Repeated or Conflict); nothing when its submission id is
     // new. Read before a report's replay is checked, so that a resend is not played again.
     std::optional<ReportOutcome> StoredReport(std::int64_t playerId, const ReportedRound& round);
+    // The verdict given before on a replay (by its hash) checked against the same stage and score;
+    // nothing when it was never checked so.
+    std::optional<KeptVerdict> StoredVerdict(const ReportedRound& round);
+    // Keeps the verdict on a replay against its claim (an empty refusal, with the round's identity,
+    // when it was accepted), so that sending it again costs no check.
+    void KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs);
     // The base64 replay of the player's best on the stage, when the board has one.
     std::optional<std::string> Replay(int stage, std::int64_t playerId);
     Unlock UnlockAchievement(std::int64_t playerId, int stage, std::int64_t nowMs);

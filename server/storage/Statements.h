@@ -143,6 +143,15 @@ inline const Statement& TakeTokensStatement() {
 // A bucket untouched since $1 has refilled: dropping it is the same as keeping it.
 inline constexpr Statement kForgetRateBuckets{26, "DELETE FROM rate_buckets WHERE updated_at < $1"};
 
+// The verdict already given on a replay with the same claim: its refusal (empty when accepted)
+// and the identity of the round it was accepted for.
+inline constexpr Statement kReplayVerdict{
+    40, "SELECT refusal, round_identity FROM replay_verdicts WHERE replay_hash = $1 AND stage = $2 AND score = $3"};
+inline constexpr Statement kKeepReplayVerdict{
+    41,
+    "INSERT INTO replay_verdicts (replay_hash, stage, score, refusal, round_identity, checked_at) "
+    "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING"};
+
 // A bucket of score_buckets spans this many tenths: ten seconds of play (kPlayerPlace spells it).
 inline constexpr std::int64_t kBucketTenths = 100;
 

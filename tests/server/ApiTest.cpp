@@ -334,6 +334,14 @@ TEST_P(ApiTest, OnlyARoundTheServerPlayedToItsTimeIsRankedAndItsReplayServed) {
             m_client->Send("POST", ScoresPath(a), ReportBody("edited", stage, score, EncodeBase64(file)), a.token);
         EXPECT_EQ(refused.status, 422) << refused.body;
         EXPECT_NE(refused.body.value("error", "").find(refusal.reason), std::string::npos) << refused.body;
+        // Sent again under a new submission id, the same file and claim get the same answer, and
+        // no check: the verdict is kept.
+        const std::uint64_t checks = m_server->replays().Tally().refused;
+        const Reply again = m_client->Send("POST", ScoresPath(a),
+                                           ReportBody("edited-again", stage, score, EncodeBase64(file)), a.token);
+        EXPECT_EQ(again.status, 422) << again.body;
+        EXPECT_EQ(again.body, refused.body);
+        EXPECT_EQ(m_server->replays().Tally().refused, checks);
     }
     // Not even the submission id was kept: the same id is free for the real round.
     EXPECT_EQ(m_server->store().Dump(), before);
