@@ -221,6 +221,7 @@ ApiResponse Api::SetName(const ApiRequest& request, std::int64_t player) {
     auto decoded = DecodeName(request.body);
     if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
     const auto& name = std::get<NameBody>(decoded).name;
+    if (auto problem = NameProblemFor(name, player)) return ErrorResponse(400, "\"name\" " + *problem);
     m_store.SetName(player, name);
     return {200, json{{"player_id", player}, {"name", name}}};
 }
