@@ -1,6 +1,7 @@
 #include "server/api/Api.h"
 
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/Base64.h"
@@ -93,7 +94,9 @@ Api::Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clo
       m_settings(settings),
       m_clock(std::move(clock)),
       m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst, &store, "address"),
-      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst, &store, "player") {}
+      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst, &store, "player"),
+      m_registrationLimiter(settings.registrationsPerHour / 3600.0, settings.registrationsPerHour, &store, "register") {
+}
 
 ApiResponse Api::Handle(const ApiRequest& request) {
     try {
@@ -121,7 +124,7 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
         return ErrorResponse(413, "the body is larger than " + std::to_string(limit) + " bytes");
     }
 
-    if (n == 2 && segments[1] == "devices") return method == "POST" ? RegisterDevice() : wrongMethod();
+    if (n == 2 && segments[1] == "devices") return method == "POST" ? RegisterDevice(request) : wrongMethod();
     if (n == 2 && segments[1] == "sessions") return method == "POST" ? SignIn(request) : wrongMethod();
     if (n == 2 && segments[1] == "profiles") return method == "GET" ? Profiles(request) : wrongMethod();
 
@@ -188,7 +191,13 @@ std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request
     return session->playerId;
 }
 
-ApiResponse Api::RegisterDevice() {
+ApiResponse Api::RegisterDevice(const ApiRequest& request) {
+    // A device registers once; an address that keeps registering is making accounts to throw away.
+    if (!m_registrationLimiter.Allow(request.remoteAddress, m_clock())) {
+        ApiResponse refused = ErrorResponse(429, "too many new players from this address in the last hour");
+        refused.retryAfterSeconds = static_cast<int>(std::ceil(3600.0 / m_settings.registrationsPerHour));
+        return refused;
+    }
     const std::string secret = RandomHex(kSecretBytes);
     const std::int64_t id = m_store.AddPlayer(Sha256Hex(secret), m_clock());
     return {201, json{{"player_id", id}, {"secret", secret}}};
@@ -211,7 +220,7 @@ ApiResponse Api::SignIn(const ApiRequest& request) {
     const std::string token = RandomHex(kSecretBytes);
     const std::int64_t now = m_clock();
     const std::int64_t expiresAt = now + m_settings.tokenLifetimeSeconds * 1000;
-    m_store.AddSession(sessionId, body.playerId, Sha256Hex(token), expiresAt, now);
+    m_store.AddSession(sessionId, body.playerId, Sha256Hex(token), expiresAt, now, m_settings.maxLiveSessions);
     return {200, json{{"token", sessionId + "." + token},
                       {"expires_at", expiresAt / 1000},
                       {"expires_in", m_settings.tokenLifetimeSeconds}}};

@@ -110,12 +110,20 @@ std::optional<std::string> ScoreStore::SecretHash(std::int64_t playerId) {
 }
 
 void ScoreStore::AddSession(const std::string& sessionId, std::int64_t playerId, const std::string& tokenHash,
-                            std::int64_t expiresAtMs, std::int64_t nowMs) {
+                            std::int64_t expiresAtMs, std::int64_t nowMs, std::int64_t maxLive) {
     auto connection = m_pool.Acquire();
     Transaction transaction(*connection);
     Run(*connection, kDropExpiredSessions, {playerId, nowMs});
     Run(*connection, kInsertSession, {sessionId, playerId, tokenHash, expiresAtMs});
+    Run(*connection, kRevokeOldSessions, {playerId, maxLive});
     transaction.Commit();
+    constexpr std::int64_t kSweepEveryMs = 60'000;
+    std::int64_t next = m_nextSessionSweepMs.load();
+    if (nowMs >= next && m_nextSessionSweepMs.compare_exchange_strong(next, nowMs + kSweepEveryMs)) {
+        Transaction sweep(*connection);
+        Run(*connection, kSweepExpiredSessions, {nowMs});
+        sweep.Commit();
+    }
 }
 
 std::optional<SessionRecord> ScoreStore::FindSession(const std::string& sessionId) {

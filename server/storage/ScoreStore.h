@@ -76,6 +76,9 @@ struct AchievementRecord {
     std::int64_t unlockedAtMs = 0;
 };
 
+// The live sessions a player keeps by default: a device or two signing in now and then.
+inline constexpr std::int64_t kMaxLiveSessions = 10;
+
 class ScoreStore {
 public:
     // Checks the database for damage and brings its schema to `schemaVersion` (this build's; a
@@ -85,9 +88,11 @@ public:
 
     std::int64_t AddPlayer(const std::string& secretHash, std::int64_t nowMs);
     std::optional<std::string> SecretHash(std::int64_t playerId);
-    // Also drops the player's expired sessions, so they do not pile up.
+    // Also drops the player's expired sessions, and the oldest beyond `maxLive` (the newest kept),
+    // so that a flood of sign-ins keeps no more than that; now and then (once a minute at most)
+    // sweeps every player's expired sessions too.
     void AddSession(const std::string& sessionId, std::int64_t playerId, const std::string& tokenHash,
-                    std::int64_t expiresAtMs, std::int64_t nowMs);
+                    std::int64_t expiresAtMs, std::int64_t nowMs, std::int64_t maxLive = kMaxLiveSessions);
     std::optional<SessionRecord> FindSession(const std::string& sessionId);
     void SetName(std::int64_t playerId, const std::string& name);
 
@@ -139,6 +144,7 @@ private:
     ConnectionPool m_limitPool;
     int m_versionFound = 0;
     std::atomic<std::int64_t> m_nextForgetMs{0};
+    std::atomic<std::int64_t> m_nextSessionSweepMs{0};
 };
 
 // The name shown for a player who has not set one.

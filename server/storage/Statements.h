@@ -143,6 +143,14 @@ inline const Statement& TakeTokensStatement() {
 // A bucket untouched since $1 has refilled: dropping it is the same as keeping it.
 inline constexpr Statement kForgetRateBuckets{26, "DELETE FROM rate_buckets WHERE updated_at < $1"};
 
+// A player keeps at most $2 live sessions: signing in again revokes the oldest.
+inline constexpr Statement kRevokeOldSessions{
+    42,
+    "DELETE FROM sessions WHERE player_id = $1 AND id NOT IN "
+    "(SELECT id FROM sessions WHERE player_id = $1 ORDER BY expires_at DESC, id DESC LIMIT $2)"};
+// Every player's expired sessions, swept now and then.
+inline constexpr Statement kSweepExpiredSessions{43, "DELETE FROM sessions WHERE expires_at <= $1"};
+
 // The verdict already given on a replay with the same claim: its refusal (empty when accepted)
 // and the identity of the round it was accepted for.
 inline constexpr Statement kReplayVerdict{

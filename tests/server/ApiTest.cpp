@@ -230,6 +230,35 @@ TEST_P(ApiTest, AchievementsUnlockOnceAndProfilesShowNames) {
     EXPECT_EQ(profiles.body["profiles"][1]["name"], "Zoë ✓");
 }
 
+// An address registers a few players an hour, and a player keeps a few live sessions: a flood of
+// either is turned away or revokes the oldest, and nothing piles up.
+TEST_P(ApiTest, RegistrationsAndSessionsAreCapped) {
+    ApiSettings capped = ServerUnderTest::Generous();
+    capped.registrationsPerHour = 3;
+    capped.maxLiveSessions = 2;
+    ServerUnderTest limited(m_database.target, capped);
+    Client client(limited.port());
+    const Account a = NewAccount(client);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(client.Send("POST", "/v1/devices", "").status, 201);
+    const std::string before = limited.store().Dump();
+    const Reply refused = client.Send("POST", "/v1/devices", "");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body["error"], "too many new players from this address in the last hour");
+    EXPECT_EQ(limited.store().Dump(), before);
+    limited.AdvanceClock(1200 * 1000);  // a third of an hour gives one more
+    EXPECT_EQ(client.Send("POST", "/v1/devices", "").status, 201);
+
+    // a.token is the first of three sessions: the third sign-in revokes it, the newer two work.
+    const json signIn = {{"player_id", a.playerId}, {"secret", a.secret}};
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 2; ++i) tokens.push_back(client.Send("POST", "/v1/sessions", signIn.dump()).body["token"]);
+    const RealReplay& round = MadeReplay(0, 3);
+    EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("old", round), a.token).status, 401);
+    for (const std::string& token : tokens) {
+        EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("new", round), token).status, 200);
+    }
+}
+
 TEST_P(ApiTest, RateLimitsAnswerTooManyRequests) {
     ApiSettings tight = ServerUnderTest::Generous();
     tight.playerRequestsPerSecond = 1;
