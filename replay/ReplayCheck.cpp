@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "game/progress/PreferenceKeys.h"
 #include "game/progress/StageUnlock.h"
+#include "platform/FrameClockGrid.h"
 #include "platform/Score.h"
 #include "replay/RoundPlayer.h"
 #include "replay/RoundRules.h"
@@ -34,6 +35,8 @@ bool StageOpen(const RoundReplay& replay, int stage) {
     const ReplayPref* best = FindPref(replay, IndexedKey(keys::kBestTime, stage - 1));
     return best != nullptr && best->isFloat && best->floatValue >= kUnlockAtSeconds;
 }
+
+constexpr double kShortestFrameDelta = 1.0 / kFrameClockStepsPerSecond;
 
 // The most steps a replay of a round of `claimedSeconds` may hold (see kStepsAllowedPerClaimedSecond).
 std::size_t StepsAllowed(double claimedSeconds) {
@@ -67,6 +70,11 @@ public:
         if (!std::isfinite(dt) || !(dt > 0.0f) || dt > kMaxFrameDelta) {
             return "frame " + std::to_string(m_frame) + " has a delta of " + Seconds(dt) +
                    ", which no frame has (a frame lasts more than 0 s and at most " + Seconds(kMaxFrameDelta) + ")";
+        }
+        // The hosts' frame clock hands no frame shorter than one of its steps.
+        if (static_cast<double>(dt) < kShortestFrameDelta) {
+            return "frame " + std::to_string(m_frame) + " has a delta of " + Seconds(dt) +
+                   ", shorter than the hosts' frame clock ever hands (" + Seconds(kShortestFrameDelta) + ")";
         }
         const double real = step.input.realTimeSinceStartup;
         if (!std::isfinite(real) || real < m_lastReal)
