@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SourceReplayAssets.h"
 #include "engine/replay/RoundReplay.h"
 #include "replay/ReplayCheck.h"
 #include "replay/RoundRules.h"
@@ -80,13 +81,7 @@ const std::vector<std::uint8_t>& TheHour() {
 }
 
 ReplayAssets& Assets() {
-    static ReplayAssets assets;
-    static const bool read = [] {
-        std::string error;
-        return assets.Read(ZORBLENT_SOURCE_ASSET_DIR, &error);
-    }();
-    (void)read;
-    return assets;
+    return SourceReplayAssets();
 }
 
 template <typename Work>

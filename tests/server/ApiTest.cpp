@@ -233,10 +233,12 @@ TEST_P(ApiTest, AchievementsUnlockOnceAndProfilesShowNames) {
 // An address registers a few players an hour, and a player keeps a few live sessions: a flood of
 // either is turned away or revokes the oldest, and nothing piles up.
 TEST_P(ApiTest, RegistrationsAndSessionsAreCapped) {
-    ApiSettings capped = ServerUnderTest::Generous();
-    capped.registrationsPerHour = 3;
-    capped.maxLiveSessions = 2;
-    ServerUnderTest limited(m_database.target, capped);
+    ServerUnderTest limited(m_database.target, [] {
+        ApiSettings capped = ServerUnderTest::Generous();
+        capped.registrationsPerHour = 3;
+        capped.maxLiveSessions = 2;
+        return capped;
+    }());
     Client client(limited.port());
     const Account a = NewAccount(client);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(client.Send("POST", "/v1/devices", "").status, 201);
@@ -314,6 +316,23 @@ const ReplayRefusal kReplayRefusals[] = {
     {"a replay of another stage", [](RoundReplay& rp) { rp.start.stage = 1; }, Unchanged, "a replay of stage"},
     {"a delta no frame has", [](RoundReplay& rp) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.5f; }, Unchanged,
      "which no frame has"},
+    {"a frame of 1e-45 s", [](RoundReplay& rp) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 1e-45f; }, Unchanged,
+     "shorter than the hosts' frame clock ever hands"},
+    {"frames of 10 us",
+     [](RoundReplay& rp) {
+         for (ReplayStep& step : rp.steps) step.input.unscaledDeltaTime = 1e-5f;
+     },
+     Unchanged, "shorter than the hosts' frame clock ever hands"},
+    // Many times the frames the claimed round could hold, each as short as the clock allows: refused
+    // for their count before one is played, whatever the file's small size.
+    {"a flood of frames beyond the claim",
+     [](RoundReplay& rp) {
+         ReplayStep shortest = *FrameNumber(rp, 40);
+         shortest.answerCount = 0;
+         shortest.input.unscaledDeltaTime = 1.0f / 16384.0f;
+         rp.steps.insert(FrameNumber(rp, 40), std::size_t{1} << 16, shortest);
+     },
+     Unchanged, "steps, more than a round of"},
     {"a delta shrunk to nothing", [](RoundReplay& rp) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.0f; },
      Unchanged, "which no frame has"},
     {"frames longer than the time that passed",
