@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/SourceReplayAssets.h"
 #include "game/progress/PreferenceKeys.h"
 #include "hosts/headless/HeadlessAutoplay.h"
 #include "hosts/headless/WalkToRound.h"
@@ -61,13 +62,7 @@ const Round& TheRound() {
 }
 
 ReplayAssets& Assets() {
-    static ReplayAssets assets;
-    static const bool read = [] {
-        std::string error;
-        return assets.Read(ZORBLENT_SOURCE_ASSET_DIR, &error);
-    }();
-    (void)read;
-    return assets;
+    return SourceReplayAssets();
 }
 
 // One report checked start to end: decoding, every check, and the round played through.

@@ -4,8 +4,9 @@
 // and what `zorblent-sim --check-replay` prints.
 //
 // Refused, each with its reason: a file that is no replay, of another format or rules version, or
-// damaged; a replay of another stage, or of a stage its progress has not opened; a frame delta no
-// real frame has (not finite, not positive, or longer than a host ever hands the game); frames
+// damaged; a replay of another stage, or of a stage its progress has not opened; more steps than
+// the claimed round could hold; a frame delta no real frame has (not finite, not positive, longer
+// than a host ever hands the game, or shorter than a step of the hosts' frame clock); frames
 // adding up to more time than passed between the round's start and its report; a replay that goes
 // another way than recorded, goes on after its round ended, or does not end in a miss; a time the
 // replay does not reach; slow motion used with coins the replay did not hold.
@@ -39,6 +40,12 @@ struct ReplayReport {
 
 // Slack on the wall-clock check: a report is sent a little after the round, and clocks differ.
 inline constexpr double kWallTimeToleranceSeconds = 2.0;
+// A replay holds at most as many steps as the claimed round lasts, on the fastest display
+// (kFastestFrameRate), times this, and this many seconds' worth besides: slow motion stretches a
+// round's frames beyond its time, and the tutorial, a pause and the screens either side add some.
+// A file of many tiny steps claiming a short round is refused before it is played.
+inline constexpr double kStepsAllowedPerClaimedSecond = 1.5;
+inline constexpr double kStepsAllowedBesidesSeconds = 120.0;
 // How near the claimed time must be to the one reached: the claim travels as text in milliseconds.
 inline constexpr float kClaimedTimeTolerance = 0.0005f;
 

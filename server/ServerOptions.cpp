@@ -127,6 +127,14 @@ std::variant<ServerOptions, OptionsError> ParseServerOptions(int argc, const cha
                 options.api.playerRequestsPerSecond = *n;
                 options.api.playerBurst = 3.0 * *n;
             }
+        } else if (flag == "--registrations-per-hour") {
+            auto n = Number<int>(value, 1, 10000000);
+            if (!n) return fail("--registrations-per-hour wants 1 to 10000000");
+            options.api.registrationsPerHour = *n;
+        } else if (flag == "--sessions-per-player") {
+            auto n = Number<int>(value, 1, 1000);
+            if (!n) return fail("--sessions-per-player wants 1 to 1000");
+            options.api.maxLiveSessions = *n;
         } else {
             return fail("unknown option " + std::string(flag));
         }

@@ -305,7 +305,8 @@ namespace {
 
 class BodyDecoder {
 public:
-    BodyDecoder(std::span<const std::uint8_t> body, RoundReplay& out) : m_in(body), m_out(out) {}
+    BodyDecoder(std::span<const std::uint8_t> body, RoundReplay& out, const ReplayStepVisitor* visit)
+        : m_in(body), m_out(out), m_visit(visit) {}
 
     bool Decode(std::string* error) {
         if (!Start() || !Prefs()) return Fail(error, "its beginning is damaged");
@@ -314,7 +315,7 @@ public:
             const std::uint8_t kind = m_in.U8();
             if (!m_in.Good()) return Fail(error, "it is cut short: the end of its steps is missing");
             if (kind == kEndOfSteps) break;
-            if (m_out.steps.size() == kMaxRoundReplaySteps)
+            if (m_count == kMaxRoundReplaySteps)
                 return Fail(error, "it holds more than " + std::to_string(kMaxRoundReplaySteps) +
                                        " steps, more than any round");
             if (!Step(kind, error)) return false;
@@ -484,6 +485,12 @@ private:
     bool Step(std::uint8_t kind, std::string* error) {
         if (kind > static_cast<std::uint8_t>(ReplayStepKind::AppResume))
             return Fail(error, "a step of an unknown kind " + std::to_string(kind));
+        // A visitor is handed one step at a time, and only that step is held.
+        if (m_visit != nullptr) {
+            m_out.steps.clear();
+            m_out.answers.clear();
+        }
+        ++m_count;
         ReplayStep& step = m_out.steps.emplace_back();
         step.kind = static_cast<ReplayStepKind>(kind);
         bool ok = false;
@@ -500,11 +507,14 @@ private:
                 ok = Answers(step, 0.0f);
                 break;
         }
-        return ok || Fail(error, "step " + std::to_string(m_out.steps.size()) + " is malformed");
+        if (!ok) return Fail(error, "step " + std::to_string(m_count) + " is malformed");
+        return m_visit == nullptr || (*m_visit)(m_out, step);
     }
 
     ByteReader m_in;
     RoundReplay& m_out;
+    const ReplayStepVisitor* m_visit = nullptr;
+    std::size_t m_count = 0;
     FrameInput m_last;
     std::array<std::uint32_t, 16> m_prev{};
     std::array<std::uint32_t, 16> m_prevPrev{};
@@ -522,7 +532,9 @@ std::optional<std::uint32_t> RoundReplayBodyBytes(std::span<const std::uint8_t> 
     return header.U32();
 }
 
-bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std::string* error) {
+namespace {
+
+bool Decode(std::span<const std::uint8_t> file, RoundReplay* out, const ReplayStepVisitor* visit, std::string* error) {
     *out = {};
     error->clear();
     ByteReader header(file);
@@ -553,11 +565,25 @@ bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std
     decoded.start.rulesVersion = rulesVersion;
     // A frame takes some 10 bytes of body; a file of many tiny steps grows the list as it goes
     // rather than reserving for the most it could hold.
-    decoded.steps.reserve(std::min<std::size_t>(bodySize / 8, std::size_t{1} << 16));
-    if (!BodyDecoder(body, decoded).Decode(error)) return false;
+    if (visit == nullptr) decoded.steps.reserve(std::min<std::size_t>(bodySize / 8, std::size_t{1} << 16));
+    if (!BodyDecoder(body, decoded, visit).Decode(error)) {
+        if (visit != nullptr) *out = std::move(decoded);
+        return false;
+    }
     decoded.start.rulesVersion = rulesVersion;
     *out = std::move(decoded);
     return true;
+}
+
+}  // namespace
+
+bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std::string* error) {
+    return Decode(file, out, nullptr, error);
+}
+
+bool VisitRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, const ReplayStepVisitor& visit,
+                      std::string* error) {
+    return Decode(file, out, &visit, error);
 }
 
 }  // namespace zorblent

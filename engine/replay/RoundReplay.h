@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -136,6 +137,16 @@ std::vector<std::uint8_t> EncodeRoundReplay(const RoundReplay& replay);
 // Reads a replay file. False with the reason, and `out` left empty, for a file that is not a
 // replay, of another format version, damaged, cut short or holding impossible values.
 bool DecodeRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, std::string* error);
+
+// Reads a replay file holding one step at a time, for a reader that need not keep them all (a
+// checker that plays an hour of frames holds the unpacked body, not some 260 bytes a step): `out`
+// gets the start and the saved progress, and `visit` is handed each step as it is read, with
+// `out->steps` and `out->answers` holding only that step and its answers. A visit that returns
+// false stops the reading: the call returns false with an empty error. A damaged file is refused
+// as by DecodeRoundReplay, with the steps before the damage already visited.
+using ReplayStepVisitor = std::function<bool(const RoundReplay& replay, const ReplayStep& step)>;
+bool VisitRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, const ReplayStepVisitor& visit,
+                      std::string* error);
 
 // The size of the body unpacked, as the file's header states it, without unpacking anything;
 // nothing when the file is no replay of this format. Lets a reader that takes replays from

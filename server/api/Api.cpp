@@ -1,6 +1,7 @@
 #include "server/api/Api.h"
 
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/Base64.h"
@@ -94,7 +95,9 @@ Api::Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clo
       m_settings(settings),
       m_clock(std::move(clock)),
       m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst, &store, "address"),
-      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst, &store, "player") {}
+      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst, &store, "player"),
+      m_registrationLimiter(settings.registrationsPerHour / 3600.0, settings.registrationsPerHour, &store, "register") {
+}
 
 ApiResponse Api::Handle(const ApiRequest& request) {
     try {
@@ -122,7 +125,7 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
         return ErrorResponse(413, "the body is larger than " + std::to_string(limit) + " bytes");
     }
 
-    if (n == 2 && segments[1] == "devices") return method == "POST" ? RegisterDevice() : wrongMethod();
+    if (n == 2 && segments[1] == "devices") return method == "POST" ? RegisterDevice(request) : wrongMethod();
     if (n == 2 && segments[1] == "sessions") return method == "POST" ? SignIn(request) : wrongMethod();
     if (n == 2 && segments[1] == "profiles") return method == "GET" ? Profiles(request) : wrongMethod();
     if (n == 2 && segments[1] == "events") return method == "POST" ? ReportEvents(request) : wrongMethod();
@@ -190,7 +193,13 @@ std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request
     return session->playerId;
 }
 
-ApiResponse Api::RegisterDevice() {
+ApiResponse Api::RegisterDevice(const ApiRequest& request) {
+    // A device registers once; an address that keeps registering is making accounts to throw away.
+    if (!m_registrationLimiter.Allow(request.remoteAddress, m_clock())) {
+        ApiResponse refused = ErrorResponse(429, "too many new players from this address in the last hour");
+        refused.retryAfterSeconds = static_cast<int>(std::ceil(3600.0 / m_settings.registrationsPerHour));
+        return refused;
+    }
     const std::string secret = RandomHex(kSecretBytes);
     const std::int64_t id = m_store.AddPlayer(Sha256Hex(secret), m_clock());
     return {201, json{{"player_id", id}, {"secret", secret}}};
@@ -213,7 +222,7 @@ ApiResponse Api::SignIn(const ApiRequest& request) {
     const std::string token = RandomHex(kSecretBytes);
     const std::int64_t now = m_clock();
     const std::int64_t expiresAt = now + m_settings.tokenLifetimeSeconds * 1000;
-    m_store.AddSession(sessionId, body.playerId, Sha256Hex(token), expiresAt, now);
+    m_store.AddSession(sessionId, body.playerId, Sha256Hex(token), expiresAt, now, m_settings.maxLiveSessions);
     return {200, json{{"token", sessionId + "." + token},
                       {"expires_at", expiresAt / 1000},
                       {"expires_in", m_settings.tokenLifetimeSeconds}}};
@@ -223,6 +232,7 @@ ApiResponse Api::SetName(const ApiRequest& request, std::int64_t player) {
     auto decoded = DecodeName(request.body);
     if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
     const auto& name = std::get<NameBody>(decoded).name;
+    if (auto problem = NameProblemFor(name, player)) return ErrorResponse(400, "\"name\" " + *problem);
     m_store.SetName(player, name);
     return {200, json{{"player_id", player}, {"name", name}}};
 }
@@ -241,16 +251,28 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
                                           std::to_string(kMaxReplayBodyBytes) +
                                           " of the longest round the server plays");
         }
-        const auto verdict = m_replays.Check(body.replay, CheckedClaim(body));
-        if (!verdict) {
-            ApiResponse busy = ErrorResponse(503, "the server is checking too many rounds; send the report again");
-            busy.retryAfterSeconds = 1;
-            return busy;
-        }
-        if (!verdict->accepted) return ErrorResponse(422, verdict->reason);
+        // The same file with the same claim under a new submission id is answered from the verdict
+        // it got before, without playing it again.
+        const std::optional<KeptVerdict> kept = m_store.StoredVerdict(round);
+        if (kept && !kept->refusal.empty()) return ErrorResponse(422, kept->refusal);
         ReportedRound checked = round;
+        if (kept) {
+            checked.roundIdentity = kept->roundIdentity;
+        } else {
+            const auto verdict = m_replays.Check(body.replay, CheckedClaim(body));
+            if (!verdict) {
+                ApiResponse busy = ErrorResponse(503, "the server is checking too many rounds; send the report again");
+                busy.retryAfterSeconds = 1;
+                return busy;
+            }
+            if (!verdict->accepted) {
+                m_store.KeepVerdict(round, verdict->reason, m_clock());
+                return ErrorResponse(422, verdict->reason);
+            }
+            checked.roundIdentity = RoundIdentity(*verdict);
+            m_store.KeepVerdict(checked, "", m_clock());
+        }
         checked.replayBase64 = EncodeBase64(body.replay);
-        checked.roundIdentity = RoundIdentity(*verdict);
         outcome = m_store.Report(player, checked, m_clock());
         if (outcome->kind == ReportOutcome::Kind::RoundTaken) {
             return ErrorResponse(422, "this round was already reported by another player");

@@ -42,6 +42,9 @@ struct ApiSettings {
     double addressBurst = 100;
     double playerRequestsPerSecond = 10;
     double playerBurst = 30;
+    // New players an address may register in an hour (all at once, then one every 3600/N s).
+    double registrationsPerHour = 20;
+    std::int64_t maxLiveSessions = kMaxLiveSessions;
 };
 
 using Clock = std::function<std::int64_t()>;  // milliseconds since the epoch
@@ -60,7 +63,7 @@ private:
     // otherwise the refusal.
     std::variant<std::int64_t, ApiResponse> Authorize(const ApiRequest& request, std::int64_t pathPlayer);
 
-    ApiResponse RegisterDevice();
+    ApiResponse RegisterDevice(const ApiRequest& request);
     ApiResponse SignIn(const ApiRequest& request);
     ApiResponse SetName(const ApiRequest& request, std::int64_t player);
     ApiResponse ReportScore(const ApiRequest& request, std::int64_t player);
@@ -78,6 +81,7 @@ private:
     Clock m_clock;
     RateLimiter m_addressLimiter;
     RateLimiter m_playerLimiter;
+    RateLimiter m_registrationLimiter;
     SessionCache m_sessions;
     std::atomic<std::uint64_t> m_databaseErrors{0};
 };

@@ -58,5 +58,8 @@ Decoded<int> ParseCount(const std::optional<std::string>& text, int fallback, in
 // A display name's problem, or nothing when it may be shown: valid UTF-8, 1..kMaxNameCharacters
 // characters, no control characters, not only spaces.
 std::optional<std::string> NameProblem(std::string_view name);
+// Why `player` may not take `name` though it is a valid name: it is the default form a board shows
+// for a player without a name ("Player N", in any case and spacing) of another player's id.
+std::optional<std::string> NameProblemFor(std::string_view name, std::int64_t player);
 
 }  // namespace zorblent::server

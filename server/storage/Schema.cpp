@@ -84,9 +84,21 @@ CREATE TABLE rate_buckets (
 CREATE INDEX rate_buckets_updated ON rate_buckets(updated_at);
 )";
 
-// Version 3 is the round tickets' step, made on another line of work at the same time; this
-// stand-in, which changes nothing, holds its place until the two meet.
-constexpr const char* kVersion3 = "SELECT 1";
+// Version 3: the verdict given on each replay checked, by the SHA-256 of its file and the claim
+// it was checked against (stage and score), so that the same file sent again under a new
+// submission id is answered from here instead of being played again: its refusal, or, when that is
+// empty, the identity of the round it was accepted for.
+constexpr const char* kVersion3 = R"(
+CREATE TABLE replay_verdicts (
+    replay_hash TEXT NOT NULL,
+    stage INTEGER NOT NULL,
+    score BIGINT NOT NULL,
+    refusal TEXT NOT NULL,
+    round_identity TEXT NOT NULL,
+    checked_at BIGINT NOT NULL,
+    PRIMARY KEY (replay_hash, stage, score));
+CREATE INDEX replay_verdicts_checked ON replay_verdicts(checked_at);
+)";
 
 // Version 4: the game's analytics events, one row each. `install` is the anonymous id a device
 // makes for itself, `day` the day (UTC, days since 1970) the server received the batch, `stage`

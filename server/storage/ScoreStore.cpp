@@ -111,12 +111,20 @@ std::optional<std::string> ScoreStore::SecretHash(std::int64_t playerId) {
 }
 
 void ScoreStore::AddSession(const std::string& sessionId, std::int64_t playerId, const std::string& tokenHash,
-                            std::int64_t expiresAtMs, std::int64_t nowMs) {
+                            std::int64_t expiresAtMs, std::int64_t nowMs, std::int64_t maxLive) {
     auto connection = m_pool.Acquire();
     Transaction transaction(*connection);
     Run(*connection, kDropExpiredSessions, {playerId, nowMs});
     Run(*connection, kInsertSession, {sessionId, playerId, tokenHash, expiresAtMs});
+    Run(*connection, kRevokeOldSessions, {playerId, maxLive});
     transaction.Commit();
+    constexpr std::int64_t kSweepEveryMs = 60'000;
+    std::int64_t next = m_nextSessionSweepMs.load();
+    if (nowMs >= next && m_nextSessionSweepMs.compare_exchange_strong(next, nowMs + kSweepEveryMs)) {
+        Transaction sweep(*connection);
+        Run(*connection, kSweepExpiredSessions, {nowMs});
+        sweep.Commit();
+    }
 }
 
 std::optional<SessionRecord> ScoreStore::FindSession(const std::string& sessionId) {
@@ -173,6 +181,21 @@ std::optional<ReportOutcome> ScoreStore::StoredReport(std::int64_t playerId, con
     const Rows rows = Run(*connection, kStoredSubmission, {playerId, round.submissionId});
     if (rows.empty()) return std::nullopt;
     return Repeat(rows[0], round);
+}
+
+std::optional<KeptVerdict> ScoreStore::StoredVerdict(const ReportedRound& round) {
+    auto connection = m_pool.Acquire();
+    Rows rows = Run(*connection, kReplayVerdict, {round.replayHash, std::int64_t{round.stage}, round.score});
+    if (rows.empty()) return std::nullopt;
+    return KeptVerdict{rows[0].Text(0), rows[0].Text(1)};
+}
+
+void ScoreStore::KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Run(*connection, kKeepReplayVerdict,
+        {round.replayHash, std::int64_t{round.stage}, round.score, refusal, round.roundIdentity, nowMs});
+    transaction.Commit();
 }
 
 std::optional<std::string> ScoreStore::Replay(int stage, std::int64_t playerId) {

@@ -55,6 +55,13 @@ struct ReportedRound {
     std::string roundIdentity;  // what tells the played round from every other (RoundIdentity)
 };
 
+// What a replay's check answered, as kept: why it was refused, or, when `refusal` is empty, the
+// identity of the round it was accepted for.
+struct KeptVerdict {
+    std::string refusal;
+    std::string roundIdentity;
+};
+
 struct Unlock {
     std::int64_t unlockedAtMs = 0;
     bool newlyUnlocked = false;
@@ -70,6 +77,9 @@ struct AchievementRecord {
     std::int64_t unlockedAtMs = 0;
 };
 
+// The live sessions a player keeps by default: a device or two signing in now and then.
+inline constexpr std::int64_t kMaxLiveSessions = 10;
+
 class ScoreStore {
 public:
     // Checks the database for damage and brings its schema to `schemaVersion` (this build's; a
@@ -79,9 +89,11 @@ public:
 
     std::int64_t AddPlayer(const std::string& secretHash, std::int64_t nowMs);
     std::optional<std::string> SecretHash(std::int64_t playerId);
-    // Also drops the player's expired sessions, so they do not pile up.
+    // Also drops the player's expired sessions, and the oldest beyond `maxLive` (the newest kept),
+    // so that a flood of sign-ins keeps no more than that; now and then (once a minute at most)
+    // sweeps every player's expired sessions too.
     void AddSession(const std::string& sessionId, std::int64_t playerId, const std::string& tokenHash,
-                    std::int64_t expiresAtMs, std::int64_t nowMs);
+                    std::int64_t expiresAtMs, std::int64_t nowMs, std::int64_t maxLive = kMaxLiveSessions);
     std::optional<SessionRecord> FindSession(const std::string& sessionId);
     void SetName(std::int64_t playerId, const std::string& name);
 
@@ -94,6 +106,12 @@ public:
     // The answer a repeat of `round` gets (Repeated or Conflict); nothing when its submission id is
     // new. Read before a report's replay is checked, so that a resend is not played again.
     std::optional<ReportOutcome> StoredReport(std::int64_t playerId, const ReportedRound& round);
+    // The verdict given before on a replay (by its hash) checked against the same stage and score;
+    // nothing when it was never checked so.
+    std::optional<KeptVerdict> StoredVerdict(const ReportedRound& round);
+    // Keeps the verdict on a replay against its claim (an empty refusal, with the round's identity,
+    // when it was accepted), so that sending it again costs no check.
+    void KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs);
     // The base64 replay of the player's best on the stage, when the board has one.
     std::optional<std::string> Replay(int stage, std::int64_t playerId);
     Unlock UnlockAchievement(std::int64_t playerId, int stage, std::int64_t nowMs);
@@ -133,6 +151,7 @@ private:
     ConnectionPool m_limitPool;
     int m_versionFound = 0;
     std::atomic<std::int64_t> m_nextForgetMs{0};
+    std::atomic<std::int64_t> m_nextSessionSweepMs{0};
 };
 
 // The name shown for a player who has not set one.

@@ -143,26 +143,43 @@ inline const Statement& TakeTokensStatement() {
 // A bucket untouched since $1 has refilled: dropping it is the same as keeping it.
 inline constexpr Statement kForgetRateBuckets{26, "DELETE FROM rate_buckets WHERE updated_at < $1"};
 
+// A player keeps at most $2 live sessions: signing in again revokes the oldest.
+inline constexpr Statement kRevokeOldSessions{
+    42,
+    "DELETE FROM sessions WHERE player_id = $1 AND id NOT IN "
+    "(SELECT id FROM sessions WHERE player_id = $1 ORDER BY expires_at DESC, id DESC LIMIT $2)"};
+// Every player's expired sessions, swept now and then.
+inline constexpr Statement kSweepExpiredSessions{43, "DELETE FROM sessions WHERE expires_at <= $1"};
+
+// The verdict already given on a replay with the same claim: its refusal (empty when accepted)
+// and the identity of the round it was accepted for.
+inline constexpr Statement kReplayVerdict{
+    40, "SELECT refusal, round_identity FROM replay_verdicts WHERE replay_hash = $1 AND stage = $2 AND score = $3"};
+inline constexpr Statement kKeepReplayVerdict{
+    41,
+    "INSERT INTO replay_verdicts (replay_hash, stage, score, refusal, round_identity, checked_at) "
+    "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING"};
+
 // A bucket of score_buckets spans this many tenths: ten seconds of play (kPlayerPlace spells it).
 inline constexpr std::int64_t kBucketTenths = 100;
 
-// The analytics events (statements 40 and up, clear of the score store's own).
-inline constexpr Statement kInsertEvent{40,
+// The analytics events (statements 44 and up, clear of the score store's own).
+inline constexpr Statement kInsertEvent{44,
                                         "INSERT INTO events (install, day, received_at, name, stage, language, params) "
                                         "VALUES ($1, $2, $3, $4, $5, $6, $7)"};
 // Per day: the installs seen and the rounds begun.
 inline constexpr Statement kEventDays{
-    41,
+    45,
     "SELECT day, COUNT(DISTINCT install), SUM(CASE WHEN name = 'stageStart' THEN 1 ELSE 0 END) FROM events "
     "WHERE day >= $1 GROUP BY day ORDER BY day"};
 // Per event and stage: how many were sent and by how many installs.
 inline constexpr Statement kEventCounts{
-    42,
+    46,
     "SELECT name, stage, COUNT(*), COUNT(DISTINCT install) FROM events WHERE day >= $1 GROUP BY name, stage "
     "ORDER BY name, stage"};
 // The installs that sent a batch in each language within the window.
 inline constexpr Statement kEventLanguages{
-    43,
+    47,
     "SELECT language, COUNT(DISTINCT install) FROM events WHERE day >= $1 AND language <> '' GROUP BY language "
     "ORDER BY COUNT(DISTINCT install) DESC, language"};
 

@@ -84,9 +84,27 @@ const Refusal kRefusals[] = {
     {"DeltaNotANumber",
      [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = std::nanf(""); },
      "which no frame has"},
+    {"DeltaAlmostNothing",
+     [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 1e-45f; },
+     "shorter than the hosts' frame clock ever hands"},
+    {"DeltaOfTenMicroseconds",
+     [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 1e-5f; },
+     "shorter than the hosts' frame clock ever hands"},
     {"DeltaLongerThanAnyFrame",
      [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.34f; },
      "which no frame has"},
+    // A flood of the shortest frames the clock hands, claiming the honest round's time: refused for its
+    // count before a frame of it is played.
+    {"StepsBeyondTheClaim",
+     [](RoundReplay& rp, ReplayReport& rep) {
+         ReplayStep tiny = *FrameNumber(rp, 40);
+         tiny.answerCount = 0;
+         tiny.input.unscaledDeltaTime = 1.0f / 16384.0f;
+         const auto allowed = static_cast<std::ptrdiff_t>(
+             (rep.time * kStepsAllowedPerClaimedSecond + kStepsAllowedBesidesSeconds) * kFastestFrameRate);
+         rp.steps.insert(FrameNumber(rp, 40), static_cast<std::size_t>(allowed), tiny);
+     },
+     "steps, more than a round of"},
     {"MoreTimeThanPassed",
      [](RoundReplay&, ReplayReport& rep) { rep.reportWall = *rep.roundStartWall + rep.time * 0.5; }, "more than the"},
     {"StageChangedInTheReplay", [](RoundReplay& rp, ReplayReport&) { rp.start.stage = 1; }, "a replay of stage"},

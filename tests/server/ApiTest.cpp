@@ -219,6 +219,37 @@ TEST_P(ApiTest, AchievementsUnlockOnceAndProfilesShowNames) {
     EXPECT_EQ(profiles.body["profiles"][1]["name"], "Zoë ✓");
 }
 
+// An address registers a few players an hour, and a player keeps a few live sessions: a flood of
+// either is turned away or revokes the oldest, and nothing piles up.
+TEST_P(ApiTest, RegistrationsAndSessionsAreCapped) {
+    ServerUnderTest limited(m_database.target, [] {
+        ApiSettings capped = ServerUnderTest::Generous();
+        capped.registrationsPerHour = 3;
+        capped.maxLiveSessions = 2;
+        return capped;
+    }());
+    Client client(limited.port());
+    const Account a = NewAccount(client);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(client.Send("POST", "/v1/devices", "").status, 201);
+    const std::string before = limited.store().Dump();
+    const Reply refused = client.Send("POST", "/v1/devices", "");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body["error"], "too many new players from this address in the last hour");
+    EXPECT_EQ(limited.store().Dump(), before);
+    limited.AdvanceClock(1200 * 1000);  // a third of an hour gives one more
+    EXPECT_EQ(client.Send("POST", "/v1/devices", "").status, 201);
+
+    // a.token is the first of three sessions: the third sign-in revokes it, the newer two work.
+    const json signIn = {{"player_id", a.playerId}, {"secret", a.secret}};
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 2; ++i) tokens.push_back(client.Send("POST", "/v1/sessions", signIn.dump()).body["token"]);
+    const RealReplay& round = MadeReplay(0, 3);
+    EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("old", round), a.token).status, 401);
+    for (const std::string& token : tokens) {
+        EXPECT_EQ(client.Send("POST", ScoresPath(a), ReportBody("new", round), token).status, 200);
+    }
+}
+
 TEST_P(ApiTest, RateLimitsAnswerTooManyRequests) {
     ApiSettings tight = ServerUnderTest::Generous();
     tight.playerRequestsPerSecond = 1;
@@ -274,6 +305,23 @@ const ReplayRefusal kReplayRefusals[] = {
     {"a replay of another stage", [](RoundReplay& rp) { rp.start.stage = 1; }, Unchanged, "a replay of stage"},
     {"a delta no frame has", [](RoundReplay& rp) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.5f; }, Unchanged,
      "which no frame has"},
+    {"a frame of 1e-45 s", [](RoundReplay& rp) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 1e-45f; }, Unchanged,
+     "shorter than the hosts' frame clock ever hands"},
+    {"frames of 10 us",
+     [](RoundReplay& rp) {
+         for (ReplayStep& step : rp.steps) step.input.unscaledDeltaTime = 1e-5f;
+     },
+     Unchanged, "shorter than the hosts' frame clock ever hands"},
+    // Many times the frames the claimed round could hold, each as short as the clock allows: refused
+    // for their count before one is played, whatever the file's small size.
+    {"a flood of frames beyond the claim",
+     [](RoundReplay& rp) {
+         ReplayStep shortest = *FrameNumber(rp, 40);
+         shortest.answerCount = 0;
+         shortest.input.unscaledDeltaTime = 1.0f / 16384.0f;
+         rp.steps.insert(FrameNumber(rp, 40), std::size_t{1} << 16, shortest);
+     },
+     Unchanged, "steps, more than a round of"},
     {"a delta shrunk to nothing", [](RoundReplay& rp) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.0f; },
      Unchanged, "which no frame has"},
     {"frames longer than the time that passed",
@@ -323,6 +371,14 @@ TEST_P(ApiTest, OnlyARoundTheServerPlayedToItsTimeIsRankedAndItsReplayServed) {
             m_client->Send("POST", ScoresPath(a), ReportBody("edited", stage, score, EncodeBase64(file)), a.token);
         EXPECT_EQ(refused.status, 422) << refused.body;
         EXPECT_NE(refused.body.value("error", "").find(refusal.reason), std::string::npos) << refused.body;
+        // Sent again under a new submission id, the same file and claim get the same answer, and
+        // no check: the verdict is kept.
+        const std::uint64_t checks = m_server->replays().Tally().refused;
+        const Reply again = m_client->Send("POST", ScoresPath(a),
+                                           ReportBody("edited-again", stage, score, EncodeBase64(file)), a.token);
+        EXPECT_EQ(again.status, 422) << again.body;
+        EXPECT_EQ(again.body, refused.body);
+        EXPECT_EQ(m_server->replays().Tally().refused, checks);
     }
     // Not even the submission id was kept: the same id is free for the real round.
     EXPECT_EQ(m_server->store().Dump(), before);

@@ -250,8 +250,12 @@ TEST(HttpLimitsTest, AFullReplayQueueAnswers503WhileReadsGoOn) {
             for (int n = 0; n < 3; ++n) {
                 RawConnection connection(server.port());
                 const std::string path = "/v1/players/" + std::to_string(accounts[i].playerId) + "/scores";
-                connection.Send(AuthorizedPost(path, accounts[i].token,
-                                               ReportBody("s" + std::to_string(i) + "-" + std::to_string(n), round)));
+                // Each report claims a score of its own, so that none is answered from the
+                // verdict kept for another and every one needs a checker.
+                const auto claim = round.score - static_cast<std::int64_t>(i * 3 + static_cast<std::size_t>(n));
+                connection.Send(AuthorizedPost(
+                    path, accounts[i].token,
+                    ReportBody("s" + std::to_string(i) + "-" + std::to_string(n), round.stage, claim, round.base64)));
                 const RawAnswer answer = connection.Read(30);
                 if (answer.status == 503) {
                     ++busy;

@@ -53,8 +53,19 @@ TEST(NameRulesTest, CountCharactersAndRefuseWhatCannotBeShown) {
         {"del\x7F", "holds a control character"},
         {"c1\xC2\x85", "holds a control character"},  // NEL
         {"\xC0\xAF", "is not valid UTF-8"},           // overlong '/'
-        {"\xED\xA0\x80", "is not valid UTF-8"},       // a lone surrogate
-        {"\xE2\x82", "is not valid UTF-8"},           // cut short
+        {"abc\xE2\x80\xAE"
+         "def",
+         "holds an invisible formatting character (U+202E)"},  // right-to-left override
+        {"a\xE2\x81\xA6"
+         "b",
+         "holds an invisible formatting character (U+2066)"},                           // an isolate
+        {"Zo\xE2\x80\x8Brb", "holds an invisible formatting character (U+200B)"},       // zero-width space
+        {"\xE2\x81\xA0x", "holds an invisible formatting character (U+2060)"},          // word joiner
+        {"\xEF\xBB\xBFZorb", "holds an invisible formatting character (U+FEFF)"},       // byte-order mark
+        {"Zorb\xF3\xA0\x80\x81", "holds an invisible formatting character (U+E0001)"},  // a tag character
+        {"caf\xC3\xA9 \xE2\x80\x94 ok", nullptr},  // an accent and an em dash are shown as they are
+        {"\xED\xA0\x80", "is not valid UTF-8"},    // a lone surrogate
+        {"\xE2\x82", "is not valid UTF-8"},        // cut short
     };
     for (const Case& c : cases) {
         const auto problem = NameProblem(c.name);
@@ -116,6 +127,21 @@ TEST(ClientAddressTest, BelievesForwardedForOnlyFromTheTrustedProxy) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClientAddress(c.remote, c.forwardedFor, c.proxy), c.counted) << c.forwardedFor;
+}
+
+TEST(NameRulesTest, NoPlayerTakesTheDefaultNameOfAnother) {
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Player 7", false},  // the player's own default
+        {"Player 8", true},   {"player 8", true}, {" PLAYER  8 ", true}, {"Player 07", true},
+        {"Player 8x", false}, {"Player", false},  {"Players 8", false},  {"The Player 8", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameProblemFor(c.name, 7).has_value(), c.refused) << c.name;
+    }
 }
 
 }  // namespace

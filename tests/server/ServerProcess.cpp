@@ -49,6 +49,9 @@ pid_t Spawn(const std::vector<std::string>& args, bool errorsToo, int& out, cons
 ServerProcess::ServerProcess(const std::string& target, const std::vector<std::string>& extra,
                              const std::string& logFile) {
     std::vector<std::string> args = {"--db", target, "--listen", "127.0.0.1:0"};
+    // Tests make many players from 127.0.0.1; a test of the cap names its own.
+    if (std::find(extra.begin(), extra.end(), "--registrations-per-hour") == extra.end())
+        args.insert(args.end(), {"--registrations-per-hour", "1000000"});
     args.insert(args.end(), extra.begin(), extra.end());
     const bool wantsAdmin = std::find(extra.begin(), extra.end(), "--admin-listen") != extra.end();
     int out = -1;

@@ -147,6 +147,7 @@ ApiSettings ServerUnderTest::Generous() {
     settings.addressBurst = 1e6;
     settings.playerRequestsPerSecond = 1e6;
     settings.playerBurst = 1e6;
+    settings.registrationsPerHour = 1e6;
     return settings;
 }
 

@@ -79,6 +79,30 @@ TEST_P(StorageTest, AVersionOneDatabaseIsUpgradedWithEverythingKept) {
     EXPECT_EQ(again.SchemaVersionFound(), kSchemaVersion);
 }
 
+TEST_P(StorageTest, AVersionTwoDatabaseIsUpgradedAndKeepsReplayVerdicts) {
+    std::string before;
+    {
+        ScoreStore old(OpenDatabase(m_database.target), 2, 2);
+        Fill(old);
+        before = old.Dump();
+    }
+    ScoreStore upgraded(OpenDatabase(m_database.target), 2);
+    EXPECT_EQ(upgraded.SchemaVersionFound(), 2);
+    EXPECT_EQ(upgraded.Dump(), before);
+    const RealReplay& replay = MadeReplay(1, 9);
+    const ReportedRound round{"s9", replay.stage, replay.score, Sha256Hex(replay.base64), replay.base64, "round-9"};
+    EXPECT_FALSE(upgraded.StoredVerdict(round).has_value());
+    upgraded.KeepVerdict(round, "a reason", kNow);
+    EXPECT_EQ(upgraded.StoredVerdict(round)->refusal, "a reason");
+    ReportedRound otherClaim = round;
+    otherClaim.score += 1;
+    EXPECT_FALSE(upgraded.StoredVerdict(otherClaim).has_value());
+    // An accepted replay is kept with its round's identity and no refusal.
+    upgraded.KeepVerdict(otherClaim, "", kNow);
+    EXPECT_EQ(upgraded.StoredVerdict(otherClaim)->refusal, "");
+    EXPECT_EQ(upgraded.StoredVerdict(otherClaim)->roundIdentity, "round-9");
+}
+
 TEST_P(StorageTest, ADatabaseOfANewerSchemaIsRefused) {
     { ScoreStore made(OpenDatabase(m_database.target), 1); }
     {
