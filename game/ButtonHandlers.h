@@ -61,6 +61,17 @@
     X(OnCreditsGameBy)                                                                                  \
     X(OnCreditsWebsite)
 
+// Options: progress/Options.cpp
+#define ZORBLENT_HANDLERS_OPTIONS(X)                                                                    \
+    X(OnWelcomeOptionsPressed)                                                                          \
+    X(OnOptionsMusicDownPressed)                                                                        \
+    X(OnOptionsMusicUpPressed)                                                                          \
+    X(OnOptionsEffectsDownPressed)                                                                      \
+    X(OnOptionsEffectsUpPressed)                                                                        \
+    X(OnOptionsCalmPressed)                                                                             \
+    X(OnOptionsAnalyticsPressed)                                                                        \
+    X(OnOptionsFullScreenPressed)
+
 // Game services (services/GameServicesFlow.cpp); free gift, sharing, review (services/MinorServices.cpp)
 #define ZORBLENT_HANDLERS_SERVICES(X)                                                                   \
     X(OnWelcomeSignInPressed)                                                                           \
@@ -85,6 +96,7 @@
     ZORBLENT_HANDLERS_WATCHING(X)                                                                       \
     ZORBLENT_HANDLERS_COLORS_SHOP(X)                                                                    \
     ZORBLENT_HANDLERS_CREDITS(X)                                                                        \
+    ZORBLENT_HANDLERS_OPTIONS(X)                                                                        \
     ZORBLENT_HANDLERS_SERVICES(X)                                                                       \
     ZORBLENT_HANDLERS_LANGUAGE(X)
 

@@ -93,6 +93,9 @@ void Game::Tick() {
         case GameState::Credits:
             TickCredits();
             break;
+        case GameState::Options:
+            TickOptions();
+            break;
         case GameState::Tutorial:
             TickTutorial(roundDelta);
             break;

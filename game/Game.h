@@ -98,6 +98,7 @@ public:
     void TickStageSelect();
     void TickColorsShop();
     void TickCredits();
+    void TickOptions();
     void TickTutorial(float roundDelta);
     void TickGameOver();
     void TickPreCoinReward();
@@ -169,6 +170,12 @@ public:
     // ---- Watching a replay (a game the host's viewer plays a replay on)
     void BeginWatching();
     void RefreshWatchingControls();
+
+    // ---- Options (progress/Options.cpp)
+    void LoadOptions();
+    // Puts the saved volumes on the sound and music sources, heard from the next mixed buffer.
+    void ApplyVolumes();
+    void RefreshOptionsContents();
 
     // ---- Colours shop
     bool CanPlayerBuyAnyColor() const;
@@ -270,6 +277,8 @@ public:
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_GAME_SERVICES)
     // ---- Screenshot sharing
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_SCREENSHOT)
+    // ---- Options
+    ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_OPTIONS)
     // ---- UI motion behaviours
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_MOTION_BEHAVIOURS)
 
@@ -289,6 +298,8 @@ public:
     ZORBLENT_ELEMENTS_COLORS_SHOP(ZORBLENT_DECLARE_ELEMENT)
     // ---- Credits and reset
     ZORBLENT_ELEMENTS_CREDITS(ZORBLENT_DECLARE_ELEMENT)
+    // ---- Options
+    ZORBLENT_ELEMENTS_OPTIONS(ZORBLENT_DECLARE_ELEMENT)
     // ---- Tutorial
     ZORBLENT_ELEMENTS_TUTORIAL(ZORBLENT_DECLARE_ELEMENT)
     // ---- Round

@@ -240,6 +240,15 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     FIELD(bool, m_screenshotProcessing, false)                                                              \
     CONSTANT(std::string_view, m_screenshotFileName, "Zorblent.png")
 
+// The player's options, saved under their own keys and kept by a reset.
+#define ZORBLENT_FIELDS_OPTIONS(FIELD, CONSTANT, SPECIAL, TABLE)                                            \
+    FIELD(int, m_musicVolume, 10)   /* steps of kVolumeSteps: 10 is full volume */                          \
+    FIELD(int, m_effectsVolume, 10)                                                                         \
+    FIELD(bool, m_fewerFlashes, false)                                                                      \
+    FIELD(bool, m_analyticsOn, true)                                                                        \
+    FIELD(bool, m_fullScreen, false)                                                                        \
+    CONSTANT(int, kVolumeSteps, 10)
+
 #define ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)                                  \
     /* Shown by how many behaviours of the scene it runs. */                                               \
     SPECIAL(MotionBehaviours, m_motionBehaviours, {})
@@ -260,6 +269,7 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     ZORBLENT_FIELDS_WATCHING(FIELD, CONSTANT, SPECIAL, TABLE)                                               \
     ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                          \
     ZORBLENT_FIELDS_SCREENSHOT(FIELD, CONSTANT, SPECIAL, TABLE)                                             \
+    ZORBLENT_FIELDS_OPTIONS(FIELD, CONSTANT, SPECIAL, TABLE)                                                \
     ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)
 
 // clang-format on

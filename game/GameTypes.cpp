@@ -38,6 +38,8 @@ std::string_view GameStateName(GameState state) {
             return "CoinReward";
         case GameState::ResetConfirm:
             return "ResetConfirm";
+        case GameState::Options:
+            return "Options";
         case GameState::Max:
             return "Max";
     }

@@ -27,6 +27,7 @@ enum class GameState {
     PreCoinReward,
     CoinReward,
     ResetConfirm,
+    Options,
     Max
 };
 

@@ -115,6 +115,23 @@ enum class ScenePart { None, Text, Image, Button };
     X(resetCancelText, Text)                                                                            \
     X(resetConfirmText, Text)
 
+// Options
+#define ZORBLENT_ELEMENTS_OPTIONS(X)                                                                    \
+    X(welcomeOptions, Button)                                                                           \
+    X(options, None)                                                                                    \
+    X(optionsTitle, Text)                                                                               \
+    X(optionsMusicLabel, Text)                                                                          \
+    X(optionsMusicValue, Text)                                                                          \
+    X(optionsEffectsLabel, Text)                                                                        \
+    X(optionsEffectsValue, Text)                                                                        \
+    X(optionsCalmLabel, Text)                                                                           \
+    X(optionsCalmToggleImage, Image)                                                                    \
+    X(optionsAnalyticsLabel, Text)                                                                      \
+    X(optionsAnalyticsToggleImage, Image)                                                               \
+    X(optionsFullScreen, None)                                                                          \
+    X(optionsFullScreenLabel, Text)                                                                     \
+    X(optionsFullScreenToggleImage, Image)
+
 // Tutorial
 #define ZORBLENT_ELEMENTS_TUTORIAL(X)                                                                   \
     X(tutorial, None)                                                                                   \
@@ -220,6 +237,7 @@ enum class ScenePart { None, Text, Image, Button };
     ZORBLENT_ELEMENTS_STAGE_SELECT(X)                                                                   \
     ZORBLENT_ELEMENTS_COLORS_SHOP(X)                                                                    \
     ZORBLENT_ELEMENTS_CREDITS(X)                                                                        \
+    ZORBLENT_ELEMENTS_OPTIONS(X)                                                                        \
     ZORBLENT_ELEMENTS_TUTORIAL(X)                                                                       \
     ZORBLENT_ELEMENTS_ROUND(X)                                                                          \
     ZORBLENT_ELEMENTS_GAME_OVER(X)                                                                      \

@@ -29,7 +29,7 @@ struct StateElements {
 const StateElements kStateElements[] = {
     {GameState::SplashScreen, {&Game::splashScreen}, {}, {}},
     {GameState::Welcome,
-     {&Game::welcomeStartPrompt, &Game::welcomeCredits},
+     {&Game::welcomeStartPrompt, &Game::welcomeCredits, &Game::welcomeOptions},
      {&Game::welcomeTitleText, &Game::welcomeAchievements, &Game::welcomeSignIn},
      {}},
     {GameState::Language, {&Game::languageMenu, &Game::backButton}, {}, {}},
@@ -45,6 +45,7 @@ const StateElements kStateElements[] = {
      {&Game::colorsShopBuy, &Game::colorsShopLocked, &Game::colorsShopToggle},
      {}},
     {GameState::Credits, {&Game::backButton, &Game::credits}, {}, {}},
+    {GameState::Options, {&Game::backButton, &Game::options}, {&Game::optionsFullScreen}, {}},
     {GameState::Tutorial, {&Game::tutorial, &Game::tutorialLeft, &Game::tutorialRight}, {}, {}},
     {GameState::Playing,
      {&Game::playingTimer},
@@ -210,6 +211,9 @@ void Game::SetGameState(GameState newGameState) {
             break;
         case GameState::PreCoinReward:
             EnterPreCoinReward();
+            break;
+        case GameState::Options:
+            RefreshOptionsContents();
             break;
         default:
             break;
@@ -464,7 +468,7 @@ void Game::OnContinuePressed() {
 
 void Game::OnBackButton() {
     const bool backable = m_gameState == GameState::Language || m_gameState == GameState::StageSelect ||
-                          m_gameState == GameState::Credits;
+                          m_gameState == GameState::Credits || m_gameState == GameState::Options;
     if (!backable || m_stateTimer <= kBackPressGuardSeconds) return;
     SetGameState(GameState::Welcome);
     PlaySound(soundUIWelcome);

@@ -10,6 +10,7 @@ namespace zorblent {
 namespace {
 
 constexpr int kReviewStatuses = 4;
+constexpr int kVolumeSteps = 10;
 
 // Whether `key` is `saved` itself or, for an indexed key, its base followed by an index in range
 // (in decimal, without leading zeros).
@@ -30,6 +31,10 @@ const char* IntProblem(std::string_view name, int v) {
         return v >= 0 ? nullptr : "expected a count of at least 0";
     if (name == keys::kLanguage)
         return v >= 0 && v <= static_cast<int>(PlatformLanguage::Unknown) ? nullptr : "expected a language number";
+    if (name == keys::kMusicVolume || name == keys::kEffectsVolume)
+        return v >= 0 && v <= kVolumeSteps ? nullptr : "expected a volume from 0 to 10 steps";
+    if (name == keys::kFewerFlashes || name == keys::kAnalyticsOff || name == keys::kFullScreen)
+        return v == 0 || v == 1 ? nullptr : "expected a switch, 0 or 1";
     if (name == keys::kReviewStatus)
         return v >= 0 && v < kReviewStatuses ? nullptr : "expected a review answer from 0 to 3";
     return nullptr;

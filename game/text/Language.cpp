@@ -39,6 +39,12 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::resetPromptDetail, "COINS, COLORS, BEST TIMES AND\nUNLOCKED STAGES WILL BE ERASED.", false},
     LoadedText{&Game::resetCancelText, "CANCEL", false},
     LoadedText{&Game::resetConfirmText, "RESET", false},
+    LoadedText{&Game::optionsTitle, "OPTIONS", false},
+    LoadedText{&Game::optionsMusicLabel, "MUSIC", false},
+    LoadedText{&Game::optionsEffectsLabel, "SOUND EFFECTS", false},
+    LoadedText{&Game::optionsCalmLabel, "FEWER FLASHES", false},
+    LoadedText{&Game::optionsAnalyticsLabel, "SEND PLAY STATISTICS", false},
+    LoadedText{&Game::optionsFullScreenLabel, "FULL SCREEN", false},
 };
 
 // Texts whose font follows the language, in the body and the heading role.
@@ -65,11 +71,16 @@ constexpr std::array kBodyTexts = {
     &Game::resetPromptDetail,
     &Game::resetCancelText,
     &Game::resetConfirmText,
+    &Game::optionsMusicLabel,
+    &Game::optionsEffectsLabel,
+    &Game::optionsCalmLabel,
+    &Game::optionsAnalyticsLabel,
+    &Game::optionsFullScreenLabel,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
     &Game::gameOverTitleText,        &Game::saveNotice,          &Game::resetPromptText,
-    &Game::watchingTitleText,
+    &Game::watchingTitleText,        &Game::optionsTitle,
 };
 
 void SetFont(Element* element, std::string_view font) {

@@ -37,7 +37,7 @@ const std::map<std::string, float> kGameScales = {
 // clang-format off
 const std::vector<Screen> kScreens = {
     {"splash", {"splashScreen"}, {}},
-    {"welcome", {"welcomeStartPrompt", "welcomeCredits", "welcomeLocale", "welcomeTitleText", "welcomeTitleTextTranslated",
+    {"welcome", {"welcomeStartPrompt", "welcomeCredits", "welcomeOptions", "welcomeLocale", "welcomeTitleText", "welcomeTitleTextTranslated",
                  "welcomeDefeated", "welcomeSignInAndroid"}, {}},
     {"welcome signed in", {"welcomeStartPrompt", "welcomeCredits", "welcomeTitleText", "welcomeAchievementsAndroid"}, {}},
     {"language", {"languageMenu", "backButton"}, {}},
@@ -58,6 +58,7 @@ const std::vector<Screen> kScreens = {
     {"shop toggle", {"colorsShop", "colorsShopLeft", "colorsShopRight", "colorsShopBack", "coinWallet",
                      "colorsShopToggle"}, {}},
     {"credits", {"backButton", "credits", "creditsReset"}, {}},
+    {"options", {"backButton", "options"}, {}},
     {"reset", {"resetPrompt", "resetConfirm", "resetCancel"}, {}},
     {"tutorial", {"tutorial", "tutorialLeft", "tutorialRight"}, {}},
     {"first round", {"playingTimer", "tutorialLeft", "tutorialRight"}, {}},

@@ -306,7 +306,7 @@ def coin_wallet():
 
 def back_button():
     return top_left_button("backButton", "back", "OnBackButton",
-                           comment="Back to the welcome screen from the language, stage-select and credits screens.")
+                           comment="Back to the welcome screen from the language, stage-select, credits and options screens.")
 
 
 def service_buttons():
@@ -533,6 +533,66 @@ def credits():
                            text=txt("SYNTHESISED IN CODE", BODY)),
                         link("creditsWebsite", "link", "WEBSITE", "OnCreditsWebsite", site_y))
     return [el("credits", stretch(), credits_card, reset)]
+
+
+# ---- Options (reached from the welcome screen) -------------------------------------------------
+OPTION_ROW_H = 128
+STEP_W = 128               # the - and + buttons beside a volume
+VOLUME_W = 176             # the volume between them, "100%"
+TOGGLE_W, TOGGLE_H = 176, 88
+
+
+def options():
+    """The player's options: the two volumes in steps, the switch for fewer flashes and less motion,
+    the analytics switch and, on the desktop, full screen. The labels are set by the game (so they
+    are translated); the values are numbers and switches, readable in every language."""
+    rows = Rows()
+    title_y = rows.row(line_box(SUBHEAD), 32)
+    inner_w = CARD_W - 2 * PAD
+    row_ys = [rows.row(OPTION_ROW_H) for _ in range(5)]
+    card_h = rows.height()
+
+    def label(name, s, w):
+        return el(name, at(PAD, 0, w, OPTION_ROW_H, LEFT, PIVOT_LEFT),
+                  text=txt(s, BODY, align="MiddleLeft", shrink_to=CAPTION))
+
+    def step(name, glyph, handler, x):
+        return el(name, at(x, 0, STEP_W, OPTION_ROW_H, RIGHT, PIVOT_RIGHT), icon(name + "Icon", glyph, 56),
+                  image=img("pill"), button=btn(handler, DARK_BUTTON), behaviours=REPEAT)
+
+    def volume(name, s, handler, y):
+        label_w = inner_w - 2 * STEP_W - VOLUME_W - 3 * GAP
+        return el(name, at(0, y, CARD_W, OPTION_ROW_H, TOP),
+                  label(name + "Label", s, label_w),
+                  step(name + "Down", "minus", "On" + handler + "DownPressed", -(PAD + STEP_W + GAP + VOLUME_W + GAP)),
+                  el(name + "Value", at(-(PAD + STEP_W + GAP), 0, VOLUME_W, OPTION_ROW_H, RIGHT, PIVOT_RIGHT),
+                     text=txt("100%", BODY, HEADING_FONT, shrink_to=CAPTION)),
+                  step(name + "Up", "plus", "On" + handler + "UpPressed", -PAD))
+
+    def switch(name, s, handler, y, **kw):
+        return el(name, at(0, y, CARD_W, OPTION_ROW_H, TOP),
+                  label(name + "Label", s, inner_w - TOGGLE_W - 2 * GAP - 2 * 16),
+                  el(name + "Toggle", at(-PAD, 0, TOGGLE_W + 32, OPTION_ROW_H, RIGHT, PIVOT_RIGHT),
+                     el(name + "ToggleImage", at(0, 0, TOGGLE_W, TOGGLE_H), image=img("toggle")),
+                     image=img("pill"), button=btn(handler, DARK_BUTTON)),
+                  **kw)
+
+    options_card = card("optionsCard", CARD_W, card_h,
+                        el("optionsTitle", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
+                           text=txt("OPTIONS", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY)),
+                        volume("optionsMusic", "MUSIC", "OptionsMusic", row_ys[0]),
+                        volume("optionsEffects", "SOUND EFFECTS", "OptionsEffects", row_ys[1]),
+                        switch("optionsCalm", "FEWER FLASHES", "OnOptionsCalmPressed", row_ys[2],
+                               comment="Softens the beat's pulses and colour changes and stills the camera."),
+                        switch("optionsAnalytics", "SEND PLAY STATISTICS", "OnOptionsAnalyticsPressed", row_ys[3]),
+                        switch("optionsFullScreen", "FULL SCREEN", "OnOptionsFullScreenPressed", row_ys[4],
+                               comment="Shown on hosts with a window."))
+    return [el("options", stretch(), options_card)]
+
+
+def welcome_options_button():
+    return top_left_button("welcomeOptions", "gear", "OnWelcomeOptionsPressed",
+                           comment="Opens the options; hidden with the welcome screen.")
 
 
 def reset_dialog():
@@ -841,7 +901,7 @@ def save_notice():
 
 def elements():
     return [
-        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *tutorial(), *playing(),
+        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), welcome_options_button(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
         save_notice(), *splash(), fps_text(),
