@@ -403,7 +403,11 @@ void Game::TickDeveloperKeys() {
     }
 }
 
+// With fewer flashes the colour holds for two measures instead of changing on every beat, and the
+// odd random colour of each measure's last beat is left out. Either way the random state is left as
+// the frame's own, so the track and the judging are those of any other round.
 Color Game::BeatColor(int beatNumber) {
+    if (m_fewerFlashes) beatNumber -= ((beatNumber % 8) + 8) % 8;
     Random& random = m_platform.random;
     if (((beatNumber % 8) + 8) % 8 != 7) random.InitState(beatNumber);
     const Color c = random.ColorHSV(0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);

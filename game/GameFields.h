@@ -247,6 +247,7 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     FIELD(bool, m_fewerFlashes, false)                                                                      \
     FIELD(bool, m_analyticsOn, true)                                                                        \
     FIELD(bool, m_fullScreen, false)                                                                        \
+    FIELD(bool, m_flashWarningSeen, false)                                                                  \
     CONSTANT(int, kVolumeSteps, 10)
 
 #define ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)                                  \

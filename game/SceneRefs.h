@@ -130,7 +130,11 @@ enum class ScenePart { None, Text, Image, Button };
     X(optionsAnalyticsToggleImage, Image)                                                               \
     X(optionsFullScreen, None)                                                                          \
     X(optionsFullScreenLabel, Text)                                                                     \
-    X(optionsFullScreenToggleImage, Image)
+    X(optionsFullScreenToggleImage, Image)                                                              \
+    X(flashWarning, None)                                                                               \
+    X(flashWarningText, Text)                                                                           \
+    X(flashWarningCalmLabel, Text)                                                                      \
+    X(flashWarningCalmToggleImage, Image)
 
 // Tutorial
 #define ZORBLENT_ELEMENTS_TUTORIAL(X)                                                                   \

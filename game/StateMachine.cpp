@@ -173,6 +173,11 @@ void Game::SetGameState(GameState newGameState) {
     // apply the rest of its screen's rules over the newer screen.
     [[maybe_unused]] StateChange change;
     const GameState old = m_gameState;
+    // The warning about flashing is said on the welcome screen until the player first leaves it.
+    if (old == GameState::Welcome && newGameState != GameState::Welcome && !m_flashWarningSeen) {
+        m_flashWarningSeen = true;
+        m_platform.preferences.SetInt(keys::kFlashWarningSeen, 1);
+    }
     SetActiveState(old, false);
     if (old == GameState::Playing) m_platform.time.SetTargetFrameRate(m_slowFrameRate);
     if constexpr (kDevelopmentBuild) {
@@ -244,6 +249,8 @@ void Game::SetActiveState(GameState gameState, bool activeState) {
             SetShown(welcomeTitleTextTranslated, translated);
             SetShown(welcomeDefeated, activeState && m_shownCongratulations != 0);
             SetShown(welcomeLocale, m_localizationEnabled);
+            SetShown(flashWarning, activeState && !m_flashWarningSeen);
+            if (activeState && !m_flashWarningSeen) RefreshOptionsContents();
             break;
         }
         case GameState::Credits:

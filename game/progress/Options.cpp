@@ -37,6 +37,7 @@ void Game::LoadOptions() {
     m_fewerFlashes = store.GetInt(keys::kFewerFlashes, 0) == 1;
     m_analyticsOn = store.GetInt(keys::kAnalyticsOff, 0) != 1;
     m_fullScreen = store.GetInt(keys::kFullScreen, 0) == 1;
+    m_flashWarningSeen = store.GetInt(keys::kFlashWarningSeen, 0) == 1;
     ApplyVolumes();
     if (m_platform.app.HasWindow() && m_fullScreen) m_platform.app.SetFullScreen(true);
 }
@@ -56,6 +57,7 @@ void Game::RefreshOptionsContents() {
     SetText(optionsMusicValue, PercentText(m_musicVolume, kVolumeSteps, buffer));
     SetText(optionsEffectsValue, PercentText(m_effectsVolume, kVolumeSteps, buffer));
     optionsCalmToggleImage->localScale = ToggleScale(m_fewerFlashes);
+    flashWarningCalmToggleImage->localScale = ToggleScale(m_fewerFlashes);
     optionsAnalyticsToggleImage->localScale = ToggleScale(m_analyticsOn);
     optionsFullScreenToggleImage->localScale = ToggleScale(m_fullScreen);
     optionsFullScreen->SetActive(m_gameState == GameState::Options && m_platform.app.HasWindow());
@@ -104,8 +106,9 @@ void Game::OnOptionsEffectsUpPressed() {
     StepVolume(*this, m_effectsVolume, keys::kEffectsVolume, 1, true);
 }
 
+// Also the switch beside the warning about flashing on the welcome screen.
 void Game::OnOptionsCalmPressed() {
-    if (m_gameState != GameState::Options) return;
+    if (m_gameState != GameState::Options && !(m_gameState == GameState::Welcome && flashWarning->IsShown())) return;
     m_fewerFlashes = !m_fewerFlashes;
     m_platform.preferences.SetInt(keys::kFewerFlashes, m_fewerFlashes ? 1 : 0);
     RefreshOptionsContents();

@@ -36,11 +36,12 @@ inline constexpr std::string_view kCoinsTotalReward = "CoinsTotalReward";      /
 // deletes it from files that hold it.
 inline constexpr std::string_view kUnlocked = "Unlocked";
 // The player's options, kept by a reset.
-inline constexpr std::string_view kMusicVolume = "MusicVolume";      // 0 to 10 steps of 10 %
-inline constexpr std::string_view kEffectsVolume = "EffectsVolume";  // 0 to 10 steps of 10 %
-inline constexpr std::string_view kFewerFlashes = "FewerFlashes";    // 1 when softened and stilled
-inline constexpr std::string_view kAnalyticsOff = "AnalyticsOff";    // 1 when nothing is sent
-inline constexpr std::string_view kFullScreen = "FullScreen";        // 1 for full screen on the desktop
+inline constexpr std::string_view kMusicVolume = "MusicVolume";            // 0 to 10 steps of 10 %
+inline constexpr std::string_view kEffectsVolume = "EffectsVolume";        // 0 to 10 steps of 10 %
+inline constexpr std::string_view kFewerFlashes = "FewerFlashes";          // 1 when softened and stilled
+inline constexpr std::string_view kAnalyticsOff = "AnalyticsOff";          // 1 when nothing is sent
+inline constexpr std::string_view kFullScreen = "FullScreen";              // 1 for full screen on the desktop
+inline constexpr std::string_view kFlashWarningSeen = "FlashWarningSeen";  // 1 once the warning was shown
 
 }  // namespace keys
 
@@ -75,6 +76,7 @@ inline constexpr std::array kSavedKeys = {
     SavedKey{keys::kFewerFlashes, SavedIndex::None, SavedType::Int, true},
     SavedKey{keys::kAnalyticsOff, SavedIndex::None, SavedType::Int, true},
     SavedKey{keys::kFullScreen, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kFlashWarningSeen, SavedIndex::None, SavedType::Int, true},
 };
 
 // How many keys an indexed base stands for (1 for a plain key).

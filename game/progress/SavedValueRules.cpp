@@ -33,7 +33,8 @@ const char* IntProblem(std::string_view name, int v) {
         return v >= 0 && v <= static_cast<int>(PlatformLanguage::Unknown) ? nullptr : "expected a language number";
     if (name == keys::kMusicVolume || name == keys::kEffectsVolume)
         return v >= 0 && v <= kVolumeSteps ? nullptr : "expected a volume from 0 to 10 steps";
-    if (name == keys::kFewerFlashes || name == keys::kAnalyticsOff || name == keys::kFullScreen)
+    if (name == keys::kFewerFlashes || name == keys::kAnalyticsOff || name == keys::kFullScreen ||
+        name == keys::kFlashWarningSeen)
         return v == 0 || v == 1 ? nullptr : "expected a switch, 0 or 1";
     if (name == keys::kReviewStatus)
         return v >= 0 && v < kReviewStatuses ? nullptr : "expected a review answer from 0 to 3";

@@ -45,6 +45,8 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::optionsCalmLabel, "FEWER FLASHES", false},
     LoadedText{&Game::optionsAnalyticsLabel, "SEND PLAY STATISTICS", false},
     LoadedText{&Game::optionsFullScreenLabel, "FULL SCREEN", false},
+    LoadedText{&Game::flashWarningText, "THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.", true},
+    LoadedText{&Game::flashWarningCalmLabel, "FEWER FLASHES", false},
 };
 
 // Texts whose font follows the language, in the body and the heading role.
@@ -76,6 +78,8 @@ constexpr std::array kBodyTexts = {
     &Game::optionsCalmLabel,
     &Game::optionsAnalyticsLabel,
     &Game::optionsFullScreenLabel,
+    &Game::flashWarningText,
+    &Game::flashWarningCalmLabel,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,

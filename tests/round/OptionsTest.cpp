@@ -99,5 +99,26 @@ TEST_F(Options, WithStatisticsOffNoEventIsSent) {
     EXPECT_EQ(host->world().analytics.events.size(), before);
 }
 
+TEST_F(Options, TheFirstStartWarnsOfFlashingWithTheSwitchBesideItOnce) {
+    host = std::make_unique<HeadlessHost>(HeadlessOptions{});
+    std::string error;
+    ASSERT_TRUE(host->Start(&error)) << error;
+    Game& g = game();
+    ASSERT_TRUE(host->RunUntil([&] { return g.m_gameState == GameState::Welcome; }, 600));
+    EXPECT_TRUE(g.flashWarning->IsShown());
+    ASSERT_TRUE(host->Press("OnOptionsCalmPressed"));
+    EXPECT_TRUE(g.m_fewerFlashes);
+    EXPECT_EQ(g.flashWarningCalmToggleImage->localScale.x, 1.0f) << "the switch shows on";
+    host->Run(0.25f);
+    host->Press("OnWelcomeStartPromptPressed");
+    EXPECT_EQ(host->world().preferences.GetInt(keys::kFlashWarningSeen, 0), 1);
+    host->Run(0.25f);
+    host->Press("OnBackButton");
+    ASSERT_EQ(g.m_gameState, GameState::Welcome);
+    EXPECT_FALSE(g.flashWarning->IsShown());
+    host->Press("OnOptionsCalmPressed");
+    EXPECT_TRUE(g.m_fewerFlashes) << "the switch is gone with the warning";
+}
+
 }  // namespace
 }  // namespace zorblent

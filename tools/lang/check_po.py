@@ -212,7 +212,7 @@ GAME_FITTED = {
     "welcomeTitleTextTranslatedText", "reviewPromptText", "congratulationsDescriptionText", "tutorialText",
     "gameOverNewColorAvailableText", "gameOverText", "gameOverNextColorText", "tipPromptText",
     "stageSelectLockedText", "stageSelectDifficultyText", "stageSelectDifficultyDescriptionText",
-    "playingNewUnlockText", "watchingTitleText",
+    "playingNewUnlockText", "watchingTitleText", "flashWarningText",
 }
 UNLOCK_SECONDS = "60"
 WIDEST_PREVIOUS_STAGE = "64-BIT"
@@ -231,10 +231,21 @@ PAGE_TEXTS = {
 }
 
 
+# The options screen's labels and the first start's warning about flashing.
+OPTION_TEXTS = {
+    "OPTIONS": ["optionsTitle"], "MUSIC": ["optionsMusicLabel"], "SOUND EFFECTS": ["optionsEffectsLabel"],
+    "FEWER FLASHES": ["optionsCalmLabel", "flashWarningCalmLabel"],
+    "SEND PLAY STATISTICS": ["optionsAnalyticsLabel"], "FULL SCREEN": ["optionsFullScreenLabel"],
+    "THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.": ["flashWarningText"],
+}
+
+
 def drawn_texts(key, lookup):
     """(element, text as drawn) for each place that shows the key; `lookup` translates a key."""
     if key in PAGE_TEXTS:
         return []
+    if key in OPTION_TEXTS:
+        return [(e, lookup(key)) for e in OPTION_TEXTS[key]]
     if key in STAGE_NAMES:
         return [(e, lookup(key)) for e in ("stageSelectDifficultyText", "gameOverText", "playingNewUnlockText")]
     if key in ("NORMAL", "MEDIUM", "HARD", "INSANE", "CIRCULAR"):

@@ -590,6 +590,31 @@ def options():
     return [el("options", stretch(), options_card)]
 
 
+def flash_warning():
+    """Said on the welcome screen until the player first leaves it: the game flashes and moves, and
+    the switch that calms it is right there."""
+    rows = Rows()
+    text_y = rows.row(TWO_LINES, GAP)
+    switch_y = rows.row(OPTION_ROW_H)
+    card_h = rows.height()
+    inner_w = CARD_W - 2 * PAD
+    y_share = 0.42
+    warning = centred_card("flashWarning", CARD_W, card_h, y_share,
+                           el("flashWarningText", at(0, text_y, inner_w, TWO_LINES, TOP),
+                              text=fitted("THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.", CAPTION)),
+                           el("flashWarningCalm", at(0, switch_y, CARD_W, OPTION_ROW_H, TOP),
+                              el("flashWarningCalmLabel",
+                                 at(PAD, 0, inner_w - TOGGLE_W - 2 * GAP - 2 * 16, OPTION_ROW_H, LEFT, PIVOT_LEFT),
+                                 text=txt("FEWER FLASHES", BODY, align="MiddleLeft", shrink_to=CAPTION)),
+                              el("flashWarningCalmToggle",
+                                 at(-PAD, 0, TOGGLE_W + 32, OPTION_ROW_H, RIGHT, PIVOT_RIGHT),
+                                 el("flashWarningCalmToggleImage", at(0, 0, TOGGLE_W, TOGGLE_H), image=img("toggle")),
+                                 image=img("pill"), button=btn("OnOptionsCalmPressed", DARK_BUTTON))),
+                           active=False,
+                           comment="Shown on the welcome screen of the first start, until the screen is left.")
+    return [warning]
+
+
 def welcome_options_button():
     return top_left_button("welcomeOptions", "gear", "OnWelcomeOptionsPressed",
                            comment="Opens the options; hidden with the welcome screen.")
@@ -901,7 +926,7 @@ def save_notice():
 
 def elements():
     return [
-        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), welcome_options_button(), *tutorial(), *playing(),
+        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
         save_notice(), *splash(), fps_text(),
