@@ -24,7 +24,8 @@
 // Slow motion and pause: game/SlowMotionAndPause.cpp
 #define ZORBLENT_HANDLERS_SLOW_MOTION(X)                                                                \
     X(OnPlayingSlowMotionPressed)                                                                       \
-    X(OnPlayingPausedPressed)
+    X(OnPlayingPausedPressed)                                                                           \
+    X(OnPlayingLeavePressed)
 
 // Saved progress: progress/SavedProgress.cpp
 #define ZORBLENT_HANDLERS_PROGRESS(X)                                                                   \

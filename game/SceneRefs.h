@@ -134,7 +134,10 @@ enum class ScenePart { None, Text, Image, Button };
     X(flashWarning, None)                                                                               \
     X(flashWarningText, Text)                                                                           \
     X(flashWarningCalmLabel, Text)                                                                      \
-    X(flashWarningCalmToggleImage, Image)
+    X(flashWarningCalmToggleImage, Image)                                                               \
+    X(playingPausedLeave, Button)                                                                       \
+    X(playingPausedLeaveConfirm, None)                                                                  \
+    X(playingPausedLeaveConfirmText, Text)
 
 // Tutorial
 #define ZORBLENT_ELEMENTS_TUTORIAL(X)                                                                   \

@@ -330,6 +330,12 @@ void Game::EnterPlaying() {
     }
     m_attempts[d] = SaturatingAdd(m_attempts[d], 1);
     m_platform.preferences.SetInt(IndexedKey(keys::kAttempts, static_cast<int>(d)), m_attempts[d]);
+    // The coins a round pays are saved as they come, so their keys must be in the store before the
+    // round (after a reset they are not): adding a key mid-round would allocate in a steady frame.
+    PreferencesStore& store = m_platform.preferences;
+    if (!store.HasKey(keys::kCoins)) store.SetInt(keys::kCoins, m_coins);
+    if (!store.HasKey(keys::kCoinsTotal)) store.SetInt(keys::kCoinsTotal, m_coinsTotal);
+    if (!store.HasKey(keys::kCoinsTotalGameplay)) store.SetInt(keys::kCoinsTotalGameplay, m_coinsTotalGameplay);
     EventParams params;
     SendEvent("stageStart", AddStageProgress(params));
     if (m_musicCurrent != nullptr && !m_musicCurrent->IsPlaying()) m_musicCurrent->Play();

@@ -47,6 +47,7 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::optionsFullScreenLabel, "FULL SCREEN", false},
     LoadedText{&Game::flashWarningText, "THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.", true},
     LoadedText{&Game::flashWarningCalmLabel, "FEWER FLASHES", false},
+    LoadedText{&Game::playingPausedLeaveConfirmText, "PRESS AGAIN TO LEAVE", false},
 };
 
 // Texts whose font follows the language, in the body and the heading role.
@@ -80,6 +81,7 @@ constexpr std::array kBodyTexts = {
     &Game::optionsFullScreenLabel,
     &Game::flashWarningText,
     &Game::flashWarningCalmLabel,
+    &Game::playingPausedLeaveConfirmText,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,

@@ -231,12 +231,13 @@ PAGE_TEXTS = {
 }
 
 
-# The options screen's labels and the first start's warning about flashing.
+# The options screen's labels, the first start's warning about flashing, the pause's leave.
 OPTION_TEXTS = {
     "OPTIONS": ["optionsTitle"], "MUSIC": ["optionsMusicLabel"], "SOUND EFFECTS": ["optionsEffectsLabel"],
     "FEWER FLASHES": ["optionsCalmLabel", "flashWarningCalmLabel"],
     "SEND PLAY STATISTICS": ["optionsAnalyticsLabel"], "FULL SCREEN": ["optionsFullScreenLabel"],
     "THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.": ["flashWarningText"],
+    "PRESS AGAIN TO LEAVE": ["playingPausedLeaveConfirmText"],
 }
 
 

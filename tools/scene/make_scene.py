@@ -754,11 +754,30 @@ def watching():
                       "but its pause, which pauses the watching.")
 
 
+# The pause's leave button sits where a screen's main button is on the shortest canvas; the overlay
+# is centred on the canvas, so it is placed from the centre.
+LEAVE_Y = PRIMARY_Y - 1920 / 2
+LEAVE_H = 128
+
+
+def pause_leave():
+    confirm_h = line_box(BODY) + 16
+    return el("playingPausedLeave", at(0, LEAVE_Y, PRIMARY_W, LEAVE_H),
+              icon("playingPausedLeaveIcon", "cross", 64),
+              el("playingPausedLeaveConfirm", at(0, LEAVE_H / 2 + GAP + confirm_h / 2, CARD_W, confirm_h),
+                 el("playingPausedLeaveConfirmText", stretch(8),
+                    text=txt("PRESS AGAIN TO LEAVE", BODY, shrink_to=CAPTION)),
+                 image=img("pill", PLATE), active=False,
+                 comment="Shown after the first press: a second one ends the round as a miss would."),
+              image=img("pill"), button=btn("OnPlayingLeavePressed", DANGER_BUTTON))
+
+
 def pause_overlay():
     return el("playingPaused", bleed(),
               el("playingPausedText", at(0, 0, 260, 260), image=img("ring", "#ffffffa0"),
                  text=txt("\u2590\u2590 ", 90, HEADING_FONT),
                  comment="Blinks while paused, then counts 3, 2, 1."),
+              pause_leave(),
               image=img("", DIM), button=btn("OnPlayingPausedPressed", OVERLAY_BUTTON), active=False,
               comment="Covers the paused round; a press anywhere starts the countdown.")
 
