@@ -71,7 +71,11 @@
     X(OnOptionsEffectsUpPressed)                                                                        \
     X(OnOptionsCalmPressed)                                                                             \
     X(OnOptionsAnalyticsPressed)                                                                        \
-    X(OnOptionsFullScreenPressed)
+    X(OnOptionsFullScreenPressed)                                                                       \
+    X(OnOptionsOffsetDownPressed)                                                                       \
+    X(OnOptionsOffsetUpPressed)                                                                         \
+    X(OnOptionsCalibratePressed)                                                                        \
+    X(OnCalibrationTapPressed)
 
 // Game services (services/GameServicesFlow.cpp); free gift, sharing, review (services/MinorServices.cpp)
 #define ZORBLENT_HANDLERS_SERVICES(X)                                                                   \

@@ -99,6 +99,7 @@ public:
     void TickColorsShop();
     void TickCredits();
     void TickOptions();
+    void TickCalibration();
     void TickTutorial(float roundDelta);
     void TickGameOver();
     void TickPreCoinReward();
@@ -176,6 +177,7 @@ public:
     // Puts the saved volumes on the sound and music sources, heard from the next mixed buffer.
     void ApplyVolumes();
     void RefreshOptionsContents();
+    void EnterCalibration();
 
     // ---- Colours shop
     bool CanPlayerBuyAnyColor() const;

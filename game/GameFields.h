@@ -45,6 +45,7 @@ using TopThree = std::array<T, 3>;
 template <std::size_t N>
 using FixedTexts = std::array<std::string_view, N>;
 using TimeTextBuffer = std::array<char, 64>;
+using CalibrationTaps = std::array<float, 64>;
 using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 // clang-format off
@@ -248,6 +249,12 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     FIELD(bool, m_analyticsOn, true)                                                                        \
     FIELD(bool, m_fullScreen, false)                                                                        \
     FIELD(bool, m_flashWarningSeen, false)                                                                  \
+    /* How much later than the music's reported position the player hears it, ms. */                       \
+    FIELD(int, m_audioOffsetMs, 0)                                                                          \
+    /* The calibration's taps so far, as music positions. */                                               \
+    FIELD(CalibrationTaps, m_calibrationTaps, {})                                                           \
+    FIELD(int, m_calibrationTapCount, 0)                                                                    \
+    CONSTANT(int, kAudioOffsetStepMs, 5)                                                                    \
     CONSTANT(int, kVolumeSteps, 10)
 
 #define ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)                                  \

@@ -40,6 +40,8 @@ std::string_view GameStateName(GameState state) {
             return "ResetConfirm";
         case GameState::Options:
             return "Options";
+        case GameState::Calibration:
+            return "Calibration";
         case GameState::Max:
             return "Max";
     }

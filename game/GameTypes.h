@@ -28,6 +28,7 @@ enum class GameState {
     CoinReward,
     ResetConfirm,
     Options,
+    Calibration,
     Max
 };
 

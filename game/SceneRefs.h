@@ -131,6 +131,14 @@ enum class ScenePart { None, Text, Image, Button };
     X(optionsFullScreen, None)                                                                          \
     X(optionsFullScreenLabel, Text)                                                                     \
     X(optionsFullScreenToggleImage, Image)                                                              \
+    X(optionsOffsetLabel, Text)                                                                         \
+    X(optionsOffsetValue, Text)                                                                         \
+    X(optionsCalibrateText, Text)                                                                       \
+    X(calibration, None)                                                                                \
+    X(calibrationTitle, Text)                                                                           \
+    X(calibrationText, Text)                                                                            \
+    X(calibrationValue, Text)                                                                           \
+    X(calibrationTap, Button)                                                                           \
     X(flashWarning, None)                                                                               \
     X(flashWarningText, Text)                                                                           \
     X(flashWarningCalmLabel, Text)                                                                      \

@@ -46,6 +46,7 @@ const StateElements kStateElements[] = {
      {}},
     {GameState::Credits, {&Game::backButton, &Game::credits}, {}, {}},
     {GameState::Options, {&Game::backButton, &Game::options}, {&Game::optionsFullScreen}, {}},
+    {GameState::Calibration, {&Game::backButton, &Game::calibration}, {}, {}},
     {GameState::Tutorial, {&Game::tutorial, &Game::tutorialLeft, &Game::tutorialRight}, {}, {}},
     {GameState::Playing,
      {&Game::playingTimer},
@@ -219,6 +220,9 @@ void Game::SetGameState(GameState newGameState) {
             break;
         case GameState::Options:
             RefreshOptionsContents();
+            break;
+        case GameState::Calibration:
+            EnterCalibration();
             break;
         default:
             break;
@@ -480,6 +484,11 @@ void Game::OnContinuePressed() {
 }
 
 void Game::OnBackButton() {
+    if (m_gameState == GameState::Calibration && m_stateTimer > kBackPressGuardSeconds) {
+        SetGameState(GameState::Options);
+        PlaySound(soundUIAccept);
+        return;
+    }
     const bool backable = m_gameState == GameState::Language || m_gameState == GameState::StageSelect ||
                           m_gameState == GameState::Credits || m_gameState == GameState::Options;
     if (!backable || m_stateTimer <= kBackPressGuardSeconds) return;

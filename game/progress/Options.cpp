@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "game/Game.h"
+#include "game/progress/AudioCalibration.h"
 #include "game/progress/PreferenceKeys.h"
 
 namespace zorblent {
@@ -20,6 +21,17 @@ std::string_view PercentText(int steps, int maxSteps, std::array<char, 8>& buffe
     char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size() - 1, steps * 100 / maxSteps).ptr;
     *end++ = '%';
     return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+// "+20 MS", "-5 MS", "0 MS" into `buffer`.
+std::string_view OffsetText(int ms, std::array<char, 16>& buffer) {
+    char* p = buffer.data();
+    if (ms > 0) *p++ = '+';
+    p = std::to_chars(p, buffer.data() + buffer.size() - 3, ms).ptr;
+    *p++ = ' ';
+    *p++ = 'M';
+    *p++ = 'S';
+    return {buffer.data(), static_cast<std::size_t>(p - buffer.data())};
 }
 
 // A saved volume, or full volume when the saved one is out of range (a damaged file).
@@ -38,6 +50,8 @@ void Game::LoadOptions() {
     m_analyticsOn = store.GetInt(keys::kAnalyticsOff, 0) != 1;
     m_fullScreen = store.GetInt(keys::kFullScreen, 0) == 1;
     m_flashWarningSeen = store.GetInt(keys::kFlashWarningSeen, 0) == 1;
+    const int offset = store.GetInt(keys::kAudioOffset, 0);
+    m_audioOffsetMs = offset >= -kMaxAudioOffsetMs && offset <= kMaxAudioOffsetMs ? offset : 0;
     ApplyVolumes();
     if (m_platform.app.HasWindow() && m_fullScreen) m_platform.app.SetFullScreen(true);
 }
@@ -61,6 +75,31 @@ void Game::RefreshOptionsContents() {
     optionsAnalyticsToggleImage->localScale = ToggleScale(m_analyticsOn);
     optionsFullScreenToggleImage->localScale = ToggleScale(m_fullScreen);
     optionsFullScreen->SetActive(m_gameState == GameState::Options && m_platform.app.HasWindow());
+    std::array<char, 16> offset;
+    SetText(optionsOffsetValue, OffsetText(m_audioOffsetMs, offset));
+    SetText(calibrationValue, OffsetText(m_audioOffsetMs, offset));
+}
+
+// The calibration plays the current stage's music, whose beat is the stage's, and takes each tap
+// (a press of its pad, a confirm key) at the music's position.
+void Game::EnterCalibration() {
+    m_calibrationTapCount = 0;
+    if (m_musicCurrent != nullptr && !m_musicCurrent->IsPlaying()) m_musicCurrent->Play();
+    RefreshOptionsContents();
+}
+
+void Game::OnCalibrationTapPressed() {
+    if (m_gameState != GameState::Calibration) return;
+    const float at = m_musicCurrent != nullptr ? m_musicCurrent->Time() : m_stateTimer;
+    if (m_calibrationTapCount < static_cast<int>(m_calibrationTaps.size()))
+        m_calibrationTaps[static_cast<std::size_t>(m_calibrationTapCount++)] = at;
+    const std::optional<int> offset = AudioOffsetFromTaps(
+        std::span<const float>(m_calibrationTaps.data(), static_cast<std::size_t>(m_calibrationTapCount)),
+        m_musicBeatTime);
+    if (!offset) return;
+    m_audioOffsetMs = *offset;
+    m_platform.preferences.SetInt(keys::kAudioOffset, m_audioOffsetMs);
+    RefreshOptionsContents();
 }
 
 void Game::TickOptions() {
@@ -107,6 +146,36 @@ void Game::OnOptionsEffectsUpPressed() {
 }
 
 // Also the switch beside the warning about flashing on the welcome screen.
+namespace {
+
+// The manual adjustment, in steps either way of what the calibration found.
+void StepOffset(Game& g, int by) {
+    if (g.m_gameState != GameState::Options) return;
+    const int next =
+        std::clamp(g.m_audioOffsetMs + by * Game::kAudioOffsetStepMs, -kMaxAudioOffsetMs, kMaxAudioOffsetMs);
+    if (next == g.m_audioOffsetMs) return g.PlaySound(g.soundUIDenied);
+    g.m_audioOffsetMs = next;
+    g.m_platform.preferences.SetInt(keys::kAudioOffset, next);
+    g.RefreshOptionsContents();
+    g.PlaySound(g.soundUICycle);
+}
+
+}  // namespace
+
+void Game::OnOptionsOffsetDownPressed() {
+    StepOffset(*this, -1);
+}
+
+void Game::OnOptionsOffsetUpPressed() {
+    StepOffset(*this, 1);
+}
+
+void Game::OnOptionsCalibratePressed() {
+    if (m_gameState != GameState::Options) return;
+    SetGameState(GameState::Calibration);
+    PlaySound(soundUIAccept);
+}
+
 void Game::OnOptionsCalmPressed() {
     if (m_gameState != GameState::Options && !(m_gameState == GameState::Welcome && flashWarning->IsShown())) return;
     m_fewerFlashes = !m_fewerFlashes;

@@ -42,6 +42,7 @@ inline constexpr std::string_view kFewerFlashes = "FewerFlashes";          // 1 
 inline constexpr std::string_view kAnalyticsOff = "AnalyticsOff";          // 1 when nothing is sent
 inline constexpr std::string_view kFullScreen = "FullScreen";              // 1 for full screen on the desktop
 inline constexpr std::string_view kFlashWarningSeen = "FlashWarningSeen";  // 1 once the warning was shown
+inline constexpr std::string_view kAudioOffset = "AudioOffset";            // ms the sound is heard late, -500 to 500
 
 }  // namespace keys
 
@@ -77,6 +78,7 @@ inline constexpr std::array kSavedKeys = {
     SavedKey{keys::kAnalyticsOff, SavedIndex::None, SavedType::Int, true},
     SavedKey{keys::kFullScreen, SavedIndex::None, SavedType::Int, true},
     SavedKey{keys::kFlashWarningSeen, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kAudioOffset, SavedIndex::None, SavedType::Int, true},
 };
 
 // How many keys an indexed base stands for (1 for a plain key).

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/progress/AudioCalibration.h"
 #include "game/progress/PreferenceKeys.h"
 
 namespace zorblent {
@@ -36,6 +37,8 @@ const char* IntProblem(std::string_view name, int v) {
     if (name == keys::kFewerFlashes || name == keys::kAnalyticsOff || name == keys::kFullScreen ||
         name == keys::kFlashWarningSeen)
         return v == 0 || v == 1 ? nullptr : "expected a switch, 0 or 1";
+    if (name == keys::kAudioOffset)
+        return v >= -kMaxAudioOffsetMs && v <= kMaxAudioOffsetMs ? nullptr : "expected an offset from -500 to 500 ms";
     if (name == keys::kReviewStatus)
         return v >= 0 && v < kReviewStatuses ? nullptr : "expected a review answer from 0 to 3";
     return nullptr;

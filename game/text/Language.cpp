@@ -48,6 +48,10 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::flashWarningText, "THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.", true},
     LoadedText{&Game::flashWarningCalmLabel, "FEWER FLASHES", false},
     LoadedText{&Game::playingPausedLeaveConfirmText, "PRESS AGAIN TO LEAVE", false},
+    LoadedText{&Game::optionsOffsetLabel, "AUDIO OFFSET", false},
+    LoadedText{&Game::optionsCalibrateText, "TAP ALONG WITH THE BEAT", false},
+    LoadedText{&Game::calibrationTitle, "AUDIO OFFSET", false},
+    LoadedText{&Game::calibrationText, "TAP ALONG WITH THE BEAT", false},
 };
 
 // Texts whose font follows the language, in the body and the heading role.
@@ -82,11 +86,14 @@ constexpr std::array kBodyTexts = {
     &Game::flashWarningText,
     &Game::flashWarningCalmLabel,
     &Game::playingPausedLeaveConfirmText,
+    &Game::optionsOffsetLabel,
+    &Game::optionsCalibrateText,
+    &Game::calibrationText,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
     &Game::gameOverTitleText,        &Game::saveNotice,          &Game::resetPromptText,
-    &Game::watchingTitleText,        &Game::optionsTitle,
+    &Game::watchingTitleText,        &Game::optionsTitle,        &Game::calibrationTitle,
 };
 
 void SetFont(Element* element, std::string_view font) {

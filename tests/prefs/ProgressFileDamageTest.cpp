@@ -36,6 +36,7 @@ TEST(ProgressFileDamage, ValuesOutsideTheirRangeOrTypeAreDamage) {
         {"int EffectsVolume = -1", "EffectsVolume: expected a volume from 0 to 10 steps"},
         {"int FewerFlashes = 2", "FewerFlashes: expected a switch, 0 or 1"},
         {"int AnalyticsOff = -1", "AnalyticsOff: expected a switch, 0 or 1"},
+        {"int AudioOffset = 900", "AudioOffset: expected an offset from -500 to 500 ms"},
     };
     for (const Case& c : cases) {
         MemoryPreferences values;

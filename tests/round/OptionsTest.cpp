@@ -29,7 +29,10 @@ TEST_F(Options, ChangesAreHeardAtOnceSavedAndReadBackAtTheNextStart) {
     host->Press("OnOptionsEffectsUpPressed");
     host->Press("OnOptionsCalmPressed");
     host->Press("OnOptionsAnalyticsPressed");
+    for (int i = 0; i < 3; ++i) host->Press("OnOptionsOffsetUpPressed");
+    host->Press("OnOptionsOffsetDownPressed");
 
+    EXPECT_EQ(game().optionsOffsetValue->text->text, "+10 MS");
     EXPECT_FLOAT_EQ(audio.Source("musicEasy").volume, 0.7f);
     EXPECT_FLOAT_EQ(audio.Source("musicLudicrous").volume, 0.7f);
     EXPECT_FLOAT_EQ(audio.Source("soundUIAccept").volume, 0.1f);
@@ -42,17 +45,20 @@ TEST_F(Options, ChangesAreHeardAtOnceSavedAndReadBackAtTheNextStart) {
     EXPECT_EQ(store.GetInt(keys::kEffectsVolume, -1), 1);
     EXPECT_EQ(store.GetInt(keys::kFewerFlashes, -1), 1);
     EXPECT_EQ(store.GetInt(keys::kAnalyticsOff, -1), 1);
+    EXPECT_EQ(store.GetInt(keys::kAudioOffset, -1), 10);
 
     // A fresh read of the same store, as at the next start.
     Game& g = game();
     g.m_musicVolume = g.m_effectsVolume = Game::kVolumeSteps;
     g.m_fewerFlashes = false;
     g.m_analyticsOn = true;
+    g.m_audioOffsetMs = 0;
     g.LoadData();
     EXPECT_EQ(g.m_musicVolume, 7);
     EXPECT_EQ(g.m_effectsVolume, 1);
     EXPECT_TRUE(g.m_fewerFlashes);
     EXPECT_FALSE(g.m_analyticsOn);
+    EXPECT_EQ(g.m_audioOffsetMs, 10);
     EXPECT_FLOAT_EQ(audio.Source("musicMedium").volume, 0.7f);
 
     // A reset erases the progress, not the player's options.
@@ -62,14 +68,37 @@ TEST_F(Options, ChangesAreHeardAtOnceSavedAndReadBackAtTheNextStart) {
     EXPECT_TRUE(g.m_fewerFlashes);
 }
 
+// The calibration screen takes each tap at the music's position and tells the offset once the
+// first few taps are past.
+TEST_F(Options, TappingAlongSetsTheOffsetFromTheMusicsPosition) {
+    Boot(1, &audio);
+    OpenOptions();
+    ASSERT_TRUE(host->Press("OnOptionsCalibratePressed"));
+    Game& g = game();
+    ASSERT_EQ(g.m_gameState, GameState::Calibration);
+    ASSERT_NE(g.m_musicCurrent, nullptr);
+    EXPECT_TRUE(g.m_musicCurrent->IsPlaying());
+    for (int beat = 20; beat < 30; ++beat) {
+        g.m_musicCurrent->SetTime(static_cast<float>(beat) * g.m_musicBeatTime + 0.05f);
+        host->Press("OnCalibrationTapPressed");
+    }
+    EXPECT_EQ(g.m_audioOffsetMs, 50);
+    EXPECT_EQ(host->world().preferences.GetInt(keys::kAudioOffset, 0), 50);
+    EXPECT_EQ(g.calibrationValue->text->text, "+50 MS");
+    host->Run(0.25f);
+    host->Press("OnBackButton");
+    EXPECT_EQ(g.m_gameState, GameState::Options);
+    EXPECT_EQ(g.optionsOffsetValue->text->text, "+50 MS");
+}
+
 TEST_F(Options, DamagedSavedOptionsFallBackToTheirDefaults) {
     struct Case {
         std::string_view key;
         int value;
     };
     const Case cases[] = {
-        {keys::kMusicVolume, 11}, {keys::kMusicVolume, -1},  {keys::kEffectsVolume, 1000},
-        {keys::kFewerFlashes, 2}, {keys::kAnalyticsOff, -5}, {keys::kFullScreen, 7},
+        {keys::kMusicVolume, 11},  {keys::kMusicVolume, -1}, {keys::kEffectsVolume, 1000}, {keys::kFewerFlashes, 2},
+        {keys::kAnalyticsOff, -5}, {keys::kFullScreen, 7},   {keys::kAudioOffset, 501},    {keys::kAudioOffset, -9000},
     };
     Boot();
     Game& g = game();
@@ -83,6 +112,7 @@ TEST_F(Options, DamagedSavedOptionsFallBackToTheirDefaults) {
         EXPECT_FALSE(g.m_fewerFlashes) << c.key << " = " << c.value;
         EXPECT_TRUE(g.m_analyticsOn) << c.key << " = " << c.value;
         EXPECT_FALSE(g.m_fullScreen) << c.key << " = " << c.value;
+        EXPECT_EQ(g.m_audioOffsetMs, 0) << c.key << " = " << c.value;
     }
 }
 

@@ -62,6 +62,7 @@ const std::vector<Screen> kScreens = {
                      "colorsShopToggle"}, {}},
     {"credits", {"backButton", "credits", "creditsReset"}, {}},
     {"options", {"backButton", "options"}, {}},
+    {"calibration", {"backButton", "calibration"}, {}},
     {"reset", {"resetPrompt", "resetConfirm", "resetCancel"}, {}},
     {"tutorial", {"tutorial", "tutorialLeft", "tutorialRight"}, {}},
     {"first round", {"playingTimer", "tutorialLeft", "tutorialRight"}, {}},

@@ -238,6 +238,8 @@ OPTION_TEXTS = {
     "SEND PLAY STATISTICS": ["optionsAnalyticsLabel"], "FULL SCREEN": ["optionsFullScreenLabel"],
     "THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.": ["flashWarningText"],
     "PRESS AGAIN TO LEAVE": ["playingPausedLeaveConfirmText"],
+    "AUDIO OFFSET": ["optionsOffsetLabel", "calibrationTitle"],
+    "TAP ALONG WITH THE BEAT": ["optionsCalibrateText", "calibrationText"],
 }
 
 

@@ -549,7 +549,7 @@ def options():
     rows = Rows()
     title_y = rows.row(line_box(SUBHEAD), 32)
     inner_w = CARD_W - 2 * PAD
-    row_ys = [rows.row(OPTION_ROW_H) for _ in range(5)]
+    row_ys = [rows.row(OPTION_ROW_H) for _ in range(7)]
     card_h = rows.height()
 
     def label(name, s, w):
@@ -560,7 +560,7 @@ def options():
         return el(name, at(x, 0, STEP_W, OPTION_ROW_H, RIGHT, PIVOT_RIGHT), icon(name + "Icon", glyph, 56),
                   image=img("pill"), button=btn(handler, DARK_BUTTON), behaviours=REPEAT)
 
-    def volume(name, s, handler, y):
+    def stepper(name, s, handler, y):
         label_w = inner_w - 2 * STEP_W - VOLUME_W - 3 * GAP
         return el(name, at(0, y, CARD_W, OPTION_ROW_H, TOP),
                   label(name + "Label", s, label_w),
@@ -580,14 +580,45 @@ def options():
     options_card = card("optionsCard", CARD_W, card_h,
                         el("optionsTitle", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
                            text=txt("OPTIONS", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY)),
-                        volume("optionsMusic", "MUSIC", "OptionsMusic", row_ys[0]),
-                        volume("optionsEffects", "SOUND EFFECTS", "OptionsEffects", row_ys[1]),
+                        stepper("optionsMusic", "MUSIC", "OptionsMusic", row_ys[0]),
+                        stepper("optionsEffects", "SOUND EFFECTS", "OptionsEffects", row_ys[1]),
                         switch("optionsCalm", "FEWER FLASHES", "OnOptionsCalmPressed", row_ys[2],
                                comment="Softens the beat's pulses and colour changes and stills the camera."),
                         switch("optionsAnalytics", "SEND PLAY STATISTICS", "OnOptionsAnalyticsPressed", row_ys[3]),
-                        switch("optionsFullScreen", "FULL SCREEN", "OnOptionsFullScreenPressed", row_ys[4],
+                        stepper("optionsOffset", "AUDIO OFFSET", "OptionsOffset", row_ys[4]),
+                        el("optionsCalibrate", at(0, row_ys[5], inner_w, OPTION_ROW_H, TOP),
+                           icon("optionsCalibrateIcon", "clock", 56, x=GAP + 28, anchor=LEFT),
+                           el("optionsCalibrateText", at(GAP + 56 + 16, 0, inner_w - 2 * (GAP + 56 + 16), OPTION_ROW_H,
+                                                         LEFT, PIVOT_LEFT),
+                              text=txt("TAP ALONG WITH THE BEAT", BODY, align="MiddleLeft", shrink_to=CAPTION)),
+                           image=img("pill"), button=btn("OnOptionsCalibratePressed", DARK_BUTTON),
+                           comment="Finds the audio offset by tapping along with a steady beat."),
+                        switch("optionsFullScreen", "FULL SCREEN", "OnOptionsFullScreenPressed", row_ys[6],
                                comment="Shown on hosts with a window."))
     return [el("options", stretch(), options_card)]
+
+
+def calibration():
+    """Taps along with the music's beat: the pad beats with it, the offset found shows above."""
+    rows = Rows()
+    title_y = rows.row(line_box(SUBHEAD), 16)
+    text_y = rows.row(line_box(BODY), 24)
+    value_y = rows.row(line_box(HEADLINE))
+    card_h = rows.height()
+    inner_w = CARD_W - 2 * PAD
+    calibration_card = card("calibrationCard", CARD_W, card_h,
+                            el("calibrationTitle", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
+                               text=txt("AUDIO OFFSET", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY)),
+                            el("calibrationText", at(0, text_y, inner_w, line_box(BODY), TOP),
+                               text=txt("TAP ALONG WITH THE BEAT", BODY, shrink_to=CAPTION)),
+                            el("calibrationValue", at(0, value_y, inner_w, line_box(HEADLINE), TOP),
+                               text=txt("+0 MS", HEADLINE, HEADING_FONT, shrink_to=SUBHEAD)))
+    pad = 440
+    tap = el("calibrationTap", at(0, PRIMARY_Y + pad / 2 - PRIMARY_H / 2, pad, pad, BOTTOM),
+             icon("calibrationTapIcon", "target", 200, INK), image=img("circle"), button=btn("OnCalibrationTapPressed",
+                                                                                          LIGHT_BUTTON),
+             comment="Tapped on every beat; the game makes it beat with the music.")
+    return [el("calibration", stretch(), calibration_card, tap)]
 
 
 def flash_warning():
@@ -945,7 +976,7 @@ def save_notice():
 
 def elements():
     return [
-        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
+        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), *calibration(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
         save_notice(), *splash(), fps_text(),
