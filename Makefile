@@ -8,7 +8,8 @@ FUZZ_BUILD ?= build-fuzz
 # tests of the conversions only clang's float-cast-overflow sanitizer sees.
 WITH_FUZZ ?= 1
 FUZZ_SECONDS ?= 5
-SERVER_PORT ?= 8080
+# The score server's port; the web build's make serve has 8080 (PORT).
+SERVER_PORT ?= 8081
 FUZZ_CONFIGURE = cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DZORBLENT_FUZZ=ON -DZORBLENT_BENCH=OFF -DZORBLENT_DESKTOP=OFF \
   -DZORBLENT_FUZZ_SECONDS=$(FUZZ_SECONDS) -DZORBLENT_TEST_AREAS="prefs;round;sim;scene;soak" $(CMAKE_ARGS) > /dev/null
@@ -26,11 +27,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# SCORE_SERVER=http://127.0.0.1:8080 plays against the score server make server runs (the settings'
+# SCORE_SERVER=http://127.0.0.1:8081 plays against the score server make server runs (the settings'
 # "scoreServer" does the same for every run).
-play: build
+# It builds only what it plays: the desktop game where its host is configured (SDL2 and OpenGL ES
+# found), and zorblent-sim, which plays the headless demo where it is not.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zorblent-sim $(if $(wildcard $(BUILD)/hosts/desktop/CMakeFiles),zorblent)
 	@SCORE_SERVER=$(SCORE_SERVER) scripts/play.sh $(BUILD)
 
+# Each check runs once: the fuzz build leaves the browser test and the language files' check, which
+# do not depend on the compiler, to the normal build. WITH_FUZZ=0 runs the normal build's tests alone;
+# ctest --test-dir $(BUILD) -R REGEX runs some of them.
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@if [ "$(WITH_FUZZ)" = 1 ]; then $(MAKE) --no-print-directory fuzz; fi
@@ -61,7 +68,7 @@ fuzz-server: deps
 # default compiler).
 fuzz-replay: deps
 	@$(FUZZ_CONFIGURE)
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_round_replay_decoding
 	@ctest --test-dir $(FUZZ_BUILD) -R '^fuzz\.round_replay_decoding$$' --output-on-failure
 
 # Builds the score server and runs it on 127.0.0.1:SERVER_PORT with its SQLite file in the build

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "devtools/ScriptParser.h"
 #include "engine/replay/FrameInputText.h"
 #include "engine/replay/Recorder.h"
-#include "hosts/headless/ScriptParser.h"
 #include "hosts/headless/ScriptRunner.h"
 
 namespace zorblent {
@@ -40,7 +40,7 @@ void BM_ReadFrameLine(benchmark::State& state) {
     ScriptLine parsed;
     std::string error;
     for (auto _ : state) {
-        ParseScriptLine(line, &parsed, &error);
+        ParseScriptLine(line, zorblent::ScriptHost::Headless, &parsed, &error);
         benchmark::DoNotOptimize(parsed);
     }
 }

@@ -1,20 +1,17 @@
 #include "game/GameView.h"
 
 #include "game/Game.h"
-#include "platform/Score.h"
 
 namespace zorblent {
 
 GameView Game::View() const {
-    const float best = m_bestTime[static_cast<std::size_t>(m_difficulty)];
     GameView v;
     v.stage = m_difficulty;
     v.state = m_gameState;
     v.roundTime = m_timer;
     v.lastTime = m_lastTime;
-    v.bestTime = best;
-    v.lastScore = ScoreFromSeconds(m_lastTime);
-    v.lastRoundWasBest = best == m_lastTime;
+    v.bestTime = m_bestTime[static_cast<std::size_t>(m_difficulty)];
+    v.watchingPaused = m_watchingPaused;
     v.round.lastTrackIndex = m_lastTrackIndex;
     v.round.shapesJudged = m_totalPlayerPolygonCount;
     v.round.polygonDelta = m_totalPlayerPolygonDelta;
@@ -24,6 +21,10 @@ GameView Game::View() const {
     v.round.coinsTotalGameplay = m_coinsTotalGameplay;
     v.round.slowMotion = m_slowMotion;
     return v;
+}
+
+GameView ViewOf(const Game& game) {
+    return game.View();
 }
 
 }  // namespace zorblent

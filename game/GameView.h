@@ -1,13 +1,16 @@
-// What the code around a game reads of it (hosts, the replay checker, the keepers of round
-// replays), copied out so that none of them reads or could change the game's own fields: the
+// What the code around a game reads of it (hosts, the session, the replay checker, the keepers of
+// round replays), copied out so that none of them reads or could change the game's own fields: the
 // stage, the state, the clocks, the last round's time and score, and how the round stands.
 #pragma once
 
 #include <cstdint>
 
 #include "game/GameTypes.h"
+#include "platform/Score.h"
 
 namespace zorblent {
+
+class Game;
 
 // How the round stands beyond its stage, state and clocks: with them, what the end of a round
 // played again is compared by (replay/EndState.h).
@@ -26,13 +29,21 @@ struct RoundStanding {
 
 struct GameView {
     Difficulty stage = Difficulty::Easy;
-    GameState state = GameState::SplashScreen;
-    float roundTime = 0.0f;         // the round clock
-    float lastTime = 0.0f;          // the time of the round that ended last
-    float bestTime = 0.0f;          // the stage's best time
-    std::int64_t lastScore = 0;     // lastTime in the board's units
-    bool lastRoundWasBest = false;  // the round that ended last set the stage's best time
+    GameState state = GameState::Invalid;
+    float roundTime = 0.0f;       // the round clock
+    float lastTime = 0.0f;        // the time of the round that ended last
+    float bestTime = 0.0f;        // the stage's best time
+    bool watchingPaused = false;  // a game a replay is watched on: the player paused the watching
     RoundStanding round;
+
+    int StageIndex() const { return static_cast<int>(stage); }
+    // lastTime in the board's units.
+    std::int64_t LastScore() const { return ScoreFromSeconds(lastTime); }
+    // The last round set the stage's record (a round that ties it sets it too).
+    bool LastWasBest() const { return bestTime == lastTime; }
 };
+
+// The same as game.View(), for code that holds the game by reference only.
+GameView ViewOf(const Game& game);
 
 }  // namespace zorblent

@@ -1,6 +1,7 @@
 // Binding of the game's scene references (the lists in game/SceneRefs.h), once at start-up. Every
 // listed element, part and sound is required: each one missing is reported by name so the host
 // refuses to start instead of running half-bound.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -28,6 +29,29 @@ struct SoundRef {
 #define ZORBLENT_SOUND_REF(name) SoundRef{#name, &Game::name},
 constexpr SoundRef kSoundRefs[] = {ZORBLENT_SCENE_SOUNDS(ZORBLENT_SOUND_REF)};
 #undef ZORBLENT_SOUND_REF
+
+#define ZORBLENT_HANDLER_NAME(name) std::string_view(#name),
+constexpr std::string_view kHandlerNames[] = {ZORBLENT_BUTTON_HANDLERS(ZORBLENT_HANDLER_NAME)};
+#undef ZORBLENT_HANDLER_NAME
+
+// Handlers a player reaches by other means than a button of the scene (a key alone, a game
+// services' answer): none today. A handler named here is not reported for having no button.
+constexpr std::array<std::string_view, 0> kHandlersWithoutButton = {};
+
+// The handlers no button of the scene calls: a handler added to game/ButtonHandlers.h whose button
+// the scene forgot would build and never run.
+void NoteUnboundHandlers(const Scene& scene, std::vector<std::string>& problems) {
+    for (std::string_view handler : kHandlerNames) {
+        const auto calls = [&](const std::unique_ptr<Element>& e) {
+            return e->button && e->button->onClick == handler;
+        };
+        if (std::any_of(scene.Elements().begin(), scene.Elements().end(), calls)) continue;
+        if (std::find(kHandlersWithoutButton.begin(), kHandlersWithoutButton.end(), handler) !=
+            kHandlersWithoutButton.end())
+            continue;
+        problems.push_back("handler \"" + std::string(handler) + "\" is bound to no button of the scene");
+    }
+}
 
 constexpr std::array<std::string_view, 4> kPartSuffixes = {"RectTransform", "Button", "Image", "Text"};
 
@@ -99,6 +123,9 @@ std::vector<std::string> Game::BindScene() {
         if (!HasSound(m_scene, ref.name)) problems.push_back("scene has no sound \"" + std::string(ref.name) + "\"");
         this->*ref.member = m_platform.audio.FindSource(ref.name);
     }
+    // Only for a scene that binds otherwise: a missing element or button is named above, and its
+    // handler's lost button is that same fault.
+    if (problems.empty()) NoteUnboundHandlers(m_scene, problems);
     mainCameraComponent = &m_scene.camera;
     meshFilter = &m_scene.meshHolder;
     m_localizationEnabled = m_scene.localizationEnabled;

@@ -22,49 +22,13 @@ done
 files="$OBJ/web-files"
 mkdir -p "$files/assets" "$files/fonts"
 cp -ru "$ROOT/assets/." "$files/assets/"
-chars="$OBJ/web-chars.txt"
-"$PY" "$ROOT/tools/web/font_chars.py" "$ROOT" "$chars"
-fonts=(
-  /usr/share/fonts/truetype/manrope/Manrope-SemiBold.ttf
-  /usr/share/fonts/truetype/manrope/Manrope-ExtraBold.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-  /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf
-)
-for font in "${fonts[@]}"; do
-  out="$files/fonts/$(basename "$font")"
-  if [ ! -f "$out" ] || [ "$out" -ot "$chars" ] || [ "$out" -ot "$font" ]; then
-    "$PY" -m fontTools.subset "$font" --font-number=0 --text-file="$chars" --output-file="$out" \
-      --layout-features='*' --no-hinting --desubroutinize --notdef-outline
-  fi
-done
-# The CJK collection keeps its four faces (Japanese, Korean, Simplified and Traditional Chinese
-# shapes, read by face number), each cut to the same characters.
-cjk=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
-out="$files/fonts/$(basename "$cjk")"
-if [ ! -f "$out" ] || [ "$out" -ot "$chars" ] || [ "$out" -ot "$cjk" ]; then
-  "$PY" - "$cjk" "$chars" "$out" <<'PY'
-import sys
-from fontTools import subset
-from fontTools.ttLib import TTCollection, TTFont
-source, chars, out = sys.argv[1:]
-text = open(chars, encoding="utf-8").read()
-options = subset.Options()
-options.layout_features = ["*"]
-options.hinting = False
-options.desubroutinize = True
-options.notdef_outline = True
-faces = []
-for number in range(4):
-    face = TTFont(source, fontNumber=number)
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(text=text)
-    subsetter.subset(face)
-    faces.append(face)
-collection = TTCollection()
-collection.fonts = faces
-collection.save(out)
-PY
-fi
+# The same cut as the desktop build's (cmake/Fonts.cmake); only a changed set is cut again.
+"$PY" "$ROOT/tools/fonts/subset.py" "$ROOT" "$files/fonts" "$OBJ/web-chars.txt" \
+  /usr/share/fonts/truetype/manrope/Manrope-SemiBold.ttf \
+  /usr/share/fonts/truetype/manrope/Manrope-ExtraBold.ttf \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
+  /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf \
+  /usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc:4
 
 if [ ! -f "$OBJ/build.ninja" ]; then
   emcmake cmake -S "$ROOT" -B "$OBJ" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \

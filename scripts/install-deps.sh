@@ -10,11 +10,21 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libstb-dev zlib1g-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
+  # the desktop's client of the score server: https verified against the system's CA store
+  libcurl4-openssl-dev ca-certificates
   fonts-dejavu-core fonts-manrope fonts-noto-cjk fonts-font-awesome
   python3-fonttools python3-numpy python3-pil
-  xvfb xauth
+  # python3-xlib: the input latency bench injects keys and clicks through XTest (tools/bench/latency.py)
+  xvfb xauth python3-xlib
   emscripten chromium brotli
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common
+  # The score server's HTTP front (Beast and Asio, header-only). The default Boost: 1.81 conflicts with
+  # the 1.74 headers python3-fonttools pulls in through scipy and pythran, and would remove them.
+  libboost-dev
+  # The server's TLS test makes its CA and certificate with the openssl program.
+  openssl
+  # the load balancer of the two-process server test (server/deploy/haproxy.cfg)
+  haproxy
 )
 # node's package manager drives the browser test's npm package; a machine whose node already
 # brings npm (another node distribution) keeps it, as Debian's npm would conflict with it.

@@ -35,9 +35,6 @@ constexpr int kStageCount = BuildSettings::kStages;
 // longer than the game reports.
 constexpr std::int64_t kMaxScoreTenths = kLongestReportedScore;
 
-// Connections the kernel holds for the server before it accepts them.
-constexpr int kListenBacklog = 512;
-
 constexpr int kMaxTopCount = 100;
 constexpr int kMaxAroundCount = 50;
 constexpr std::size_t kMaxProfileIds = 100;

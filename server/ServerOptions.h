@@ -19,6 +19,12 @@ struct ServerOptions {
     int port = 8080;
     ApiSettings api;
     HttpLimits http;
+    TlsFiles tls;  // both empty: plain HTTP
+    // The operator's address (health and metrics); an empty host: not served.
+    std::string adminHost;
+    int adminPort = 0;
+    int drainSeconds = 10;
+    bool logRequests = false;
     // The scene and language files a replay is played with.
     std::string assetDir = ZORBLENT_SOURCE_ASSET_DIR;
     std::size_t replayWorkers = DefaultReplayWorkers();

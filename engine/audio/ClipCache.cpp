@@ -6,15 +6,22 @@ namespace zorblent {
 
 namespace {
 
-// The kept clip, when there is a good one. A read or check that throws (a file too big to hold) is
-// a bad entry like any other: the cache may only ever save time, never lose the clip.
+// The kept clip, when there is a good one, read in blocks straight into the clip so that it is
+// never held twice. A read or check that throws (a file too big to hold) is a bad entry like any
+// other: the cache may only ever save time, never lose the clip.
 bool ReadKept(ByteStore& store, const std::string& entry, const ClipCacheKey& key, const ClipCacheReport& report,
               ClipData* kept) {
     std::string problem;
     try {
-        std::string bytes;
-        if (!store.Read(entry, &bytes)) return false;
-        if (DecodeClipCacheFile(bytes, key, kept, &problem)) return true;
+        ClipCacheDecoder decoder(key, kept);
+        bool any = false;
+        const bool read = store.ReadBlocks(entry, [&](std::string_view block) {
+            any = true;
+            return decoder.Add(block);
+        });
+        if (!read && !any) return false;
+        if (decoder.Finish(&problem)) return true;
+        if (problem.empty()) problem = "cannot be read";
     } catch (const std::exception& e) {
         problem = std::string("cannot be read: ") + e.what();
     }
@@ -29,7 +36,9 @@ void Keep(ByteStore& store, const std::string& entry, const ClipCacheKey& key, c
           const ClipData& made) {
     std::string error;
     try {
-        if (store.Write(entry, EncodeClipCacheFile(made, key), &error)) return;
+        std::string header;
+        const auto pieces = ClipCacheFilePieces(made, key, &header);
+        if (store.WriteBlocks(entry, pieces, &error)) return;
     } catch (const std::exception& e) {
         error = e.what();
     }

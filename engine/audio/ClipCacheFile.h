@@ -17,6 +17,7 @@
 // anything else is named as a problem and the clip is made again.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,5 +40,31 @@ struct ClipCacheKey {
 std::string EncodeClipCacheFile(const ClipData& clip, const ClipCacheKey& key);
 // The samples of a file that matches `key`; false with `problem` saying what does not match.
 bool DecodeClipCacheFile(std::string_view bytes, const ClipCacheKey& key, ClipData* clip, std::string* problem);
+
+// The file as three pieces to be written one after another, so that a clip is never copied whole:
+// the header (held in `header`), then the clip's own left and right samples.
+std::array<std::string_view, 3> ClipCacheFilePieces(const ClipData& clip, const ClipCacheKey& key, std::string* header);
+
+// Reads a file handed over in blocks of any size, the samples straight into the clip.
+class ClipCacheDecoder {
+public:
+    ClipCacheDecoder(const ClipCacheKey& key, ClipData* clip) : m_key(key), m_clip(clip) {}
+    // False once the bytes so far are not such a file (Finish then says why).
+    bool Add(std::string_view block);
+    // Whether the whole file matched `key`; false with `problem` saying what does not match.
+    bool Finish(std::string* problem);
+
+private:
+    bool Fail(std::string why);
+    bool CheckHeader();
+
+    ClipCacheKey m_key;
+    ClipData* m_clip;
+    std::string m_header;
+    std::string m_problem;
+    std::size_t m_sampleBytes = 0;  // the samples' bytes the header promises
+    std::size_t m_samplesRead = 0;
+    std::uint32_t m_crc = 0;
+};
 
 }  // namespace zorblent

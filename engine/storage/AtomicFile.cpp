@@ -40,13 +40,20 @@ std::string UniqueTemporaryName(const std::string& path) {
 
 bool WriteFileAtomically(const std::string& path, const std::string& temporary, std::string_view bytes,
                          std::string* error, FileAccess access) {
+    return WriteFileAtomically(path, temporary, std::span<const std::string_view>(&bytes, 1), error, access);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& temporary,
+                         std::span<const std::string_view> pieces, std::string* error, FileAccess access) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                           access == FileAccess::OwnerOnly ? 0600 : 0644);
     if (fd < 0) {
         *error = temporary + ": " + std::strerror(errno);
         return false;
     }
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool written = true;
+    for (std::string_view piece : pieces) written = written && WriteAll(fd, piece);
+    written = written && ::fsync(fd) == 0;
     int writeErrno = errno;
     // Some file systems report a failed write-back only at close: a file that did not close
     // cleanly is not put in place.

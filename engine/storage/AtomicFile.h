@@ -3,6 +3,7 @@
 // is renamed over the old one (and the folder synced, so the rename itself lasts).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ enum class FileAccess { Shared, OwnerOnly };
 // reason; nothing is left behind on failure.
 bool WriteFileAtomically(const std::string& path, const std::string& temporary, std::string_view bytes,
                          std::string* error, FileAccess access = FileAccess::Shared);
+// The same with the file's bytes given as pieces written one after another, never joined in memory.
+bool WriteFileAtomically(const std::string& path, const std::string& temporary,
+                         std::span<const std::string_view> pieces, std::string* error,
+                         FileAccess access = FileAccess::Shared);
 // A temporary name beside `path` that no other writer (process or thread) uses at the same time.
 std::string UniqueTemporaryName(const std::string& path);
 

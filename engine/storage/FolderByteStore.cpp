@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "engine/storage/AtomicFile.h"
@@ -40,7 +41,28 @@ bool FolderByteStore::Read(std::string_view name, std::string* bytes) {
     return in.gcount() == size;
 }
 
+bool FolderByteStore::ReadBlocks(std::string_view name, const std::function<bool(std::string_view block)>& block) {
+    // Large enough that the reads cost no more than one whole read, small enough to go unseen
+    // beside the clip it is read into.
+    constexpr std::size_t kBlockBytes = 256 * 1024;
+    const std::string path = PathOf(name);
+    if (path.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const auto buffer = std::make_unique<char[]>(kBlockBytes);
+    while (in) {
+        in.read(buffer.get(), static_cast<std::streamsize>(kBlockBytes));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > 0 && !block(std::string_view(buffer.get(), got))) return false;
+    }
+    return in.eof();
+}
+
 bool FolderByteStore::Write(std::string_view name, std::string_view bytes, std::string* error) {
+    return WriteBlocks(name, std::span<const std::string_view>(&bytes, 1), error);
+}
+
+bool FolderByteStore::WriteBlocks(std::string_view name, std::span<const std::string_view> pieces, std::string* error) {
     const std::string path = PathOf(name);
     if (path.empty()) {
         *error = "'" + std::string(name) + "' is not a plain file name";
@@ -52,7 +74,7 @@ bool FolderByteStore::Write(std::string_view name, std::string_view bytes, std::
         *error = m_folder + ": " + made.message();
         return false;
     }
-    return WriteFileAtomically(path, UniqueTemporaryName(path), bytes, error, m_access);
+    return WriteFileAtomically(path, UniqueTemporaryName(path), pieces, error, m_access);
 }
 
 void FolderByteStore::Remove(std::string_view name) {

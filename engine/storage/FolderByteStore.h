@@ -16,6 +16,8 @@ public:
     bool Read(std::string_view name, std::string* bytes) override;
     bool Write(std::string_view name, std::string_view bytes, std::string* error) override;
     void Remove(std::string_view name) override;
+    bool ReadBlocks(std::string_view name, const std::function<bool(std::string_view block)>& block) override;
+    bool WriteBlocks(std::string_view name, std::span<const std::string_view> pieces, std::string* error) override;
 
     const std::string& Folder() const { return m_folder; }
     // The file that holds `name`'s bytes; empty for a name that is not a plain file name.

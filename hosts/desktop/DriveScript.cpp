@@ -1,9 +1,11 @@
 #include "hosts/desktop/DriveScript.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <cstdlib>
+#include <sstream>
 
+#include "devtools/ScriptParser.h"
 #include "devtools/ShownTexts.h"
 #include "platform/Layout.h"
 
@@ -15,31 +17,41 @@ double Seconds() {
     return static_cast<double>(SDL_GetTicks64()) / 1000.0;
 }
 
-SDL_Keycode KeyNamed(const std::string& name) {
-    if (name == "space") return SDLK_SPACE;
-    if (name == "return") return SDLK_RETURN;
-    if (name == "escape") return SDLK_ESCAPE;
-    if (name == "a") return SDLK_a;
-    if (name == "d") return SDLK_d;
-    if (name == "left") return SDLK_LEFT;
-    if (name == "right") return SDLK_RIGHT;
-    return SDLK_UNKNOWN;
-}
+// The desktop's keys, in the order of Key.
+constexpr std::array<SDL_Keycode, static_cast<std::size_t>(Key::Count)> kKeycodes = {
+    SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_a, SDLK_d, SDLK_g, SDLK_u, SDLK_f, SDLK_c, SDLK_LEFT, SDLK_RIGHT};
+
+// How long an "until" waits on the desktop when the line does not say: its frames take real time.
+constexpr double kDefaultUntilSeconds = 10.0;
 
 }  // namespace
 
 bool DriveScript::Load(const std::string& path, std::string* error) {
-    m_path = path;
-    return ReadDriveScript(path, &m_commands, error);
+    std::string text;
+    return ReadScriptText(path, &text, error) && Use(text, path, error);
 }
 
-void DriveScript::Use(const std::string& script, const std::string& name) {
+bool DriveScript::Use(const std::string& script, const std::string& name, std::string* error) {
     m_path = name;
-    m_commands = ParseDriveScript(script);
+    m_lines.clear();
+    std::istringstream in(script);
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        ScriptLine parsed;
+        std::string why;
+        if (!ParseScriptLine(text, ScriptHost::Desktop, &parsed, &why)) {
+            *error = name + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (!std::holds_alternative<std::monostate>(parsed.command))
+            m_lines.push_back({std::move(parsed.command), number});
+    }
+    return true;
 }
 
-void DriveScript::Fail(DesktopHost& host, const Command& c, const std::string& why) {
-    std::fprintf(stderr, "%s:%d: %s\n", m_path.c_str(), c.line, why.c_str());
+void DriveScript::Fail(DesktopHost& host, const std::string& why) {
+    const int number = m_next < m_lines.size() ? m_lines[m_next].number : 0;
+    std::fprintf(stderr, "%s:%d: %s\n", m_path.c_str(), number, why.c_str());
     m_failed = true;
     host.RequestQuit();
 }
@@ -61,12 +73,12 @@ void DriveScript::PushMouse(DesktopHost& host, Vec2 pixel, bool down) {
     SDL_PushEvent(&e);
 }
 
-void DriveScript::PushKey(const std::string& name, bool down, DesktopHost& host) {
+void DriveScript::PushKey(Key key, bool down, DesktopHost& host) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = host.window().Id();
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = KeyNamed(name);
+    e.key.keysym.sym = kKeycodes[static_cast<std::size_t>(key)];
     SDL_PushEvent(&e);
 }
 
@@ -82,168 +94,190 @@ void DriveScript::Touches::Push(int finger, float x, float y, bool down) {
     SDL_PushEvent(&e);
 }
 
-bool DriveScript::SetAutoplay(DesktopHost& host, const Command& c) {
-    AutoplayMode mode = AutoplayMode::Off;
-    float missAfterSeconds = -1.0f;
-    if (!ParseAutoplayCommand(c, &mode, &missAfterSeconds)) {
-        Fail(host, c, "usage: autoplay on | off | miss-after SECONDS");
+bool DriveScript::Step(DesktopHost& host, const Command& c) {
+    m_elapsed = Seconds() - m_commandStart;
+    m_frames = host.FrameCount() - m_commandFrame;
+    return std::visit([&](const auto& command) { return Run(host, command); }, c);
+}
+
+bool DriveScript::Run(DesktopHost&, const AdvanceCommand& c) {
+    return m_frames >= c.frames;
+}
+
+bool DriveScript::Run(DesktopHost&, const WaitCommand& c) {
+    return m_elapsed >= static_cast<double>(c.seconds);
+}
+
+bool DriveScript::Run(DesktopHost& host, const ClickCommand& c) {
+    const Element* e = host.session().ShownScene().Find(c.element);
+    if (e == nullptr || (m_phase == 0 && !e->IsShown())) {
+        Fail(host, "no shown element " + c.element + " to click");
         return false;
     }
-    m_autoplay.SetMode(mode, missAfterSeconds);
+    const ElementGeometry g = ComputeGeometry(*e, host.canvas());
+    const Vec2 middle = g.localToScreen.Apply({(g.rectMin.x + g.rectMax.x) * 0.5f, (g.rectMin.y + g.rectMax.y) * 0.5f});
+    // Down in one frame, up two frames later: the game sees the touch begin and end.
+    if (m_phase == 0) PushMouse(host, middle, true);
+    if (m_phase == 2) PushMouse(host, middle, false);
+    return ++m_phase > 3;
+}
+
+bool DriveScript::Run(DesktopHost& host, const KeyCommand& c) {
+    if (c.action != KeyAction::Tap) {
+        PushKey(c.key, c.action == KeyAction::Down, host);
+        return true;
+    }
+    // As a click: down in one frame, up two frames later.
+    if (m_phase == 0) PushKey(c.key, true, host);
+    if (m_phase == 2) PushKey(c.key, false, host);
+    return ++m_phase > 3;
+}
+
+bool DriveScript::Run(DesktopHost&, const AutoplayCommand& c) {
+    m_autoplay.SetMode(c.mode, c.missAfterSeconds);
     return true;
 }
 
-bool DriveScript::MusicLoaded(DesktopHost& host, const Command& c, long frames) {
-    const long limit = c.words.size() == 2 ? std::atol(c.words[1].c_str()) : 1200;
+bool DriveScript::Run(DesktopHost& host, const EchoCommand& c) {
+    Json line = {{"frame", host.FrameCount()}, {"echo", c.text}};
+    std::printf("%s\n", line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+bool DriveScript::Evaluate(DesktopHost& host, const Query& query, Json* result) {
+    if (query.kind != QueryKind::State) {
+        Fail(host, "not a query of the desktop host");
+        return false;
+    }
+    *result = {{"state", GameStateName(host.game().m_gameState)}};
+    return true;
+}
+
+bool DriveScript::Run(DesktopHost& host, const Query& c) {
+    Json result;
+    if (!Evaluate(host, c, &result)) return false;
+    Json line = {{"frame", host.FrameCount()}};
+    line.update(result);
+    std::printf("%s\n", line.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+bool DriveScript::Run(DesktopHost& host, const ExpectCommand& c) {
+    Json actual;
+    if (!Evaluate(host, c.query, &actual)) return false;
+    actual = actual.begin().value();
+    if (actual == c.expected) return true;
+    Fail(host, "expected " + c.expected.dump() + ", got " + actual.dump());
+    return false;
+}
+
+bool DriveScript::Run(DesktopHost& host, const UntilCommand& c) {
+    Json actual;
+    if (!Evaluate(host, c.query, &actual) || actual.begin().value() == c.expected) return !m_failed;
+    const double limit = c.withinSeconds >= 0.0f ? static_cast<double>(c.withinSeconds) : kDefaultUntilSeconds;
+    if (m_elapsed > limit)
+        Fail(host, "gave up waiting for " + c.expected.dump() + " after " + std::to_string(limit) + " s; it is " +
+                       actual.begin().value().dump());
+    return false;
+}
+
+bool DriveScript::Run(DesktopHost& host, const GoStateCommand& c) {
+    host.game().SetGameState(c.state);
+    return true;
+}
+
+bool DriveScript::Run(DesktopHost& host, const StageCommand& c) {
+    host.game().SetDifficulty(static_cast<Difficulty>(c.stage));
+    return true;
+}
+
+bool DriveScript::Run(DesktopHost& host, const QuitCommand&) {
+    host.RequestQuit();
+    return true;
+}
+
+bool DriveScript::Run(DesktopHost& host, const WaitMusicCommand& c) {
     AudioSource* music = host.game().m_musicCurrent;
     AudioClip* clip = music != nullptr ? music->Clip() : nullptr;
     const AudioDataLoadState state = clip != nullptr ? clip->LoadState() : AudioDataLoadState::Loaded;
     if (state == AudioDataLoadState::Loaded) {
         // How long the start button would have waited, for tests that compare a first and a later visit.
-        std::printf("wait-music: ready after %ld frames\n", frames);
+        std::printf("wait-music: ready after %ld frames\n", m_frames);
         std::fflush(stdout);
         return true;
     }
     if (state == AudioDataLoadState::Failed)
-        Fail(host, c, "the current music failed to load");
-    else if (frames > limit)
-        Fail(host, c,
-             "the current music was not loaded after " + std::to_string(limit) + " frames (it is " +
-                 (state == AudioDataLoadState::Loading ? "still being made" : "not even requested") + ")");
+        Fail(host, "the current music failed to load");
+    else if (m_frames > c.frames)
+        Fail(host, "the current music was not loaded after " + std::to_string(c.frames) + " frames (it is " +
+                       (state == AudioDataLoadState::Loading ? "still being made" : "not even requested") + ")");
     return false;
 }
 
-bool DriveScript::Step(DesktopHost& host, const Command& c) {
-    const std::string& verb = c.words[0];
-    const double elapsed = Seconds() - m_commandStart;
-    const long frames = host.FrameCount() - m_commandFrame;
-    if (verb == "wait-state" && c.words.size() >= 2) {
-        const double limit = c.words.size() >= 3 ? std::atof(c.words[2].c_str()) : 10.0;
-        if (GameStateName(host.game().m_gameState) == c.words[1]) return true;
-        if (elapsed > limit)
-            Fail(host, c,
-                 "the game did not reach " + c.words[1] + " (it is in " +
-                     std::string(GameStateName(host.game().m_gameState)) + ")");
-        return false;
-    }
-    if (verb == "wait-music" && c.words.size() <= 2) return MusicLoaded(host, c, frames);
-    if (verb == "go-state" && c.words.size() == 2) {
-        GameState state = GameState::Invalid;
-        if (GameStateNamed(c.words[1], &state)) {
-            host.game().SetGameState(state);
-            return true;
-        }
-        Fail(host, c, "no game state named " + c.words[1]);
-        return false;
-    }
-    if (verb == "stage" && c.words.size() == 2) {
-        const int stage = std::atoi(c.words[1].c_str());
-        if (c.words[1].find_first_not_of("0123456789") != std::string::npos || stage >= kDifficultyCount) {
-            Fail(host, c, "no stage " + c.words[1] + " (0 to " + std::to_string(kDifficultyCount - 1) + ")");
-            return false;
-        }
-        host.game().SetDifficulty(static_cast<Difficulty>(stage));
-        return true;
-    }
-    if (verb == "frames" && c.words.size() == 2) return frames >= std::atol(c.words[1].c_str());
-    if (verb == "tap" && c.words.size() == 2) {
-        const Element* e = host.ShownScene().Find(c.words[1]);
-        if (e == nullptr || (m_phase == 0 && !e->IsShown())) {
-            Fail(host, c, "no shown element " + c.words[1] + " to tap");
-            return false;
-        }
-        const ElementGeometry g = ComputeGeometry(*e, host.canvas());
-        const Vec2 middle =
-            g.localToScreen.Apply({(g.rectMin.x + g.rectMax.x) * 0.5f, (g.rectMin.y + g.rectMax.y) * 0.5f});
-        // Down in one frame, up two frames later: the game sees the touch begin and end.
-        if (m_phase == 0) PushMouse(host, middle, true);
-        if (m_phase == 2) PushMouse(host, middle, false);
-        return ++m_phase > 3;
-    }
-    if (verb == "key" && c.words.size() == 2) {
-        if (KeyNamed(c.words[1]) == SDLK_UNKNOWN) {
-            Fail(host, c, "no key named " + c.words[1]);
-            return false;
-        }
-        if (m_phase == 0) PushKey(c.words[1], true, host);
-        if (m_phase == 2) PushKey(c.words[1], false, host);
-        return ++m_phase > 3;
-    }
-    if (verb == "hold-key" && c.words.size() == 3) {
-        if (m_phase == 0) PushKey(c.words[1], true, host), m_phase = 1;
-        if (elapsed < std::atof(c.words[2].c_str())) return false;
-        PushKey(c.words[1], false, host);
-        return true;
-    }
-    if (verb == "capture" && c.words.size() == 2) {
-        if (m_phase == 0) m_capturePath = c.words[1], m_phase = 1;
-        return m_capturePath.empty();
-    }
-    if (verb == "capture-round-end" && c.words.size() == 2) {
-        if (m_phase == 0) m_roundEndPath = c.words[1], m_phase = 1;
-        return m_roundEndPath.empty();
-    }
-    if (verb == "watch-ended" && c.words.size() <= 2) {
-        const double limit = c.words.size() == 2 ? std::atof(c.words[1].c_str()) : 10.0;
-        if (host.WatchedToTheEnd()) return true;
-        if (!host.Watching()) Fail(host, c, "no replay is being watched");
-        if (elapsed > limit) Fail(host, c, "the replay did not end within " + std::to_string(limit) + " s");
-        return false;
-    }
-    if (verb == "capture-texts" && c.words.size() == 2 && (c.words[1] == "on" || c.words[1] == "off")) {
-        m_captureTexts = c.words[1] == "on";
-        return true;
-    }
-    if (verb == "check-culling" && c.words.size() == 2) {
-        m_checkingCulling = frames < std::atol(c.words[1].c_str());
-        return !m_checkingCulling;
-    }
-    if (verb == "print" && c.words.size() == 2) {
-        const Element* e = host.ShownScene().Find(c.words[1]);
-        if (e == nullptr) {
-            Fail(host, c, "no element " + c.words[1]);
-            return false;
-        }
-        std::string text = e->text ? e->text->text : "";
-        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
-            text.replace(at, 1, "\\n");
-        std::printf("print %s shown=%d text=%s\n", c.words[1].c_str(), e->IsShown() ? 1 : 0, text.c_str());
-        std::fflush(stdout);
-        return true;
-    }
-    if (verb == "print-clipboard") {
-        char* text = SDL_GetClipboardText();
-        std::printf("clipboard: %s\n", text != nullptr ? text : "");
-        std::fflush(stdout);
-        SDL_free(text);
-        return true;
-    }
-    if (verb == "autoplay") return SetAutoplay(host, c);
-    if (verb == "quit") {
-        host.RequestQuit();
-        return true;
-    }
-    Fail(host, c, "unknown command: " + verb);
+bool DriveScript::Run(DesktopHost& host, const WatchEndedCommand& c) {
+    if (host.session().WatchedToTheEnd()) return true;
+    if (!host.session().Watching()) Fail(host, "no replay is being watched");
+    if (m_elapsed > static_cast<double>(c.seconds))
+        Fail(host, "the replay did not end within " + std::to_string(c.seconds) + " s");
     return false;
+}
+
+bool DriveScript::Run(DesktopHost&, const CaptureCommand& c) {
+    std::string& path = c.roundEnd ? m_roundEndPath : m_capturePath;
+    if (m_phase == 0) path = c.path, m_phase = 1;
+    return path.empty();
+}
+
+bool DriveScript::Run(DesktopHost&, const CaptureTextsCommand& c) {
+    m_captureTexts = c.on;
+    return true;
+}
+
+bool DriveScript::Run(DesktopHost&, const CheckCullingCommand& c) {
+    m_checkingCulling = m_frames < c.frames;
+    return !m_checkingCulling;
+}
+
+bool DriveScript::Run(DesktopHost& host, const PrintCommand& c) {
+    const Element* e = host.session().ShownScene().Find(c.element);
+    if (e == nullptr) {
+        Fail(host, "no element " + c.element);
+        return false;
+    }
+    std::string text = e->text ? e->text->text : "";
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.replace(at, 1, "\\n");
+    std::printf("print %s shown=%d text=%s\n", c.element.c_str(), e->IsShown() ? 1 : 0, text.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+bool DriveScript::Run(DesktopHost&, const PrintClipboardCommand&) {
+    char* text = SDL_GetClipboardText();
+    std::printf("clipboard: %s\n", text != nullptr ? text : "");
+    std::fflush(stdout);
+    SDL_free(text);
+    return true;
 }
 
 void DriveScript::BeforeFrame(DesktopHost& host) {
-    while (!m_failed && m_next < m_commands.size()) {
+    while (!m_failed && m_next < m_lines.size()) {
         if (m_commandStart < 0.0) {
             m_commandStart = Seconds();
             m_commandFrame = host.FrameCount();
             m_phase = 0;
         }
-        if (!Step(host, m_commands[m_next])) break;
+        if (!Step(host, m_lines[m_next].command)) break;
         ++m_next;
         m_commandStart = -1.0;
     }
-    if (m_next >= m_commands.size()) host.RequestQuit();
+    if (m_next >= m_lines.size()) host.RequestQuit();
     m_touches.host = &host;
     m_autoplay.Play(host.game(), m_touches);
     m_stateBeforeFrame = host.game().m_gameState;
 }
-
 void DriveScript::AfterRender(DesktopHost& host) {
     if (m_checkingCulling) CheckCulling(host);
     const bool roundEnded = m_stateBeforeFrame == GameState::Playing && host.game().m_gameState != GameState::Playing;
@@ -301,8 +335,7 @@ void DriveScript::CheckCulling(DesktopHost& host) {
     renderer.SetCulling(true);
     renderer.Fill({1.0f, 0.0f, 1.0f, 1.0f});
     host.RenderAgain();
-    const Command& c = m_commands[m_next];
-    if (!drawn || !renderer.Capture(&culled)) return Fail(host, c, "cannot read the frame back");
+    if (!drawn || !renderer.Capture(&culled)) return Fail(host, "cannot read the frame back");
     long differing = 0;
     std::size_t first = 0;
     for (std::size_t i = 0; i < everything.pixels.size(); i += 3) {
@@ -311,10 +344,9 @@ void DriveScript::CheckCulling(DesktopHost& host) {
     }
     if (differing == 0) return;
     const auto width = static_cast<std::size_t>(everything.width);
-    Fail(host, c,
-         "frame " + std::to_string(host.FrameCount()) + ": " + std::to_string(differing) +
-             " pixels differ with culling, the first at (" + std::to_string(first % width) + ", " +
-             std::to_string(first / width) + ") from the top left");
+    Fail(host, "frame " + std::to_string(host.FrameCount()) + ": " + std::to_string(differing) +
+                   " pixels differ with culling, the first at (" + std::to_string(first % width) + ", " +
+                   std::to_string(first / width) + ") from the top left");
 }
 
 }  // namespace zorblent

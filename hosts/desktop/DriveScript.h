@@ -1,49 +1,16 @@
-// Scripted driving of the real desktop host, for tests under a virtual display: commands wait for
-// game states, tap elements and press keys through the host's own event path (pushed SDL events,
-// so the press, the hit test and the click are the ones a player causes), and save screenshots.
-//
-// One command a line; '#' starts a comment:
-//   wait-state STATE [SECONDS]   until the game is in STATE (a GameState name); fails after SECONDS (10)
-//   wait-music [FRAMES]          until the current music (the shown stage's theme) is loaded, as the
-//                                stage's start button waits for it; fails after FRAMES (1200);
-//                                prints "wait-music: ready after N frames"
-//   frames N                     let N frames pass
-//   tap ELEMENT                  press and release the mouse on the middle of a shown element (of
-//                                the replay's scene while one is watched)
-//   key NAME                     press and release a key (space, return, escape, a, d, left, right)
-//   hold-key NAME SECONDS        hold a key down for a while
-//   go-state STATE               enter STATE at once (SetGameState), for pictures of screens that
-//                                playing there would take long to reach
-//   stage N                      show stage N (0 to 4) on the stage select, as its arrows would; a
-//                                tour that taps the arrows ends on a known stage even when a tap
-//                                held through a slow frame repeated
-//   capture FILE                 save the next drawn frame as a PNG
-//   capture-round-end FILE       save, as a PNG, the frame in which the next round ends (the game
-//                                leaves Playing), as drawn in that frame
-//   watch-ended [SECONDS]        until the replay being watched has played its last frame; fails
-//                                when none is watched or after SECONDS (10)
-//   capture-texts on|off         with on, each capture FILE.png also saves the same frame drawn
-//                                without its texts (FILE.bare.png) and the shown texts' boxes and
-//                                characters no face draws (FILE.texts.json), for the text ink check
-//   check-culling N              for N frames, draw each again with nothing left out, and once more
-//                                as usual over a window filled with magenta; fails when a pixel
-//                                differs (what the renderer leaves out would have shown, or a
-//                                pixel it should draw is not drawn)
-//   autoplay on|off|miss-after SECONDS
-//                                the autoplayer plays the tutorial and rounds from the next frame on,
-//                                touching the screen's halves (pushed touch events) as a player
-//                                would; with miss-after it misses on purpose after that long in a round
-//   print ELEMENT                prints "print ELEMENT shown=0|1 text=..." (line feeds as \n)
-//   print-clipboard              prints "clipboard: ..." with the clipboard's text
-//   quit                         close the game
-// A failing command prints what went wrong and quits with status 3.
+// The desktop host's executor of drive scripts (zorblent --drive SCRIPT), for tests under a virtual
+// display: the language is the one zorblent-sim reads (devtools/ScriptParser.h, described in
+// docs/zorblent-sim.md). Here clicks and keys go through the host's own event path (pushed SDL
+// events, so the press, the hit test and the click are the ones a player causes), frames and waits
+// take their real time, and the desktop's own commands capture what the window draws.
+// A failing command prints "FILE:LINE: what went wrong" and the game quits with status 3.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "devtools/Autoplay.h"
-#include "devtools/DriveCommands.h"
+#include "devtools/ScriptCommand.h"
 #include "engine/text/TextLayout.h"
 #include "hosts/desktop/DesktopHost.h"
 
@@ -51,25 +18,56 @@ namespace zorblent {
 
 class DriveScript : public HostHooks {
 public:
-    // Reads the script; false with an error naming the file and line.
+    // Reads and parses the script; false with an error naming the file (and the line).
     bool Load(const std::string& path, std::string* error);
     // Takes the script from text; `name` stands for the file in messages.
-    void Use(const std::string& script, const std::string& name);
+    bool Use(const std::string& script, const std::string& name, std::string* error);
 
     void BeforeFrame(DesktopHost& host) override;
     void AfterRender(DesktopHost& host) override;
     bool Failed() const { return m_failed; }
 
 private:
-    using Command = DriveCommand;
-    bool Step(DesktopHost& host, const Command& c);  // true when the command is done
-    void Fail(DesktopHost& host, const Command& c, const std::string& why);
+    struct Line {
+        Command command;
+        int number = 0;  // from 1, for messages
+    };
+
+    // Each true when the command is done; false while it waits (or after it failed).
+    bool Step(DesktopHost& host, const Command& c);
+    bool Run(DesktopHost& host, const AdvanceCommand& c);
+    bool Run(DesktopHost& host, const WaitCommand& c);
+    bool Run(DesktopHost& host, const ClickCommand& c);
+    bool Run(DesktopHost& host, const KeyCommand& c);
+    bool Run(DesktopHost& host, const AutoplayCommand& c);
+    bool Run(DesktopHost& host, const EchoCommand& c);
+    bool Run(DesktopHost& host, const Query& c);
+    bool Run(DesktopHost& host, const ExpectCommand& c);
+    bool Run(DesktopHost& host, const UntilCommand& c);
+    bool Run(DesktopHost& host, const GoStateCommand& c);
+    bool Run(DesktopHost& host, const StageCommand& c);
+    bool Run(DesktopHost& host, const QuitCommand& c);
+    bool Run(DesktopHost& host, const WaitMusicCommand& c);
+    bool Run(DesktopHost& host, const WatchEndedCommand& c);
+    bool Run(DesktopHost& host, const CaptureCommand& c);
+    bool Run(DesktopHost& host, const CaptureTextsCommand& c);
+    bool Run(DesktopHost& host, const CheckCullingCommand& c);
+    bool Run(DesktopHost& host, const PrintCommand& c);
+    bool Run(DesktopHost& host, const PrintClipboardCommand& c);
+    // What the parser refuses for this host.
+    template <typename HeadlessOnly>
+    bool Run(DesktopHost& host, const HeadlessOnly&) {
+        Fail(host, "not a command of the desktop host");
+        return false;
+    }
+
+    // The query's answer as zorblent-sim prints it; false after a failure.
+    bool Evaluate(DesktopHost& host, const Query& query, Json* result);
+    void Fail(DesktopHost& host, const std::string& why);
     void PushMouse(DesktopHost& host, Vec2 pixel, bool down);
-    void PushKey(const std::string& name, bool down, DesktopHost& host);
-    bool SetAutoplay(DesktopHost& host, const Command& c);
+    void PushKey(Key key, bool down, DesktopHost& host);
     void CheckCulling(DesktopHost& host);
     bool CaptureTexts(DesktopHost& host, const RgbImage& frame, const std::string& path, std::string* error);
-    bool MusicLoaded(DesktopHost& host, const Command& c, long frames);
     void Capture(DesktopHost& host, const std::string& path);
 
     // The autoplayer's fingers, as touch events on the host's window.
@@ -86,10 +84,13 @@ private:
     };
 
     std::string m_path;
-    std::vector<Command> m_commands;
+    std::vector<Line> m_lines;
     std::size_t m_next = 0;
+    // The running command's start, and what it has done so far (for those that take frames).
     double m_commandStart = -1.0;
+    double m_elapsed = 0.0;
     long m_commandFrame = 0;
+    long m_frames = 0;
     int m_phase = 0;
     std::string m_capturePath;
     std::string m_roundEndPath;

@@ -20,15 +20,15 @@ constexpr long kMaxWarmUpFrames = 60 * 60;
 // From the welcome screen into a round of the first stage; the tutorial comes first for a new
 // player, and the autoplayer plays it too. The last line only keeps the script from ending.
 constexpr const char* kToTheRound =
-    "wait-state Welcome 30\n"
-    "frames 45\n"
-    "tap welcomeStartPrompt\n"
-    "wait-state StageSelect 10\n"
-    "frames 45\n"
+    "until state == Welcome within 30\n"
+    "advance 45\n"
+    "click welcomeStartPrompt\n"
+    "until state == StageSelect within 10\n"
+    "advance 45\n"
     "autoplay on\n"
-    "tap stageSelectStartPrompt\n"
-    "wait-state Playing 120\n"
-    "frames 2000000000\n";
+    "click stageSelectStartPrompt\n"
+    "until state == Playing within 120\n"
+    "advance 2000000000\n";
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -62,11 +62,13 @@ void PrintSpread(const char* what, const std::vector<double>& v) {
 
 FrameBench::FrameBench(int frames) : m_frames(frames) {
     for (auto* v : {&m_tick, &m_render, &m_process, &m_wall}) v->reserve(static_cast<std::size_t>(frames));
-    m_drive.Use(kToTheRound, "the bench's way to the round");
+    std::string error;
+    if (!m_drive.Use(kToTheRound, "the bench's way to the round", &error))
+        std::fprintf(stderr, "zorblent: %s\n", error.c_str());
 }
 
 bool FrameBench::Settled(DesktopHost& host) {
-    const bool steady = host.game().m_gameState == GameState::Playing && host.mixer().LoadsIdle();
+    const bool steady = host.session().View().state == GameState::Playing && host.session().mixer().LoadsIdle();
     m_settleFrames = steady ? m_settleFrames + 1 : 0;
     return m_settleFrames >= kSettleFrames;
 }
@@ -96,7 +98,7 @@ void FrameBench::AfterFrame(DesktopHost& host) {
         ++m_warmUpFrames;
         return;
     }
-    if (host.game().m_gameState != GameState::Playing) ++m_framesOutOfRound;
+    if (host.session().View().state != GameState::Playing) ++m_framesOutOfRound;
     m_tick.push_back(host.LastTickSeconds());
     m_render.push_back(host.LastRenderSeconds());
     const double process = ProcessCpuSeconds(), wall = MonotonicSeconds();
@@ -113,7 +115,7 @@ bool FrameBench::Report(DesktopHost& host) const {
     }
     std::printf("renderer: %s; software rasteriser threads: %s\n", host.window().RendererName().c_str(),
                 host.window().RasteriserThreads().c_str());
-    const std::string_view state = GameStateName(host.game().m_gameState);
+    const std::string_view state = GameStateName(host.session().View().state);
     std::printf("frames: %zu of an autoplayed round measured at %dx%d pixels, after %ld frames of warm-up",
                 m_tick.size(), host.window().PixelWidth(), host.window().PixelHeight(), m_warmUpFrames);
     if (m_framesOutOfRound > 0)

@@ -1,7 +1,5 @@
 #include "hosts/desktop/FramePacer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -19,6 +17,22 @@ double FramePacer::Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void FramePacer::Sleep(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool FramePacer::IsPress(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            return event.key.repeat == 0;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_FINGERDOWN:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void FramePacer::Start(bool vsync, int refreshHz) {
     m_vsync = vsync;
     m_refreshHz = refreshHz;
@@ -28,9 +42,9 @@ void FramePacer::Start(bool vsync, int refreshHz) {
     m_averageInterval = 0.0;
 }
 
-void FramePacer::EndFrame(int targetFps) {
+double FramePacer::EndFrame(int targetFps) {
     const double period = 1.0 / static_cast<double>(std::max(targetFps, 1));
-    double now = Now();
+    const double now = Now();
     if (!m_limiting) {
         const double interval = now - m_lastEnd;
         m_averageInterval = m_frames == 0 ? interval : m_averageInterval * 0.9 + interval * 0.1;
@@ -41,14 +55,16 @@ void FramePacer::EndFrame(int targetFps) {
             m_deadline = now;
         }
     }
-    if (m_limiting) {
-        m_deadline += period;
-        // After a long stall start afresh rather than rushing to catch up.
-        if (m_deadline < now - period) m_deadline = now;
-        if (m_deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(m_deadline - now));
-        now = Now();
-    }
     m_lastEnd = now;
+    if (!m_limiting) return now;
+    m_deadline += period;
+    // After a long stall start afresh rather than rushing to catch up.
+    if (m_deadline < now - period) m_deadline = now;
+    return m_deadline;
+}
+
+void FramePacer::StartEarly() {
+    m_deadline = Now();
 }
 
 }  // namespace zorblent

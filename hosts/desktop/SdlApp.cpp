@@ -1,6 +1,8 @@
 #include "hosts/desktop/SdlApp.h"
 
 #include <SDL.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,17 @@ PlatformLanguage DesktopSystemLanguage() {
         return value != nullptr ? value : "";
     };
     return LanguageForEnvironment(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+}
+
+std::string DesktopUserName() {
+    if (const passwd* account = ::getpwuid(::getuid())) {
+        std::string full = account->pw_gecos != nullptr ? account->pw_gecos : "";
+        full = full.substr(0, full.find(','));
+        if (!full.empty()) return full;
+        if (account->pw_name != nullptr && *account->pw_name != '\0') return account->pw_name;
+    }
+    const char* user = std::getenv("USER");
+    return user != nullptr ? user : "";
 }
 
 }  // namespace zorblent

@@ -46,4 +46,8 @@ private:
 // The desktop's language from its locale settings (English when it is none of the game's).
 PlatformLanguage DesktopSystemLanguage();
 
+// The local player's name when the services file names none: the account's full name, else its
+// login name.
+std::string DesktopUserName();
+
 }  // namespace zorblent

@@ -86,6 +86,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     m_renderer = name != nullptr ? name : "";
     m_vsync = SDL_GL_SetSwapInterval(1) == 0;
     UpdateSize();
+    m_probe.InstallWhenAsked();
     TraceStartup("window and GL context made");
     return true;
 }

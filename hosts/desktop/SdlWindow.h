@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "hosts/desktop/PressProbe.h"
 #include "hosts/desktop/SoftwareRasteriser.h"
 #include "platform/Math.h"
 
@@ -30,7 +31,10 @@ public:
     // Opens the window and makes its GL context current. False with the reason.
     bool Open(const WindowOptions& options, std::string* error);
     void ToggleFullscreen();
-    void Swap() { SDL_GL_SwapWindow(m_window); }
+    void Swap() {
+        m_probe.Draw(m_pixelHeight);
+        SDL_GL_SwapWindow(m_window);
+    }
 
     // Size of the drawable in pixels.
     int PixelWidth() const { return m_pixelWidth; }
@@ -56,6 +60,7 @@ private:
     int m_pointWidth = 0, m_pointHeight = 0;
     bool m_vsync = false;
     SoftwareRasteriserThreads m_rasteriser;
+    PressProbe m_probe;
     std::string m_renderer;
 };
 

@@ -1,8 +1,4 @@
-// zorblent: the game in a desktop window.
-//   zorblent [--size WxH] [--fullscreen] [--record FILE] [--fields FILE] [--drive SCRIPT] [--no-open]
-//            [--bench-frames N [--paced]] [--score-server URL]
-// --score-server uses that score server instead of the one the settings name (if any).
-// --no-open names the web pages and pictures the game would open instead of opening them.
+// zorblent: the game in a desktop window. `zorblent --help` prints the options (kUsage below).
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,6 +10,7 @@
 #include "hosts/desktop/DriveScript.h"
 #include "hosts/desktop/FrameBench.h"
 #include "hosts/desktop/LaunchClock.h"
+#include "session/HostLog.h"
 
 namespace {
 
@@ -21,16 +18,33 @@ constexpr const char* kNoDisplay =
     "zorblent: there is no display to open a window on (%s); run it on a desktop, or try the headless demo: "
     "zorblent-sim\n";
 
+constexpr const char* kUsage =
+    "usage: zorblent [OPTION...]\n"
+    "The game in a window. Options:\n"
+    "  --size WxH            the window's size in pixels (default 540x960)\n"
+    "  --fullscreen          start full screen (F11 or Alt+Enter switches)\n"
+    "  --seed N              the random generator's seed (default: from the clock)\n"
+    "  --record FILE         write the run as a recording zorblent-sim replays exactly\n"
+    "  --fields FILE         at the end, write the game's fields as JSON (to compare with a replay's dump)\n"
+    "  --drive SCRIPT        run a drive script: clicks, keys, waits and captures through the window's own\n"
+    "                        events; quits at its end, with status 3 when a line fails (docs/zorblent-sim.md)\n"
+    "  --assets DIR          the folder with scene.json, settings.json and the language files (default:\n"
+    "                        the source tree's assets/)\n"
+    "  --no-open             print the web pages and pictures the game would open instead of opening them\n"
+    "  --score-server URL    play against this score server instead of the settings' scoreServer (if any)\n"
+    "  --bench-frames N      play into a round by itself, measure N frames and print the figures\n"
+    "  --paced               with --bench-frames: keep the display's pace instead of running flat out\n"
+    "  --help                print this and exit\n"
+    "The data folder is ~/.local/share/zorblent/zorblent/ (ZORBLENT_DATA_DIR overrides it).\n";
+
 void Usage() {
-    std::fprintf(
-        stderr,
-        "usage: zorblent [--size WxH] [--fullscreen] [--seed N] [--record FILE] [--fields FILE] [--drive SCRIPT] "
-        "[--no-open] [--bench-frames N [--paced]] [--score-server URL]\n");
+    std::fputs(kUsage, stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    zorblent::UseHostLog();
     zorblent::DesktopOptions options;
     std::string drivePath;
     int benchFrames = 0;
@@ -63,6 +77,9 @@ int main(int argc, char** argv) {
             options.scoreServer = argv[++i];
         } else if (arg == "--seed" && hasValue) {
             options.seed = std::atoi(argv[++i]);
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
         } else {
             Usage();
             return 2;

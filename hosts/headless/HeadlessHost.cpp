@@ -9,6 +9,7 @@
 #include "engine/base/TextFile.h"
 #include "engine/replay/ServiceAnswerWords.h"
 #include "engine/scene/SceneLoader.h"
+#include "session/RecordingStart.h"
 
 namespace zorblent {
 
@@ -37,6 +38,7 @@ bool HeadlessHost::Start(std::string* error) {
         m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
         RecordSetUp();
         m_game = std::make_unique<Game>(m_world.platform, m_scene);
+        m_steps.SetGame(m_game.get());
         problems = m_game->BindScene();
     }
     if (!problems.empty()) {
@@ -76,23 +78,15 @@ void HeadlessHost::SetRecorder(Recorder* recorder) {
         m_world.journal.SetRecording(false);
     }
     m_recorder = recorder;
+    m_steps.SetRecorder(recorder);
     if (m_recorder != nullptr) m_recorder->SetAudioJournal(&m_world.journal);
     if (m_world.recordedLocalServices) m_world.recordedLocalServices->SetRecorder(m_recorder);
 }
 
 void HeadlessHost::RecordSetUp() {
     if (m_recorder == nullptr) return;
-    m_recorder->Seed(m_options.seed);
-    m_recorder->SystemLanguage(m_world.textResources.SystemLanguage());
-    m_recorder->Screen(m_options.screenWidth, m_options.screenHeight);
-    for (const auto& [key, value] : m_world.preferences.Values()) {
-        if (const int* i = std::get_if<int>(&value)) {
-            m_recorder->Pref(key, *i);
-        } else {
-            m_recorder->Pref(key, std::get<float>(value));
-        }
-    }
-    m_recorder->Start();
+    BeginRecording(*m_recorder, m_options.seed, m_world.textResources.SystemLanguage(), m_options.screenWidth,
+                   m_options.screenHeight, m_world.preferences);
 }
 
 FrameInput HeadlessHost::BuildInput(float unscaledDelta) {
@@ -146,7 +140,7 @@ void HeadlessHost::Feed(const FrameInput& input) {
     // Answers come between frames: before this frame's line, so a recording replays them in place.
     m_world.answers.Drain();
     if (onFrameInput) onFrameInput(input);
-    if (m_recorder != nullptr) m_recorder->Frame(input);
+    m_steps.RecordFrame(input);
     CanvasMetrics& canvas = m_world.platform.canvas;
     const SafeArea safe{input.safeLeft, input.safeRight, input.safeTop, input.safeBottom};
     if (canvas.screenWidth != input.screenWidth || canvas.screenHeight != input.screenHeight ||
@@ -155,10 +149,7 @@ void HeadlessHost::Feed(const FrameInput& input) {
         canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight, safe);
     }
     if (m_audioDevice) m_audioDevice->AdvanceSeconds(static_cast<double>(input.unscaledDeltaTime));
-    m_rounds.BeforeStep(*m_game);
-    m_world.time.BeginFrame(input);
-    m_game->Tick();
-    m_rounds.AfterFrame(*m_game, input);
+    m_steps.Tick(input, m_world.time);
     m_world.app.FrameDrawn(input.screenWidth, input.screenHeight);
     ++m_frameCount;
 }
@@ -183,12 +174,7 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& predicate, int maxFrame
 }
 
 bool HeadlessHost::Press(std::string_view handler) {
-    if (!Game::IsHandlerName(handler)) return false;
-    if (m_recorder != nullptr) m_recorder->Press(handler);
-    m_rounds.BeforeStep(*m_game);
-    const bool called = m_game->CallHandler(handler);
-    m_rounds.AfterPress(*m_game, handler);
-    return called;
+    return Game::IsHandlerName(handler) && m_steps.Press(handler);
 }
 
 void HeadlessHost::KeyDown(Key key) {
@@ -228,10 +214,7 @@ bool HeadlessHost::TouchHeld(int finger) const {
 }
 
 void HeadlessHost::AppPause(bool paused) {
-    if (m_recorder != nullptr) m_recorder->AppPause(paused);
-    m_rounds.BeforeStep(*m_game);
-    m_game->OnAppPause(paused);
-    m_rounds.AfterAppPause(*m_game, paused);
+    m_steps.AppPause(paused);
 }
 
 bool HeadlessHost::AnswerSignIn(bool success) {
@@ -276,16 +259,14 @@ void HeadlessHost::LoseSignIn() {
 bool HeadlessHost::HoldButton(std::string_view element) {
     const Element* e = m_scene.Find(element);
     if (e == nullptr || !e->button || !e->IsShown()) return false;
-    if (m_recorder != nullptr) m_recorder->Hold(element, true);
-    m_game->OnButtonPressStart(*e);
+    m_steps.Hold(*e, true);
     return true;
 }
 
 bool HeadlessHost::ReleaseButton(std::string_view element) {
     const Element* e = m_scene.Find(element);
     if (e == nullptr || !e->button) return false;
-    if (m_recorder != nullptr) m_recorder->Hold(element, false);
-    m_game->OnButtonPressEnd(*e);
+    m_steps.Hold(*e, false);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "game/Game.h"
 #include "hosts/headless/HeadlessPlatform.h"
 #include "replay/RoundCapture.h"
+#include "session/RoundSteps.h"
 
 namespace zorblent {
 
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<SimulatedAudioDevice> m_audioDevice;
     std::vector<std::string> m_servicesProblems;
     RoundCapture m_rounds{m_world.journal};
+    RoundSteps m_steps{m_rounds};
 };
 
 }  // namespace zorblent

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "devtools/ScriptCommand.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "hosts/headless/ScriptCommand.h"
 
 namespace zorblent {
 

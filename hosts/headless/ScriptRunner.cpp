@@ -1,12 +1,14 @@
 #include "hosts/headless/ScriptRunner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
+#include "devtools/ScriptParser.h"
 #include "hosts/headless/ElementView.h"
 #include "hosts/headless/HeadlessAutoplay.h"
 #include "hosts/headless/JsonLine.h"
-#include "hosts/headless/ScriptParser.h"
 
 namespace zorblent {
 
@@ -44,7 +46,7 @@ bool ScriptRunner::RunText(std::string_view text, std::string_view fileName) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         if (!RunLine(text.substr(0, end), ++lineNumber, fileName)) return false;
-        if (end == std::string_view::npos) break;
+        if (end == std::string_view::npos || m_quit) break;
         text.remove_prefix(end + 1);
     }
     return true;
@@ -53,7 +55,7 @@ bool ScriptRunner::RunText(std::string_view text, std::string_view fileName) {
 bool ScriptRunner::RunStream(std::istream& in, std::string_view fileName) {
     std::string line;
     int lineNumber = 0;
-    while (std::getline(in, line))
+    while (!m_quit && std::getline(in, line))
         if (!RunLine(line, ++lineNumber, fileName)) return false;
     return true;
 }
@@ -61,7 +63,8 @@ bool ScriptRunner::RunStream(std::istream& in, std::string_view fileName) {
 bool ScriptRunner::RunLine(std::string_view line, int lineNumber, std::string_view fileName) {
     ScriptLine parsed;
     std::string error;
-    if (ParseScriptLine(line, &parsed, &error) && RunParsed(parsed, &error)) return true;
+    if (m_quit) return true;
+    if (ParseScriptLine(line, ScriptHost::Headless, &parsed, &error) && RunParsed(parsed, &error)) return true;
     m_err << fileName << ':' << lineNumber << ": " << error << '\n';
     return false;
 }
@@ -162,7 +165,17 @@ bool ScriptRunner::Run(const PrefCommand& c, std::string* error) {
 
 bool ScriptRunner::Run(const SoundCommand& c, std::string* error) {
     if (!SetUpOnly("sound", error)) return false;
-    m_options.sound = c.sound;
+    switch (c.sound) {
+        case ScriptSound::None:
+            m_options.sound = HeadlessSound::None;
+            break;
+        case ScriptSound::Timing:
+            m_options.sound = HeadlessSound::Timing;
+            break;
+        case ScriptSound::Synthesised:
+            m_options.sound = HeadlessSound::Synthesised;
+            break;
+    }
     return true;
 }
 
@@ -246,7 +259,7 @@ bool ScriptRunner::Run(const SignInCommand& c, std::string* error) {
 
 bool ScriptRunner::Run(const ServicesSetUpCommand& c, std::string* error) {
     if (!SetUpOnly("services", error)) return false;
-    m_options.services = c.services;
+    m_options.services = c.services == ScriptServices::Local ? HeadlessServices::Local : HeadlessServices::Scripted;
     return true;
 }
 
@@ -309,16 +322,35 @@ bool ScriptRunner::Run(const ExpectCommand& c, std::string* error) {
 }
 
 bool ScriptRunner::Run(const UntilCommand& c, std::string* error) {
+    // "within SECONDS" is of play, in frames of 1/60 s, and never more than the runner's limit.
+    int limit = m_untilFrameLimit;
+    if (c.withinSeconds >= 0.0f)
+        limit = static_cast<int>(std::min<double>(limit, std::ceil(static_cast<double>(c.withinSeconds) * 60.0)));
     Json actual;
-    for (int frame = 0; frame <= m_untilFrameLimit; ++frame) {
+    for (int frame = 0; frame <= limit; ++frame) {
         Json result;
         if (!Evaluate(c.query, &result, error)) return false;
         actual = QueryValue(result);
         if (actual == c.expected) return true;
-        if (frame < m_untilFrameLimit) m_host->Frame();
+        if (frame < limit) m_host->Frame();
     }
-    return Fail(error, "gave up waiting for " + Shown(c.expected) + " after " + std::to_string(m_untilFrameLimit) +
+    return Fail(error, "gave up waiting for " + Shown(c.expected) + " after " + std::to_string(limit) +
                            " frames; it is " + Shown(actual));
+}
+
+bool ScriptRunner::Run(const GoStateCommand& c, std::string*) {
+    m_host->game().SetGameState(c.state);
+    return true;
+}
+
+bool ScriptRunner::Run(const StageCommand& c, std::string*) {
+    m_host->game().SetDifficulty(static_cast<Difficulty>(c.stage));
+    return true;
+}
+
+bool ScriptRunner::Run(const QuitCommand&, std::string*) {
+    m_quit = true;
+    return true;
 }
 
 }  // namespace zorblent

@@ -4,7 +4,8 @@
 // game; every query prints one JSON line on `out`. The game starts at the first line that needs it
 // (or at "start"). The first error stops the run; it goes to `err` as "file:line: message".
 //
-// The command set is described, with examples, in docs/zorblent-sim.md; ScriptParser reads it.
+// The language is the drive scripts' (devtools/ScriptParser.h), described with examples in
+// docs/zorblent-sim.md; the desktop host runs the same scripts through its own executor.
 // Tests run scripts in-process through this class; zorblent-sim is a thin main around it.
 #pragma once
 
@@ -18,8 +19,8 @@
 #include <vector>
 
 #include "devtools/AutoplayControl.h"
+#include "devtools/ScriptCommand.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "hosts/headless/ScriptCommand.h"
 #include "hosts/headless/ScriptQueries.h"
 
 namespace zorblent {
@@ -40,7 +41,7 @@ public:
     // Called with the host once it exists, before the game starts (to give its world another audio).
     void SetHostSetUp(std::function<void(HeadlessHost&)> setUp) { m_hostSetUp = std::move(setUp); }
 
-    // Each false after the first error, which has been reported.
+    // Each false after the first error, which has been reported. A "quit" line ends the run there.
     bool RunText(std::string_view text, std::string_view fileName);
     bool RunStream(std::istream& in, std::string_view fileName);
     bool RunLine(std::string_view line, int lineNumber, std::string_view fileName);
@@ -83,6 +84,15 @@ private:
     bool Run(const Query& c, std::string* error);
     bool Run(const ExpectCommand& c, std::string* error);
     bool Run(const UntilCommand& c, std::string* error);
+    bool Run(const GoStateCommand& c, std::string* error);
+    bool Run(const StageCommand& c, std::string* error);
+    bool Run(const QuitCommand& c, std::string* error);
+    // The desktop's own commands, which the parser refuses for this host.
+    template <typename DesktopOnly>
+    bool Run(const DesktopOnly&, std::string* error) {
+        *error = "not a command of zorblent-sim";
+        return false;
+    }
 
     HeadlessOptions m_options;
     std::ostream& m_out;
@@ -98,6 +108,7 @@ private:
 
     std::unique_ptr<HeadlessHost> m_host;
     LogCursors m_cursors;
+    bool m_quit = false;
 };
 
 }  // namespace zorblent

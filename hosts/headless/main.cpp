@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "                  128-BIT) as a player who has reached it, misses on purpose after SECONDS\n"
     "                  (default 60), and the round's figures and its last frame's mesh are printed\n"
     "  --save-replay FILE\n"
-    "                  with --autoplay: writes the round's replay (the binary round record)\n"
+    "                  writes the replay of the run's last round (the binary round record): the\n"
+    "                  autoplayed round, or the last round a script played\n"
     "  --check-replay FILE [--stage STAGE] [--time SECONDS] [--round-start WALL --reported-at WALL]\n"
     "                  [--coins N]\n"
     "                  plays the replay with the score server's rules and prints the verdict as one\n"
@@ -154,8 +155,8 @@ Arguments ParseArguments(int argc, char** argv) {
             return args;
         }
     }
-    if (!args.saveReplayPath.empty() && args.autoplayStage < 0) {
-        LogError("arguments", "--save-replay goes with --autoplay");
+    if (!args.saveReplayPath.empty() && !args.checkReplayPath.empty()) {
+        LogError("arguments", "--save-replay goes with a round played, not with --check-replay");
         args.exitNow = 2;
     }
     return args;

@@ -12,18 +12,19 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "session/KeptRounds.h"
 
 namespace zorblent {
 
-class WebReplayShelf {
+class WebReplayShelf final : public KeptRounds {
 public:
     // Asks the page for every stage's kept best round; each arrives through Arrived.
     void ReadBestRounds();
     void Arrived(int stage, std::span<const std::uint8_t> bytes);
-    // A round's replay: the last of its stage, and its best when `best`.
-    void Keep(int stage, bool best, std::span<const std::uint8_t> bytes);
+    void Keep(int stage, bool best, std::span<const std::uint8_t> bytes) override;
     // Empty while none is known.
-    const std::vector<std::uint8_t>& Best(int stage) const { return m_best[static_cast<std::size_t>(stage)]; }
+    std::vector<std::uint8_t> Best(int stage) override { return m_best[static_cast<std::size_t>(stage)]; }
+    bool HasBest(int stage) override { return !m_best[static_cast<std::size_t>(stage)].empty(); }
 
 private:
     std::array<std::vector<std::uint8_t>, kDifficultyCount> m_best;

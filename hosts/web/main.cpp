@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hosts/web/WebHost.h"
+#include "session/HostLog.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ EMSCRIPTEN_KEEPALIVE void zorblent_best_round_read(int stage, std::uint8_t* byte
 }  // extern "C"
 
 int main() {
+    zorblent::UseHostLog();
     g_host = std::make_unique<zorblent::WebHost>(zorblent::WebOptions{});
     std::string error;
     if (!g_host->Start(&error)) {

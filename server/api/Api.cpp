@@ -1,14 +1,15 @@
 #include "server/api/Api.h"
 
 #include <chrono>
-#include <iostream>
 #include <vector>
 
 #include "engine/base/Base64.h"
 #include "engine/replay/RoundReplay.h"
+#include "platform/Log.h"
 #include "platform/Score.h"
 #include "server/Limits.h"
 #include "server/api/RequestDecoding.h"
+#include "server/api/Routes.h"
 #include "server/api/Secrets.h"
 #include "server/replays/RoundIdentity.h"
 
@@ -63,12 +64,6 @@ ApiResponse TooMany(std::string message) {
     return response;
 }
 
-std::size_t BodyLimit(std::string_view method, const std::vector<std::string_view>& segments) {
-    const bool report = method == "POST" && segments.size() == 4 && segments[0] == "v1" && segments[1] == "players" &&
-                        segments[3] == "scores";
-    return report ? kMaxReportBodyBytes : kMaxRequestBodyBytes;
-}
-
 // What the checker is told of a report. The claim is in the board's tenths, compared with the time
 // the replay reaches as the game cuts it. The frames are held to the real-time clock recorded with
 // them: the server has no clock of its own for a round it never saw begin (docs/server.md).
@@ -97,8 +92,8 @@ Api::Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clo
       m_replays(replays),
       m_settings(settings),
       m_clock(std::move(clock)),
-      m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst),
-      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst) {}
+      m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst, &store, "address"),
+      m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst, &store, "player") {}
 
 ApiResponse Api::Handle(const ApiRequest& request) {
     try {
@@ -107,10 +102,11 @@ ApiResponse Api::Handle(const ApiRequest& request) {
         }
         return Dispatch(request);
     } catch (const DatabaseError& error) {
-        std::cerr << "zorblent-server: " << request.method << " " << request.path << ": " << error.what() << "\n";
+        m_databaseErrors.fetch_add(1, std::memory_order_relaxed);
+        LogError("database", std::string(FindRoute(request.method, request.path).name) + ": " + error.what());
         return ErrorResponse(503, "the score database is unavailable");
     } catch (const std::exception& error) {
-        std::cerr << "zorblent-server: " << request.method << " " << request.path << ": " << error.what() << "\n";
+        LogError("server", std::string(FindRoute(request.method, request.path).name) + ": " + error.what());
         return ErrorResponse(500, "internal error");
     }
 }
@@ -121,8 +117,7 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
     auto wrongMethod = [&] { return ErrorResponse(405, "method " + method + " is not allowed here"); };
     if (segments.empty() || segments[0] != "v1") return ErrorResponse(404, "unknown route");
     const std::size_t n = segments.size();
-    // A score report carries its round's replay, every other request a few fields.
-    if (const std::size_t limit = BodyLimit(method, segments); request.body.size() > limit) {
+    if (const std::size_t limit = FindRoute(method, request.path).bodyLimit; request.body.size() > limit) {
         return ErrorResponse(413, "the body is larger than " + std::to_string(limit) + " bytes");
     }
 

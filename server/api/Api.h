@@ -4,6 +4,7 @@
 // nothing. Tests call it directly; the HTTP server only carries requests to it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,8 +50,9 @@ std::int64_t SystemMilliseconds();
 class Api {
 public:
     Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clock = SystemMilliseconds);
-    // Never throws: a database failure answers 503.
+    // Never throws: a database failure answers 503 (and is logged and counted).
     ApiResponse Handle(const ApiRequest& request);
+    std::uint64_t DatabaseErrors() const { return m_databaseErrors.load(std::memory_order_relaxed); }
 
 private:
     ApiResponse Dispatch(const ApiRequest& request);
@@ -76,6 +78,7 @@ private:
     RateLimiter m_addressLimiter;
     RateLimiter m_playerLimiter;
     SessionCache m_sessions;
+    std::atomic<std::uint64_t> m_databaseErrors{0};
 };
 
 ApiResponse ErrorResponse(int status, std::string message);

@@ -2,14 +2,19 @@
 
 namespace zorblent::server {
 
-void AllowOtherOrigins(httplib::Server& server) {
-    server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
-    server.Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 204;
-        res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT");
-        res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
-        res.set_header("Access-Control-Max-Age", "600");
-    });
+const std::vector<std::pair<std::string, std::string>>& OtherOriginsAllowed() {
+    static const std::vector<std::pair<std::string, std::string>> fields = {{"Access-Control-Allow-Origin", "*"}};
+    return fields;
+}
+
+HttpResponse PreflightAnswer() {
+    HttpResponse response;
+    response.status = 204;
+    response.contentType.clear();
+    response.headers = {{"Access-Control-Allow-Methods", "GET, POST, PUT"},
+                        {"Access-Control-Allow-Headers", "Authorization, Content-Type"},
+                        {"Access-Control-Max-Age", "600"}};
+    return response;
 }
 
 }  // namespace zorblent::server

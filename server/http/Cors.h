@@ -4,10 +4,18 @@
 // cookies and no ambient credentials, only the bearer token a page holds itself.
 #pragma once
 
-#include <httplib.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/http/HttpMessage.h"
 
 namespace zorblent::server {
 
-void AllowOtherOrigins(httplib::Server& server);
+// The field every answer of the API carries, its refusals by the HTTP front included.
+const std::vector<std::pair<std::string, std::string>>& OtherOriginsAllowed();
+
+// The answer to a preflight of any path.
+HttpResponse PreflightAnswer();
 
 }  // namespace zorblent::server

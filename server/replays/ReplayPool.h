@@ -5,12 +5,13 @@
 // burst of reports is spread over time by the clients instead of queueing without bound here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "replay/ReplayCheck.h"
-#include "server/base/BoundedTaskQueue.h"
+#include "server/base/WorkPool.h"
 
 namespace zorblent::server {
 
@@ -22,9 +23,23 @@ public:
     // The checker's verdict on `file` for `report`, or nothing when the queue is full.
     std::optional<ReplayVerdict> Check(std::span<const std::uint8_t> file, const ReplayReport& report);
 
+    // What the pool has done so far, for the operator's metrics.
+    struct Counts {
+        std::uint64_t accepted = 0;
+        std::uint64_t refused = 0;
+        std::uint64_t queueFull = 0;  // reports turned away because `queued` already waited
+        std::uint64_t waiting = 0;    // reports waiting for a worker now
+    };
+    Counts Tally() const;
+
 private:
     ReplayAssets& m_assets;
-    BoundedTaskQueue m_queue;
+    std::atomic<std::uint64_t> m_accepted{0};
+    std::atomic<std::uint64_t> m_refused{0};
+    std::atomic<std::uint64_t> m_queueFull{0};
+    std::atomic<std::int64_t> m_waiting{0};
+    // Last: its workers use the counters above until it is destroyed.
+    WorkPool m_queue;
 };
 
 }  // namespace zorblent::server

@@ -2,7 +2,8 @@
 
 namespace zorblent::server {
 
-ConnectionPool::ConnectionPool(Database& database, std::size_t size) : m_database(database), m_available(size) {}
+ConnectionPool::ConnectionPool(Database& database, std::size_t size, std::string setup)
+    : m_database(database), m_setup(std::move(setup)), m_available(size) {}
 
 ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<Connection> connection)
     : m_pool(pool), m_connection(std::move(connection)) {}
@@ -25,6 +26,7 @@ ConnectionPool::Lease ConnectionPool::Acquire() {
     if (!connection) {
         try {
             connection = m_database.Connect();
+            if (!m_setup.empty()) connection->Execute(m_setup);
         } catch (...) {
             Return(nullptr);
             throw;

@@ -26,7 +26,7 @@ struct Statement {
     int id;
     const char* sql;
 };
-constexpr int kMaxStatements = 40;
+constexpr int kMaxStatements = 48;
 
 using Value = std::variant<std::int64_t, std::string>;
 
@@ -58,15 +58,25 @@ class Database {
 public:
     virtual ~Database() = default;
     virtual std::unique_ptr<Connection> Connect() = 0;
-    // Creates the tables and indexes that are missing; safe to run from several processes at once.
-    virtual void CreateSchema(Connection& connection) = 0;
+    // Opens the transaction in which the schema is read and upgraded; another process starting on
+    // the same database waits for it to end, and then finds the schema done.
+    virtual void BeginSchemaChange(Connection& connection) = 0;
+    virtual bool HasTable(Connection& connection, std::string_view table) = 0;
+    // The dialect's auto-numbered key column type.
+    virtual std::string_view AutoIdType() const = 0;
+    // Throws a DatabaseError naming the damage when the stored data is damaged; run at start, so
+    // that a damaged database is refused at once rather than served with errors.
+    virtual void CheckIntegrity(Connection& connection) = 0;
+    // Settings for a connection whose commits need not wait for the disk: for counts that a crash
+    // may lose without harm (the rate limits' buckets, which then start full).
+    virtual std::string_view UnsyncedCommitsSql() const = 0;
+    // Whether several server processes may share the database, so that what they count together
+    // (the rate limits) must be kept in it rather than in each process.
+    virtual bool SharedByProcesses() const = 0;
 };
 
 // "postgresql://..." or "postgres://..." opens PostgreSQL (an empty rest takes the PG* variables);
 // anything else is the path of an SQLite file, created when missing.
 std::unique_ptr<Database> OpenDatabase(const std::string& target);
-
-// The schema, with the dialect's auto-numbered key column type filled in.
-std::string SchemaSql(std::string_view autoIdType);
 
 }  // namespace zorblent::server

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <unordered_map>
 
 #include "server/storage/Statements.h"
 
@@ -23,7 +24,7 @@ constexpr std::array<const char*, 9> kDumpQueries = {
     "SELECT stage, player_id, replay FROM replays ORDER BY stage, player_id",
     "SELECT identity, player_id FROM rounds ORDER BY identity",
 };
-constexpr int kFirstDumpStatement = 25;
+constexpr int kFirstDumpStatement = 30;
 
 // Rolls back unless committed, so that a throw inside leaves nothing half written.
 class Transaction {
@@ -83,10 +84,14 @@ std::string DefaultName(std::int64_t playerId) {
     return "Player " + std::to_string(playerId);
 }
 
-ScoreStore::ScoreStore(std::unique_ptr<Database> database, std::size_t connections)
-    : m_database(std::move(database)), m_pool(*m_database, connections) {
+ScoreStore::ScoreStore(std::unique_ptr<Database> database, std::size_t connections, int schemaVersion)
+    : m_database(std::move(database)),
+      m_pool(*m_database, connections),
+      m_limitPool(*m_database, std::max<std::size_t>(1, connections / 4),
+                  std::string(m_database->UnsyncedCommitsSql())) {
     auto connection = m_pool.Acquire();
-    m_database->CreateSchema(*connection);
+    m_database->CheckIntegrity(*connection);
+    m_versionFound = UpgradeSchema(*m_database, *connection, schemaVersion);
 }
 
 std::int64_t ScoreStore::AddPlayer(const std::string& secretHash, std::int64_t nowMs) {
@@ -220,10 +225,17 @@ AroundPlayer ScoreStore::Around(int stage, std::int64_t playerId, int count) {
 
 std::vector<Profile> ScoreStore::Profiles(std::span<const std::int64_t> playerIds) {
     auto connection = m_pool.Acquire();
+    std::unordered_map<std::int64_t, std::string> names;
+    std::vector<Value> params;
+    for (std::size_t first = 0; first < playerIds.size(); first += kProfileBatch) {
+        params.assign(kProfileBatch, std::int64_t{0});
+        const std::size_t count = std::min<std::size_t>(kProfileBatch, playerIds.size() - first);
+        for (std::size_t i = 0; i < count; ++i) params[i] = playerIds[first + i];
+        for (const Row& row : connection->Run(ProfilesStatement(), params)) names[row.Int(0)] = row.Text(1);
+    }
     std::vector<Profile> profiles;
     for (std::int64_t id : playerIds) {
-        Rows rows = Run(*connection, kProfile, {id});
-        if (!rows.empty()) profiles.push_back({id, ShownName(id, rows[0].Text(1))});
+        if (auto it = names.find(id); it != names.end()) profiles.push_back({id, ShownName(id, it->second)});
     }
     return profiles;
 }
@@ -235,6 +247,23 @@ std::vector<AchievementRecord> ScoreStore::Achievements(std::int64_t playerId) {
         records.push_back({static_cast<int>(row.Int(0)), row.Int(1)});
     }
     return records;
+}
+
+std::int64_t ScoreStore::TakeTokens(const std::string& key, std::int64_t wanted, double perSecond, double burst,
+                                    std::int64_t nowMs) {
+    auto connection = m_limitPool.Acquire();
+    // Now and then one process drops the buckets that have long since refilled, so that the table
+    // holds the keys of the last minute or so, not of every client ever seen.
+    const auto refillMs = static_cast<std::int64_t>(burst / perSecond * 1000.0);
+    const std::int64_t keepMs = std::max<std::int64_t>(60'000, refillMs);
+    std::int64_t next = m_nextForgetMs.load();
+    if (nowMs >= next && m_nextForgetMs.compare_exchange_strong(next, nowMs + keepMs)) {
+        Run(*connection, kForgetRateBuckets, {nowMs - keepMs});
+    }
+    return Run(*connection, TakeTokensStatement(),
+               {key, nowMs, std::to_string(perSecond), std::to_string(burst), wanted})
+        .at(0)
+        .Int(0);
 }
 
 std::int64_t ScoreStore::ReportCount(int stage, std::int64_t playerId) {

@@ -4,6 +4,7 @@
 // transaction over statements written once for both databases.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "server/storage/ConnectionPool.h"
+#include "server/storage/Schema.h"
 
 namespace zorblent::server {
 
@@ -69,8 +71,10 @@ struct AchievementRecord {
 
 class ScoreStore {
 public:
-    // Creates the schema where missing. `connections` bounds the connections held open.
-    ScoreStore(std::unique_ptr<Database> database, std::size_t connections);
+    // Checks the database for damage and brings its schema to `schemaVersion` (this build's; a
+    // test makes an older one), refusing with a DatabaseError that names the problem.
+    // `connections` bounds the connections held open for requests.
+    ScoreStore(std::unique_ptr<Database> database, std::size_t connections, int schemaVersion = kSchemaVersion);
 
     std::int64_t AddPlayer(const std::string& secretHash, std::int64_t nowMs);
     std::optional<std::string> SecretHash(std::int64_t playerId);
@@ -96,8 +100,18 @@ public:
     std::vector<BoardEntry> Top(int stage, int count);
     // Up to `count` places on each side of the player.
     AroundPlayer Around(int stage, std::int64_t playerId, int count);
+    // In the order asked, unknown ids left out; one statement for up to 100 ids.
     std::vector<Profile> Profiles(std::span<const std::int64_t> playerIds);
     std::vector<AchievementRecord> Achievements(std::int64_t playerId);
+
+    // Whether several server processes may share the database, which then keeps the rate limits.
+    bool SharedByProcesses() const { return m_database->SharedByProcesses(); }
+    // Takes up to `wanted` tokens from the shared bucket of `key` (refilled at `perSecond` up to
+    // `burst`) and answers how many it got: all, one, or none when the bucket is empty.
+    std::int64_t TakeTokens(const std::string& key, std::int64_t wanted, double perSecond, double burst,
+                            std::int64_t nowMs);
+    // The schema version the database had when the store opened it (0: it was empty).
+    int SchemaVersionFound() const { return m_versionFound; }
 
     // How many reports a player's board entry has counted (0 without an entry).
     std::int64_t ReportCount(int stage, std::int64_t playerId);
@@ -108,6 +122,10 @@ public:
 private:
     std::unique_ptr<Database> m_database;
     ConnectionPool m_pool;
+    // The rate limits' connections, whose commits do not wait for the disk.
+    ConnectionPool m_limitPool;
+    int m_versionFound = 0;
+    std::atomic<std::int64_t> m_nextForgetMs{0};
 };
 
 // The name shown for a player who has not set one.

@@ -138,14 +138,31 @@ std::unique_ptr<Connection> SqliteDatabase::Connect() {
     return std::make_unique<SqliteConnection>(m_path, m_writer);
 }
 
-void SqliteDatabase::CreateSchema(Connection& connection) {
+void SqliteDatabase::BeginSchemaChange(Connection& connection) {
     connection.BeginWrite();
+}
+
+bool SqliteDatabase::HasTable(Connection& connection, std::string_view table) {
+    static constexpr Statement kHasTable{28, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = $1"};
+    const Value name = std::string(table);
+    return !connection.Run(kHasTable, {&name, 1}).empty();
+}
+
+void SqliteDatabase::CheckIntegrity(Connection& connection) {
+    static constexpr Statement kQuickCheck{29, "PRAGMA quick_check"};
+    std::string problems;
     try {
-        connection.Execute(SchemaSql("INTEGER"));
-        connection.Commit();
-    } catch (...) {
-        connection.Rollback();
-        throw;
+        for (const Row& row : connection.Run(kQuickCheck, {})) {
+            const std::string line = row.cells.empty() ? "" : row.cells[0].value_or("");
+            if (line != "ok") problems += (problems.empty() ? "" : "; ") + line;
+        }
+    } catch (const DatabaseError& error) {
+        problems = error.what();
+    }
+    if (!problems.empty()) {
+        if (problems.size() > 600) problems = problems.substr(0, 600) + " ...";
+        throw DatabaseError("the SQLite file " + m_path + " is damaged (" + problems +
+                            "): the server does not serve it; restore it from a backup");
     }
 }
 

@@ -12,7 +12,14 @@ class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(std::string path);
     std::unique_ptr<Connection> Connect() override;
-    void CreateSchema(Connection& connection) override;
+    void BeginSchemaChange(Connection& connection) override;
+    bool HasTable(Connection& connection, std::string_view table) override;
+    std::string_view AutoIdType() const override { return "INTEGER"; }
+    // PRAGMA quick_check: every page of the file read and its structure checked.
+    void CheckIntegrity(Connection& connection) override;
+    std::string_view UnsyncedCommitsSql() const override { return "PRAGMA synchronous=OFF"; }
+    // One process: the file's writer lock is the process's, and its limits are its own.
+    bool SharedByProcesses() const override { return false; }
 
 private:
     std::string m_path;

@@ -3,6 +3,8 @@
 // In a header of their own so that the load generator can show their query plans.
 #pragma once
 
+#include <string>
+
 #include "server/storage/Database.h"
 
 namespace zorblent::server::statements {
@@ -82,7 +84,6 @@ inline constexpr Statement kKeepReplay{17,
                                        "INSERT INTO replays (stage, player_id, replay) VALUES ($1, $2, $3) "
                                        "ON CONFLICT (stage, player_id) DO UPDATE SET replay = excluded.replay"};
 inline constexpr Statement kReplay{18, "SELECT replay FROM replays WHERE stage = $1 AND player_id = $2"};
-inline constexpr Statement kProfile{19, "SELECT id, name FROM players WHERE id = $1"};
 inline constexpr Statement kAchievements{
     20, "SELECT stage, unlocked_at FROM achievements WHERE player_id = $1 ORDER BY stage"};
 inline constexpr Statement kReportCount{21, "SELECT reports FROM scores WHERE stage = $1 AND player_id = $2"};
@@ -99,6 +100,48 @@ inline constexpr Statement kClaimRound{
     24,
     "INSERT INTO rounds (identity, player_id) VALUES ($1, $2) "
     "ON CONFLICT (identity) DO UPDATE SET player_id = rounds.player_id RETURNING player_id"};
+
+// The names of up to kProfileBatch players in one statement, one parameter each: the places past
+// the ids asked are given 0, which no player has (ids start at 1).
+inline constexpr int kProfileBatch = 100;
+inline const Statement& ProfilesStatement() {
+    static const std::string sql = [] {
+        std::string text = "SELECT id, name FROM players WHERE id IN (";
+        for (int n = 1; n <= kProfileBatch; ++n) text += (n > 1 ? ", $" : "$") + std::to_string(n);
+        return text + ")";
+    }();
+    static const Statement statement{19, sql.c_str()};
+    return statement;
+}
+
+// Takes up to $5 tokens from the bucket of key $1 at time $2 (milliseconds), which refills at $3 a
+// second up to $4, in one statement that every process on the database shares: the whole $5 when
+// the bucket holds them, else one, else none; it answers how many it took. A new key starts full.
+// The take is atomic (the row is locked for the update), so processes racing on one key never
+// take more than the bucket held.
+inline const Statement& TakeTokensStatement() {
+    static const std::string sql = [] {
+        const std::string now = "CAST($2 AS BIGINT)", rate = "CAST($3 AS DOUBLE PRECISION)",
+                          burst = "CAST($4 AS DOUBLE PRECISION)", wanted = "CAST($5 AS BIGINT)";
+        const std::string elapsed =
+            "(CASE WHEN " + now + " > rate_buckets.updated_at THEN " + now + " - rate_buckets.updated_at ELSE 0 END)";
+        const std::string refilled = "(rate_buckets.tokens + " + elapsed + " * " + rate + " / 1000.0)";
+        const std::string held =
+            "(CASE WHEN " + refilled + " > " + burst + " THEN " + burst + " ELSE " + refilled + " END)";
+        auto take = [&](const std::string& tokens) {
+            return "(CASE WHEN " + tokens + " >= " + wanted + " THEN " + wanted + " WHEN " + tokens +
+                   " >= 1 THEN 1 ELSE 0 END)";
+        };
+        return "INSERT INTO rate_buckets (key, tokens, granted, updated_at) VALUES ($1, " + burst + " - " +
+               take(burst) + ", " + take(burst) + ", " + now + ") ON CONFLICT (key) DO UPDATE SET tokens = " + held +
+               " - " + take(held) + ", granted = " + take(held) + ", updated_at = CASE WHEN " + now +
+               " > rate_buckets.updated_at THEN " + now + " ELSE rate_buckets.updated_at END RETURNING granted";
+    }();
+    static const Statement statement{25, sql.c_str()};
+    return statement;
+}
+// A bucket untouched since $1 has refilled: dropping it is the same as keeping it.
+inline constexpr Statement kForgetRateBuckets{26, "DELETE FROM rate_buckets WHERE updated_at < $1"};
 
 // A bucket of score_buckets spans this many tenths: ten seconds of play (kPlayerPlace spells it).
 inline constexpr std::int64_t kBucketTenths = 100;

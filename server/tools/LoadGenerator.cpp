@@ -3,11 +3,19 @@
 // requests and in seconds. Used by scripts/bench-server.sh.
 //
 //   seed TARGET --players N [--stage S] [--sessions R]   fill a new database: N players on one board
-//   load URL[,URL...] --kind top|around|report [--connections C] [--seconds T] [--requests N]
+//   load URL[,URL...] --kind top|around|profiles|report [--connections C] [--seconds T] [--requests N]
 //        [--sessions R] [--stage S] [--replays DIR]      requests from C keep-alive connections; a
-//                                                        report sends one of the round replays in DIR
-//                                                        (*.zrp) with the stage and time it reaches
+//                                                        report sends its player's round of DIR
+//                                                        (*.zrp) with the stage and time it reaches;
+//                                                        profiles asks for 100 players' names
 //   plan TARGET [--stage S] [--sessions R]               query plans, and the cost of around-me
+//   pace (BenchRounds.cpp); redis-seed, redis (RedisLoad.cpp)
+//
+// A report load gives each player a round of their own (player i reports the i-th distinct round
+// of DIR, again and again with new submission ids, as a player re-reports a best): the server
+// takes a round from one player only, so a shared round would be refused for every other player.
+// Every answer but 200 counts as an error, refusals (422) among them, and a run with more than 1 %
+// of errors fails.
 #include <httplib.h>
 
 #include <algorithm>
@@ -25,41 +33,67 @@
 
 #include "engine/base/Base64.h"
 #include "platform/Score.h"
-#include "replay/ReplayCheck.h"
 #include "server/api/Secrets.h"
 #include "server/storage/Database.h"
+#include "server/storage/Schema.h"
 #include "server/storage/ScoreStore.h"
 #include "server/storage/Statements.h"
+#include "server/tools/LoadTools.h"
 
 using namespace zorblent::server;
 using zorblent::EncodeBase64;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+namespace zorblent::server::load {
 
-struct Args {
-    std::string command;
-    std::string target;
-    std::map<std::string, std::string> flags;
+long Args::Number(const std::string& name, long fallback) const {
+    auto it = flags.find(name);
+    return it == flags.end() ? fallback : std::stol(it->second);
+}
+double Args::Real(const std::string& name, double fallback) const {
+    auto it = flags.find(name);
+    return it == flags.end() ? fallback : std::stod(it->second);
+}
+std::string Args::Text(const std::string& name, const std::string& fallback) const {
+    auto it = flags.find(name);
+    return it == flags.end() ? fallback : it->second;
+}
 
-    long Number(const std::string& name, long fallback) const {
-        auto it = flags.find(name);
-        return it == flags.end() ? fallback : std::stol(it->second);
-    }
-    std::string Text(const std::string& name, const std::string& fallback) const {
-        auto it = flags.find(name);
-        return it == flags.end() ? fallback : it->second;
-    }
-};
-
-// The session of seeded player `i` (1-based): a fixed id and secret, so that the load can sign its
-// requests without signing in. Only ever in a benchmark's own database.
 std::pair<std::string, std::string> SeedSession(long i) {
     char id[40], secret[80];
     std::snprintf(id, sizeof id, "%032lx", i);
     std::snprintf(secret, sizeof secret, "%064lx", i * 2654435761L + 17);
     return {id, secret};
 }
+
+long SeededScore(long id) {
+    const long m = (id * 7919) % 10007;
+    return 50 + m * m / 10007 * m / 16700;
+}
+
+void PrintRun(const std::string& name, std::vector<double>& latenciesMs, double seconds, long connections, long errors,
+              const std::string& extra) {
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    auto percentile = [&](double p) {
+        return latenciesMs.empty()
+                   ? 0.0
+                   : latenciesMs[std::min(latenciesMs.size() - 1,
+                                          static_cast<std::size_t>(p * static_cast<double>(latenciesMs.size())))];
+    };
+    std::printf(
+        "%s: %zu requests in %.2f s from %ld connections: %.0f/s, errors %ld%s, p50 %.2f ms, p90 %.2f ms, "
+        "p99 %.2f ms, max %.2f ms\n",
+        name.c_str(), latenciesMs.size(), seconds, connections, static_cast<double>(latenciesMs.size()) / seconds,
+        errors, extra.c_str(), percentile(0.5), percentile(0.9), percentile(0.99),
+        latenciesMs.empty() ? 0.0 : latenciesMs.back());
+    std::fflush(stdout);
+}
+
+}  // namespace zorblent::server::load
+
+namespace {
+
+using namespace zorblent::server::load;
 
 bool IsPostgres(const std::string& target) {
     return target.starts_with("postgres");
@@ -71,11 +105,10 @@ int Seed(const Args& args) {
     const long sessions = std::min(players, args.Number("--sessions", 2000));
     auto database = OpenDatabase(args.target);
     auto connection = database->Connect();
-    database->CreateSchema(*connection);
+    UpgradeSchema(*database, *connection);
     const auto start = Clock::now();
     connection->BeginWrite();
-    // Scores skewed towards short rounds, as a real board is: most between a few seconds and a
-    // couple of minutes, a thin tail to ten minutes; about 6,000 distinct values.
+    // The scores of SeededScore.
     const std::string n = std::to_string(players);
     connection->Execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n +
                         ") INSERT INTO players (secret_hash, created_at) SELECT 'seeded', i FROM n");
@@ -102,38 +135,10 @@ int Seed(const Args& args) {
     return 0;
 }
 
-// A replay ready to report: its stage, the score its round reaches, and its bytes in base64.
-struct ReportedReplay {
-    int stage = 0;
-    std::int64_t score = 0;
-    std::string base64;
-};
-
-// Every *.zrp of `folder`, played once here to learn what it reaches.
-std::vector<ReportedReplay> ReadReplays(const std::string& folder) {
-    zorblent::ReplayAssets assets;
-    std::string error;
-    if (!assets.Read(ZORBLENT_SOURCE_ASSET_DIR, &error)) throw std::runtime_error(error);
-    std::vector<ReportedReplay> replays;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() != ".zrp") continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const zorblent::ReplayVerdict played = zorblent::PlayReplay(bytes, assets);
-        if (!played.accepted || !played.endedInMiss) {
-            throw std::runtime_error(entry.path().string() + " is no finished round: " + played.reason);
-        }
-        const std::int64_t score = zorblent::ScoreFromSeconds(played.timeReached);
-        replays.push_back({played.stage, score, EncodeBase64(bytes)});
-    }
-    if (replays.empty()) throw std::runtime_error("no round replays (*.zrp) in " + folder);
-    return replays;
-}
-
 struct Result {
     std::vector<double> latenciesMs;
-    long errors = 0;
-    long taken = 0;  // reports refused as a round another player reported first
+    long errors = 0;   // every answer but 200 (or none)
+    long refused = 0;  // of them, refusals of a report (422)
     std::string firstError;
 };
 
@@ -147,13 +152,23 @@ int Load(const Args& args) {
     }
     const std::string kind = args.Text("--kind", "top");
     const long connections = args.Number("--connections", 16);
-    const double seconds = static_cast<double>(args.Number("--seconds", 10));
+    const double seconds = args.Real("--seconds", 10);
     const long maxRequests = args.Number("--requests", 100000);
-    const long sessions = args.Number("--sessions", 2000);
-    const std::string stage = std::to_string(args.Number("--stage", 0));
+    const long stageNumber = args.Number("--stage", 0);
+    const std::string stage = std::to_string(stageNumber);
     const std::string nonce = std::to_string(Clock::now().time_since_epoch().count());
     const std::vector<ReportedReplay> replays =
         kind == "report" ? ReadReplays(args.Text("--replays", "")) : std::vector<ReportedReplay>{};
+    for (const ReportedReplay& replay : replays) {
+        if (replay.stage != stageNumber) {
+            throw std::runtime_error("a round of stage " + std::to_string(replay.stage) +
+                                     " among the replays; the board is stage " + stage);
+        }
+    }
+    // The players who report: one for each distinct round.
+    const long sessions = kind == "report"
+                              ? std::min<long>(args.Number("--sessions", 2000), static_cast<long>(replays.size()))
+                              : args.Number("--sessions", 2000);
 
     std::atomic<long> issued = 0;
     std::vector<Result> results(static_cast<std::size_t>(connections));
@@ -175,11 +190,18 @@ int Load(const Args& args) {
                 const auto before = Clock::now();
                 auto send = [&]() -> httplib::Result {
                     if (kind == "top") return client.Get("/v1/stages/" + stage + "/top?count=3");
+                    if (kind == "profiles") {
+                        std::string ids;
+                        for (int k = 0; k < 100; ++k) {
+                            ids += (k ? "," : "") + std::to_string(1 + random() % static_cast<unsigned long>(sessions));
+                        }
+                        return client.Get("/v1/profiles?ids=" + ids);
+                    }
                     if (kind == "around") {
                         return client.Get("/v1/stages/" + stage + "/around/" + std::to_string(player) + "?count=2",
                                           auth);
                     }
-                    const ReportedReplay& replay = replays[random() % replays.size()];
+                    const ReportedReplay& replay = replays[static_cast<std::size_t>(player - 1)];
                     const std::string body = "{\"submission_id\":\"b" + nonce + "-" + std::to_string(c) + "-" +
                                              std::to_string(n) + "\",\"stage\":" + std::to_string(replay.stage) +
                                              ",\"score\":" + std::to_string(replay.score) + ",\"replay\":\"" +
@@ -189,11 +211,8 @@ int Load(const Args& args) {
                 };
                 const httplib::Result reply = send();
                 result.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-                // A few replays shared by many players: the server plays each report through and
-                // takes a round from its first player only, so the others' are refused (and counted).
-                if (reply && reply->status == 422 && reply->body.find("already reported") != std::string::npos) {
-                    ++result.taken;
-                } else if (!reply || reply->status != 200) {
+                if (!reply || reply->status != 200) {
+                    if (reply && reply->status == 422) ++result.refused;
                     if (result.errors++ == 0) {
                         result.firstError = reply ? std::to_string(reply->status) + " " + reply->body
                                                   : httplib::to_string(reply.error());
@@ -205,25 +224,27 @@ int Load(const Args& args) {
     for (auto& thread : threads) thread.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<double> all;
-    long errors = 0, taken = 0;
+    long errors = 0, refused = 0;
     for (const auto& result : results) {
         all.insert(all.end(), result.latenciesMs.begin(), result.latenciesMs.end());
+        if (result.errors > 0 && errors == 0) std::cerr << "first error: " << result.firstError << "\n";
         errors += result.errors;
-        taken += result.taken;
-        if (result.errors > 0 && errors == result.errors) std::cerr << "first error: " << result.firstError << "\n";
+        refused += result.refused;
     }
-    std::sort(all.begin(), all.end());
-    auto percentile = [&](double p) {
-        return all.empty()
-                   ? 0.0
-                   : all[std::min(all.size() - 1, static_cast<std::size_t>(p * static_cast<double>(all.size())))];
-    };
-    std::printf(
-        "%s: %zu requests in %.2f s from %ld connections to %zu server(s): %.0f/s, errors %ld, "
-        "another player's round %ld, p50 %.2f ms, p90 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-        kind.c_str(), all.size(), elapsed, connections, urls.size(), static_cast<double>(all.size()) / elapsed, errors,
-        taken, percentile(0.5), percentile(0.9), percentile(0.99), all.empty() ? 0.0 : all.back());
-    return errors == 0 ? 0 : 1;
+    const long total = static_cast<long>(all.size());
+    std::string extra = " (refused " + std::to_string(refused) + ")";
+    if (kind == "report") {
+        char accepted[96];
+        std::snprintf(accepted, sizeof accepted, ", accepted %.0f/s by %ld players, each with a round of their own",
+                      static_cast<double>(total - errors) / elapsed, sessions);
+        extra += accepted;
+    }
+    PrintRun(kind + " to " + std::to_string(urls.size()) + " server(s)", all, elapsed, connections, errors, extra);
+    if (errors * 100 > total) {
+        std::cerr << "zorblent-server-load: " << errors << " of " << total << " requests failed (more than 1 %)\n";
+        return 1;
+    }
+    return 0;
 }
 
 int Plan(const Args& args) {
@@ -246,7 +267,7 @@ int Plan(const Args& args) {
         {"top", statements::kTop, {std::int64_t{stage}, std::int64_t{3}}},
         {"the player's place", statements::kPlayerPlace, {std::int64_t{stage}, player}},
         {"the neighbours", statements::kNeighbours, neighbours}};
-    int id = 32;
+    int id = 40;
     for (const auto& [name, statement, values] : shown) {
         const std::string sql = prefix + statement.sql;
         const Statement explain{id++, sql.c_str()};
@@ -277,7 +298,7 @@ int Plan(const Args& args) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: zorblent-server-load seed|load|plan TARGET [--flag value ...]\n";
+        std::cerr << "usage: zorblent-server-load seed|load|plan|pace|redis-seed|redis TARGET [--flag value ...]\n";
         return 2;
     }
     Args args{argv[1], argv[2], {}};
@@ -286,6 +307,9 @@ int main(int argc, char** argv) {
         if (args.command == "seed") return Seed(args);
         if (args.command == "load") return Load(args);
         if (args.command == "plan") return Plan(args);
+        if (args.command == "pace") return CheckPace(args);
+        if (args.command == "redis-seed") return RedisSeed(args);
+        if (args.command == "redis") return RedisAround(args);
     } catch (const std::exception& error) {
         std::cerr << "zorblent-server-load: " << error.what() << "\n";
         return 1;

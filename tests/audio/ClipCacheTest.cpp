@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -203,6 +204,66 @@ TEST(ThemeCacheOnDiskTest, ASecondRunPlaysTheKeptThemeSampleForSample) {
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& f : fs::directory_iterator(folder / "music-cache")) ++files;
     EXPECT_EQ(files, 1u);
+    fs::remove_all(folder);
+}
+
+// A kept file is read in blocks of whatever size the store hands out: split anywhere (inside the
+// header, between the channels, byte by byte), a file decodes as it does whole, good or bad.
+TEST(ClipCacheDecoderTest, AFileSplitAnywhereDecodesAsWhole) {
+    const std::string good = EncodeClipCacheFile(SmallClip(), kKey);
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"good", good},
+        {"header cut", good.substr(0, kClipCacheHeaderBytes - 1)},
+        {"samples cut", good.substr(0, good.size() - 2)},
+        {"bytes after", good + "xx"},
+        {"flipped sample",
+         [&] {
+             std::string f = good;
+             f[kClipCacheHeaderBytes + 2 * kFrames + 5] ^= 0x10;  // in the right channel
+             return f;
+         }()},
+    };
+    for (const auto& [what, file] : files) {
+        ClipData whole;
+        std::string wholeProblem;
+        const bool wholeOk = DecodeClipCacheFile(file, kKey, &whole, &wholeProblem);
+        for (std::size_t block : {std::size_t{1}, std::size_t{3}, kClipCacheHeaderBytes, std::size_t{4097}}) {
+            SCOPED_TRACE(std::string(what) + ", blocks of " + std::to_string(block));
+            ClipData clip;
+            ClipCacheDecoder decoder(kKey, &clip);
+            for (std::size_t at = 0; at < file.size(); at += block)
+                if (!decoder.Add(std::string_view(file).substr(at, block))) break;
+            std::string problem;
+            EXPECT_EQ(decoder.Finish(&problem), wholeOk);
+            EXPECT_EQ(problem, wholeProblem);
+            if (wholeOk) {
+                EXPECT_TRUE(clip.left == whole.left && clip.right == whole.right);
+            }
+        }
+    }
+}
+
+TEST(FolderByteStoreTest, WritesPiecesAndReadsBlocksOfALargeEntry) {
+    const fs::path folder = fs::temp_directory_path() / ("zorblent-blocks-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    FolderByteStore folderStore(folder.string());
+    std::string big(700'001, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
+    const std::string_view view = big;
+    const std::array<std::string_view, 3> pieces = {view.substr(0, 10), view.substr(10, 500'000), view.substr(500'010)};
+    std::string error;
+    ASSERT_TRUE(folderStore.WriteBlocks("big.clip", pieces, &error)) << error;
+    std::string read;
+    int blocks = 0;
+    ASSERT_TRUE(folderStore.ReadBlocks("big.clip", [&](std::string_view block) {
+        ++blocks;
+        read.append(block);
+        return true;
+    }));
+    EXPECT_EQ(read, big);
+    EXPECT_GT(blocks, 1) << "never held whole";
+    EXPECT_FALSE(folderStore.ReadBlocks("big.clip", [](std::string_view) { return false; })) << "stopped by the reader";
+    EXPECT_FALSE(folderStore.ReadBlocks("none.clip", [](std::string_view) { return true; }));
     fs::remove_all(folder);
 }
 

@@ -1,5 +1,6 @@
 // The online client's logic against a scripted transport: the device's account, sign-in and its
-// renewal, the queue of score reports through faults, refusals and restarts, the boards and names,
+// renewal, the account kept through anything but the server's own word, the queue of score reports
+// through faults, proxies' answers, refusals and restarts, and its bound, the boards and names,
 // the client's own leaderboard screen and the top runs watched from it, and a Pump that allocates
 // nothing when nothing arrived.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "engine/services/LocalServicesScreen.h"
 #include "engine/services/online/OnlineGameServices.h"
 #include "engine/services/online/ReportQueue.h"
+#include "platform/Score.h"
 #include "tests/online/ScriptedTransport.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/MemoryByteStore.h"
@@ -143,10 +145,21 @@ TEST_F(OnlineClientTest, AFailedSignInIsAnsweredOnceAndLeavesTheGameSignedOut) {
     EXPECT_TRUE(net.sent.empty());
 }
 
+// Only the API's own answer settles a report: whatever a proxy, a portal or a broken network
+// answers, the report waits and goes again.
 TEST_F(OnlineClientTest, ReportsWaitThroughFaultsAndGoAgainWithTheSameSubmissionIdAndReplay) {
     SignIn();
-    for (int status : {0, 500, 503, 429, 408}) {
-        SCOPED_TRACE(status);
+    const std::string busy = R"({"error": "busy"})";
+    struct Case {
+        int status;
+        std::string body;
+    };
+    for (const Case& c : {Case{0, ""}, Case{500, busy}, Case{503, busy}, Case{429, busy}, Case{408, busy},
+                          Case{404, "<html><body>404 Not Found</body></html>"}, Case{404, R"({"error": "no route"})"},
+                          Case{400, "<html>Bad Request</html>"}, Case{422, ""}, Case{413, R"(["error"])"},
+                          Case{502, "<html>Bad Gateway</html>"}, Case{301, ""},
+                          Case{200, "<html>Sign in to the Wi-Fi</html>"}, Case{204, ""}}) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
         reportAnswers.clear();
         Report(1234);
         ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores");
@@ -154,7 +167,8 @@ TEST_F(OnlineClientTest, ReportsWaitThroughFaultsAndGoAgainWithTheSameSubmission
         EXPECT_EQ(first["stage"], 2);
         EXPECT_EQ(first["score"], 1234);
         EXPECT_EQ(first["replay"], "cmVwbGF5IG9mIDIvMTIzNA==");  // base64 of "replay of 2/1234"
-        Reply(status, {{"error", "busy"}});
+        net.Answer(c.status, c.body);
+        Pump();
         EXPECT_EQ(reportAnswers, std::vector<bool>{false}) << "the game hears at once that it did not get through";
         ASSERT_EQ(StoredQueue().size(), 1u);
         EXPECT_EQ(StoredQueue()[0].submissionId, first["submission_id"]);
@@ -172,7 +186,7 @@ TEST_F(OnlineClientTest, ReportsWaitThroughFaultsAndGoAgainWithTheSameSubmission
 
 TEST_F(OnlineClientTest, AFinalRefusalDropsTheReportForGood) {
     SignIn();
-    for (int status : {400, 404, 409, 413, 422}) {
+    for (int status : {400, 409, 413, 422}) {
         SCOPED_TRACE(status);
         reportAnswers.clear();
         Report(900 + status);
@@ -461,6 +475,100 @@ TEST_F(OnlineClientTest, APumpWithNothingArrivedAllocatesNothing) {
         screen.Update(*client);
     }
     EXPECT_EQ(alloc::Allocations() - before, 0);
+}
+
+// The queue keeps each stage's best and the last rounds, and says what it let go; a score over
+// the game's longest round is never queued.
+TEST_F(OnlineClientTest, TheQueueIsBoundedToEachStagesBestAndTheLastRounds) {
+    Report(50, 0);
+    Report(5000);
+    for (std::int64_t score = 100; score < 100 + static_cast<std::int64_t>(ReportQueue::kLastRoundsKept) + 3; ++score)
+        Report(score);
+    EXPECT_TRUE(net.sent.empty());
+    std::vector<std::int64_t> kept;
+    for (const QueuedReport& r : StoredQueue()) kept.push_back(r.score);
+    std::vector<std::int64_t> expected = {50, 5000};
+    for (std::int64_t score = 103; score < 111; ++score) expected.push_back(score);
+    EXPECT_EQ(kept, expected);
+    for (const char* dropped : {"stage 2, 10.0 s", "stage 2, 10.1 s", "stage 2, 10.2 s"})
+        EXPECT_NE(logged.find(std::string("the report of ") + dropped + " is dropped"), std::string::npos) << logged;
+    EXPECT_EQ(reportAnswers.size(), 2u + ReportQueue::kLastRoundsKept + 3u) << "every report is answered";
+
+    Report(kLongestReportedScore + 1, 1);
+    EXPECT_EQ(StoredQueue().size(), expected.size()) << "a round over the longest reported is not queued";
+    Report(kLongestReportedScore, 1);
+    EXPECT_EQ(StoredQueue().back().score, kLongestReportedScore);
+    EXPECT_EQ(StoredQueue().size(), expected.size()) << "the oldest of the latest rounds made room";
+    EXPECT_NE(logged.find("the report of stage 2, 10.3 s is dropped"), std::string::npos) << logged;
+
+    // A restart keeps the order they were made in: the oldest of the latest rounds goes first.
+    Start();
+    Report(111);
+    EXPECT_EQ(client->WaitingReports().size(), expected.size());
+    EXPECT_NE(logged.find("the report of stage 2, 10.4 s is dropped"), std::string::npos) << logged;
+}
+
+// A device keeps its account through anything but the server itself saying, twice and over a
+// verified connection, that it does not know it; each account it then lets go is kept aside.
+TEST_F(OnlineClientTest, TheDeviceRegistersAnewOnlyWhenTheServerTwiceSaysItDoesNotKnowTheAccount) {
+    SignIn();
+    const std::string account = store.entries[std::string(OnlineGameServices::kAccountName)];
+    const std::string unknown = R"({"error": "unknown player or wrong secret"})";
+    const std::string token = Json{{"token", "tok"}, {"expires_in", 86400}}.dump();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> answers;  // to the sign-ins, in turn
+        bool verified;
+    };
+    for (const Case& c : {
+             Case{"a proxy's 401 page", {{401, "<html>401 Authorization Required</html>"}}, true},
+             Case{"once, then known", {{401, unknown}, {200, token}}, true},
+             Case{"once, then no answer", {{401, unknown}, {0, ""}}, true},
+             Case{"once, then a proxy's page", {{401, unknown}, {401, "Unauthorized"}}, true},
+             Case{"over a connection that is not verified", {{401, unknown}}, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        Start();
+        net.verified = c.verified;
+        client->Authenticate([](bool) {});
+        Pump();
+        for (const auto& [status, body] : c.answers) {
+            ASSERT_EQ(net.NextPath(), "POST /v1/sessions");
+            net.Answer(status, body);
+            Pump();
+            EXPECT_TRUE(net.sent.empty()) << "asked again only after a pause: " << net.NextPath();
+            now += OnlineGameServices::kAskAgainSeconds;
+            Pump();
+        }
+        EXPECT_TRUE(net.sent.empty()) << net.NextPath();
+        EXPECT_EQ(client->PlayerId(), "17");
+        EXPECT_EQ(store.entries[std::string(OnlineGameServices::kAccountName)], account);
+        EXPECT_FALSE(store.entries.contains(OnlineGameServices::RefusedAccountName(1)));
+    }
+    net.verified = true;
+
+    // Twice, in each of two runs: two new accounts, the old ones kept under their own numbers.
+    std::vector<std::string> accounts = {account};
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        Start();
+        client->Authenticate([this](bool ok) { signedIn = ok; });
+        Pump();
+        Reply(401, Json::parse(unknown));
+        now += OnlineGameServices::kAskAgainSeconds;
+        Pump();
+        ASSERT_EQ(net.NextPath(), "POST /v1/sessions");
+        Reply(401, Json::parse(unknown));
+        ASSERT_EQ(net.NextPath(), "POST /v1/devices");
+        Reply(201, {{"player_id", 17 + n}, {"secret", kSecret}});
+        ASSERT_EQ(net.NextPath(), "POST /v1/sessions");
+        Reply(200, Json::parse(token));
+        EXPECT_TRUE(signedIn);
+        EXPECT_EQ(client->PlayerId(), std::to_string(17 + n));
+        accounts.push_back(store.entries[std::string(OnlineGameServices::kAccountName)]);
+        for (int kept = 1; kept <= n; ++kept)
+            EXPECT_EQ(Json::parse(store.entries[OnlineGameServices::RefusedAccountName(kept)])["player_id"], 16 + kept);
+    }
 }
 
 }  // namespace

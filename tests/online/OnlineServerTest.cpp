@@ -12,7 +12,7 @@
 
 #include "engine/services/online/OnlineGameServices.h"
 #include "engine/storage/FolderByteStore.h"
-#include "hosts/desktop/HttplibTransport.h"
+#include "hosts/desktop/CurlTransport.h"
 #include "replay/EndState.h"
 #include "replay/ReplayCheck.h"
 #include "server/storage/ScoreStore.h"
@@ -53,12 +53,12 @@ double Seconds() {
 struct Game {
     Game(const fs::path& data, int port, const BuildSettings& settings, const std::string& name,
          decltype(OnlineOptions::watch) watch = nullptr)
-        : store(data.string()), transport("http://127.0.0.1:" + std::to_string(port)) {
+        : store(data.string()), transport(Transport(port)) {
         OnlineOptions options;
         options.playerName = name;
         options.replays = ReplayOf;
         options.watch = std::move(watch);
-        client = std::make_unique<OnlineGameServices>(transport, store, answers, settings, std::move(options));
+        client = std::make_unique<OnlineGameServices>(*transport, store, answers, settings, std::move(options));
         EXPECT_TRUE(client->Load().empty());
     }
     // Pumps, as frames would, until `done` holds; at most ten seconds.
@@ -85,8 +85,15 @@ struct Game {
         return result;
     }
 
+    static std::unique_ptr<CurlTransport> Transport(int port) {
+        std::string error;
+        auto transport = CurlTransport::Open("http://127.0.0.1:" + std::to_string(port), &error);
+        EXPECT_TRUE(transport) << error;
+        return transport;
+    }
+
     FolderByteStore store;
-    HttplibTransport transport;
+    std::unique_ptr<CurlTransport> transport;
     AnswerQueue answers;
     std::unique_ptr<OnlineGameServices> client;
 };

@@ -19,6 +19,7 @@ public:
         out->clear();
         if (!ready.empty()) out->swap(ready);
     }
+    bool Verified() const override { return verified; }
     // Answers the oldest request still out and returns it.
     HttpRequest Answer(int status, std::string body = "{}") {
         EXPECT_FALSE(sent.empty()) << "no request is out";
@@ -32,6 +33,7 @@ public:
         return sent.empty() ? std::string("(none)") : sent.front().method + " " + sent.front().path;
     }
 
+    bool verified = true;
     std::deque<HttpRequest> sent;
     std::vector<HttpReply> ready;
 };

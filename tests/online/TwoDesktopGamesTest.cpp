@@ -34,44 +34,45 @@ std::string FileText(const fs::path& path) {
 }
 
 constexpr const char* kToStageSelect =
-    "wait-state Welcome 20\n"
-    "frames 20\n"
-    "tap welcomeStartPrompt\n"
-    "wait-state StageSelect 5\n";
+    "until state == Welcome within 20\n"
+    "advance 20\n"
+    "click welcomeStartPrompt\n"
+    "until state == StageSelect within 5\n";
 
 // A round on the first stage, then long enough at the game-over screen for the report and the
 // top three asked for a second later.
 std::string Round(int missAfterSeconds) {
     return std::string(kToStageSelect) + "wait-music\nautoplay miss-after " + std::to_string(missAfterSeconds) +
-           "\ntap stageSelectStartPrompt\nwait-state Playing 5\nwait-state GameOver 30\nautoplay off\nframes 150\n"
-           "tap gameOverStageSelect\nwait-state StageSelect 5\n";
+           "\nclick stageSelectStartPrompt\nuntil state == Playing within 5\nuntil state == GameOver within "
+           "30\nautoplay off\nadvance 150\n"
+           "click gameOverStageSelect\nuntil state == StageSelect within 5\n";
 }
 
 // The stage select's panel and the stage's board, a line a row; then the run on the board's line
 // `watch` is watched to its end and left, and the board is there again.
 std::string LookAtTheBoards(int watch) {
     const std::string line = std::to_string(watch);
-    return "frames 60\n"
+    return "advance 60\n"
            "print stageSelectTopLeaderboard\n"
            "print stageSelectTopLeaderboardSecondTime\n"
-           "tap stageSelectLeaderboardAndroid\n"
-           "frames 90\n"
+           "click stageSelectLeaderboardAndroid\n"
+           "advance 90\n"
            "print servicesScreenLine0Text\n"
            "print servicesScreenLine1Text\n"
            "print servicesScreenLine2\n"
-           "tap servicesScreenWatch" +
+           "click servicesScreenWatch" +
            line +
            "\n"
-           "frames 90\n"
+           "advance 90\n"
            "watch-ended 30\n"
-           "key escape\n"
-           "frames 10\n"
+           "key tap Escape\n"
+           "advance 10\n"
            "print servicesScreenLine" +
            line +
            "Text\n"
            "print servicesScreenNotice\n"
-           "key escape\n"
-           "frames 5\n"
+           "key tap Escape\n"
+           "advance 5\n"
            "quit\n";
 }
 

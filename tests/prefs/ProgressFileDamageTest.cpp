@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/prefs/FilePreferences.h"
+#include "game/progress/PreferenceKeys.h"
 #include "game/progress/SavedValueRules.h"
 
 namespace zorblent {
@@ -46,6 +47,20 @@ TEST(ProgressFileDamage, ValuesOutsideTheirRangeOrTypeAreDamage) {
         EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
         EXPECT_TRUE(values.Values().empty()) << c.line << " is read as absent";
     }
+}
+
+// A key added to the catalogue without its range rule would take any value a damaged file holds:
+// every key must have one, and one that fits its type.
+TEST(ProgressFileDamage, EveryKeyOfTheCatalogueHasARangeRuleOfItsType) {
+    for (const SavedKey& key : kSavedKeys) {
+        const std::optional<SavedRange> range = SavedRangeOf(key.name);
+        ASSERT_TRUE(range.has_value()) << key.name << " has no rule in game/progress/SavedValueRules.cpp";
+        const SavedType fitting = *range == SavedRange::Time     ? SavedType::Float
+                                  : *range == SavedRange::Unread ? SavedType::Nothing
+                                                                 : SavedType::Int;
+        EXPECT_EQ(key.type, fitting) << key.name;
+    }
+    EXPECT_FALSE(SavedRangeOf("NoSuchKey").has_value());
 }
 
 TEST(ProgressFileDamage, ValuesWithinTheirRangeAreKept) {

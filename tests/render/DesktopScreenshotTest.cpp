@@ -142,14 +142,14 @@ protected:
 
 TEST_F(DesktopScreenshotTest, TheWelcomeScreenAndTheStageSelectShowWhatTheirLayoutPlaces) {
     ASSERT_TRUE(
-        Drive("wait-state Welcome 20\n"
-              "frames 45\n"
+        Drive("until state == Welcome within 20\n"
+              "advance 45\n"
               "capture " +
               (shots / "welcome.png").string() +
               "\n"
-              "tap welcomeStartPrompt\n"
-              "wait-state StageSelect 5\n"
-              "frames 45\n"
+              "click welcomeStartPrompt\n"
+              "until state == StageSelect within 5\n"
+              "advance 45\n"
               "capture " +
               (shots / "stage-select.png").string() +
               "\n"
@@ -221,23 +221,23 @@ std::pair<float, float> ColourAround(const RgbImage& image, int inner, int outer
 TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTheResult) {
     const fs::path data = RoundData("round-data");
     ASSERT_TRUE(
-        Drive("wait-state Welcome 20\n"
-              "frames 20\n"
-              "tap welcomeStartPrompt\n"
-              "wait-state StageSelect 5\n"
+        Drive("until state == Welcome within 20\n"
+              "advance 20\n"
+              "click welcomeStartPrompt\n"
+              "until state == StageSelect within 5\n"
               // The start button ignores taps until the stage's music, made in the background, is loaded.
               "wait-music\n"
               "autoplay on\n"
-              "tap stageSelectStartPrompt\n"
-              "wait-state Playing 5\n"
-              "frames 240\n"
+              "click stageSelectStartPrompt\n"
+              "until state == Playing within 5\n"
+              "advance 240\n"
               "capture " +
                   (shots / "round.png").string() +
                   "\n"
                   "autoplay miss-after 0\n"
-                  "wait-state GameOver 20\n"
+                  "until state == GameOver within 20\n"
                   "autoplay off\n"
-                  "frames 45\n"
+                  "advance 45\n"
                   "capture " +
                   (shots / "game-over.png").string() +
                   "\n"
@@ -277,20 +277,20 @@ TEST_F(DesktopScreenshotTest, ARoundShowsThePlayerAmongTheShapesAndItsEndShowsTh
 // over a magenta window is the same, pixel for pixel, as the frame drawn with nothing left out.
 TEST_F(DesktopScreenshotTest, WhatTheRendererLeavesOutNeverShows) {
     ASSERT_TRUE(
-        Drive("wait-state Welcome 20\n"
+        Drive("until state == Welcome within 20\n"
               "check-culling 10\n"
               // Past the welcome screen's guard against a press carried over from the screen before.
-              "frames 15\n"
-              "tap welcomeStartPrompt\n"
-              "wait-state StageSelect 5\n"
+              "advance 15\n"
+              "click welcomeStartPrompt\n"
+              "until state == StageSelect within 5\n"
               "check-culling 10\n"
               "wait-music\n"
               "autoplay on\n"
-              "tap stageSelectStartPrompt\n"
-              "wait-state Playing 5\n"
+              "click stageSelectStartPrompt\n"
+              "until state == Playing within 5\n"
               "check-culling 300\n"
               "autoplay miss-after 0\n"
-              "wait-state GameOver 20\n"
+              "until state == GameOver within 20\n"
               "autoplay off\n"
               "check-culling 30\n"
               "quit\n",
@@ -304,15 +304,15 @@ TEST_F(DesktopScreenshotTest, ARecordedRunReplaysToTheSameState) {
     const fs::path recording = shots / "run.sim";
     const fs::path desktopFields = shots / "run-fields.json";
     ASSERT_TRUE(
-        Drive("wait-state Welcome 20\n"
-              "frames 20\n"
-              "tap welcomeStartPrompt\n"
-              "wait-state StageSelect 5\n"
-              "frames 10\n"
-              "key right\n"
-              "frames 10\n"
-              "key right\n"
-              "frames 10\n"
+        Drive("until state == Welcome within 20\n"
+              "advance 20\n"
+              "click welcomeStartPrompt\n"
+              "until state == StageSelect within 5\n"
+              "advance 10\n"
+              "key tap Right\n"
+              "advance 10\n"
+              "key tap Right\n"
+              "advance 10\n"
               "quit\n",
               "--record " + recording.string() + " --fields " + desktopFields.string()))
         << "see " << DriveLog();
@@ -366,7 +366,7 @@ TEST_F(DesktopScreenshotTest, StartProblemsAreNamedWhetherTheyStopTheGameOrNot) 
     const fs::path data = shots / "damaged-progress";
     fs::create_directories(data);
     std::ofstream(data / "progress.txt") << "this is not a progress file\n";
-    EXPECT_TRUE(Drive("wait-state Welcome 20\nquit\n", "", data)) << "see " << DriveLog();
+    EXPECT_TRUE(Drive("until state == Welcome within 20\nquit\n", "", data)) << "see " << DriveLog();
     std::ifstream damagedLog(DriveLog());
     const std::string started((std::istreambuf_iterator<char>(damagedLog)), {});
     EXPECT_NE(started.find("zorblent: saved progress:"), std::string::npos) << started;
@@ -399,13 +399,13 @@ TEST_F(DesktopScreenshotTest, ALaterVisitFindsTheStageMusicReadyAndADamagedKeptT
     const fs::path data = RoundData("music-cache-data");
     const fs::path kept = data / "music-cache" / ThemeCacheEntry("musicMedium");
     const std::string script =
-        "wait-state Welcome 20\n"
-        "frames 20\n"
-        "tap welcomeStartPrompt\n"
-        "wait-state StageSelect 5\n"
-        "key right\n"
+        "until state == Welcome within 20\n"
+        "advance 20\n"
+        "click welcomeStartPrompt\n"
+        "until state == StageSelect within 5\n"
+        "key tap Right\n"
         "wait-music\n"
-        "frames 5\n"
+        "advance 5\n"
         "quit\n";
     std::string problem;
 
@@ -446,10 +446,10 @@ TEST_F(DesktopScreenshotTest, ALaterVisitFindsTheStageMusicReadyAndADamagedKeptT
 
 // From the start to the stage select, as a player taps through.
 constexpr const char* kToStageSelect =
-    "wait-state Welcome 20\n"
-    "frames 20\n"
-    "tap welcomeStartPrompt\n"
-    "wait-state StageSelect 5\n";
+    "until state == Welcome within 20\n"
+    "advance 20\n"
+    "click welcomeStartPrompt\n"
+    "until state == StageSelect within 5\n";
 
 // The services' tests write the player's files themselves and open nothing outside the game.
 class DesktopServicesTest : public DesktopScreenshotTest {
@@ -487,38 +487,38 @@ TEST_F(DesktopServicesTest, TheLocalLeaderboardAndAchievementsShowWhatWasReporte
     ASSERT_TRUE(Drive(std::string(kToStageSelect) +
                           "wait-music\n"
                           "autoplay miss-after 1\n"
-                          "tap stageSelectStartPrompt\n"
-                          "wait-state Playing 5\n"
-                          "wait-state GameOver 20\n"
-                          "frames 30\n"
-                          "tap gameOverRetryPrompt\n"
-                          "wait-state Playing 5\n"
-                          "wait-state GameOver 20\n"
+                          "click stageSelectStartPrompt\n"
+                          "until state == Playing within 5\n"
+                          "until state == GameOver within 20\n"
+                          "advance 30\n"
+                          "click gameOverRetryPrompt\n"
+                          "until state == Playing within 5\n"
+                          "until state == GameOver within 20\n"
                           "autoplay off\n"
-                          "frames 30\n"
-                          "tap gameOverStageSelect\n"
-                          "wait-state StageSelect 5\n"
-                          "frames 10\n"
+                          "advance 30\n"
+                          "click gameOverStageSelect\n"
+                          "until state == StageSelect within 5\n"
+                          "advance 10\n"
                           "print stageSelectDifficultyBestValueText\n"
-                          "tap stageSelectLeaderboardAndroid\n"
-                          "frames 5\n"
+                          "click stageSelectLeaderboardAndroid\n"
+                          "advance 5\n"
                           "print servicesScreenTitle\n"
                           "print servicesScreenRows\n"
                           "capture " +
                           (shots / "local-leaderboard.png").string() +
                           "\n"
-                          "key escape\n"
-                          "frames 5\n"
+                          "key tap Escape\n"
+                          "advance 5\n"
                           "print servicesScreen\n"
-                          "wait-state StageSelect 1\n"
-                          "key escape\n"
-                          "wait-state Welcome 5\n"
-                          "frames 10\n"
-                          "tap welcomeAchievementsAndroid\n"
-                          "frames 5\n"
+                          "until state == StageSelect within 1\n"
+                          "key tap Escape\n"
+                          "until state == Welcome within 5\n"
+                          "advance 10\n"
+                          "click welcomeAchievementsAndroid\n"
+                          "advance 5\n"
                           "print servicesScreenRows\n"
-                          "tap servicesScreenBack\n"
-                          "frames 5\n"
+                          "click servicesScreenBack\n"
+                          "advance 5\n"
                           "print servicesScreen\n"
                           "quit\n",
                       "--no-open", data))
@@ -551,10 +551,10 @@ TEST_F(DesktopServicesTest, TheServicesScreensSpeakThePlayersLanguage) {
     const fs::path data = DataFolder("services-japanese", "int TipCounter = 99\n",
                                      "# Zorblent local game services, format 1\nplayer Tester\n", 22);
     ASSERT_TRUE(
-        Drive("wait-state Welcome 20\n"
-              "frames 20\n"
-              "tap welcomeAchievementsAndroid\n"
-              "frames 5\n"
+        Drive("until state == Welcome within 20\n"
+              "advance 20\n"
+              "click welcomeAchievementsAndroid\n"
+              "advance 5\n"
               "print servicesScreenTitle\n"
               "print servicesScreenRows\n"
               "print servicesScreenBackText\n"
@@ -576,9 +576,9 @@ TEST_F(DesktopServicesTest, AShareWritesTheWindowsPictureWithItsTitleAndPutsTheT
     std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     const bool ran = Drive(std::string(kToStageSelect) +
-                               "frames 45\n"
-                               "tap stageSelectShareAndroid\n"
-                               "frames 10\n"
+                               "advance 45\n"
+                               "click stageSelectShareAndroid\n"
+                               "advance 10\n"
                                "print-clipboard\n"
                                "quit\n",
                            "--no-open", data);
@@ -602,7 +602,7 @@ TEST_F(DesktopServicesTest, AShareWritesTheWindowsPictureWithItsTitleAndPutsTheT
 TEST_F(DesktopServicesTest, ADamagedServicesFileIsNamedAndKeptAsideAndTheGamePlays) {
     const std::string damaged = "# not what the game writes\nbest of luck\n";
     const fs::path data = DataFolder("damaged-services", "float BestTime0 = 42.7\nint Attempts0 = 12\n", damaged);
-    ASSERT_TRUE(Drive(std::string(kToStageSelect) + "frames 10\n"
+    ASSERT_TRUE(Drive(std::string(kToStageSelect) + "advance 10\n"
                                                     "quit\n",
                       "--no-open", data))
         << "see " << DriveLog();

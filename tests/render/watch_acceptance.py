@@ -33,40 +33,40 @@ MOST_MEAN_DIFFERENCE = 1.0
 PROGRESS = ("# Zorblent saved progress, format 1\nint Language = 10\nint SignedOut = 1\n"
             "float BestTime0 = 1.5\nint Attempts0 = 3\nint Coins = 40\nint TipCounter = 99\n")
 
-PLAY = """wait-state Welcome 30
-frames 30
-tap welcomeStartPrompt
-wait-state StageSelect
+PLAY = """until state == Welcome within 30
+advance 30
+click welcomeStartPrompt
+until state == StageSelect
 wait-music 2400
 autoplay miss-after 4
-tap stageSelectStartPrompt
-wait-state Playing 10
+click stageSelectStartPrompt
+until state == Playing within 10
 capture-round-end {out}/round-end.png
 autoplay off
-wait-state GameOver 10
-frames 30
+until state == GameOver within 10
+advance 30
 quit
 """
 
-WATCH = """wait-state Welcome 30
-frames 30
-tap welcomeStartPrompt
-wait-state StageSelect
+WATCH = """until state == Welcome within 30
+advance 30
+click welcomeStartPrompt
+until state == StageSelect
 wait-music 2400
 print stageSelectWatch
-tap stageSelectWatch
-frames 20
+click stageSelectWatch
+advance 20
 print watchingTitleText
-tap watchingPause
-frames 30
-tap watchingPause
-tap watchingSpeed
+click watchingPause
+advance 30
+click watchingPause
+click watchingSpeed
 watch-ended 30
-frames 10
+advance 10
 capture {out}/watched-end.png
-tap watchingLeave
-wait-state StageSelect
-frames 20
+click watchingLeave
+until state == StageSelect
+advance 20
 print stageSelectWatch
 quit
 """

@@ -91,6 +91,13 @@ TEST(SceneBinding, NamesTheOneThingTheSceneLacks) {
     }
 }
 
+// A handler whose button the scene forgot is reported at start, as a missing element is.
+TEST(SceneBinding, NamesAHandlerNoButtonCalls) {
+    const auto problems =
+        BindProblems(ShippedSceneText(), [](Scene& s) { s.Find("creditsGameBy")->button->onClick.clear(); });
+    EXPECT_EQ(problems, std::vector<std::string>{"handler \"OnCreditsGameBy\" is bound to no button of the scene"});
+}
+
 TEST(SceneBinding, NamesEveryMissingElementAndSound) {
     HeadlessOptions options;
     HeadlessHost host(options);

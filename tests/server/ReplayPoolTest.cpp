@@ -4,31 +4,31 @@
 
 #include <future>
 
-#include "server/base/BoundedTaskQueue.h"
+#include "server/base/WorkPool.h"
 
 namespace zorblent::server {
 namespace {
 
 TEST(ReplayPoolTest, AFullQueueRefusesAtOnceAndTakesWorkAgainOnceItDrains) {
-    BoundedTaskQueue queue(1, 1);
+    WorkPool queue(1, 1);
     std::promise<void> started, release;
     std::shared_future<void> released = release.get_future().share();
-    ASSERT_TRUE(queue.TryEnqueue([&] {
+    ASSERT_TRUE(queue.TryPost([&] {
         started.set_value();
         released.wait();
     }));
     started.get_future().wait();  // the one worker is busy
     std::promise<void> secondRan;
-    ASSERT_TRUE(queue.TryEnqueue([&] { secondRan.set_value(); }));  // waits in the one place
-    EXPECT_FALSE(queue.TryEnqueue([] { ADD_FAILURE() << "a refused task ran"; }));
+    ASSERT_TRUE(queue.TryPost([&] { secondRan.set_value(); }));  // waits in the one place
+    EXPECT_FALSE(queue.TryPost([] { ADD_FAILURE() << "a refused task ran"; }));
 
     release.set_value();
     secondRan.get_future().wait();
     std::promise<void> thirdRan;
-    EXPECT_TRUE(queue.TryEnqueue([&] { thirdRan.set_value(); }));
+    EXPECT_TRUE(queue.TryPost([&] { thirdRan.set_value(); }));
     thirdRan.get_future().wait();
     queue.Shutdown();
-    EXPECT_FALSE(queue.TryEnqueue([] {})) << "a stopped queue takes nothing";
+    EXPECT_FALSE(queue.TryPost([] {})) << "a stopped queue takes nothing";
 }
 
 }  // namespace

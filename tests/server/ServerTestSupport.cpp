@@ -154,15 +154,14 @@ ServerUnderTest::ServerUnderTest(const std::string& target, ApiSettings settings
     : m_store(OpenDatabase(target), 8),
       m_replays(ShippedReplayAssets(), 4, 64),
       m_api(m_store, m_replays, settings, [this] { return m_now.load(); }),
-      m_http(m_api, limits) {
+      m_service(m_api, limits.trustedProxy),
+      m_http(m_service, limits) {
     m_port = m_http.Bind("127.0.0.1", 0);
-    m_thread = std::thread([this] { m_http.Serve(); });
-    for (int i = 0; i < 500 && !m_http.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    m_http.Start();
 }
 
 ServerUnderTest::~ServerUnderTest() {
     m_http.Stop();
-    m_thread.join();
 }
 
 }  // namespace zorblent::server::test

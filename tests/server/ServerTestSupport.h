@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "server/api/Api.h"
+#include "server/http/ApiService.h"
 #include "server/http/HttpServer.h"
 #include "server/storage/ScoreStore.h"
 
@@ -88,9 +89,9 @@ private:
     ScoreStore m_store;
     ReplayPool m_replays;
     Api m_api;
+    ApiService m_service;
     HttpServer m_http;
     int m_port = -1;
-    std::thread m_thread;
 };
 
 }  // namespace zorblent::server::test

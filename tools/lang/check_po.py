@@ -3,6 +3,8 @@
 
     tools/lang/check_po.py             check every language; exit 1 on any problem
     tools/lang/check_po.py --report    also print each text's drawn size next to the English one
+    tools/lang/check_po.py --fonts DIR the faces from DIR (the build's cut fonts, as shipped)
+                                       instead of the Debian packages' folders
 
 Run it with /usr/bin/python3, which has Debian's fontTools (python3-fonttools).
 
@@ -190,9 +192,12 @@ class Face:
 
 
 _faces = {}
+_font_dir = None   # --fonts: where the faces are read from instead of the packages' folders
 
 
 def face(path, name=None):
+    if _font_dir is not None:
+        path = os.path.join(_font_dir, os.path.basename(path))
     if (path, name) not in _faces:
         _faces[(path, name)] = Face(path, name)
     return _faces[(path, name)]
@@ -505,7 +510,10 @@ def check_menu_labels(boxes):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--report", action="store_true", help="print each text's drawn size against English")
+    parser.add_argument("--fonts", metavar="DIR", help="read the faces from DIR (the build's cut fonts)")
     args = parser.parse_args()
+    global _font_dir
+    _font_dir = args.fonts
     with open(TEMPLATE, "rb") as f:
         template = f.read()
     problems = []

@@ -18,15 +18,15 @@ import text_ink  # noqa: E402
 BUILD = os.environ.get("ZORBLENT_BUILD", os.path.join(text_ink.ROOT, "build"))
 ASSETS = os.path.join(text_ink.ROOT, "assets")
 
-SHORT_TOUR = """wait-state Welcome 20
-frames 40
-tap welcomeStartPrompt
-wait-state StageSelect 5
-frames 40
+SHORT_TOUR = """until state == Welcome within 20
+advance 40
+click welcomeStartPrompt
+until state == StageSelect within 5
+advance 40
 capture OUT/05-stage-select.png
-tap stageSelectColorsButton
-wait-state ColorsShop 5
-frames 40
+click stageSelectColorsButton
+until state == ColorsShop within 5
+advance 40
 capture OUT/07-shop.png
 quit
 """

@@ -3,7 +3,7 @@
 the pictures: no text's ink leaves its box or the canvas, and no character is left undrawn.
 
     tools/lang/text_ink.py [--build DIR] [--out DIR] [--jobs N] [--languages English,Japanese]
-                           [--sizes 540x960,1280x720] [--assets DIR] [--tour FILE]
+                           [--sizes 540x960,1280x720] [--assets DIR] [--tour FILE] [--list-languages]
 
 Each tour (one language at one window size) runs on a virtual display of its own (Xvfb picks a
 free one), as a window that shares a display loses focus and pauses the game. The tour is
@@ -205,7 +205,11 @@ def main():
     parser.add_argument("--sizes", default=",".join(SIZES))
     parser.add_argument("--assets", help="an asset folder other than the source's (the fault test's)")
     parser.add_argument("--tour", default=TOUR)
+    parser.add_argument("--list-languages", action="store_true", help="print the languages, one a line, and stop")
     args = parser.parse_args()
+    if args.list_languages:
+        print("\n".join(LANGUAGES))
+        return 0
     host = os.path.join(args.build, "hosts", "desktop", "zorblent")
     if not os.path.exists(host):
         print("skipped: the desktop host was not built (SDL2 missing)")

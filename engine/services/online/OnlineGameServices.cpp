@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/services/online/ReplyJson.h"
+#include "platform/Score.h"
+
 namespace zorblent {
 
 namespace {
@@ -14,23 +17,36 @@ using Json = nlohmann::json;
 constexpr std::size_t kMostNameCharacters = 24;
 
 Json ParseBody(const HttpReply& reply) {
-    Json j = Json::parse(reply.body, nullptr, false);
-    return j.is_discarded() ? Json() : j;
+    return ParseReplyJson(reply.body);
 }
 
 bool Succeeded(const HttpReply& reply) {
     return reply.status >= 200 && reply.status < 300;
 }
 
-// A refusal that sending again cannot change: the report is dropped. A missing answer, a 5xx, a
-// 429 (too many requests) and a 408 (too slow) are not final, nor a refused token (the client
-// signs in again).
-bool FinalRefusal(int status) {
-    return status >= 400 && status < 500 && status != 401 && status != 403 && status != 408 && status != 429;
+// The API's own error answer: a JSON object naming the error. A proxy's or a web server's page,
+// an empty body or a bare status is not the server speaking.
+bool ApiError(const HttpReply& reply) {
+    const Json body = ParseBody(reply);
+    return body.is_object() && body.contains("error") && body["error"].is_string();
+}
+
+// The API's refusal of the request itself, which sending it again cannot change: a report so
+// refused is dropped. Any other answer (no answer, a 5xx, a 429, a proxy's 404 or its page, a
+// redirect) may come from something between the game and the server, and changes nothing.
+bool ApiRefusal(const HttpReply& reply) {
+    const int s = reply.status;
+    return (s == 400 || s == 409 || s == 413 || s == 422) && ApiError(reply);
+}
+
+// What the server says, with a 401 at sign-in, when it does not know the device's account (or its
+// secret is wrong).
+bool UnknownAccount(const HttpReply& reply) {
+    return reply.status == 401 && ApiError(reply);
 }
 
 std::string ErrorText(const HttpReply& reply) {
-    if (reply.status == 0) return "no answer";
+    if (reply.status == 0) return reply.error.empty() ? "no answer" : "no answer (" + reply.error + ")";
     const Json body = ParseBody(reply);
     const std::string error =
         body.is_object() && body.contains("error") && body["error"].is_string() ? body["error"].get<std::string>() : "";
@@ -47,6 +63,12 @@ std::string TextOf(const Json& object, const char* key) {
     if (!object.is_object()) return {};
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// "the report of stage 2, 123.4 s", for the log.
+std::string Describe(const QueuedReport& report) {
+    return "the report of stage " + std::to_string(report.stage) + ", " + std::to_string(report.score / 10) + "." +
+           std::to_string(report.score % 10) + " s";
 }
 
 // 32 random hexadecimal digits.
@@ -144,6 +166,7 @@ bool OnlineGameServices::Unlocked(int stage) const {
 
 void OnlineGameServices::Pump(double nowSeconds) {
     m_now = nowSeconds;
+    if (m_session == Session::AskingAgain && m_now >= m_signInAgainAt) SignIn();
     m_transport.TakeReplies(&m_replies);
     for (HttpReply& reply : m_replies) {
         const auto it = m_pending.find(reply.id);
@@ -159,10 +182,11 @@ void OnlineGameServices::Pump(double nowSeconds) {
 
 // --- Requests and the session ---------------------------------------------------------------
 
-void OnlineGameServices::Send(std::string method, std::string path, std::string body, ReplyHandler then) {
+void OnlineGameServices::Send(std::string method, std::string path, std::string body, ReplyHandler then,
+                              std::size_t mostReplyBytes) {
     const std::uint64_t id = m_nextRequestId++;
     m_pending.emplace(id, std::move(then));
-    m_transport.Send(HttpRequest{id, std::move(method), std::move(path), std::move(body), m_token});
+    m_transport.Send(HttpRequest{id, std::move(method), std::move(path), std::move(body), m_token, mostReplyBytes});
 }
 
 void OnlineGameServices::SendAuthorized(std::string method, std::string path, std::string body, ReplyHandler then,
@@ -238,12 +262,26 @@ void OnlineGameServices::SignIn() {
             SendName();
             return;
         }
-        if (reply.status == 401 && m_mayRegister && !m_registeredAgain) {
-            // The server no longer knows this device (its database was made anew): a new account.
-            Log("signing in: the server does not know this device's account; registering anew");
-            m_registeredAgain = true;
-            ForgetAccount();
-            Register();
+        if (UnknownAccount(reply) && m_mayRegister && !m_registeredAgain) {
+            // The server no longer knows this device (its database was made anew): a new account,
+            // once the server has said so twice, a moment apart, over a connection nobody on the
+            // path can answer for; the old account is kept aside, never lost.
+            if (!m_transport.Verified()) {
+                Log("signing in: refused (" + ErrorText(reply) +
+                    "), over a connection that is not verified; the device keeps its account");
+            } else if (++m_unknownAnswers < kUnknownAnswersToRegister) {
+                Log("signing in: the server does not know this device's account (" + ErrorText(reply) +
+                    "); asking again before registering anew");
+                m_session = Session::AskingAgain;
+                m_signInAgainAt = m_now + kAskAgainSeconds;
+                return;
+            } else if (ForgetAccount()) {
+                Log("signing in: the server still does not know this device's account; registering anew");
+                m_registeredAgain = true;
+                Register();
+                return;
+            }
+            FinishSession(false);
             return;
         }
         Log("signing in: " + ErrorText(reply));
@@ -256,6 +294,7 @@ void OnlineGameServices::FinishSession(bool ok) {
     m_session = Session::None;
     m_mayRegister = false;
     m_registeredAgain = false;
+    m_unknownAnswers = 0;
     std::vector<std::function<void(bool)>> waiters;
     waiters.swap(m_sessionWaiters);
     for (auto& then : waiters) then(ok);
@@ -265,7 +304,7 @@ void OnlineGameServices::SendName() {
     if (m_options.playerName.empty() || m_options.playerName == m_account->nameSent) return;
     const std::string name = m_options.playerName;
     SendAuthorized("PUT", PlayerPath("/name"), Json{{"name", name}}.dump(), [this, name](const HttpReply& reply) {
-        if (Succeeded(reply) || FinalRefusal(reply.status)) {
+        if (Succeeded(reply) || ApiRefusal(reply)) {
             // A refused name is not sent again every run; the boards show the server's default.
             if (!Succeeded(reply)) Log("setting the player's name: " + ErrorText(reply));
             m_account->nameSent = name;
@@ -274,20 +313,41 @@ void OnlineGameServices::SendName() {
     });
 }
 
-bool OnlineGameServices::SaveAccount() {
+std::string OnlineGameServices::AccountText() const {
     const Json j{{"player_id", m_account->playerId}, {"secret", m_account->secret}, {"name", m_account->nameSent}};
+    return j.dump() + "\n";
+}
+
+bool OnlineGameServices::SaveAccount() {
     std::string error;
-    if (m_store.Write(kAccountName, j.dump() + "\n", &error)) return true;
+    if (m_store.Write(kAccountName, AccountText(), &error)) return true;
     Log("keeping the device's account: " + error);
     return false;
 }
 
-// The refused account is kept aside, not deleted: it is the only trace of the scores it made.
-void OnlineGameServices::ForgetAccount() {
-    std::string text, error;
-    if (m_store.Read(kAccountName, &text) && !m_store.Write(std::string(kAccountName) + ".refused", text, &error))
-        Log("keeping the refused account aside: " + error);
-    m_account.reset();
+// The refused account is kept aside, not deleted: it is the only trace of the scores it made, and
+// a server that forgot it may remember it again. Each goes under the next free number, so none is
+// ever written over; when none can be kept, the account stays in use.
+bool OnlineGameServices::ForgetAccount() {
+    for (int n = 1; n <= kMostRefusedAccounts; ++n) {
+        const std::string name = RefusedAccountName(n);
+        std::string existing, error;
+        if (m_store.Read(name, &existing)) continue;
+        if (!m_store.Write(name, AccountText(), &error)) {
+            Log("keeping the refused account aside: " + error + "; the device keeps using it");
+            return false;
+        }
+        Log("the refused account is kept as " + name);
+        m_account.reset();
+        return true;
+    }
+    Log("keeping the refused account aside: " + std::to_string(kMostRefusedAccounts) +
+        " refused accounts are kept already; the device keeps using it");
+    return false;
+}
+
+std::string OnlineGameServices::RefusedAccountName(int n) {
+    return std::string(kAccountName) + ".refused-" + std::to_string(n);
 }
 
 void OnlineGameServices::Authenticate(Done done) {
@@ -306,7 +366,7 @@ void OnlineGameServices::Authenticate(Done done) {
 
 void OnlineGameServices::ReportScore(std::int64_t score, std::string_view leaderboardId, Done done) {
     const int stage = LeaderboardStage(leaderboardId);
-    if (stage < 0 || score <= 0) {
+    if (stage < 0 || score <= 0 || score > kLongestReportedScore) {
         m_answers.Post([done = std::move(done)] { done(false); });
         return;
     }
@@ -324,8 +384,13 @@ void OnlineGameServices::TakeIncoming() {
         });
         if (same == reports.end()) {
             std::string replay = m_options.replays ? m_options.replays(report.stage, report.score) : std::string();
-            reports.push_back({NewSubmissionId(), report.stage, report.score, std::move(replay)});
-            same = reports.end() - 1;
+            for (const QueuedReport& dropped :
+                 m_queue.Add({NewSubmissionId(), report.stage, report.score, std::move(replay)})) {
+                Log("the queue of score reports is full: " + Describe(dropped) + " is dropped (the queue keeps each " +
+                    "stage's best and the last " + std::to_string(ReportQueue::kLastRoundsKept) + " rounds)");
+                AnswerReport(dropped.submissionId, false);
+            }
+            same = reports.end() - 1;  // the latest report is always kept, last
         }
         if (!m_account || m_backoff > 0.0) {
             // Nothing can be sent before the device has an account, nor while the server could not
@@ -360,17 +425,22 @@ void OnlineGameServices::OnReportReply(const std::string& submissionId, const Ht
     std::vector<QueuedReport>& reports = m_queue.Reports();
     const auto it = std::find_if(reports.begin(), reports.end(),
                                  [&](const QueuedReport& r) { return r.submissionId == submissionId; });
-    if (Succeeded(reply) || FinalRefusal(reply.status)) {
-        if (!Succeeded(reply))
-            Log("the server refused a score report (stage " + (it != reports.end() ? std::to_string(it->stage) : "?") +
-                "): " + ErrorText(reply) + "; it is not sent again");
+    // Taken: a 2xx with the API's JSON answer (a portal's page of 200 is not the server's).
+    const bool taken = Succeeded(reply) && ParseBody(reply).is_object();
+    if (taken || ApiRefusal(reply)) {
+        if (!taken)
+            Log("the server refused " + (it != reports.end() ? Describe(*it) : std::string("a score report")) + ": " +
+                ErrorText(reply) + "; it is not sent again");
         if (it != reports.end()) reports.erase(it);
         SaveQueue();
-        AnswerReport(submissionId, Succeeded(reply));
+        AnswerReport(submissionId, taken);
         m_backoff = 0.0;
         m_nextReportAt = m_now;
         return;
     }
+    if (m_backoff == 0.0)
+        Log("sending " + (it != reports.end() ? Describe(*it) : std::string("a score report")) + ": " +
+            ErrorText(reply) + "; it waits and is sent again");
     // Kept for later; whoever waits for this report, or one behind it, hears now that it did not
     // get through.
     for (const QueuedReport& report : reports) AnswerReport(report.submissionId, false);
@@ -563,12 +633,14 @@ void OnlineGameServices::LoadReplay(int stage, std::string_view playerId,
         m_answers.Post([done = std::move(done)] { done(std::nullopt); });
         return;
     }
-    Send("GET", "/v1/stages/" + std::to_string(stage) + "/replays/" + std::string(playerId), "",
-         [this, done = std::move(done)](const HttpReply& reply) {
-             std::optional<std::string> bytes;
-             if (reply.status == 200) bytes = reply.body;
-             m_answers.Post([done, bytes = std::move(bytes)] { done(bytes); });
-         });
+    Send(
+        "GET", "/v1/stages/" + std::to_string(stage) + "/replays/" + std::string(playerId), "",
+        [this, done = std::move(done)](const HttpReply& reply) {
+            std::optional<std::string> bytes;
+            if (reply.status == 200) bytes = reply.body;
+            m_answers.Post([done, bytes = std::move(bytes)] { done(bytes); });
+        },
+        kMostReplayReplyBytes);
 }
 
 void OnlineGameServices::WatchRow(std::size_t row) {

@@ -5,14 +5,17 @@
 // ("online-account.json" in the byte store it is given, which the desktop keeps readable by the
 // player alone); a sign-in gives a token, and the client signs in again whenever the token has
 // run out or the server refuses it. The player's name is set on the server once, and again when
-// it changes.
+// it changes. The device registers anew only when the server itself (its JSON error, over a
+// verified connection) has said twice, a few seconds apart, that it does not know the account;
+// the old account is then kept aside as "online-account.json.refused-N", the next free N.
 //
 // Score reports go through a queue kept in the same store (ReportQueue): a report waits there
-// until the server has answered it, a 2xx or a final refusal (400, 404, 409, 413, 422: the round
-// was refused and will never be taken), and is sent again, with the same submission id and the
-// same replay, after a network fault, a 5xx or a 429, later in this run or in a later one. The
-// game's own re-report of a best time at sign-in joins a report of the same score still waiting
-// rather than making a second one.
+// until the server has taken it (a 2xx with its JSON answer) or refused it for good (its JSON
+// error with a 400, 409, 413 or 422: the round will never be taken), and is sent again, with the
+// same submission id and the same replay, after anything else (no answer, a 5xx, a 429, a
+// proxy's 404 or page, a redirect), later in this run or in a later one. The game's own
+// re-report of a best time at sign-in joins a report of the same score still waiting rather than
+// making a second one.
 //
 // Threads: none of its own. The transport carries the requests; Pump, called by the host between
 // frames on the main thread before the answer queue drains, takes the replies that arrived and
@@ -59,6 +62,12 @@ public:
     static constexpr std::string_view kAccountName = "online-account.json";
     // The longest wait before a report is sent again, in seconds.
     static constexpr double kMostBackoffSeconds = 60.0;
+    // The server's "unknown account" answers, and the wait between them, before a new registration.
+    static constexpr int kUnknownAnswersToRegister = 2;
+    static constexpr double kAskAgainSeconds = 3.0;
+    // Refused accounts kept aside, each under its own number; past it the account stays in use.
+    static constexpr int kMostRefusedAccounts = 1000;
+    static std::string RefusedAccountName(int n);
     // Rows the client's own leaderboard screen shows: the top, and the places beside the player's.
     static constexpr int kScreenTopRows = 10;
     static constexpr int kScreenAroundRows = 2;
@@ -118,9 +127,10 @@ private:
         std::int64_t score = 0;
         Done done;
     };
-    enum class Session { None, Registering, SigningIn };
+    enum class Session { None, Registering, SigningIn, AskingAgain };
 
-    void Send(std::string method, std::string path, std::string body, ReplyHandler then);
+    void Send(std::string method, std::string path, std::string body, ReplyHandler then,
+              std::size_t mostReplyBytes = kMostJsonReplyBytes);
     // Sends with the session's token, signing in first when there is none; a refused token is
     // renewed once. Without a session the handler gets a reply of status 0.
     void SendAuthorized(std::string method, std::string path, std::string body, ReplyHandler then,
@@ -131,8 +141,9 @@ private:
     void SignIn();
     void FinishSession(bool ok);
     void SendName();
+    std::string AccountText() const;
     bool SaveAccount();
-    void ForgetAccount();
+    bool ForgetAccount();  // false when the account could not be kept aside: it stays in use
 
     void TakeIncoming();
     void SendDueReport();
@@ -165,6 +176,8 @@ private:
     Session m_session = Session::None;
     bool m_mayRegister = false;
     bool m_registeredAgain = false;  // once per session attempt, when the server forgot the account
+    int m_unknownAnswers = 0;        // in this session attempt
+    double m_signInAgainAt = 0.0;
     std::vector<std::function<void(bool)>> m_sessionWaiters;
     bool m_authenticated = false;
 

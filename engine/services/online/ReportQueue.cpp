@@ -1,8 +1,12 @@
 #include "engine/services/online/ReportQueue.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/base/Base64.h"
+#include "platform/BuildSettings.h"
+#include "platform/Score.h"
 
 namespace zorblent {
 
@@ -11,6 +15,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kFormat = 1;
+constexpr std::uint64_t kMostSequence = std::uint64_t{1} << 53;
 
 bool ValidSubmissionId(const std::string& id) {
     if (id.empty() || id.size() > 64) return false;
@@ -31,14 +36,20 @@ std::string ReadReport(const Json& entry, QueuedReport* out) {
         stage->get<std::int64_t>() > 4)
         return "expected \"stage\" from 0 to 4";
     const auto score = entry.find("score");
-    if (score == entry.end() || !score->is_number_integer() || score->get<std::int64_t>() < 1)
-        return "expected \"score\", a whole number above 0";
+    if (score == entry.end() || !score->is_number_integer() || score->get<std::int64_t>() < 1 ||
+        score->get<std::int64_t>() > kLongestReportedScore)
+        return "expected \"score\", a whole number from 1 to " + std::to_string(kLongestReportedScore);
     const auto replay = entry.find("replay");
     if (replay == entry.end() || !replay->is_string()) return "expected \"replay\", base64 text";
     const auto bytes = DecodeBase64(replay->get<std::string>());
     if (!bytes) return "\"replay\" is not base64";
+    const auto sequence = entry.find("sequence");
+    // Bounded far below the counter's end, so that the next one never wraps round to the oldest.
+    if (sequence != entry.end() && (!sequence->is_number_unsigned() || sequence->get<std::uint64_t>() > kMostSequence))
+        return "expected \"sequence\", a whole number up to 2^53";
     *out = {id->get<std::string>(), static_cast<int>(stage->get<std::int64_t>()), score->get<std::int64_t>(),
-            std::string(bytes->begin(), bytes->end())};
+            std::string(bytes->begin(), bytes->end()),
+            sequence != entry.end() ? sequence->get<std::uint64_t>() : std::uint64_t{0}};
     return {};
 }
 
@@ -51,8 +62,11 @@ std::string ReplayText(const QueuedReport& report) {
 std::string SerializeReports(const std::vector<QueuedReport>& reports) {
     Json list = Json::array();
     for (const QueuedReport& r : reports)
-        list.push_back(
-            {{"submission_id", r.submissionId}, {"stage", r.stage}, {"score", r.score}, {"replay", ReplayText(r)}});
+        list.push_back({{"submission_id", r.submissionId},
+                        {"stage", r.stage},
+                        {"score", r.score},
+                        {"replay", ReplayText(r)},
+                        {"sequence", r.sequence}});
     return Json{{"format", kFormat}, {"reports", std::move(list)}}.dump() + "\n";
 }
 
@@ -87,6 +101,13 @@ std::vector<std::string> ReportQueue::Load() {
     std::string text;
     if (!m_store.Read(kName, &text)) return {};
     std::vector<std::string> problems = ParseReports(text, kName, &m_reports);
+    // Reports of a file without sequences come after those with, in the file's order.
+    for (const QueuedReport& r : m_reports) m_nextSequence = std::max(m_nextSequence, r.sequence + 1);
+    for (QueuedReport& r : m_reports)
+        if (r.sequence == 0) r.sequence = m_nextSequence++;
+    for (const QueuedReport& dropped : KeepBound())
+        problems.push_back(std::string(kName) + ": more reports than the queue keeps; the report of stage " +
+                           std::to_string(dropped.stage) + ", score " + std::to_string(dropped.score) + ", is dropped");
     if (!problems.empty()) {
         // Kept aside at once; when that fails, again before the first write replaces the file.
         std::string error;
@@ -94,6 +115,32 @@ std::vector<std::string> ReportQueue::Load() {
         if (m_keepDamaged) m_damagedBytes = std::move(text);
     }
     return problems;
+}
+
+std::vector<QueuedReport> ReportQueue::Add(QueuedReport report) {
+    report.sequence = m_nextSequence++;
+    m_reports.push_back(std::move(report));
+    return KeepBound();
+}
+
+std::vector<QueuedReport> ReportQueue::KeepBound() {
+    std::set<std::uint64_t> kept;
+    std::vector<std::uint64_t> sequences;
+    for (int stage = 0; stage < BuildSettings::kStages; ++stage) {
+        const QueuedReport* best = nullptr;
+        for (const QueuedReport& r : m_reports)
+            if (r.stage == stage && (best == nullptr || r.score > best->score)) best = &r;
+        if (best != nullptr) kept.insert(best->sequence);
+    }
+    for (const QueuedReport& r : m_reports) sequences.push_back(r.sequence);
+    std::sort(sequences.rbegin(), sequences.rend());
+    for (std::size_t i = 0; i < sequences.size() && i < kLastRoundsKept; ++i) kept.insert(sequences[i]);
+    std::vector<QueuedReport> dropped;
+    const auto gone = std::stable_partition(m_reports.begin(), m_reports.end(),
+                                            [&](const QueuedReport& r) { return kept.contains(r.sequence); });
+    std::move(gone, m_reports.end(), std::back_inserter(dropped));
+    m_reports.erase(gone, m_reports.end());
+    return dropped;
 }
 
 bool ReportQueue::Save(std::string* error) {
