@@ -61,6 +61,11 @@ TEST_F(Options, ChangesAreHeardAtOnceSavedAndReadBackAtTheNextStart) {
     EXPECT_EQ(g.m_audioOffsetMs, 10);
     EXPECT_FLOAT_EQ(audio.Source("musicMedium").volume, 0.7f);
 
+    // The headless host has no window: full screen is neither offered nor taken.
+    EXPECT_FALSE(game().optionsFullScreen->IsShown());
+    host->Press("OnOptionsFullScreenPressed");
+    EXPECT_FALSE(store.HasKey(keys::kFullScreen));
+
     // A reset erases the progress, not the player's options.
     g.ResetData();
     g.LoadData();

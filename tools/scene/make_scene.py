@@ -542,6 +542,12 @@ VOLUME_W = 176             # the volume between them, "100%"
 TOGGLE_W, TOGGLE_H = 176, 88
 
 
+def card_title(name, s, y, w):
+    """A card's muted heading in its top row."""
+    return el(name, at(0, y, w, line_box(SUBHEAD), TOP),
+              text=txt(s, SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY))
+
+
 def options():
     """The player's options: the two volumes in steps, the switch for fewer flashes and less motion,
     the analytics switch and, on the desktop, full screen. The labels are set by the game (so they
@@ -578,8 +584,7 @@ def options():
                   **kw)
 
     options_card = card("optionsCard", CARD_W, card_h,
-                        el("optionsTitle", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
-                           text=txt("OPTIONS", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY)),
+                        card_title("optionsTitle", "OPTIONS", title_y, inner_w),
                         stepper("optionsMusic", "MUSIC", "OptionsMusic", row_ys[0]),
                         stepper("optionsEffects", "SOUND EFFECTS", "OptionsEffects", row_ys[1]),
                         switch("optionsCalm", "FEWER FLASHES", "OnOptionsCalmPressed", row_ys[2],
@@ -601,14 +606,11 @@ def options():
 def calibration():
     """Taps along with the music's beat: the pad beats with it, the offset found shows above."""
     rows = Rows()
-    title_y = rows.row(line_box(SUBHEAD), 16)
-    text_y = rows.row(line_box(BODY), 24)
-    value_y = rows.row(line_box(HEADLINE))
-    card_h = rows.height()
-    inner_w = CARD_W - 2 * PAD
+    title_y, text_y, value_y = (rows.row(line_box(size), gap) for size, gap in ((SUBHEAD, 16), (BODY, 24),
+                                                                                (HEADLINE, GAP)))
+    card_h, inner_w = rows.height(), CARD_W - 2 * PAD
     calibration_card = card("calibrationCard", CARD_W, card_h,
-                            el("calibrationTitle", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
-                               text=txt("AUDIO OFFSET", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY)),
+                            card_title("calibrationTitle", "AUDIO OFFSET", title_y, inner_w),
                             el("calibrationText", at(0, text_y, inner_w, line_box(BODY), TOP),
                                text=txt("TAP ALONG WITH THE BEAT", BODY, shrink_to=CAPTION)),
                             el("calibrationValue", at(0, value_y, inner_w, line_box(HEADLINE), TOP),
