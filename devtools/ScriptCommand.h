@@ -78,7 +78,7 @@ struct AppCommand {
     bool paused = false;
 };
 struct SignInCommand {
-    bool success = true;
+    SignInOutcome outcome = SignInOutcome::SignedIn;
 };
 // The scripted game services' other answers and events.
 enum class ServiceEvent { Report, Achievement, Scores, Profiles, SignOut, Capture };

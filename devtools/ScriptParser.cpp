@@ -279,7 +279,14 @@ bool ParseApp(const Words& w, Command* out, std::string* error) {
 
 bool ParseSignIn(const Words& w, Command* out, std::string* error) {
     SignInCommand c;
-    if (!ReadChoice(w[1], "ok", "fail", &c.success, error)) return false;
+    bool ok = true;
+    if (!ReadChoice(w[1], "ok", "fail", &ok, error)) return false;
+    c.outcome = ok ? SignInOutcome::SignedIn : SignInOutcome::Refused;
+    // "fail unanswered": the network carried no answer, which is no refusal.
+    if (w.size() == 3) {
+        if (ok || w[2] != "unanswered") return Fail(error, "usage: signin ok | fail [unanswered]");
+        c.outcome = SignInOutcome::NoAnswer;
+    }
     *out = c;
     return true;
 }
@@ -595,7 +602,7 @@ constexpr std::array<CommandSyntax, 33> kCommands = {{
     {"key", "key down|up|tap KEY", 3, 3, &ParseKey, kBoth},
     {"touch", "touch begin|move X Y [FINGER] | touch end [FINGER]", 2, 5, &ParseTouch},
     {"app", "app pause|resume", 2, 2, &ParseApp},
-    {"signin", "signin ok|fail", 2, 2, &ParseSignIn},
+    {"signin", "signin ok | fail [unanswered]", 2, 3, &ParseSignIn},
     {"services", kServicesUsage, 2, 0, &ParseServices},
     {"hold", "hold ELEMENT", 2, 2, &ParseHold},
     {"release", "release ELEMENT", 2, 2, &ParseHold},

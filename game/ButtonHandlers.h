@@ -45,7 +45,8 @@
 #define ZORBLENT_HANDLERS_WATCHING(X)                                                                   \
     X(OnWatchingPausePressed)                                                                           \
     X(OnWatchingSpeedPressed)                                                                           \
-    X(OnWatchingLeavePressed)
+    X(OnWatchingLeavePressed)                                                                           \
+    X(OnWatchingAgainPressed)
 
 // Colours shop: progress/ColorsShop.cpp
 #define ZORBLENT_HANDLERS_COLORS_SHOP(X)                                                                \

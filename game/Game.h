@@ -171,6 +171,10 @@ public:
     // ---- Watching a replay (a game the host's viewer plays a replay on)
     void BeginWatching();
     void RefreshWatchingControls();
+    // Whose run is watched: a player's name as typed, or empty for the player's own best.
+    void NameWatchedRun(std::string_view playerName);
+    // The replay has played its last step: the time it reached, and watching it again or leaving.
+    void ShowWatchingEnd();
 
     // ---- Options (progress/Options.cpp)
     void LoadOptions();
@@ -188,7 +192,7 @@ public:
     // ---- Game services
     void StartSignIn();
     void AuthenticateLocalPlayer();
-    void HandleSignInResult(bool success);
+    void HandleSignInResult(SignInAnswer answer);
     void RefreshSignInButton(Element* signedInElement, Element* signInButton);
     void RefreshStageSelectTopLeaderboardContents();
     void TickStageSelectTopLeaderboard();

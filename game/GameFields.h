@@ -226,10 +226,16 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     FIELD(bool, m_watching, false)                                                                          \
     FIELD(bool, m_watchingPaused, false)                                                                    \
     FIELD(bool, m_watchingFast, false)                                                                      \
-    FIELD(bool, m_watchingLeft, false)
+    FIELD(bool, m_watchingLeft, false)                                                                      \
+    FIELD(bool, m_watchingAgain, false)                                                                     \
+    FIELD(bool, m_watchingEnded, false)
 
 #define ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                      \
     FIELD(SignedInStatus, m_signedInStatus, SignedInStatus::Unknown)                                        \
+    /* The last sign-in got no answer (the server away): it is tried again by itself, later and later. */ \
+    FIELD(bool, m_signInUnanswered, false)                                                                  \
+    FIELD(float, m_signInRetryAt, 0.0f)                                                                     \
+    FIELD(float, m_signInRetryDelay, 0.0f)                                                                  \
     /* The client's identifiers of the stage leaderboards and achievements, from the build settings. */    \
     FIELD(PerDifficulty<std::string>, m_leaderboardIds, {})                                                 \
     FIELD(PerDifficulty<std::string>, m_achievementIds, {})                                                 \

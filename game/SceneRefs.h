@@ -17,13 +17,14 @@ enum class ScenePart { None, Text, Image, Button };
 
 // clang-format off
 
-// Splash, frame rate, share title, the notice of a failed save
+// Splash, frame rate, share title, the notices of a failed save and of the score server away
 #define ZORBLENT_ELEMENTS_SPLASH(X)                                                                     \
     X(splashScreen, None)                                                                               \
     X(splashScreenImage, Image)                                                                         \
     X(fpsText, Text)                                                                                    \
     X(shareTitle, None)                                                                                 \
-    X(saveNotice, Text)
+    X(saveNotice, Text)                                                                                 \
+    X(servicesAwayNotice, Text)
 
 // Welcome
 #define ZORBLENT_ELEMENTS_WELCOME(X)                                                                    \
@@ -177,7 +178,11 @@ enum class ScenePart { None, Text, Image, Button };
     X(watchingTitleText, Text)                                                                          \
     X(watchingPauseIcon, Image)                                                                         \
     X(watchingPlayIcon, Image)                                                                          \
-    X(watchingSpeedIcon, Image)
+    X(watchingSpeedIcon, Image)                                                                         \
+    X(watchingPause, None)                                                                              \
+    X(watchingSpeed, None)                                                                              \
+    X(watchingAgain, None)                                                                              \
+    X(watchingRunText, Text)
 
 // Game over
 #define ZORBLENT_ELEMENTS_GAME_OVER(X)                                                                  \

@@ -230,6 +230,7 @@ void Game::SetGameState(GameState newGameState) {
     // A failed save is said on the screen it was made for, until that screen is left; everything
     // stays in memory and the next save point tries again.
     SetShown(saveNotice, false);
+    SetShown(servicesAwayNotice, false);  // the service screens show it again while the server is away
     if (newGameState == GameState::StageSelect || newGameState == GameState::ColorsShop ||
         newGameState == GameState::GameOver) {
         if (!m_platform.preferences.Flush()) {

@@ -30,6 +30,18 @@ struct UserProfile {
 
 enum class ScoresStatus { Success, SuccessCached, Failure };
 
+// How a sign-in ended. A refusal is an answer: the player declined or cancelled, or the service
+// refused the account, and asking again by itself would only ask the same. No answer is a network
+// that carried none (unreachable, a timeout, a 5xx, a page from something on the way), which a
+// later attempt may well get past.
+enum class SignInOutcome { SignedIn, Refused, NoAnswer };
+
+struct SignInAnswer {
+    SignInOutcome outcome = SignInOutcome::Refused;
+    // An answer function that only asks whether the player is signed in may take a bool.
+    operator bool() const { return outcome == SignInOutcome::SignedIn; }
+};
+
 // Which rows of a leaderboard to load. The game asks for the top three public all-time scores.
 struct ScoresRequest {
     enum class Start { Top, AroundPlayer };
@@ -44,6 +56,7 @@ struct ScoresRequest {
 class GameServices {
 public:
     using Done = std::function<void(bool success)>;
+    using SignInDone = std::function<void(SignInAnswer answer)>;
     using ScoresDone = std::function<void(std::string_view leaderboardId, ScoresStatus status,
                                           std::span<const LeaderboardScore> scoresInRankOrder)>;
     using ProfilesDone = std::function<void(std::span<const UserProfile> profiles)>;
@@ -51,7 +64,7 @@ public:
     virtual ~GameServices() = default;
     // Before any other call; makes this client the one the calls below reach.
     virtual void Activate(bool debugLogging) = 0;
-    virtual void Authenticate(Done done) = 0;
+    virtual void Authenticate(SignInDone done) = 0;
     virtual bool IsAuthenticated() const = 0;
     virtual void ReportScore(std::int64_t score, std::string_view leaderboardId, Done done) = 0;
     virtual void ReportProgress(std::string_view achievementId, double percent, Done done) = 0;

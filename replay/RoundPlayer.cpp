@@ -63,7 +63,7 @@ public:
     void Log(std::string_view) override {}
     void CustomEvent(std::string_view, std::span<const AnalyticsParam>) override {}
     void Activate(bool) override {}
-    void Authenticate(Done) override {}
+    void Authenticate(SignInDone) override {}
     bool IsAuthenticated() const override { return false; }
     void ReportScore(std::int64_t, std::string_view, Done) override {}
     void ReportProgress(std::string_view, double, Done) override {}

@@ -167,7 +167,7 @@ void GameSession::WatchAskedBestRound() {
     const int stage = *std::exchange(m_bestRoundAsked, std::nullopt);
     const std::vector<std::uint8_t> best = m_kept.Best(stage);
     std::string error = best.empty() ? "it cannot be read" : "";
-    if (error.empty()) WatchReplay(best, nullptr, &error);
+    if (error.empty() && WatchReplay(best, nullptr, &error)) m_watching.viewer()->NameRun({});  // the player's own
     if (!error.empty())
         LogWarning("watching", "the best round of stage " + std::to_string(stage) + " cannot be watched: " + error);
 }

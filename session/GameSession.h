@@ -115,6 +115,10 @@ public:
     // The scene drawn and the pointer over it: the replay's while one is watched, else the game's.
     Scene& ShownScene() { return m_watching.viewer() ? m_watching.viewer()->scene() : m_scene; }
     UiPointer& ShownPointer() { return m_watching.viewer() ? m_watching.pointer() : m_pointer; }
+    // While watching, keeps the round's own pause and hourglass out of a picture drawn again.
+    void HideRoundControls(bool hide) {
+        if (m_watching.viewer()) m_watching.viewer()->HideRoundControls(hide);
+    }
 
     Scene& scene() { return m_scene; }
     Game& game() { return *m_game; }

@@ -31,8 +31,14 @@ bool ReplayWatching::Frame(const FrameInput& input, Game& game, UiPointer& gameP
         if (m_onLeft) std::exchange(m_onLeft, nullptr)();
         return false;
     }
+    if (m_viewer->TakeRestarted()) {
+        m_pointer = UiPointer();
+        m_pointer.Attach(m_viewer->scene());
+    }
+    m_viewer->HideRoundControls(true);
     m_pointer.Update(input.unscaledDeltaTime, m_viewer->scene(), canvas);
     renderer.Render(m_viewer->scene(), canvas, &m_pointer, pixelWidth, pixelHeight);
+    m_viewer->HideRoundControls(false);
     return true;
 }
 

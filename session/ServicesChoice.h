@@ -10,8 +10,20 @@
 
 #include "engine/services/LocalGameServices.h"
 #include "engine/services/online/OnlineGameServices.h"
+#include "platform/Log.h"
 
 namespace zorblent {
+
+// The host's own kind of transport to the score server at `address`; none when no address is set
+// or the host cannot use it, which is said: the scores then stay on this device.
+template <class Transport>
+std::unique_ptr<HttpTransport> OpenScoreServer(const std::string& address) {
+    if (address.empty()) return nullptr;
+    std::string error;
+    std::unique_ptr<HttpTransport> transport = Transport::Open(address, &error);
+    if (!transport) LogWarning("score server", error + "; the scores stay on this device");
+    return transport;
+}
 
 class ServicesChoice {
 public:

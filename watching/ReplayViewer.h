@@ -7,15 +7,19 @@
 //
 // The controls (the scene's "watching" panel, and the keys): Space or Return pauses and goes on,
 // D or the right arrow toggles double speed, Escape leaves. The round's own pause button pauses
-// the watching too; the round's other buttons do nothing. After the replay's last step the picture
-// stays at the round's end until the player leaves.
+// the watching too, though it is not drawn (nor is slow motion's hourglass): the watching panel has
+// its own. After the replay's last step the picture stays at the round's end, and the panel shows the
+// time reached with a button to watch the run again, until the player leaves.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/replay/RoundReplay.h"
 #include "replay/RoundPlayer.h"
@@ -44,6 +48,13 @@ public:
     void Press(std::string_view handler);
 
     bool Ended() const { return m_next == m_replay.steps.size(); }
+    // The run was started again from its first step, on a new scene: once true after each restart.
+    bool TakeRestarted() { return std::exchange(m_restarted, false); }
+    // Whose run it is, for the caption: a player's name as typed, or empty for the player's own best.
+    void NameRun(std::string_view playerName);
+    // Hides the round's own pause control and hourglass from the pointer and the picture, and shows
+    // them again. They stay in place for the round's rules, which the replay plays as they went.
+    void HideRoundControls(bool hide);
     bool Left() const;
     // Why the replay stopped before its end (it went another way than recorded); empty otherwise.
     const std::string& Problem() const { return m_problem; }
@@ -53,6 +64,7 @@ public:
 
 private:
     void FollowMusic();
+    bool Restart();
 
     RoundPlayer m_player;
     Audio& m_audio;
@@ -65,6 +77,13 @@ private:
     bool m_musicPaused = false;
     float m_musicPitch = 1.0f;
     std::string m_problem;
+    std::vector<std::uint8_t> m_file;  // kept to watch the run again
+    std::optional<std::string> m_runName;
+    bool m_restarted = false;
+    bool m_restartFailed = false;
+    bool m_shownEnd = false;
+    Element* m_roundControls[2] = {nullptr, nullptr};
+    Vec3 m_roundControlScales[2];
 };
 
 }  // namespace zorblent

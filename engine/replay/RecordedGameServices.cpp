@@ -6,10 +6,10 @@
 
 namespace zorblent {
 
-void RecordedGameServices::Authenticate(Done done) {
-    m_inner.Authenticate([this, done = std::move(done)](bool success) {
-        if (m_recorder != nullptr) m_recorder->SignIn(success);
-        done(success);
+void RecordedGameServices::Authenticate(SignInDone done) {
+    m_inner.Authenticate([this, done = std::move(done)](SignInAnswer answer) {
+        if (m_recorder != nullptr) m_recorder->SignIn(answer.outcome);
+        done(answer);
     });
 }
 

@@ -17,7 +17,7 @@ public:
     void SetRecorder(Recorder* recorder) { m_recorder = recorder; }
 
     void Activate(bool debugLogging) override { m_inner.Activate(debugLogging); }
-    void Authenticate(Done done) override;
+    void Authenticate(SignInDone done) override;
     bool IsAuthenticated() const override { return m_inner.IsAuthenticated(); }
     void ReportScore(std::int64_t score, std::string_view leaderboardId, Done done) override;
     void ReportProgress(std::string_view achievementId, double percent, Done done) override;

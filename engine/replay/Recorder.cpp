@@ -89,8 +89,10 @@ void Recorder::AppPause(bool paused) {
     m_out.flush();
 }
 
-void Recorder::SignIn(bool success) {
-    Begin(success ? "signin ok" : "signin fail");
+void Recorder::SignIn(SignInOutcome outcome) {
+    Begin(outcome == SignInOutcome::SignedIn   ? "signin ok"
+          : outcome == SignInOutcome::NoAnswer ? "signin fail unanswered"
+                                               : "signin fail");
 }
 
 void Recorder::ServiceAnswer(std::string_view words) {

@@ -31,6 +31,7 @@
 
 #include "engine/replay/AudioJournal.h"
 #include "platform/FrameInput.h"
+#include "platform/GameServices.h"
 #include "platform/Language.h"
 
 namespace zorblent {
@@ -59,7 +60,7 @@ public:
     void Frame(const FrameInput& input);
     void Press(std::string_view handlerName);
     void AppPause(bool paused);
-    void SignIn(bool success);
+    void SignIn(SignInOutcome outcome);
     // Another answer of the game services, in the words of engine/replay/ServiceAnswerWords.h
     // ("report ok", "scores 2 ok local:634"); the client lost the sign-in.
     void ServiceAnswer(std::string_view words);

@@ -149,9 +149,9 @@ bool LocalGameServices::Unlocked(int stage) const {
     return std::find(m_data.unlocked.begin(), m_data.unlocked.end(), id) != m_data.unlocked.end();
 }
 
-void LocalGameServices::Authenticate(Done done) {
+void LocalGameServices::Authenticate(SignInDone done) {
     m_authenticated = true;
-    m_answers.Post([done = std::move(done)] { done(true); });
+    m_answers.Post([done = std::move(done)] { done({SignInOutcome::SignedIn}); });
 }
 
 // A leaderboard keeps each player's best: a lower score is taken (the answer is a success) and

@@ -50,7 +50,7 @@ public:
     std::vector<std::string> Load();
 
     void Activate(bool debugLogging) override { m_activated = true, m_debugLogging = debugLogging; }
-    void Authenticate(Done done) override;
+    void Authenticate(SignInDone done) override;
     bool IsAuthenticated() const override { return m_authenticated; }
     void ReportScore(std::int64_t score, std::string_view leaderboardId, Done done) override;
     void ReportProgress(std::string_view achievementId, double percent, Done done) override;

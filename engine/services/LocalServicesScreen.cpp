@@ -34,6 +34,8 @@ TextPart Text(const char* font, int size, TextAnchor alignment) {
     return t;
 }
 
+constexpr Color kOwnRowColor{1.0f, 0.784f, 0.239f, 1.0f};
+
 // Tenths of a second as the game shows times: "123.4".
 std::string Tenths(std::int64_t score) {
     return std::to_string(score / 10) + "." + std::to_string(score % 10);
@@ -123,18 +125,22 @@ bool LocalServicesScreen::FillLines(const ServicesScreenModel& client) {
         for (std::size_t i = 0; i < rows.size() && used < m_lines.size(); ++i) {
             if (previous != 0 && rows[i].rank > previous + 1 && used + 1 < m_lines.size()) {
                 m_lines[used].row = -1;
+                m_lines[used].text->text->color = Color::White();
                 m_lines[used++].text->text->Set("...");
             }
             const ServicesBoardRow& row = rows[i];
             m_lines[used].row = static_cast<int>(i);
             m_lines[used].watch->SetActive(row.watchable);
+            // The player's own row stands out in gold.
+            m_lines[used].text->text->color = row.isPlayer ? kOwnRowColor : Color::White();
             m_lines[used++].text->text->Set(std::to_string(row.rank) + ".  " + row.name + "   " + Tenths(row.score));
             previous = row.rank;
         }
     }
-    // The rows' box, a line each, no taller than the single text's lines would be.
-    constexpr float kBoxWidth = 900.0f, kBoxHeight = 820.0f, kBoxY = 0.46f;
-    const float height = used == 0 ? 0.0f : std::min(78.0f, kBoxHeight / static_cast<float>(used));
+    // The rows' box, a line each; a short board's lines are as tall as a finger is wide on the
+    // smallest phone (150 units: 44 CSS pixels at 320), so its play buttons are easy to touch.
+    constexpr float kBoxWidth = 900.0f, kBoxHeight = 820.0f, kBoxY = 0.46f, kFingerLine = 150.0f;
+    const float height = used == 0 ? 0.0f : std::min(kFingerLine, kBoxHeight / static_cast<float>(used));
     const std::string body(m_fontFor ? m_fontFor("body") : "body");
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         Line& line = m_lines[i];
@@ -144,7 +150,7 @@ bool LocalServicesScreen::FillLines(const ServicesScreenModel& client) {
         line.line->rect.anchoredPosition.y = kBoxHeight / 2.0f - height * (static_cast<float>(i) + 0.5f);
         if (line.row < 0) line.watch->SetActive(false);
         // The play button on the left, the row's text beside it.
-        const float button = height * 0.9f;
+        const float button = height;
         line.watch->rect = At(0.5f, button, button);
         line.watch->rect.anchorMin = line.watch->rect.anchorMax = {0.0f, 0.5f};
         line.watch->rect.anchoredPosition.x = height / 2.0f;

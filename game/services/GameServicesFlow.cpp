@@ -5,6 +5,7 @@
 // order, and may find the game on another screen than the one that asked. So an answer only
 // writes the run's tables (and the saved "reported" flags); what the player sees is rebuilt from
 // those tables by the per-frame rules of the screens that show them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace {
 
 constexpr double kAchievementComplete = 100.0;
 constexpr int kTopPlaces = 3;
+// A sign-in that got no answer is tried again after this long, twice as long each time after.
+constexpr float kFirstSignInRetrySeconds = 5.0f;
+constexpr float kLongestSignInRetrySeconds = 300.0f;
 
 std::size_t Index(int stage) {
     return static_cast<std::size_t>(stage);
@@ -53,11 +57,23 @@ void Game::StartSignIn() {
 
 void Game::AuthenticateLocalPlayer() {
     m_signedInStatus = SignedInStatus::AttemptingSignIn;
-    m_platform.gameServices.Authenticate([this](bool success) { HandleSignInResult(success); });
+    m_platform.gameServices.Authenticate([this](SignInAnswer answer) { HandleSignInResult(answer); });
 }
 
-void Game::HandleSignInResult(bool success) {
+// Only a refusal (the player declined or cancelled, or the service said no) is saved, and keeps the
+// next starts from asking by themselves. A sign-in the network left unanswered says nothing about
+// the player: it is asked again in a moment, and at the next start.
+void Game::HandleSignInResult(SignInAnswer answer) {
+    const bool success = answer.outcome == SignInOutcome::SignedIn;
     m_signedInStatus = success ? SignedInStatus::SignedIn : SignedInStatus::SignedOut;
+    m_signInUnanswered = answer.outcome == SignInOutcome::NoAnswer;
+    if (m_signInUnanswered) {
+        m_signInRetryDelay = m_signInRetryDelay > 0.0f ? std::min(2.0f * m_signInRetryDelay, kLongestSignInRetrySeconds)
+                                                       : kFirstSignInRetrySeconds;
+        m_signInRetryAt = m_platform.time.FrameClock() + m_signInRetryDelay;
+        return;
+    }
+    m_signInRetryDelay = 0.0f;
     m_platform.preferences.SetInt(keys::kSignedOut, success ? 0 : 1);
     if (success) {
         for (int d = 0; d < kDifficultyCount; ++d) {
@@ -71,10 +87,19 @@ void Game::HandleSignInResult(bool success) {
 
 void Game::RefreshSignInButton(Element* signedInElement, Element* signInButton) {
     if (m_screenshotProcessing) return;
+    if (m_signedInStatus == SignedInStatus::SignedOut && m_signInUnanswered &&
+        m_platform.time.FrameClock() >= m_signInRetryAt)
+        AuthenticateLocalPlayer();
+    // While the server is away the screen says so, and the buttons stay as they are through the
+    // attempts made in the background.
+    const bool away = m_signInUnanswered && m_signedInStatus != SignedInStatus::SignedIn;
+    if (away && !servicesAwayNotice->ActiveSelf())
+        SetText(servicesAwayNotice, GetText("THE SCORE SERVER CANNOT BE REACHED"));
+    SetShownIfDifferent(servicesAwayNotice, away);
     switch (m_signedInStatus) {
         case SignedInStatus::AttemptingSignIn:
             SetShownIfDifferent(signedInElement, false);
-            SetShownIfDifferent(signInButton, false);
+            SetShownIfDifferent(signInButton, away);
             break;
         case SignedInStatus::SignedIn:
             if (!m_platform.gameServices.IsAuthenticated()) {

@@ -92,8 +92,9 @@ constexpr std::array kBodyTexts = {
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
-    &Game::gameOverTitleText,        &Game::saveNotice,          &Game::resetPromptText,
-    &Game::watchingTitleText,        &Game::optionsTitle,        &Game::calibrationTitle,
+    &Game::gameOverTitleText,        &Game::saveNotice,          &Game::servicesAwayNotice,
+    &Game::resetPromptText,          &Game::watchingTitleText,   &Game::optionsTitle,
+    &Game::calibrationTitle,
 };
 
 void SetFont(Element* element, std::string_view font) {

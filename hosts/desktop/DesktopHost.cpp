@@ -46,8 +46,11 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_musicCache(DesktopDataFolder() + "/music-cache"),
       m_session(*this, m_platform, m_audio, m_answers, m_localServices, m_keptRounds, m_options.assetDir,
                 FrameInput::kMaxTouches - 1),
-      m_gameServices(m_session.ChooseServices(ScoreServerTransport(), m_onlineStore, m_settings, DesktopUserName()),
-                     m_settings),
+      m_gameServices(
+          m_session.ChooseServices(OpenScoreServer<CurlTransport>(
+                                       m_options.scoreServer.empty() ? m_settings.scoreServer : m_options.scoreServer),
+                                   m_onlineStore, m_settings, DesktopUserName()),
+          m_settings),
       m_shareSheet(m_opener),
       m_textResources(m_options.assetDir),
       m_platform{m_time,         m_random,     m_preferences,   m_audio, m_app,      m_analytics,
@@ -124,15 +127,6 @@ bool DesktopHost::Start(std::string* error) {
     m_startCounter = SDL_GetPerformanceCounter();
     m_pacer.Start(m_window.VsyncOn(), m_window.RefreshRate());
     return true;
-}
-
-std::unique_ptr<HttpTransport> DesktopHost::ScoreServerTransport() {
-    const std::string address = m_options.scoreServer.empty() ? m_settings.scoreServer : m_options.scoreServer;
-    if (address.empty()) return nullptr;
-    std::string error;
-    std::unique_ptr<HttpTransport> transport = CurlTransport::Open(address, &error);
-    if (!transport) LogWarning("score server", error + "; the scores stay on this device");
-    return transport;
 }
 
 // The recording sits between the mixer and the game, so a replay hears what this run heard, and it
@@ -228,8 +222,10 @@ void DesktopHost::TakeOpenedAudio() {
 }
 
 void DesktopHost::RenderAgain() {
+    m_session.HideRoundControls(true);
     m_renderer->Render(m_session.ShownScene(), m_platform.canvas, &m_session.ShownPointer(), m_window.PixelWidth(),
                        m_window.PixelHeight());
+    m_session.HideRoundControls(false);
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& event) {

@@ -103,8 +103,6 @@ private:
     void HandleEvent(const SDL_Event& event);
     void FinishFrame(double tickSeconds, double renderSeconds);
     bool StartRecording(std::string* error);
-    // The transport to the score server named, when this build can reach it; null otherwise.
-    std::unique_ptr<HttpTransport> ScoreServerTransport();
     void WriteFields();
     // What the loading thread found: problems with the saved progress and the services' file
     // (reported, not fatal), with the fonts, the scene and the sprites, and what the renderer

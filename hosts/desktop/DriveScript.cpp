@@ -317,8 +317,8 @@ bool DriveScript::CaptureTexts(DesktopHost& host, const RgbImage& frame, const s
         return false;
     }
     if (!WritePng(bare, stem + ".bare.png", error)) return false;
-    const std::string json = ShownTextsJson(host.scene(), host.fonts(), host.canvas(), frame.width, frame.height,
-                                            PlatformLanguageName(host.game().m_language), m_layout);
+    const std::string json = ShownTextsJson(host.session().ShownScene(), host.fonts(), host.canvas(), frame.width,
+                                            frame.height, PlatformLanguageName(host.game().m_language), m_layout);
     std::FILE* file = std::fopen((stem + ".texts.json").c_str(), "wb");
     const bool written = file != nullptr && std::fwrite(json.data(), 1, json.size(), file) == json.size();
     const bool closed = file != nullptr && std::fclose(file) == 0;

@@ -217,10 +217,10 @@ void HeadlessHost::AppPause(bool paused) {
     m_steps.AppPause(paused);
 }
 
-bool HeadlessHost::AnswerSignIn(bool success) {
+bool HeadlessHost::AnswerSignIn(SignInOutcome outcome) {
     if (m_world.gameServices.pendingSignIns.empty()) return false;
-    if (m_recorder != nullptr) m_recorder->SignIn(success);
-    return m_world.gameServices.AnswerSignIn(success);
+    if (m_recorder != nullptr) m_recorder->SignIn(outcome);
+    return m_world.gameServices.AnswerSignIn(outcome);
 }
 
 bool HeadlessHost::AnswerReport(bool success) {

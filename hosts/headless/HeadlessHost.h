@@ -74,7 +74,8 @@ public:
     bool TouchHeld(int finger) const;
     void AppPause(bool paused);
     // Answers the oldest sign-in the game is waiting for; false when none is waiting.
-    bool AnswerSignIn(bool success);
+    bool AnswerSignIn(SignInOutcome outcome);
+    bool AnswerSignIn(bool success) { return AnswerSignIn(success ? SignInOutcome::SignedIn : SignInOutcome::Refused); }
     // The scripted client's other answers, recorded like the sign-in's; false when none waits.
     bool AnswerReport(bool success);
     bool AnswerProgress(bool success);

@@ -253,7 +253,7 @@ bool ScriptRunner::Run(const AppCommand& c, std::string*) {
 }
 
 bool ScriptRunner::Run(const SignInCommand& c, std::string* error) {
-    if (m_host->AnswerSignIn(c.success)) return true;
+    if (m_host->AnswerSignIn(c.outcome)) return true;
     return Fail(error, "no sign-in is waiting for an answer");
 }
 

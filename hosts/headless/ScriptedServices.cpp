@@ -22,12 +22,12 @@ void ScriptedGameServices::LoadUsers(std::span<const std::string> userIds, Profi
     pendingProfiles.push_back({{userIds.begin(), userIds.end()}, std::move(done)});
 }
 
-bool ScriptedGameServices::AnswerSignIn(bool success) {
+bool ScriptedGameServices::AnswerSignIn(SignInOutcome outcome) {
     if (pendingSignIns.empty()) return false;
-    Done done = std::move(pendingSignIns.front());
+    SignInDone done = std::move(pendingSignIns.front());
     pendingSignIns.pop_front();
-    authenticated = success;
-    if (done) done(success);
+    authenticated = outcome == SignInOutcome::SignedIn;
+    if (done) done({outcome});
     return true;
 }
 

@@ -40,7 +40,7 @@ public:
         activated = true;
         debugLoggingOn = debugLogging;
     }
-    void Authenticate(Done done) override { pendingSignIns.push_back(std::move(done)); }
+    void Authenticate(SignInDone done) override { pendingSignIns.push_back(std::move(done)); }
     bool IsAuthenticated() const override { return authenticated; }
     void ReportScore(std::int64_t score, std::string_view leaderboardId, Done done) override;
     void ReportProgress(std::string_view achievementId, double percent, Done done) override;
@@ -52,7 +52,8 @@ public:
     void ShowAchievements() override { screensShown.emplace_back("achievements"); }
 
     // Each answers the oldest request of its kind waiting; false when none waits.
-    bool AnswerSignIn(bool success);
+    bool AnswerSignIn(SignInOutcome outcome);
+    bool AnswerSignIn(bool success) { return AnswerSignIn(success ? SignInOutcome::SignedIn : SignInOutcome::Refused); }
     bool AnswerReport(bool success);
     bool AnswerProgress(bool success);
     // Answers the oldest scores request for this leaderboard, with these rows; false when none waits.
@@ -64,7 +65,7 @@ public:
     bool activated = false;
     bool debugLoggingOn = false;
     bool authenticated = false;
-    std::deque<Done> pendingSignIns;
+    std::deque<SignInDone> pendingSignIns;
     std::deque<ScoreReport> pendingReports;
     std::deque<ProgressReport> pendingProgress;
     std::deque<ScoresLoad> pendingScores;

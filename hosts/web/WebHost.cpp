@@ -37,7 +37,8 @@ WebHost::WebHost(WebOptions options)
                  m_audio,
                  m_app,
                  m_analytics,
-                 m_session.ChooseServices(ScoreServerTransport(), m_onlineStore, m_settings, ""),
+                 m_session.ChooseServices(OpenScoreServer<WebHttpTransport>(m_settings.scoreServer), m_onlineStore,
+                                          m_settings, ""),
                  m_shareSheet,
                  m_textResources,
                  m_fonts,
@@ -126,16 +127,6 @@ void WebHost::StampInput(FrameInput& input) {
     input.safeRight = safe.right;
     input.safeTop = safe.top;
     input.safeBottom = safe.bottom;
-}
-
-// The score server's transport, when the settings name one the page may reach; else the scores
-// stay on this device.
-std::unique_ptr<HttpTransport> WebHost::ScoreServerTransport() {
-    if (m_settings.scoreServer.empty()) return nullptr;
-    std::string error;
-    std::unique_ptr<HttpTransport> transport = WebHttpTransport::Open(m_settings.scoreServer, &error);
-    if (!transport) LogWarning("score server", error + "; the scores stay on this device");
-    return transport;
 }
 
 void WebHost::Frame() {

@@ -81,7 +81,6 @@ private:
     void BeforeInput() override { m_autoplay.Play(m_session.game(), m_botTouches); }
     void GameStepBegins() override { m_stepStartMs = emscripten_get_now(); }
     CanvasMetrics Metrics() const;
-    std::unique_ptr<HttpTransport> ScoreServerTransport();
     std::string ElementRect(std::string_view name);
 
     WebOptions m_options;

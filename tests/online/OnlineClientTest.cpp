@@ -12,6 +12,7 @@
 #include "engine/services/LocalServicesScreen.h"
 #include "engine/services/online/OnlineGameServices.h"
 #include "engine/services/online/ReportQueue.h"
+#include "platform/Layout.h"
 #include "platform/Score.h"
 #include "tests/online/ScriptedTransport.h"
 #include "tests/support/AllocationCounter.h"
@@ -143,6 +144,35 @@ TEST_F(OnlineClientTest, AFailedSignInIsAnsweredOnceAndLeavesTheGameSignedOut) {
     EXPECT_EQ(reportAnswers, std::vector<bool>{false});
     EXPECT_FALSE(client->IsAuthenticated());
     EXPECT_TRUE(net.sent.empty());
+}
+
+// Only the server's own refusal is a refused sign-in, which the game keeps from asking again by
+// itself; anything else is no answer, and the game tries again later.
+TEST_F(OnlineClientTest, ASignInIsRefusedOnlyByTheServersOwnWords) {
+    const std::string busy = R"({"error": "busy"})";
+    struct Case {
+        int status;
+        std::string body;
+        SignInOutcome outcome;
+    };
+    for (const Case& c :
+         {Case{0, "", SignInOutcome::NoAnswer}, Case{503, busy, SignInOutcome::NoAnswer},
+          Case{500, "", SignInOutcome::NoAnswer}, Case{429, busy, SignInOutcome::NoAnswer},
+          Case{408, busy, SignInOutcome::NoAnswer}, Case{502, "<html>Bad Gateway</html>", SignInOutcome::NoAnswer},
+          Case{404, "<html>Not Found</html>", SignInOutcome::NoAnswer},
+          Case{200, "<html>Sign in to the Wi-Fi</html>", SignInOutcome::NoAnswer},
+          Case{403, R"({"error": "registrations are closed"})", SignInOutcome::Refused},
+          Case{400, R"({"error": "bad request"})", SignInOutcome::Refused}}) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+        std::vector<SignInOutcome> outcomes;
+        client->Authenticate([&](SignInAnswer answer) { outcomes.push_back(answer.outcome); });
+        Pump();
+        ASSERT_EQ(net.NextPath(), "POST /v1/devices");
+        net.Answer(c.status, c.body);
+        Pump();
+        EXPECT_EQ(outcomes, std::vector<SignInOutcome>{c.outcome});
+        EXPECT_FALSE(client->IsAuthenticated());
+    }
 }
 
 // Only the API's own answer settles a report: whatever a proxy, a portal or a broken network
@@ -403,6 +433,11 @@ TEST_F(OnlineClientTest, TheBoardsTopRunsAreDownloadedAndWatched) {
     }
     EXPECT_FALSE(scene.Find("servicesScreenLine4")->IsShown());
     EXPECT_EQ(scene.Find("servicesScreenRows")->text->text, "");
+    // The player's own row is marked, in gold; a short board's play buttons are a finger wide on
+    // the smallest phone (44 CSS pixels at 320 wide).
+    EXPECT_NE(scene.Find("servicesScreenLine3Text")->text->color, Color::White());
+    EXPECT_EQ(scene.Find("servicesScreenLine0Text")->text->color, Color::White());
+    EXPECT_GE(watch0->rect.sizeDelta.y * CanvasMetrics::For(320, 568).scale, 44.0f);
     EXPECT_EQ(screen.WatchedRow(watch1), 1);
     EXPECT_EQ(screen.WatchedRow(screen.BackButton()), -1);
 

@@ -90,6 +90,46 @@ TEST_F(Watching, PauseHoldsTheRoundAndItsMusicAndDoubleSpeedRunsBothTwiceAsFast)
     EXPECT_FALSE(viewer.game().m_slowMotion);
 }
 
+// The caption names the run; the round's own pause and hourglass are kept from the picture and the
+// pointer only while drawn; the end offers the time reached, watching again and leaving.
+TEST_F(Watching, TheRunIsNamedItsEndShowsItsTimeAndItCanBeWatchedAgain) {
+    Game& game = viewer.game();
+    EXPECT_EQ(game.watchingRunText->text->text, "32-BIT") << "a board's run names its stage";
+    viewer.NameRun({});
+    EXPECT_EQ(game.watchingRunText->text->text, "32-BIT\nYOUR BEST");
+    viewer.NameRun("Zoë");
+    EXPECT_EQ(game.watchingRunText->text->text, "32-BIT\nZoë");
+    const Vec3 scale = game.playingSlowMotionButton->localScale;
+    viewer.HideRoundControls(true);
+    EXPECT_EQ(game.playingSlowMotionButton->localScale.x, 0.0f);
+    viewer.HideRoundControls(false);
+    EXPECT_EQ(game.playingSlowMotionButton->localScale.x, scale.x) << "the round's rules see it as it was";
+
+    viewer.Press("OnWatchingAgainPressed");
+    EXPECT_FALSE(game.m_watchingAgain) << "only offered at the end";
+    while (!viewer.Ended()) Frames(60);
+    Frames(1);
+    EXPECT_TRUE(game.watchingAgain->ActiveSelf());
+    EXPECT_FALSE(game.watchingPause->ActiveSelf());
+    EXPECT_FALSE(game.watchingSpeed->ActiveSelf());
+    EXPECT_EQ(game.watchingRunText->text->text, "32-BIT\n" + std::string(game.GetTimeString(game.m_lastTime)));
+    EXPECT_GT(game.m_lastTime, 19.0f);
+    EXPECT_FALSE(viewer.TakeRestarted());
+
+    viewer.Press("OnWatchingAgainPressed");
+    Frames(60);
+    EXPECT_TRUE(viewer.TakeRestarted()) << "the host attaches its pointer to the new scene";
+    Game& again = viewer.game();
+    EXPECT_FALSE(viewer.Ended());
+    EXPECT_NEAR(again.m_timer, 1.0f, 0.1f) << "from the start";
+    EXPECT_TRUE(again.watchingPause->ActiveSelf());
+    EXPECT_FALSE(again.watchingAgain->ActiveSelf());
+    EXPECT_EQ(again.watchingRunText->text->text, "32-BIT\nZoë") << "still named";
+    EXPECT_TRUE(music().playing);
+    while (!viewer.Ended()) Frames(60);
+    EXPECT_EQ(Digest(EndStateOf(again)), PlayReplay(kept, ShippedReplayAssets()).digest) << "and plays as it went";
+}
+
 TEST_F(Watching, EscapeLeavesAndTheMusicStops) {
     Frames(30);
     Frames(1, Key::Escape);

@@ -42,6 +42,8 @@ const std::vector<Screen> kScreens = {
     {"welcome first start", {"welcomeStartPrompt", "welcomeCredits", "welcomeOptions", "welcomeLocale",
                              "welcomeTitleText", "welcomeTitleTextTranslated", "welcomeDefeated", "welcomeSignInAndroid",
                              "flashWarning"}, {}},
+    {"welcome server away", {"welcomeStartPrompt", "welcomeCredits", "welcomeLocale", "welcomeTitleText",
+                             "welcomeTitleTextTranslated", "welcomeSignInAndroid", "servicesAwayNotice"}, {}},
     {"welcome signed in", {"welcomeStartPrompt", "welcomeCredits", "welcomeTitleText", "welcomeAchievementsAndroid"}, {}},
     {"language", {"languageMenu", "backButton"}, {}},
     {"stage select", {"backButton", "stageSelectLeft", "stageSelectRight", "stageSelectColors", "stageSelectDifficulty",
@@ -50,6 +52,10 @@ const std::vector<Screen> kScreens = {
     {"stage select locked", {"backButton", "stageSelectLeft", "stageSelectRight", "stageSelectColors",
                              "stageSelectDifficulty", "stageSelectTitle", "coinWallet", "stageSelectLocked",
                              "welcomeSignInAndroid"}, {}},
+    {"stage select server away", {"backButton", "stageSelectLeft", "stageSelectRight", "stageSelectColors",
+                                  "stageSelectDifficulty", "stageSelectTitle", "coinWallet", "stageSelectStartPrompt",
+                                  "stageSelectShareAndroid", "welcomeSignInAndroid", "stageSelectWatch",
+                                  "servicesAwayNotice"}, {}},
     {"stage select save failed", {"backButton", "stageSelectLeft", "stageSelectRight", "stageSelectColors",
                                   "stageSelectDifficulty", "stageSelectTitle", "coinWallet", "stageSelectStartPrompt",
                                   "stageSelectShareAndroid", "stageSelectLeaderboardAndroid",
@@ -70,12 +76,16 @@ const std::vector<Screen> kScreens = {
                "playingHoldTip", "playingNewUnlock"}, {}},
     {"round record", {"playingTimer", "playingNewRecord", "playingSlowMotionButton", "coinWallet", "playingNewUnlock",
                       "playingCoinReward"}, {}},
-    {"round watched", {"playingTimer", "playingBest", "playingSlowMotionButton", "coinWallet", "playingCoinReward",
-                       "playingHoldTip", "playingNewUnlock", "watching"}, {}},
+    {"round watched", {"playingTimer", "playingBest", "coinWallet", "playingCoinReward", "playingHoldTip",
+                       "playingNewUnlock", "watching", "watchingPause", "watchingSpeed"}, {}},
+    {"round watched to its end", {"watching", "watchingAgain"}, {}},
     {"round paused", {"playingTimer", "playingBest", "playingSlowMotionButton", "coinWallet", "playingPaused"}, {}},
     {"game over", {"gameOver", "gameOverTitle", "gameOverShareAndroid", "gameOverStageSelect", "coinWallet",
                    "stageSelectLeaderboardAndroid", "gameOverRetryPrompt", "gameOverFreeGiftPrompt", "gameOverNextColor",
                    "gameOverBest"}, {}},
+    {"game over server away", {"gameOver", "gameOverTitle", "gameOverShareAndroid", "gameOverStageSelect", "coinWallet",
+                               "welcomeSignInAndroid", "gameOverRetryPrompt", "gameOverFreeGiftPrompt",
+                               "gameOverNextColor", "gameOverBest", "servicesAwayNotice"}, {}},
     {"game over record", {"gameOver", "gameOverTitle", "gameOverShareAndroid", "gameOverStageSelect", "coinWallet",
                           "welcomeSignInAndroid", "gameOverNextPrompt", "gameOverColors", "gameOverNewColorAvailable",
                           "gameOverNewRecord"}, {}},
@@ -344,6 +354,23 @@ TEST_F(SceneLayout, ButtonsAreLargeEnoughToTouch) {
             const Box b = DrawnBox(*e, "", phone);
             EXPECT_GE(std::min(b.Width(), b.Height()), kMinTouchUnits * phone.scale - kTolerance)
                 << e->name << " on the " << screen.name << " screen";
+        }
+    }
+}
+
+// A finger needs 44 CSS pixels: on the smallest phone the page runs on, a common one and a tablet
+// (the page's canvas is as many pixels as CSS pixels here).
+TEST_F(SceneLayout, EveryButtonIsAFingerWideOnEveryPhoneSize) {
+    for (const auto& [w, h] : {std::pair{320, 568}, std::pair{390, 844}, std::pair{820, 1180}}) {
+        const CanvasMetrics page = CanvasMetrics::For(w, h);
+        for (const Screen& screen : kScreens) {
+            Compose(screen);
+            for (const auto& e : s_scene.Elements()) {
+                if (!e->button || !e->IsShown()) continue;
+                const Box b = DrawnBox(*e, "", page);
+                EXPECT_GE(std::min(b.Width(), b.Height()), 44.0f - kTolerance)
+                    << e->name << " on the " << screen.name << " screen at " << w << "x" << h;
+            }
         }
     }
 }

@@ -148,6 +148,39 @@ TEST_F(GameServices, AFailedSignInIsRememberedAndTheGamePlaysOn) {
     EXPECT_FALSE(host->Shown("stageSelectTopLeaderboard"));
 }
 
+// A sign-in the network left unanswered is no refusal: the game says the server is away, tries
+// again by itself while it runs, and the next start asks again and signs in once the server is back.
+TEST_F(GameServices, ASignInWithTheServerAwayIsTriedAgainAndTheNextStartSignsIn) {
+    Start();
+    ASSERT_TRUE(host->AnswerSignIn(SignInOutcome::NoAnswer));
+    EXPECT_EQ(game().m_signedInStatus, SignedInStatus::SignedOut);
+    EXPECT_NE(host->world().preferences.GetInt("SignedOut", 0), 1) << "nobody declined";
+    ReachWelcome();
+    host->Frame();
+    EXPECT_TRUE(host->Shown("servicesAwayNotice"));
+    EXPECT_EQ(host->Find("servicesAwayNotice")->text->text, "THE SCORE SERVER CANNOT BE REACHED");
+    EXPECT_TRUE(host->Shown("welcomeSignInAndroid"));
+    ASSERT_TRUE(host->RunUntil([&] { return !services().pendingSignIns.empty(); }, 60 * 10))
+        << "tried again within seconds";
+    host->Frame();
+    EXPECT_TRUE(host->Shown("welcomeSignInAndroid")) << "the buttons stay through a background attempt";
+    ASSERT_TRUE(host->AnswerSignIn(SignInOutcome::NoAnswer));
+    host->Run(7.0f);
+    EXPECT_TRUE(services().pendingSignIns.empty()) << "the next attempt waits twice as long";
+    host->Press("OnWelcomeCreditsPressed");
+    host->Frame();
+    EXPECT_FALSE(host->Shown("servicesAwayNotice")) << "the notice belongs to the service screens";
+
+    Start({{"SignedOut", static_cast<float>(host->world().preferences.GetInt("SignedOut", 0))}});
+    ASSERT_EQ(services().pendingSignIns.size(), 1u) << "the next start asks by itself";
+    ASSERT_TRUE(host->AnswerSignIn(SignInOutcome::SignedIn));
+    ReachWelcome();
+    host->Frame();
+    EXPECT_EQ(game().m_signedInStatus, SignedInStatus::SignedIn);
+    EXPECT_FALSE(host->Shown("servicesAwayNotice"));
+    EXPECT_TRUE(host->Shown("welcomeAchievementsAndroid"));
+}
+
 TEST_F(GameServices, ALostSignInIsNoticedOnTheServiceScreensAndSaved) {
     SignedIn();
     ReachStageSelect();

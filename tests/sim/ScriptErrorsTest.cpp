@@ -59,6 +59,7 @@ TEST(ScriptErrors, NameTheLineAndWhatIsWrong) {
         {"expect stat == Welcome\n", "script.sim:1: unknown query 'stat'\n"},
         {"expect field m_difficulty == Hard\n", "script.sim:1: expected \"Hard\", got \"Easy\"\n"},
         {"signin maybe\n", "script.sim:1: expected 'ok' or 'fail', got 'maybe'\n"},
+        {"signin ok unanswered\n", "script.sim:1: usage: signin ok | fail [unanswered]\n"},
         {"autoplay on\n", "script.sim:1: this build of the runner has no autoplay bot\n"},
         {"autoplay sometimes\n", "script.sim:1: usage: autoplay on | off | miss-after SECONDS\n"},
         {"frame dt=0.1 dtt=2\n", "script.sim:1: unknown frame field 'dtt=2'\n"},

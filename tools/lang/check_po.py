@@ -217,7 +217,7 @@ GAME_FITTED = {
     "welcomeTitleTextTranslatedText", "reviewPromptText", "congratulationsDescriptionText", "tutorialText",
     "gameOverNewColorAvailableText", "gameOverText", "gameOverNextColorText", "tipPromptText",
     "stageSelectLockedText", "stageSelectDifficultyText", "stageSelectDifficultyDescriptionText",
-    "playingNewUnlockText", "watchingTitleText", "flashWarningText",
+    "playingNewUnlockText", "watchingTitleText", "watchingRunText", "flashWarningText",
 }
 UNLOCK_SECONDS = "60"
 WIDEST_PREVIOUS_STAGE = "64-BIT"
@@ -233,6 +233,7 @@ PAGE_TEXTS = {
     "ADDRESS.",
     "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD.",
     "THE GAME STOPPED. PLEASE RELOAD THE PAGE.",
+    "TURN YOUR PHONE UPRIGHT TO PLAY.",
 }
 
 
@@ -265,6 +266,10 @@ def drawn_texts(key, lookup):
         return [("stageSelectLockedText", '<color="#ff8080">(' + lookup("LOCKED") + ")</color>   " + body)]
     if key == "NEXT COLOR IN ":
         return [("gameOverNextColorText", lookup(key) + COINS_MISSING)]
+    if key == "THE SCORE SERVER CANNOT BE REACHED":   # the board's screen, and the notice of the menus
+        return [("servicesScreenRows", lookup(key)), ("servicesAwayNotice", lookup(key))]
+    if key == "YOUR BEST":   # under the stage's name in the watched run's caption
+        return [("watchingRunText", lookup(WIDEST_PREVIOUS_STAGE) + "\n" + lookup(key))]
     if key == "LEADERBOARD":   # the stage's name follows on a second line
         return [("servicesScreenTitle", lookup(key) + "\n" + lookup(WIDEST_PREVIOUS_STAGE))]
     if key == "UNLOCKED":   # the achievements' rows, every stage in one state, then in the other
@@ -272,7 +277,7 @@ def drawn_texts(key, lookup):
                 for state in ("UNLOCKED", "LOCKED")]
     element = {
         "ACHIEVEMENTS": "servicesScreenTitle", "NO SCORES YET": "servicesScreenRows", "BACK": "servicesScreenBackText",
-        "LOADING...": "servicesScreenRows", "THE SCORE SERVER CANNOT BE REACHED": "servicesScreenRows",
+        "LOADING...": "servicesScreenRows",
         "THIS RUN CANNOT BE WATCHED": "servicesScreenNotice",
         "A GAME BY": "creditsGameByLabel", "THE ZORBLENT TEAM": "creditsGameByText",
         "MUSIC AND SOUND": "creditsMusicLabel", "SYNTHESISED IN CODE": "creditsMusic", "WEBSITE": "creditsWebsiteText",

@@ -48,14 +48,14 @@ MARGIN = 48                # from the canvas edges to the nearest element
 BOTTOM_MARGIN = 64
 GAP = 24                   # between neighbours
 PAD = 40                   # inside a card, from its edge to its content
-TOP_BUTTON = 128           # back and pause controls
-ROUND_BUTTON = 144         # round buttons of the bottom row
+TOP_BUTTON = 150           # back and pause controls
+ROUND_BUTTON = 150         # round buttons of the bottom row
 RING = 14                  # width of a blink ring outside its plate
 PRIMARY_W, PRIMARY_H = 520, 168
 ICON_SHARE = 0.5           # an icon's height as a share of its button's
 CARD_W = CANVAS_W - 2 * MARGIN                            # 984: a card as wide as the screen
-ARROW_W, ARROW_H = 128, 200                               # browse arrows beside a card
-NARROW_CARD_W = CANVAS_W - 2 * (MARGIN + ARROW_W + GAP)   # 680: a card between two arrows
+ARROW_W, ARROW_H = 149, 200                               # browse arrows beside a card: a finger wide on a 320 px phone
+NARROW_CARD_W = CANVAS_W - 2 * (MARGIN + ARROW_W + GAP)   # 638: a card between two arrows
 
 TOP_ROW_Y = -(MARGIN + TOP_BUTTON // 2)                          # centre of the top row, from the top edge
 BOTTOM_ROW_Y = BOTTOM_MARGIN + ROUND_BUTTON // 2                 # centre of the bottom row, from the bottom
@@ -378,7 +378,7 @@ LANGUAGES = [(l.handler, l.own_name, l.face or BODY_FONT) for l in language_list
 
 
 def language_menu():
-    w, h, header = (CARD_W - GAP) / 2, 128, 144
+    w, h, header = (CARD_W - GAP) / 2, 150, 144
     header_y = CARD_TOP - header / 2
     grid_top = CARD_TOP - header - 2 * GAP
     children = [plate("languageMenuHeader", at(0, header_y, header, header, TOP),
@@ -404,7 +404,7 @@ def stage_select():
                 el("stageSelectTitle", at(0, title_y, NARROW_CARD_W - 2 * PAD, line_box(SUBHEAD), TOP),
                    text=txt("STAGE SELECT", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY),
                    comment="Left shown when the stage select is left, so it hangs under stageSelectDifficulty."),
-                el("stageSelectDifficultyText", at(0, name_y, NARROW_CARD_W - 2 * PAD - 40, name_h, TOP),
+                el("stageSelectDifficultyText", at(0, name_y, NARROW_CARD_W - 2 * PAD, name_h, TOP),
                    text=fitted("8-BIT", HEADLINE),
                    comment="Pops in; on the last two stages it jitters up to 1.2 times its size."),
                 el("stageSelectDifficultyDescriptionText", at(0, desc_y, 480, line_box(BODY), TOP),
@@ -500,7 +500,7 @@ def credits():
     rows = Rows()
     logo_y = rows.row(line_box(TITLE), 16)
     by_y = rows.row(line_box(CAPTION), 8)
-    link_h = 112
+    link_h = 150
     team_y = rows.row(link_h, 40)
     music_y = rows.row(line_box(CAPTION), 8)
     synth_y = rows.row(line_box(BODY), 40)
@@ -517,7 +517,7 @@ def credits():
                      text=txt(label, BODY, shrink_to=CAPTION)),
                   image=img("pill"), button=btn(handler, DARK_BUTTON))
 
-    reset = el("creditsReset", primary_rect(PRIMARY_W, 128),
+    reset = el("creditsReset", primary_rect(PRIMARY_W, 150),
                el("creditsResetText", stretch(GAP), text=txt("RESET PROGRESS", BODY, shrink_to=CAPTION)),
                image=img("pill"), button=btn("OnCreditsReset", DANGER_BUTTON), active=False,
                comment="Offered in development builds only.")
@@ -658,7 +658,7 @@ def reset_dialog():
     question_y = rows.row(line_box(SUBHEAD), 16)
     detail_h = 2 * line_box(CAPTION)
     detail_y = rows.row(detail_h, 40)
-    buttons_h = 128
+    buttons_h = 150
     buttons_top = rows.row(buttons_h)
     card_h = rows.height()
     y_share = 0.55
@@ -782,9 +782,19 @@ def watching():
               round_button("watchingSpeed", "fast", "OnWatchingSpeedPressed",
                            at(SLOT_X + ROUND_BUTTON + GAP, 0, ROUND_BUTTON, ROUND_BUTTON), ROUND_BUTTON,
                            comment="Double speed and back; its icon is gold while fast."),
+              round_button("watchingAgain", "retry", "OnWatchingAgainPressed", at(SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
+                           ROUND_BUTTON, active=False,
+                           comment="At the replay's end, in the pause's place: the run again from its start."),
+              el("watchingRun", at(0, 0, 2 * SLOT_X - ROUND_BUTTON - GAP, ROUND_BUTTON),
+                 el("watchingRunText", stretch(12), text=fitted("8-BIT\nYOUR BEST", CAPTION, HEADING_FONT)),
+                 image=img("pill", PLATE),
+                 comment="Whose run it is (the stage, and a player's name or the player's own best); at the "
+                         "end, the time the run reached. In the centre slot, as the round's hourglass is not "
+                         "drawn while watching."),
               active=False,
               comment="Shown by the game a replay is watched on; the round's own buttons do nothing there "
-                      "but its pause, which pauses the watching.")
+                      "but its pause, which pauses the watching, and the viewer does not draw the round's pause "
+                      "and hourglass.")
 
 
 # The pause's leave button sits where a screen's main button is on the shortest canvas; the overlay
@@ -976,12 +986,22 @@ def save_notice():
                       "the progress in memory and tries again at the next save.")
 
 
+def services_away_notice():
+    left = MARGIN + TOP_BUTTON + GAP                  # past the back button
+    right = CANVAS_W - MARGIN - 264 * 1.2 - GAP        # short of the wallet at its largest
+    return el("servicesAwayNotice", at((left + right) / 2 - CANVAS_W / 2, TOP_ROW_Y, right - left, TOP_BUTTON, TOP),
+              text=txt("THE SCORE SERVER CANNOT BE REACHED", CAPTION, HEADING_FONT, GOLD, shrink_to=20),
+              active=False,
+              comment="In the top row, between the back button and the wallet, on the screens with the service "
+                      "buttons while a sign-in got no answer; the game keeps trying in the background.")
+
+
 def elements():
     return [
         *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), *calibration(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
-        save_notice(), *splash(), fps_text(),
+        save_notice(), services_away_notice(), *splash(), fps_text(),
     ]
 
 

@@ -13,9 +13,9 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-// What the page shows for a browser of `locale` with `progress` saved.
-async function shown(browser, url, locale, progress) {
-  const context = await browser.newContext({ locale, viewport: { width: phone.width, height: phone.height },
+// What the page shows for a browser of `locale` with `progress` saved, on a touch screen of `size`.
+async function shown(browser, url, locale, progress, size = phone) {
+  const context = await browser.newContext({ locale, viewport: { width: size.width, height: size.height },
     hasTouch: true, isMobile: true, serviceWorkers: "block" });
   try {
     // Every answer loses the headers that isolate the page: no threads, so no game.
@@ -30,7 +30,11 @@ async function shown(browser, url, locale, progress) {
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => document.getElementById("status").classList.contains("error"), null, { timeout: 15000 });
-    return await page.evaluate(() => ({ lang: document.documentElement.lang, text: document.getElementById("message").textContent }));
+    return await page.evaluate(() => {
+      const turn = document.getElementById("turn");
+      return { lang: document.documentElement.lang, text: document.getElementById("message").textContent,
+        turn: getComputedStyle(turn).display !== "none" ? turn.textContent : null };
+    });
   } finally {
     await context.unrouteAll({ behavior: "ignoreErrors" });
     await context.close();
@@ -50,8 +54,18 @@ try {
   ];
   for (const c of cases) {
     const got = await shown(browser, server.url, c.locale, c.progress);
-    check(got.lang === c.lang && got.text.startsWith(c.starts),
+    check(got.lang === c.lang && got.text.startsWith(c.starts) && got.turn === null,
       c.locale + (c.progress ? " with French saved" : "") + " shows " + JSON.stringify(got));
+  }
+  // A phone on its side is asked, in its language, to turn upright; a tablet on its side is not.
+  const sideways = [
+    { size: { width: 844, height: 390 }, locale: "ko-KR", turn: "휴대폰을 세로로 돌려 플레이하세요." },
+    { size: { width: 568, height: 320 }, locale: "en-US", turn: "TURN YOUR PHONE UPRIGHT TO PLAY." },
+    { size: { width: 1180, height: 820 }, locale: "en-US", turn: null },
+  ];
+  for (const c of sideways) {
+    const got = await shown(browser, server.url, c.locale, null, c.size);
+    check(got.turn === c.turn, c.size.width + "x" + c.size.height + " " + c.locale + " asks to turn: " + JSON.stringify(got.turn));
   }
 } catch (e) {
   failures.push(String(e && e.stack ? e.stack : e));

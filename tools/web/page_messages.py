@@ -20,6 +20,7 @@ MESSAGES = {
                    "ITS HTTPS ADDRESS.",
     "noFiles": "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD.",
     "stopped": "THE GAME STOPPED. PLEASE RELOAD THE PAGE.",
+    "turn": "TURN YOUR PHONE UPRIGHT TO PLAY.",
 }
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "lang"))
 from language_list import languages  # noqa: E402  (the game's one list of languages)

@@ -45,6 +45,14 @@ bool UnknownAccount(const HttpReply& reply) {
     return reply.status == 401 && ApiError(reply);
 }
 
+// The server itself said no to a registration or a sign-in (a 4xx in the API's words), as opposed
+// to no answer: nothing came, a 5xx, a timeout or a 429 (come back later), or a page from something
+// on the way.
+bool ServerRefused(const HttpReply& reply) {
+    const int s = reply.status;
+    return s >= 400 && s < 500 && s != 408 && s != 429 && ApiError(reply);
+}
+
 std::string ErrorText(const HttpReply& reply) {
     if (reply.status == 0) return reply.error.empty() ? "no answer" : "no answer (" + reply.error + ")";
     const Json body = ParseBody(reply);
@@ -221,6 +229,7 @@ void OnlineGameServices::WithSession(bool mayRegister, std::function<void(bool)>
 }
 
 void OnlineGameServices::StartSession() {
+    m_sessionRefused = false;
     if (m_account) {
         SignIn();
     } else if (m_mayRegister) {
@@ -238,6 +247,7 @@ void OnlineGameServices::Register() {
         const std::string secret = TextOf(body, "secret");
         if (!Succeeded(reply) || id <= 0 || secret.empty()) {
             Log("registering this device: " + ErrorText(reply));
+            m_sessionRefused = ServerRefused(reply);
             FinishSession(false);
             return;
         }
@@ -286,6 +296,7 @@ void OnlineGameServices::SignIn() {
         }
         Log("signing in: " + ErrorText(reply));
         if (reply.status == 401) m_authenticated = false;
+        m_sessionRefused = ServerRefused(reply);
         FinishSession(false);
     });
 }
@@ -350,15 +361,18 @@ std::string OnlineGameServices::RefusedAccountName(int n) {
     return std::string(kAccountName) + ".refused-" + std::to_string(n);
 }
 
-void OnlineGameServices::Authenticate(Done done) {
+void OnlineGameServices::Authenticate(SignInDone done) {
     WithSession(true, [this, done = std::move(done)](bool ok) mutable {
+        const SignInOutcome outcome = ok                 ? SignInOutcome::SignedIn
+                                      : m_sessionRefused ? SignInOutcome::Refused
+                                                         : SignInOutcome::NoAnswer;
         if (ok) {
             m_authenticated = true;
             // A new session may send at once what waited.
             m_nextReportAt = m_now;
             m_backoff = 0.0;
         }
-        m_answers.Post([done = std::move(done), ok] { done(ok); });
+        m_answers.Post([done = std::move(done), outcome] { done({outcome}); });
     });
 }
 

@@ -82,7 +82,7 @@ public:
     void Pump(double nowSeconds);
 
     void Activate(bool debugLogging) override { m_debugLogging = debugLogging; }
-    void Authenticate(Done done) override;
+    void Authenticate(SignInDone done) override;
     bool IsAuthenticated() const override { return m_authenticated; }
     void ReportScore(std::int64_t score, std::string_view leaderboardId, Done done) override;
     void ReportProgress(std::string_view achievementId, double percent, Done done) override;
@@ -176,6 +176,7 @@ private:
     Session m_session = Session::None;
     bool m_mayRegister = false;
     bool m_registeredAgain = false;  // once per session attempt, when the server forgot the account
+    bool m_sessionRefused = false;   // the last session attempt failed on the server's own refusal
     int m_unknownAnswers = 0;        // in this session attempt
     double m_signInAgainAt = 0.0;
     std::vector<std::function<void(bool)>> m_sessionWaiters;

@@ -34,6 +34,8 @@
   })();
   function say(name, fallback) { return texts[name] || fallback; }
   message.textContent = say("loading", message.textContent);
+  const turn = document.getElementById("turn");
+  turn.textContent = say("turn", turn.textContent);
 
   // A player reads what to do; the developer's detail goes to the console.
   function fail(text, detail) {
@@ -95,12 +97,18 @@
     root.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
   }, { passive: true });
 
+  // A phone turned on its side hides the game behind the request to turn it back, which pauses the
+  // game as a hidden page does.
+  const sideways = window.matchMedia ? window.matchMedia("(orientation: landscape) and (max-height: 500px) and (pointer: coarse)") : null;
   function setHidden(hidden) {
+    hidden = hidden || Boolean(sideways && sideways.matches);
     if (window.Module && Module.calledRun && Module._zorblent_page_hidden) Module._zorblent_page_hidden(hidden ? 1 : 0);
   }
   document.addEventListener("visibilitychange", function () { setHidden(document.visibilityState === "hidden"); });
   window.addEventListener("pagehide", function () { setHidden(true); });
   window.addEventListener("pageshow", function () { setHidden(document.visibilityState === "hidden"); });
+  if (sideways && sideways.addEventListener)
+    sideways.addEventListener("change", function () { setHidden(document.visibilityState === "hidden"); });
 
   if ("serviceWorker" in navigator && window.isSecureContext) {
     navigator.serviceWorker.register("sw.js").then(function (registration) {
