@@ -536,8 +536,8 @@ def credits():
 
 
 # ---- Options (reached from the welcome screen) -------------------------------------------------
-OPTION_ROW_H = 128
-STEP_W = 128               # the - and + buttons beside a volume
+OPTION_ROW_H = 152        # a finger wide on the smallest phone
+STEP_W = 152               # the - and + buttons beside a volume
 VOLUME_W = 176             # the volume between them, "100%"
 TOGGLE_W, TOGGLE_H = 176, 88
 
@@ -800,7 +800,7 @@ def watching():
 # The pause's leave button sits where a screen's main button is on the shortest canvas; the overlay
 # is centred on the canvas, so it is placed from the centre.
 LEAVE_Y = PRIMARY_Y - 1920 / 2
-LEAVE_H = 128
+LEAVE_H = 152
 
 
 def pause_leave():
