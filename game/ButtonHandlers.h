@@ -24,7 +24,8 @@
 // Slow motion and pause: game/SlowMotionAndPause.cpp
 #define ZORBLENT_HANDLERS_SLOW_MOTION(X)                                                                \
     X(OnPlayingSlowMotionPressed)                                                                       \
-    X(OnPlayingPausedPressed)
+    X(OnPlayingPausedPressed)                                                                           \
+    X(OnPlayingLeavePressed)
 
 // Saved progress: progress/SavedProgress.cpp
 #define ZORBLENT_HANDLERS_PROGRESS(X)                                                                   \
@@ -62,6 +63,21 @@
     X(OnCreditsGameBy)                                                                                  \
     X(OnCreditsWebsite)
 
+// Options: progress/Options.cpp
+#define ZORBLENT_HANDLERS_OPTIONS(X)                                                                    \
+    X(OnWelcomeOptionsPressed)                                                                          \
+    X(OnOptionsMusicDownPressed)                                                                        \
+    X(OnOptionsMusicUpPressed)                                                                          \
+    X(OnOptionsEffectsDownPressed)                                                                      \
+    X(OnOptionsEffectsUpPressed)                                                                        \
+    X(OnOptionsCalmPressed)                                                                             \
+    X(OnOptionsAnalyticsPressed)                                                                        \
+    X(OnOptionsFullScreenPressed)                                                                       \
+    X(OnOptionsOffsetDownPressed)                                                                       \
+    X(OnOptionsOffsetUpPressed)                                                                         \
+    X(OnOptionsCalibratePressed)                                                                        \
+    X(OnCalibrationTapPressed)
+
 // Game services (services/GameServicesFlow.cpp); free gift, sharing, review (services/MinorServices.cpp)
 #define ZORBLENT_HANDLERS_SERVICES(X)                                                                   \
     X(OnWelcomeSignInPressed)                                                                           \
@@ -86,6 +102,7 @@
     ZORBLENT_HANDLERS_WATCHING(X)                                                                       \
     ZORBLENT_HANDLERS_COLORS_SHOP(X)                                                                    \
     ZORBLENT_HANDLERS_CREDITS(X)                                                                        \
+    ZORBLENT_HANDLERS_OPTIONS(X)                                                                        \
     ZORBLENT_HANDLERS_SERVICES(X)                                                                       \
     ZORBLENT_HANDLERS_LANGUAGE(X)
 

@@ -93,6 +93,12 @@ void Game::Tick() {
         case GameState::Credits:
             TickCredits();
             break;
+        case GameState::Options:
+            TickOptions();
+            break;
+        case GameState::Calibration:
+            TickCalibration();
+            break;
         case GameState::Tutorial:
             TickTutorial(roundDelta);
             break;
@@ -281,6 +287,17 @@ void Game::TickCredits() {
     if (m_platform.time.Input().KeyDown(Key::Escape)) OnBackButton();
 }
 
+void Game::TickCalibration() {
+    const FrameInput& input = m_platform.time.Input();
+    if (input.KeyDown(Key::Escape)) OnBackButton();
+    if (ConfirmKeyDown(input)) OnCalibrationTapPressed();
+    // The pad beats with the music, gently with fewer flashes.
+    const float heard = m_musicCurrent != nullptr ? m_musicCurrent->Time() : m_stateTimer;
+    const float sinceBeat = heard - std::floor(heard / m_musicBeatTime) * m_musicBeatTime;
+    const float pulse = (m_fewerFlashes ? 0.03f : 0.12f) * std::max(0.0f, 1.0f - sinceBeat / (0.5f * m_musicBeatTime));
+    calibrationTap->localScale = {1.0f + pulse, 1.0f + pulse, 1.0f};
+}
+
 void Game::TickTutorial(float roundDelta) {
     HandlePlayerInput(roundDelta);
     const float d = m_playerSides - m_oldPlayerSides;
@@ -364,7 +381,9 @@ void Game::TickMusicLock() {
     if (!(length > 0.0f)) return;
     const float x = m_timer + m_musicCurrentStartSeekTime;
     const float expected = x - std::floor(x / length) * length;
-    const float error = (m_musicCurrent->Time() - expected) + m_latencyCompensation;
+    // The player's audio offset: the round follows the music as it is heard, that much later.
+    const float heard = m_musicCurrent->Time() - static_cast<float>(m_audioOffsetMs) * 0.001f;
+    const float error = (heard - expected) + m_latencyCompensation;
     if (std::fabs(error) < 1.0f) m_timer += error * m_platform.time.DeltaTime();
 }
 
@@ -400,7 +419,11 @@ void Game::TickDeveloperKeys() {
     }
 }
 
+// With fewer flashes the colour holds for two measures instead of changing on every beat, and the
+// odd random colour of each measure's last beat is left out. Either way the random state is left as
+// the frame's own, so the track and the judging are those of any other round.
 Color Game::BeatColor(int beatNumber) {
+    if (m_fewerFlashes) beatNumber -= ((beatNumber % 8) + 8) % 8;
     Random& random = m_platform.random;
     if (((beatNumber % 8) + 8) % 8 != 7) random.InitState(beatNumber);
     const Color c = random.ColorHSV(0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);

@@ -98,6 +98,8 @@ public:
     void TickStageSelect();
     void TickColorsShop();
     void TickCredits();
+    void TickOptions();
+    void TickCalibration();
     void TickTutorial(float roundDelta);
     void TickGameOver();
     void TickPreCoinReward();
@@ -173,6 +175,13 @@ public:
     void NameWatchedRun(std::string_view playerName);
     // The replay has played its last step: the time it reached, and watching it again or leaving.
     void ShowWatchingEnd();
+
+    // ---- Options (progress/Options.cpp)
+    void LoadOptions();
+    // Puts the saved volumes on the sound and music sources, heard from the next mixed buffer.
+    void ApplyVolumes();
+    void RefreshOptionsContents();
+    void EnterCalibration();
 
     // ---- Colours shop
     bool CanPlayerBuyAnyColor() const;
@@ -274,6 +283,8 @@ public:
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_GAME_SERVICES)
     // ---- Screenshot sharing
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_SCREENSHOT)
+    // ---- Options
+    ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_OPTIONS)
     // ---- UI motion behaviours
     ZORBLENT_DECLARE_FIELDS(ZORBLENT_FIELDS_MOTION_BEHAVIOURS)
 
@@ -293,6 +304,8 @@ public:
     ZORBLENT_ELEMENTS_COLORS_SHOP(ZORBLENT_DECLARE_ELEMENT)
     // ---- Credits and reset
     ZORBLENT_ELEMENTS_CREDITS(ZORBLENT_DECLARE_ELEMENT)
+    // ---- Options
+    ZORBLENT_ELEMENTS_OPTIONS(ZORBLENT_DECLARE_ELEMENT)
     // ---- Tutorial
     ZORBLENT_ELEMENTS_TUTORIAL(ZORBLENT_DECLARE_ELEMENT)
     // ---- Round

@@ -45,6 +45,7 @@ using TopThree = std::array<T, 3>;
 template <std::size_t N>
 using FixedTexts = std::array<std::string_view, N>;
 using TimeTextBuffer = std::array<char, 64>;
+using CalibrationTaps = std::array<float, 64>;
 using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 // clang-format off
@@ -246,6 +247,22 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     FIELD(bool, m_screenshotProcessing, false)                                                              \
     CONSTANT(std::string_view, m_screenshotFileName, "Zorblent.png")
 
+// The player's options, saved under their own keys and kept by a reset.
+#define ZORBLENT_FIELDS_OPTIONS(FIELD, CONSTANT, SPECIAL, TABLE)                                            \
+    FIELD(int, m_musicVolume, 10)   /* steps of kVolumeSteps: 10 is full volume */                          \
+    FIELD(int, m_effectsVolume, 10)                                                                         \
+    FIELD(bool, m_fewerFlashes, false)                                                                      \
+    FIELD(bool, m_analyticsOn, true)                                                                        \
+    FIELD(bool, m_fullScreen, false)                                                                        \
+    FIELD(bool, m_flashWarningSeen, false)                                                                  \
+    /* How much later than the music's reported position the player hears it, ms. */                       \
+    FIELD(int, m_audioOffsetMs, 0)                                                                          \
+    /* The calibration's taps so far, as music positions. */                                               \
+    FIELD(CalibrationTaps, m_calibrationTaps, {})                                                           \
+    FIELD(int, m_calibrationTapCount, 0)                                                                    \
+    CONSTANT(int, kAudioOffsetStepMs, 5)                                                                    \
+    CONSTANT(int, kVolumeSteps, 10)
+
 #define ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)                                  \
     /* Shown by how many behaviours of the scene it runs. */                                               \
     SPECIAL(MotionBehaviours, m_motionBehaviours, {})
@@ -266,6 +283,7 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     ZORBLENT_FIELDS_WATCHING(FIELD, CONSTANT, SPECIAL, TABLE)                                               \
     ZORBLENT_FIELDS_GAME_SERVICES(FIELD, CONSTANT, SPECIAL, TABLE)                                          \
     ZORBLENT_FIELDS_SCREENSHOT(FIELD, CONSTANT, SPECIAL, TABLE)                                             \
+    ZORBLENT_FIELDS_OPTIONS(FIELD, CONSTANT, SPECIAL, TABLE)                                                \
     ZORBLENT_FIELDS_MOTION_BEHAVIOURS(FIELD, CONSTANT, SPECIAL, TABLE)
 
 // clang-format on

@@ -38,6 +38,10 @@ std::string_view GameStateName(GameState state) {
             return "CoinReward";
         case GameState::ResetConfirm:
             return "ResetConfirm";
+        case GameState::Options:
+            return "Options";
+        case GameState::Calibration:
+            return "Calibration";
         case GameState::Max:
             return "Max";
     }

@@ -27,6 +27,8 @@ enum class GameState {
     PreCoinReward,
     CoinReward,
     ResetConfirm,
+    Options,
+    Calibration,
     Max
 };
 

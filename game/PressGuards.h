@@ -5,7 +5,7 @@
 
 namespace zorblent {
 
-// The back button shared by the language menu, the stage select and the credits.
+// The back button shared by the language menu, the stage select, the credits and the options.
 inline constexpr float kBackPressGuardSeconds = 0.1f;
 // The welcome screen's start, the game-over retry and next buttons, the review prompt's later and no.
 inline constexpr float kPressGuardSeconds = 0.2f;

@@ -116,6 +116,38 @@ enum class ScenePart { None, Text, Image, Button };
     X(resetCancelText, Text)                                                                            \
     X(resetConfirmText, Text)
 
+// Options
+#define ZORBLENT_ELEMENTS_OPTIONS(X)                                                                    \
+    X(welcomeOptions, Button)                                                                           \
+    X(options, None)                                                                                    \
+    X(optionsTitle, Text)                                                                               \
+    X(optionsMusicLabel, Text)                                                                          \
+    X(optionsMusicValue, Text)                                                                          \
+    X(optionsEffectsLabel, Text)                                                                        \
+    X(optionsEffectsValue, Text)                                                                        \
+    X(optionsCalmLabel, Text)                                                                           \
+    X(optionsCalmToggleImage, Image)                                                                    \
+    X(optionsAnalyticsLabel, Text)                                                                      \
+    X(optionsAnalyticsToggleImage, Image)                                                               \
+    X(optionsFullScreen, None)                                                                          \
+    X(optionsFullScreenLabel, Text)                                                                     \
+    X(optionsFullScreenToggleImage, Image)                                                              \
+    X(optionsOffsetLabel, Text)                                                                         \
+    X(optionsOffsetValue, Text)                                                                         \
+    X(optionsCalibrateText, Text)                                                                       \
+    X(calibration, None)                                                                                \
+    X(calibrationTitle, Text)                                                                           \
+    X(calibrationText, Text)                                                                            \
+    X(calibrationValue, Text)                                                                           \
+    X(calibrationTap, Button)                                                                           \
+    X(flashWarning, None)                                                                               \
+    X(flashWarningText, Text)                                                                           \
+    X(flashWarningCalmLabel, Text)                                                                      \
+    X(flashWarningCalmToggleImage, Image)                                                               \
+    X(playingPausedLeave, Button)                                                                       \
+    X(playingPausedLeaveConfirm, None)                                                                  \
+    X(playingPausedLeaveConfirmText, Text)
+
 // Tutorial
 #define ZORBLENT_ELEMENTS_TUTORIAL(X)                                                                   \
     X(tutorial, None)                                                                                   \
@@ -225,6 +257,7 @@ enum class ScenePart { None, Text, Image, Button };
     ZORBLENT_ELEMENTS_STAGE_SELECT(X)                                                                   \
     ZORBLENT_ELEMENTS_COLORS_SHOP(X)                                                                    \
     ZORBLENT_ELEMENTS_CREDITS(X)                                                                        \
+    ZORBLENT_ELEMENTS_OPTIONS(X)                                                                        \
     ZORBLENT_ELEMENTS_TUTORIAL(X)                                                                       \
     ZORBLENT_ELEMENTS_ROUND(X)                                                                          \
     ZORBLENT_ELEMENTS_GAME_OVER(X)                                                                      \

@@ -46,13 +46,18 @@ void ShowCountdown(Game& game, float elapsed) {
     game.playingPausedText->SetActive(true);
 }
 
-void Resume(Game& game) {
+void Unfreeze(Game& game) {
     game.m_applicationPaused = false;
     game.m_platform.time.SetTimeScale(1.0f);
     game.playingPaused->SetActive(false);
+    game.playingPausedLeaveConfirm->SetActive(false);
     if (game.m_musicCurrent != nullptr) game.m_musicCurrent->UnPause();
     AudioSource* expand = game.soundPlayerExpand;
     if (expand != nullptr && expand->Time() > 0.0f) expand->UnPause();
+}
+
+void Resume(Game& game) {
+    Unfreeze(game);
     game.PlaySound(game.soundUIAccept);
 }
 
@@ -107,6 +112,23 @@ void Game::OnPlayingPausedPressed() {
         return;
     }
     if (m_pausedCountdownTime < 0.0f) m_pausedCountdownTime = m_platform.time.RealTimeSinceStartup();
+    playingPausedLeaveConfirm->SetActive(false);
+}
+
+// Leaving from the pause takes a second press, so a stray touch does not end a good round. The
+// second ends it at once as a miss at the paused moment would: its time is scored, the coins it
+// paid are kept and the game-over screen follows. A replay holds both presses, so the round's
+// checker and its watchers end it the same way.
+void Game::OnPlayingLeavePressed() {
+    if (m_gameState != GameState::Playing || !m_applicationPaused || !playingPaused->ActiveSelf()) return;
+    if (!playingPausedLeaveConfirm->ActiveSelf()) {
+        playingPausedLeaveConfirm->SetActive(true);
+        m_pausedCountdownTime = -1.0f;
+        PlaySound(soundUIDenied);
+        return;
+    }
+    Unfreeze(*this);
+    EndRound();
 }
 
 void Game::TickPaused() {

@@ -29,7 +29,7 @@ struct StateElements {
 const StateElements kStateElements[] = {
     {GameState::SplashScreen, {&Game::splashScreen}, {}, {}},
     {GameState::Welcome,
-     {&Game::welcomeStartPrompt, &Game::welcomeCredits},
+     {&Game::welcomeStartPrompt, &Game::welcomeCredits, &Game::welcomeOptions},
      {&Game::welcomeTitleText, &Game::welcomeAchievements, &Game::welcomeSignIn},
      {}},
     {GameState::Language, {&Game::languageMenu, &Game::backButton}, {}, {}},
@@ -45,6 +45,8 @@ const StateElements kStateElements[] = {
      {&Game::colorsShopBuy, &Game::colorsShopLocked, &Game::colorsShopToggle},
      {}},
     {GameState::Credits, {&Game::backButton, &Game::credits}, {}, {}},
+    {GameState::Options, {&Game::backButton, &Game::options}, {&Game::optionsFullScreen}, {}},
+    {GameState::Calibration, {&Game::backButton, &Game::calibration}, {}, {}},
     {GameState::Tutorial, {&Game::tutorial, &Game::tutorialLeft, &Game::tutorialRight}, {}, {}},
     {GameState::Playing,
      {&Game::playingTimer},
@@ -172,6 +174,11 @@ void Game::SetGameState(GameState newGameState) {
     // apply the rest of its screen's rules over the newer screen.
     [[maybe_unused]] StateChange change;
     const GameState old = m_gameState;
+    // The warning about flashing is said on the welcome screen until the player first leaves it.
+    if (old == GameState::Welcome && newGameState != GameState::Welcome && !m_flashWarningSeen) {
+        m_flashWarningSeen = true;
+        m_platform.preferences.SetInt(keys::kFlashWarningSeen, 1);
+    }
     SetActiveState(old, false);
     if (old == GameState::Playing) m_platform.time.SetTargetFrameRate(m_slowFrameRate);
     if constexpr (kDevelopmentBuild) {
@@ -211,6 +218,12 @@ void Game::SetGameState(GameState newGameState) {
         case GameState::PreCoinReward:
             EnterPreCoinReward();
             break;
+        case GameState::Options:
+            RefreshOptionsContents();
+            break;
+        case GameState::Calibration:
+            EnterCalibration();
+            break;
         default:
             break;
     }
@@ -241,6 +254,8 @@ void Game::SetActiveState(GameState gameState, bool activeState) {
             SetShown(welcomeTitleTextTranslated, translated);
             SetShown(welcomeDefeated, activeState && m_shownCongratulations != 0);
             SetShown(welcomeLocale, m_localizationEnabled);
+            SetShown(flashWarning, activeState && !m_flashWarningSeen);
+            if (activeState && !m_flashWarningSeen) RefreshOptionsContents();
             break;
         }
         case GameState::Credits:
@@ -320,6 +335,12 @@ void Game::EnterPlaying() {
     }
     m_attempts[d] = SaturatingAdd(m_attempts[d], 1);
     m_platform.preferences.SetInt(IndexedKey(keys::kAttempts, static_cast<int>(d)), m_attempts[d]);
+    // The coins a round pays are saved as they come, so their keys must be in the store before the
+    // round (after a reset they are not): adding a key mid-round would allocate in a steady frame.
+    PreferencesStore& store = m_platform.preferences;
+    if (!store.HasKey(keys::kCoins)) store.SetInt(keys::kCoins, m_coins);
+    if (!store.HasKey(keys::kCoinsTotal)) store.SetInt(keys::kCoinsTotal, m_coinsTotal);
+    if (!store.HasKey(keys::kCoinsTotalGameplay)) store.SetInt(keys::kCoinsTotalGameplay, m_coinsTotalGameplay);
     EventParams params;
     SendEvent("stageStart", AddStageProgress(params));
     if (m_musicCurrent != nullptr && !m_musicCurrent->IsPlaying()) m_musicCurrent->Play();
@@ -464,8 +485,13 @@ void Game::OnContinuePressed() {
 }
 
 void Game::OnBackButton() {
+    if (m_gameState == GameState::Calibration && m_stateTimer > kBackPressGuardSeconds) {
+        SetGameState(GameState::Options);
+        PlaySound(soundUIAccept);
+        return;
+    }
     const bool backable = m_gameState == GameState::Language || m_gameState == GameState::StageSelect ||
-                          m_gameState == GameState::Credits;
+                          m_gameState == GameState::Credits || m_gameState == GameState::Options;
     if (!backable || m_stateTimer <= kBackPressGuardSeconds) return;
     SetGameState(GameState::Welcome);
     PlaySound(soundUIWelcome);

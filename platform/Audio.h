@@ -34,6 +34,10 @@ public:
     virtual void SetTime(float seconds) = 0;
     virtual float Pitch() const = 0;
     virtual void SetPitch(float pitch) = 0;  // 0.5 = half speed, an octave lower
+    // The player's volume, 0 (silent) to 1, on top of the scene's own volume for the source. It
+    // changes only what is heard: the position goes on as before, also at 0. Sources that make no
+    // sound (stand-ins, a silent world) ignore it.
+    virtual void SetVolume(float gain) { (void)gain; }
 };
 
 // The scene's sound and music sources, found by name at start-up.

@@ -24,6 +24,9 @@ public:
     virtual void Quit() = 0;
     virtual std::string PersistentDataPath() const = 0;
     virtual bool IsEditor() const { return false; }
+    // Hosts with a window on a desktop can show it full screen; the others ignore the request.
+    virtual bool HasWindow() const { return false; }
+    virtual void SetFullScreen(bool fullScreen) { (void)fullScreen; }
     // Once the frame being made has been drawn, reads the whole window into an RGB image and
     // writes it as a PNG file at `path`, replacing any earlier one. The answer (false when the
     // file could not be written) comes right after that frame is drawn, within the same frame:

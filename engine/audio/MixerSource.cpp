@@ -45,6 +45,11 @@ void MixerSource::UnPause() {
     if (m_state == State::Paused) StartAt(m_restFrame, false);
 }
 
+void MixerSource::SetVolume(float gain) {
+    std::lock_guard lock(m_mixer.MixLock());
+    m_gain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+}
+
 bool MixerSource::IsPlaying() const {
     std::lock_guard lock(m_mixer.MixLock());
     return m_state == State::Playing;
@@ -117,6 +122,7 @@ void MixerSource::Mix(float* out, int frames) {
     const std::int16_t* right = audible ? data->right.data() : nullptr;
     const auto last = static_cast<std::int64_t>(length) - 1;
     const double step = m_pitch;
+    const float volume = m_volume * m_gain;
     double pos = m_readFrame;
     for (int i = 0; i < frames; ++i) {
         if (audible) {
@@ -125,8 +131,8 @@ void MixerSource::Mix(float* out, int frames) {
             const std::int64_t next = index < last ? index + 1 : (m_loop ? 0 : index);
             const float al = FromPcm(left[index]), bl = FromPcm(left[next]);
             const float ar = FromPcm(right[index]), br = FromPcm(right[next]);
-            out[2 * i] += (al + (bl - al) * frac) * m_volume;
-            out[2 * i + 1] += (ar + (br - ar) * frac) * m_volume;
+            out[2 * i] += (al + (bl - al) * frac) * volume;
+            out[2 * i + 1] += (ar + (br - ar) * frac) * volume;
         }
         pos += step;
         if (pos >= length) {

@@ -34,6 +34,7 @@ public:
     void SetTime(float seconds) override;
     float Pitch() const override;
     void SetPitch(float pitch) override;
+    void SetVolume(float gain) override;
 
     // The device thread's side, lock held: adds the next frames of output into an interleaved
     // stereo buffer.
@@ -57,7 +58,8 @@ private:
     Mixer& m_mixer;
     MixerClip* m_clip;
     bool m_loop;
-    float m_volume;
+    float m_volume;       // the scene's
+    float m_gain = 1.0f;  // the player's
     State m_state = State::Stopped;
     float m_pitch = 1.0f;
     double m_readFrame = 0.0;  // next clip frame the mixer reads while playing

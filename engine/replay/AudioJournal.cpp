@@ -94,6 +94,9 @@ public:
     void SetPitch(float pitch) override {
         if (m_inner != nullptr) m_inner->SetPitch(pitch);
     }
+    void SetVolume(float gain) override {
+        if (m_inner != nullptr) m_inner->SetVolume(gain);
+    }
     const std::string& Name() const { return m_name; }
 
 private:

@@ -68,6 +68,9 @@ inline constexpr IconGlyph kIconGlyphs[] = {
     {"check",      0xF00C},
     {"watch",      0xF06E},  // watch a kept replay
     {"fast",       0xF04E},  // a replay at double speed
+    {"gear",       0xF013},  // options
+    {"minus",      0xF068},  // a step down
+    {"plus",       0xF067},  // a step up
 };
 // clang-format on
 

@@ -24,6 +24,8 @@ int RotationScheme(const std::vector<int>& rotation, int trackIndex, int seed) {
     return rotation[static_cast<std::size_t>(position)];
 }
 
+constexpr float kGentleColorPace = 0.25f;
+
 }  // namespace
 
 bool Game::IsColorOwned(int scheme) const {
@@ -44,8 +46,10 @@ Color Game::GetPolygonColor(float trackStartOffset, int trackIndex, int shapeInd
         if (m_gameState == GameState::StageSelect)
             usable = stageSelectLocked == nullptr || !stageSelectLocked->IsShown();
     }
-    const Color color = SchemeColor(m_colorData[static_cast<std::size_t>(scheme)], trackStartOffset, shapeIndex,
-                                    m_timer, m_musicMeasureTime);
+    // With fewer flashes the schemes that cycle with the music do so at a quarter of its pace.
+    const float clock = m_fewerFlashes ? m_timer * kGentleColorPace : m_timer;
+    const Color color = SchemeColor(m_colorData[static_cast<std::size_t>(scheme)], trackStartOffset, shapeIndex, clock,
+                                    m_musicMeasureTime);
     return usable ? color : WashOut(color);
 }
 

@@ -85,10 +85,12 @@ void TumbleMesh(Game& game, float beats, float delta) {
 }  // namespace
 
 void Game::UpdateCameraAndTumble() {
-    const float beats = m_timer / m_cameraSizeLerpTime;
+    // With fewer flashes the camera neither pulses with the beat nor sways, and the field does not
+    // tumble: both stand as they do at the round's first frame.
+    const float beats = m_fewerFlashes ? 0.0f : m_timer / m_cameraSizeLerpTime;
     const float delta = m_platform.time.DeltaTime();
     MoveCamera(*this, beats, delta);
-    TumbleMesh(*this, beats, delta);
+    TumbleMesh(*this, beats, m_fewerFlashes ? 0.0f : delta);
 }
 
 // A shape `slot` steps ahead, D = slot - frac(position) away. Far shapes shrink with a power of
@@ -135,9 +137,10 @@ void Game::DrawPlayer() {
     }
 }
 
+// The white flash of a miss or a purchase; left out with fewer flashes.
 void Game::DrawFlash() {
-    if (m_platform.time.FrameClock() - m_flashTimer < m_flashDuration)
-        DrawPolygon(kFlashSides, m_flashRadius, 0.0f, 0.0f, Color::White());
+    if (m_fewerFlashes || m_platform.time.FrameClock() - m_flashTimer >= m_flashDuration) return;
+    DrawPolygon(kFlashSides, m_flashRadius, 0.0f, 0.0f, Color::White());
 }
 
 }  // namespace zorblent

@@ -36,6 +36,14 @@ inline constexpr std::string_view kAnalyticsOff = "AnalyticsOff";  // 1: no anal
 // + stage: neither read nor written, since a stage opens by the best time before it; a reset still
 // deletes it from files that hold it.
 inline constexpr std::string_view kUnlocked = "Unlocked";
+// The player's options, kept by a reset.
+inline constexpr std::string_view kMusicVolume = "MusicVolume";            // 0 to 10 steps of 10 %
+inline constexpr std::string_view kEffectsVolume = "EffectsVolume";        // 0 to 10 steps of 10 %
+inline constexpr std::string_view kFewerFlashes = "FewerFlashes";          // 1 when softened and stilled
+inline constexpr std::string_view kAnalyticsOff = "AnalyticsOff";          // 1 when nothing is sent
+inline constexpr std::string_view kFullScreen = "FullScreen";              // 1 for full screen on the desktop
+inline constexpr std::string_view kFlashWarningSeen = "FlashWarningSeen";  // 1 once the warning was shown
+inline constexpr std::string_view kAudioOffset = "AudioOffset";            // ms the sound is heard late, -500 to 500
 
 }  // namespace keys
 
@@ -65,8 +73,14 @@ inline constexpr std::array kSavedKeys = {
     SavedKey{keys::kCoinsTotalGameplay, SavedIndex::None, SavedType::Int, false},
     SavedKey{keys::kCoinsTotalReward, SavedIndex::None, SavedType::Int, false},
     SavedKey{keys::kUnlocked, SavedIndex::Stage, SavedType::Nothing, false},
-    // The player's choice, which a reset of the progress does not undo.
+    // The player's choices, which a reset of the progress does not undo.
+    SavedKey{keys::kMusicVolume, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kEffectsVolume, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kFewerFlashes, SavedIndex::None, SavedType::Int, true},
     SavedKey{keys::kAnalyticsOff, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kFullScreen, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kFlashWarningSeen, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kAudioOffset, SavedIndex::None, SavedType::Int, true},
 };
 
 // How many keys an indexed base stands for (1 for a plain key).

@@ -51,6 +51,7 @@ void Game::LoadData() {
     m_coinsTotal = store.GetInt(keys::kCoinsTotal, 0);
     m_coinsTotalGameplay = store.GetInt(keys::kCoinsTotalGameplay, 0);
     m_coinsTotalReward = store.GetInt(keys::kCoinsTotalReward, 0);
+    LoadOptions();
 }
 
 void Game::ResetData() {

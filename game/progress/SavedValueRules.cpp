@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "game/progress/AudioCalibration.h"
 #include "game/progress/PreferenceKeys.h"
 
 namespace zorblent {
@@ -12,8 +13,9 @@ namespace zorblent {
 namespace {
 
 constexpr int kReviewStatuses = 4;
+constexpr int kVolumeSteps = 10;
 
-constexpr std::array<std::pair<std::string_view, SavedRange>, 16> kRanges = {{
+constexpr std::array<std::pair<std::string_view, SavedRange>, 22> kRanges = {{
     {keys::kLanguage, SavedRange::Language},
     {keys::kSignedOut, SavedRange::Flag},
     {keys::kTipCounter, SavedRange::Count},
@@ -29,7 +31,13 @@ constexpr std::array<std::pair<std::string_view, SavedRange>, 16> kRanges = {{
     {keys::kCoinsTotalGameplay, SavedRange::Count},
     {keys::kCoinsTotalReward, SavedRange::Count},
     {keys::kUnlocked, SavedRange::Unread},
+    {keys::kMusicVolume, SavedRange::Volume},
+    {keys::kEffectsVolume, SavedRange::Volume},
+    {keys::kFewerFlashes, SavedRange::Switch},
     {keys::kAnalyticsOff, SavedRange::Switch},
+    {keys::kFullScreen, SavedRange::Switch},
+    {keys::kFlashWarningSeen, SavedRange::Switch},
+    {keys::kAudioOffset, SavedRange::AudioOffset},
 }};
 
 // Whether `key` is `saved` itself or, for an indexed key, its base followed by an index in range
@@ -54,8 +62,13 @@ const char* IntProblem(SavedRange range, int v) {
             return v >= 0 && v <= static_cast<int>(PlatformLanguage::Unknown) ? nullptr : "expected a language number";
         case SavedRange::ReviewAnswer:
             return v >= 0 && v < kReviewStatuses ? nullptr : "expected a review answer from 0 to 3";
+        case SavedRange::Volume:
+            return v >= 0 && v <= kVolumeSteps ? nullptr : "expected a volume from 0 to 10 steps";
         case SavedRange::Switch:
-            return v == 0 || v == 1 ? nullptr : "expected 0 or 1";
+            return v == 0 || v == 1 ? nullptr : "expected a switch, 0 or 1";
+        case SavedRange::AudioOffset:
+            return v >= -kMaxAudioOffsetMs && v <= kMaxAudioOffsetMs ? nullptr
+                                                                     : "expected an offset from -500 to 500 ms";
         case SavedRange::Time:
         case SavedRange::Unread:
             break;

@@ -22,7 +22,9 @@ enum class SavedRange {
     ReviewAnswer,  // a ReviewStatus number
     Time,          // a finite float of at least 0 seconds
     Unread,        // neither read nor written (still deleted by a reset)
-    Switch,        // an int that is 0 (off) or 1 (on)
+    Volume,        // an int of 0 to 10 steps
+    Switch,        // an int of exactly 0 or 1
+    AudioOffset,   // milliseconds, -500 to 500
 };
 // The rule of a key's base name (an indexed key's, without its index); empty when it has none.
 std::optional<SavedRange> SavedRangeOf(std::string_view baseName);

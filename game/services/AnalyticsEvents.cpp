@@ -4,7 +4,9 @@
 
 namespace zorblent {
 
+// A player who switched the statistics off sends nothing at all.
 void Game::SendEvent(std::string_view name, std::span<const AnalyticsParam> params) {
+    if (!m_analyticsOn) return;
     m_platform.analytics.CustomEvent(name, params);
 }
 

@@ -39,6 +39,19 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::resetPromptDetail, "COINS, COLORS, BEST TIMES AND\nUNLOCKED STAGES WILL BE ERASED.", false},
     LoadedText{&Game::resetCancelText, "CANCEL", false},
     LoadedText{&Game::resetConfirmText, "RESET", false},
+    LoadedText{&Game::optionsTitle, "OPTIONS", false},
+    LoadedText{&Game::optionsMusicLabel, "MUSIC", false},
+    LoadedText{&Game::optionsEffectsLabel, "SOUND EFFECTS", false},
+    LoadedText{&Game::optionsCalmLabel, "FEWER FLASHES", false},
+    LoadedText{&Game::optionsAnalyticsLabel, "SEND PLAY STATISTICS", false},
+    LoadedText{&Game::optionsFullScreenLabel, "FULL SCREEN", false},
+    LoadedText{&Game::flashWarningText, "THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.", true},
+    LoadedText{&Game::flashWarningCalmLabel, "FEWER FLASHES", false},
+    LoadedText{&Game::playingPausedLeaveConfirmText, "PRESS AGAIN TO LEAVE", false},
+    LoadedText{&Game::optionsOffsetLabel, "AUDIO OFFSET", false},
+    LoadedText{&Game::optionsCalibrateText, "TAP ALONG WITH THE BEAT", false},
+    LoadedText{&Game::calibrationTitle, "AUDIO OFFSET", false},
+    LoadedText{&Game::calibrationText, "TAP ALONG WITH THE BEAT", false},
 };
 
 // Texts whose font follows the language, in the body and the heading role.
@@ -65,11 +78,23 @@ constexpr std::array kBodyTexts = {
     &Game::resetPromptDetail,
     &Game::resetCancelText,
     &Game::resetConfirmText,
+    &Game::optionsMusicLabel,
+    &Game::optionsEffectsLabel,
+    &Game::optionsCalmLabel,
+    &Game::optionsAnalyticsLabel,
+    &Game::optionsFullScreenLabel,
+    &Game::flashWarningText,
+    &Game::flashWarningCalmLabel,
+    &Game::playingPausedLeaveConfirmText,
+    &Game::optionsOffsetLabel,
+    &Game::optionsCalibrateText,
+    &Game::calibrationText,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
     &Game::gameOverTitleText,        &Game::saveNotice,          &Game::servicesAwayNotice,
-    &Game::resetPromptText,          &Game::watchingTitleText,
+    &Game::resetPromptText,          &Game::watchingTitleText,   &Game::optionsTitle,
+    &Game::calibrationTitle,
 };
 
 void SetFont(Element* element, std::string_view font) {

@@ -37,7 +37,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_random(m_seed),
       m_preferences(DesktopDataFolder() + "/progress.txt", &SavedValueProblem),
       m_opener(m_options.openExternally),
-      m_app(m_opener),
+      m_app(m_opener, m_window),
       m_settingsProblems(LoadSettingsFile(m_options.assetDir + "/settings.json", &m_settings)),
       m_analytics(DesktopDataFolder() + "/analytics.jsonl"),
       m_localServices(DesktopDataFolder() + "/services.txt", m_answers, m_settings, DesktopUserName()),

@@ -27,7 +27,8 @@ std::string DesktopDataFolder() {
     return folder;
 }
 
-SdlApp::SdlApp(ExternalOpener& opener) : m_opener(opener), m_dataPath(DesktopDataFolder()) {}
+SdlApp::SdlApp(ExternalOpener& opener, SdlWindow& window)
+    : m_opener(opener), m_window(window), m_dataPath(DesktopDataFolder()) {}
 
 // Only web pages are handed to the system's handler: a file path or another scheme could start
 // any program the handler knows.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/desktop/ExternalOpener.h"
+#include "hosts/desktop/SdlWindow.h"
 #include "platform/Services.h"
 
 namespace zorblent {
@@ -18,7 +19,7 @@ std::string DesktopDataFolder();
 
 class SdlApp : public App {
 public:
-    explicit SdlApp(ExternalOpener& opener);
+    SdlApp(ExternalOpener& opener, SdlWindow& window);
     void OpenURL(std::string_view url) override;
     void Quit() override { m_quitRequested = true; }
     std::string PersistentDataPath() const override { return m_dataPath; }
@@ -26,6 +27,9 @@ public:
         m_captures.push_back({std::string(path), std::move(done)});
     }
     void Log(std::string_view line) override;
+    // The player's full screen or window, from the options.
+    bool HasWindow() const override { return true; }
+    void SetFullScreen(bool fullScreen) override { m_window.SetFullscreen(fullScreen); }
 
     bool QuitRequested() const { return m_quitRequested; }
 
@@ -38,6 +42,7 @@ public:
 
 private:
     ExternalOpener& m_opener;
+    SdlWindow& m_window;
     std::string m_dataPath;
     std::vector<Capture> m_captures;
     bool m_quitRequested = false;

@@ -92,8 +92,13 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
 }
 
 void SdlWindow::ToggleFullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(m_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (m_window == nullptr) return;
+    SetFullscreen((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+    if (m_window == nullptr) return;
+    SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     UpdateSize();
 }
 

@@ -44,6 +44,7 @@ private:
         void SetTime(float seconds) override { m_inner.SetTime(seconds); }
         float Pitch() const override { return m_inner.Pitch(); }
         void SetPitch(float pitch) override { m_inner.SetPitch(pitch); }
+        void SetVolume(float gain) override { m_inner.SetVolume(gain); }
         const std::string& Name() const { return m_name; }
 
     private:

@@ -128,6 +128,35 @@ TEST_F(MixerTest, ReportedTimeIsThePositionOfTheFrameBeingHeard) {
     }
 }
 
+// The player's volume scales what is heard and nothing else: against a second mixer left at full
+// volume, each buffer rendered after a change is the same sound scaled, and at 0 it is silent while
+// the position, which the round clock follows, goes on exactly as at full volume.
+TEST_F(MixerTest, VolumeScalesTheSoundButNotThePosition) {
+    Mixer reference({{"music", "ramp", true, 1.0f}}, TestRecipes, LoadMode::Immediate);
+    SimulatedAudioDevice referenceDevice(reference);
+    std::vector<float> referenceStream;
+    referenceDevice.SetRecorder(&referenceStream);
+    AudioSource* full = reference.FindSource("music");
+    full->Clip()->LoadAudioData();
+    music->Play();
+    full->Play();
+    const std::int64_t buffer = SimulatedAudioDevice::kDefaultBufferFrames;
+    for (const float volume : {1.0f, 0.5f, 0.0f, 0.25f}) {
+        SCOPED_TRACE(::testing::Message() << "volume " << volume);
+        music->SetVolume(volume);
+        device.Advance(buffer);  // the buffer ahead, rendered before the change
+        referenceDevice.Advance(buffer);
+        const std::size_t from = heardStream.size();
+        device.Advance(4 * buffer);
+        referenceDevice.Advance(4 * buffer);
+        ASSERT_EQ(heardStream.size(), referenceStream.size());
+        for (std::size_t i = from; i < heardStream.size(); ++i)
+            ASSERT_NEAR(heardStream[i], volume * referenceStream[i], 1e-6f) << "sample " << i;
+        EXPECT_DOUBLE_EQ(music->Time(), full->Time());
+        EXPECT_TRUE(music->IsPlaying());
+    }
+}
+
 TEST_F(MixerTest, PauseAndResumeKeepThePosition) {
     music->Play();
     device.Advance(441 * 45);

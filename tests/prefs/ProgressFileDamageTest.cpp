@@ -33,6 +33,11 @@ TEST(ProgressFileDamage, ValuesOutsideTheirRangeOrTypeAreDamage) {
         {"int BestTime3 = 60", "BestTime3: expected a float"},
         {"int ReviewStatus = 9", "ReviewStatus: expected a review answer from 0 to 3"},
         {"int Language = 99", "Language: expected a language number"},
+        {"int MusicVolume = 11", "MusicVolume: expected a volume from 0 to 10 steps"},
+        {"int EffectsVolume = -1", "EffectsVolume: expected a volume from 0 to 10 steps"},
+        {"int FewerFlashes = 2", "FewerFlashes: expected a switch, 0 or 1"},
+        {"int AnalyticsOff = -1", "AnalyticsOff: expected a switch, 0 or 1"},
+        {"int AudioOffset = 900", "AudioOffset: expected an offset from -500 to 500 ms"},
     };
     for (const Case& c : cases) {
         MemoryPreferences values;

@@ -47,6 +47,7 @@ public:
     void SetTime(float seconds) override { time = seconds; }
     float Pitch() const override { return pitch; }
     void SetPitch(float p) override { pitch = p; }
+    void SetVolume(float gain) override { volume = gain; }
 
     void Advance(float seconds) {
         if (playing) time += seconds * pitch;
@@ -58,6 +59,7 @@ public:
     int plays = 0;
     float time = 0.0f;
     float pitch = 1.0f;
+    float volume = 1.0f;
 };
 
 // Every source the scene asks for exists; the music sources share one loaded clip.

@@ -37,8 +37,11 @@ const std::map<std::string, float> kGameScales = {
 // clang-format off
 const std::vector<Screen> kScreens = {
     {"splash", {"splashScreen"}, {}},
-    {"welcome", {"welcomeStartPrompt", "welcomeCredits", "welcomeLocale", "welcomeTitleText", "welcomeTitleTextTranslated",
+    {"welcome", {"welcomeStartPrompt", "welcomeCredits", "welcomeOptions", "welcomeLocale", "welcomeTitleText", "welcomeTitleTextTranslated",
                  "welcomeDefeated", "welcomeSignInAndroid"}, {}},
+    {"welcome first start", {"welcomeStartPrompt", "welcomeCredits", "welcomeOptions", "welcomeLocale",
+                             "welcomeTitleText", "welcomeTitleTextTranslated", "welcomeDefeated", "welcomeSignInAndroid",
+                             "flashWarning"}, {}},
     {"welcome server away", {"welcomeStartPrompt", "welcomeCredits", "welcomeLocale", "welcomeTitleText",
                              "welcomeTitleTextTranslated", "welcomeSignInAndroid", "servicesAwayNotice"}, {}},
     {"welcome signed in", {"welcomeStartPrompt", "welcomeCredits", "welcomeTitleText", "welcomeAchievementsAndroid"}, {}},
@@ -64,6 +67,8 @@ const std::vector<Screen> kScreens = {
     {"shop toggle", {"colorsShop", "colorsShopLeft", "colorsShopRight", "colorsShopBack", "coinWallet",
                      "colorsShopToggle"}, {}},
     {"credits", {"backButton", "credits", "creditsReset"}, {}},
+    {"options", {"backButton", "options"}, {}},
+    {"calibration", {"backButton", "calibration"}, {}},
     {"reset", {"resetPrompt", "resetConfirm", "resetCancel"}, {}},
     {"tutorial", {"tutorial", "tutorialLeft", "tutorialRight"}, {}},
     {"first round", {"playingTimer", "tutorialLeft", "tutorialRight"}, {}},

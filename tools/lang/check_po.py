@@ -217,7 +217,7 @@ GAME_FITTED = {
     "welcomeTitleTextTranslatedText", "reviewPromptText", "congratulationsDescriptionText", "tutorialText",
     "gameOverNewColorAvailableText", "gameOverText", "gameOverNextColorText", "tipPromptText",
     "stageSelectLockedText", "stageSelectDifficultyText", "stageSelectDifficultyDescriptionText",
-    "playingNewUnlockText", "watchingTitleText", "watchingRunText",
+    "playingNewUnlockText", "watchingTitleText", "watchingRunText", "flashWarningText",
 }
 UNLOCK_SECONDS = "60"
 WIDEST_PREVIOUS_STAGE = "64-BIT"
@@ -237,10 +237,24 @@ PAGE_TEXTS = {
 }
 
 
+# The options screen's labels, the first start's warning about flashing, the pause's leave.
+OPTION_TEXTS = {
+    "OPTIONS": ["optionsTitle"], "MUSIC": ["optionsMusicLabel"], "SOUND EFFECTS": ["optionsEffectsLabel"],
+    "FEWER FLASHES": ["optionsCalmLabel", "flashWarningCalmLabel"],
+    "SEND PLAY STATISTICS": ["optionsAnalyticsLabel"], "FULL SCREEN": ["optionsFullScreenLabel"],
+    "THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.": ["flashWarningText"],
+    "PRESS AGAIN TO LEAVE": ["playingPausedLeaveConfirmText"],
+    "AUDIO OFFSET": ["optionsOffsetLabel", "calibrationTitle"],
+    "TAP ALONG WITH THE BEAT": ["optionsCalibrateText", "calibrationText"],
+}
+
+
 def drawn_texts(key, lookup):
     """(element, text as drawn) for each place that shows the key; `lookup` translates a key."""
     if key in PAGE_TEXTS:
         return []
+    if key in OPTION_TEXTS:
+        return [(e, lookup(key)) for e in OPTION_TEXTS[key]]
     if key in STAGE_NAMES:
         return [(e, lookup(key)) for e in ("stageSelectDifficultyText", "gameOverText", "playingNewUnlockText")]
     if key in ("NORMAL", "MEDIUM", "HARD", "INSANE", "CIRCULAR"):

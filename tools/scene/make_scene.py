@@ -306,7 +306,7 @@ def coin_wallet():
 
 def back_button():
     return top_left_button("backButton", "back", "OnBackButton",
-                           comment="Back to the welcome screen from the language, stage-select and credits screens.")
+                           comment="Back to the welcome screen from the language, stage-select, credits and options screens.")
 
 
 def service_buttons():
@@ -535,6 +535,124 @@ def credits():
     return [el("credits", stretch(), credits_card, reset)]
 
 
+# ---- Options (reached from the welcome screen) -------------------------------------------------
+OPTION_ROW_H = 152        # a finger wide on the smallest phone
+STEP_W = 152               # the - and + buttons beside a volume
+VOLUME_W = 176             # the volume between them, "100%"
+TOGGLE_W, TOGGLE_H = 176, 88
+
+
+def card_title(name, s, y, w):
+    """A card's muted heading in its top row."""
+    return el(name, at(0, y, w, line_box(SUBHEAD), TOP),
+              text=txt(s, SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY))
+
+
+def options():
+    """The player's options: the two volumes in steps, the switch for fewer flashes and less motion,
+    the analytics switch and, on the desktop, full screen. The labels are set by the game (so they
+    are translated); the values are numbers and switches, readable in every language."""
+    rows = Rows()
+    title_y = rows.row(line_box(SUBHEAD), 32)
+    inner_w = CARD_W - 2 * PAD
+    row_ys = [rows.row(OPTION_ROW_H) for _ in range(7)]
+    card_h = rows.height()
+
+    def label(name, s, w):
+        return el(name, at(PAD, 0, w, OPTION_ROW_H, LEFT, PIVOT_LEFT),
+                  text=txt(s, BODY, align="MiddleLeft", shrink_to=CAPTION))
+
+    def step(name, glyph, handler, x):
+        return el(name, at(x, 0, STEP_W, OPTION_ROW_H, RIGHT, PIVOT_RIGHT), icon(name + "Icon", glyph, 56),
+                  image=img("pill"), button=btn(handler, DARK_BUTTON), behaviours=REPEAT)
+
+    def stepper(name, s, handler, y):
+        label_w = inner_w - 2 * STEP_W - VOLUME_W - 3 * GAP
+        return el(name, at(0, y, CARD_W, OPTION_ROW_H, TOP),
+                  label(name + "Label", s, label_w),
+                  step(name + "Down", "minus", "On" + handler + "DownPressed", -(PAD + STEP_W + GAP + VOLUME_W + GAP)),
+                  el(name + "Value", at(-(PAD + STEP_W + GAP), 0, VOLUME_W, OPTION_ROW_H, RIGHT, PIVOT_RIGHT),
+                     text=txt("100%", BODY, HEADING_FONT, shrink_to=CAPTION)),
+                  step(name + "Up", "plus", "On" + handler + "UpPressed", -PAD))
+
+    def switch(name, s, handler, y, **kw):
+        return el(name, at(0, y, CARD_W, OPTION_ROW_H, TOP),
+                  label(name + "Label", s, inner_w - TOGGLE_W - 2 * GAP - 2 * 16),
+                  el(name + "Toggle", at(-PAD, 0, TOGGLE_W + 32, OPTION_ROW_H, RIGHT, PIVOT_RIGHT),
+                     el(name + "ToggleImage", at(0, 0, TOGGLE_W, TOGGLE_H), image=img("toggle")),
+                     image=img("pill"), button=btn(handler, DARK_BUTTON)),
+                  **kw)
+
+    options_card = card("optionsCard", CARD_W, card_h,
+                        card_title("optionsTitle", "OPTIONS", title_y, inner_w),
+                        stepper("optionsMusic", "MUSIC", "OptionsMusic", row_ys[0]),
+                        stepper("optionsEffects", "SOUND EFFECTS", "OptionsEffects", row_ys[1]),
+                        switch("optionsCalm", "FEWER FLASHES", "OnOptionsCalmPressed", row_ys[2],
+                               comment="Softens the beat's pulses and colour changes and stills the camera."),
+                        switch("optionsAnalytics", "SEND PLAY STATISTICS", "OnOptionsAnalyticsPressed", row_ys[3]),
+                        stepper("optionsOffset", "AUDIO OFFSET", "OptionsOffset", row_ys[4]),
+                        el("optionsCalibrate", at(0, row_ys[5], inner_w, OPTION_ROW_H, TOP),
+                           icon("optionsCalibrateIcon", "clock", 56, x=GAP + 28, anchor=LEFT),
+                           el("optionsCalibrateText", at(GAP + 56 + 16, 0, inner_w - 2 * (GAP + 56 + 16), OPTION_ROW_H,
+                                                         LEFT, PIVOT_LEFT),
+                              text=txt("TAP ALONG WITH THE BEAT", BODY, align="MiddleLeft", shrink_to=CAPTION)),
+                           image=img("pill"), button=btn("OnOptionsCalibratePressed", DARK_BUTTON),
+                           comment="Finds the audio offset by tapping along with a steady beat."),
+                        switch("optionsFullScreen", "FULL SCREEN", "OnOptionsFullScreenPressed", row_ys[6],
+                               comment="Shown on hosts with a window."))
+    return [el("options", stretch(), options_card)]
+
+
+def calibration():
+    """Taps along with the music's beat: the pad beats with it, the offset found shows above."""
+    rows = Rows()
+    title_y, text_y, value_y = (rows.row(line_box(size), gap) for size, gap in ((SUBHEAD, 16), (BODY, 24),
+                                                                                (HEADLINE, GAP)))
+    card_h, inner_w = rows.height(), CARD_W - 2 * PAD
+    calibration_card = card("calibrationCard", CARD_W, card_h,
+                            card_title("calibrationTitle", "AUDIO OFFSET", title_y, inner_w),
+                            el("calibrationText", at(0, text_y, inner_w, line_box(BODY), TOP),
+                               text=txt("TAP ALONG WITH THE BEAT", BODY, shrink_to=CAPTION)),
+                            el("calibrationValue", at(0, value_y, inner_w, line_box(HEADLINE), TOP),
+                               text=txt("+0 MS", HEADLINE, HEADING_FONT, shrink_to=SUBHEAD)))
+    pad = 440
+    tap = el("calibrationTap", at(0, PRIMARY_Y + pad / 2 - PRIMARY_H / 2, pad, pad, BOTTOM),
+             icon("calibrationTapIcon", "target", 200, INK), image=img("circle"), button=btn("OnCalibrationTapPressed",
+                                                                                          LIGHT_BUTTON),
+             comment="Tapped on every beat; the game makes it beat with the music.")
+    return [el("calibration", stretch(), calibration_card, tap)]
+
+
+def flash_warning():
+    """Said on the welcome screen until the player first leaves it: the game flashes and moves, and
+    the switch that calms it is right there."""
+    rows = Rows()
+    text_y = rows.row(TWO_LINES, GAP)
+    switch_y = rows.row(OPTION_ROW_H)
+    card_h = rows.height()
+    inner_w = CARD_W - 2 * PAD
+    y_share = 0.42
+    warning = centred_card("flashWarning", CARD_W, card_h, y_share,
+                           el("flashWarningText", at(0, text_y, inner_w, TWO_LINES, TOP),
+                              text=fitted("THIS GAME HAS FLASHING LIGHTS\nAND A SPINNING, SHAKING VIEW.", CAPTION)),
+                           el("flashWarningCalm", at(0, switch_y, CARD_W, OPTION_ROW_H, TOP),
+                              el("flashWarningCalmLabel",
+                                 at(PAD, 0, inner_w - TOGGLE_W - 2 * GAP - 2 * 16, OPTION_ROW_H, LEFT, PIVOT_LEFT),
+                                 text=txt("FEWER FLASHES", BODY, align="MiddleLeft", shrink_to=CAPTION)),
+                              el("flashWarningCalmToggle",
+                                 at(-PAD, 0, TOGGLE_W + 32, OPTION_ROW_H, RIGHT, PIVOT_RIGHT),
+                                 el("flashWarningCalmToggleImage", at(0, 0, TOGGLE_W, TOGGLE_H), image=img("toggle")),
+                                 image=img("pill"), button=btn("OnOptionsCalmPressed", DARK_BUTTON))),
+                           active=False,
+                           comment="Shown on the welcome screen of the first start, until the screen is left.")
+    return [warning]
+
+
+def welcome_options_button():
+    return top_left_button("welcomeOptions", "gear", "OnWelcomeOptionsPressed",
+                           comment="Opens the options; hidden with the welcome screen.")
+
+
 def reset_dialog():
     rows = Rows()
     question_y = rows.row(line_box(SUBHEAD), 16)
@@ -679,11 +797,30 @@ def watching():
                       "and hourglass.")
 
 
+# The pause's leave button sits where a screen's main button is on the shortest canvas; the overlay
+# is centred on the canvas, so it is placed from the centre.
+LEAVE_Y = PRIMARY_Y - 1920 / 2
+LEAVE_H = 152
+
+
+def pause_leave():
+    confirm_h = line_box(BODY) + 16
+    return el("playingPausedLeave", at(0, LEAVE_Y, PRIMARY_W, LEAVE_H),
+              icon("playingPausedLeaveIcon", "cross", 64),
+              el("playingPausedLeaveConfirm", at(0, LEAVE_H / 2 + GAP + confirm_h / 2, CARD_W, confirm_h),
+                 el("playingPausedLeaveConfirmText", stretch(8),
+                    text=txt("PRESS AGAIN TO LEAVE", BODY, shrink_to=CAPTION)),
+                 image=img("pill", PLATE), active=False,
+                 comment="Shown after the first press: a second one ends the round as a miss would."),
+              image=img("pill"), button=btn("OnPlayingLeavePressed", DANGER_BUTTON))
+
+
 def pause_overlay():
     return el("playingPaused", bleed(),
               el("playingPausedText", at(0, 0, 260, 260), image=img("ring", "#ffffffa0"),
                  text=txt("\u2590\u2590 ", 90, HEADING_FONT),
                  comment="Blinks while paused, then counts 3, 2, 1."),
+              pause_leave(),
               image=img("", DIM), button=btn("OnPlayingPausedPressed", OVERLAY_BUTTON), active=False,
               comment="Covers the paused round; a press anywhere starts the countdown.")
 
@@ -861,7 +998,7 @@ def services_away_notice():
 
 def elements():
     return [
-        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *tutorial(), *playing(),
+        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), *calibration(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
         save_notice(), services_away_notice(), *splash(), fps_text(),
