@@ -40,7 +40,6 @@ inline constexpr std::string_view kUnlocked = "Unlocked";
 inline constexpr std::string_view kMusicVolume = "MusicVolume";            // 0 to 10 steps of 10 %
 inline constexpr std::string_view kEffectsVolume = "EffectsVolume";        // 0 to 10 steps of 10 %
 inline constexpr std::string_view kFewerFlashes = "FewerFlashes";          // 1 when softened and stilled
-inline constexpr std::string_view kAnalyticsOff = "AnalyticsOff";          // 1 when nothing is sent
 inline constexpr std::string_view kFullScreen = "FullScreen";              // 1 for full screen on the desktop
 inline constexpr std::string_view kFlashWarningSeen = "FlashWarningSeen";  // 1 once the warning was shown
 inline constexpr std::string_view kAudioOffset = "AudioOffset";            // ms the sound is heard late, -500 to 500
