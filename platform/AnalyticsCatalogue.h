@@ -10,41 +10,41 @@ namespace zorblent::analytics {
 
 enum class ParamType { Text, Int, Float, Bool };
 
-struct ParamSpec {
+struct ParamEntry {
     std::string_view name;
     ParamType type;
 };
 
-struct EventSpec {
+struct EventEntry {
     std::string_view name;
-    std::array<ParamSpec, 9> params{};
+    std::array<ParamEntry, 9> params{};
     int count = 0;
 };
 
 namespace detail {
-constexpr ParamSpec kDifficulty{"difficulty", ParamType::Text};
-constexpr ParamSpec kTime{"time", ParamType::Float};
-constexpr ParamSpec kBestTime{"bestTime", ParamType::Float};
-constexpr ParamSpec kAttempts{"attempts", ParamType::Int};
-constexpr ParamSpec kCoins{"coins", ParamType::Int};
-constexpr ParamSpec kCoinsTotal{"coinsTotal", ParamType::Int};
-constexpr ParamSpec kGameplay{"coinsTotalGameplay", ParamType::Int};
-constexpr ParamSpec kReward{"coinsTotalReward", ParamType::Int};
-constexpr ParamSpec kColorsOwned{"colorsOwned", ParamType::Int};
+constexpr ParamEntry kDifficulty{"difficulty", ParamType::Text};
+constexpr ParamEntry kTime{"time", ParamType::Float};
+constexpr ParamEntry kBestTime{"bestTime", ParamType::Float};
+constexpr ParamEntry kAttempts{"attempts", ParamType::Int};
+constexpr ParamEntry kCoins{"coins", ParamType::Int};
+constexpr ParamEntry kCoinsTotal{"coinsTotal", ParamType::Int};
+constexpr ParamEntry kGameplay{"coinsTotalGameplay", ParamType::Int};
+constexpr ParamEntry kReward{"coinsTotalReward", ParamType::Int};
+constexpr ParamEntry kColorsOwned{"colorsOwned", ParamType::Int};
 
-constexpr EventSpec Progress(std::string_view name) {
+constexpr EventEntry Progress(std::string_view name) {
     return {name, {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned}, 6};
 }
-constexpr EventSpec Summary(std::string_view name) {
+constexpr EventEntry Summary(std::string_view name) {
     return {name, {kDifficulty, kTime, kBestTime, kAttempts, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned}, 9};
 }
-constexpr EventSpec ShareSummary(std::string_view name) {
+constexpr EventEntry ShareSummary(std::string_view name) {
     return {name, {kDifficulty, kTime, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kBestTime, kAttempts}, 9};
 }
-constexpr EventSpec Review(std::string_view name) {
+constexpr EventEntry Review(std::string_view name) {
     return {name, {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime, kBestTime, kAttempts}, 9};
 }
-constexpr EventSpec Bare(std::string_view name) {
+constexpr EventEntry Bare(std::string_view name) {
     return {name, {}, 0};
 }
 }  // namespace detail
@@ -55,26 +55,26 @@ inline constexpr auto kEvents = [] {
         Bare("tutorialStart"),
         Bare("tutorialEnd"),
         Progress("stageStart"),
-        EventSpec{"unlockedNextStage",
-                  {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime, kAttempts},
-                  8},
-        EventSpec{"stageEnd",
-                  {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime,
-                   ParamSpec{"accuracy", ParamType::Int}, ParamSpec{"fpsAvg", ParamType::Float}},
-                  9},
-        EventSpec{"playingSlowMotion",
-                  {ParamSpec{"newSlowMotionState", ParamType::Bool}, kTime, kDifficulty, kBestTime, kAttempts, kCoins,
-                   kCoinsTotal, kColorsOwned},
-                  8},
+        EventEntry{"unlockedNextStage",
+                   {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime, kAttempts},
+                   8},
+        EventEntry{"stageEnd",
+                   {kDifficulty, kCoins, kCoinsTotal, kGameplay, kReward, kColorsOwned, kTime,
+                    ParamEntry{"accuracy", ParamType::Int}, ParamEntry{"fpsAvg", ParamType::Float}},
+                   9},
+        EventEntry{"playingSlowMotion",
+                   {ParamEntry{"newSlowMotionState", ParamType::Bool}, kTime, kDifficulty, kBestTime, kAttempts, kCoins,
+                    kCoinsTotal, kColorsOwned},
+                   8},
         Summary("stageSelectColors"),
-        EventSpec{"colorBought",
-                  {kDifficulty, kTime, kBestTime, kAttempts, ParamSpec{"colorPurchased", ParamType::Text},
-                   ParamSpec{"coinsBeforePurchase", ParamType::Int}, kCoinsTotal,
-                   ParamSpec{"colorsOwnedBeforePurchase", ParamType::Int}},
-                  8},
-        EventSpec{
+        EventEntry{"colorBought",
+                   {kDifficulty, kTime, kBestTime, kAttempts, ParamEntry{"colorPurchased", ParamType::Text},
+                    ParamEntry{"coinsBeforePurchase", ParamType::Int}, kCoinsTotal,
+                    ParamEntry{"colorsOwnedBeforePurchase", ParamType::Int}},
+                   8},
+        EventEntry{
             "colorToggled",
-            {ParamSpec{"colorToggled", ParamType::Text}, ParamSpec{"colorDisabled", ParamType::Int}, kColorsOwned},
+            {ParamEntry{"colorToggled", ParamType::Text}, ParamEntry{"colorDisabled", ParamType::Int}, kColorsOwned},
             3},
         Summary("stageSelectLeaderboards"),
         Summary("welcomeAchievements"),
@@ -101,14 +101,14 @@ inline constexpr auto kEvents = [] {
 }();
 
 // The event of that name; null for a name the game never sends.
-constexpr const EventSpec* FindEvent(std::string_view name) {
-    for (const EventSpec& event : kEvents)
+constexpr const EventEntry* FindEvent(std::string_view name) {
+    for (const EventEntry& event : kEvents)
         if (event.name == name) return &event;
     return nullptr;
 }
 
 // The parameter of that name in the event; null when the event has none of that name.
-constexpr const ParamSpec* FindParam(const EventSpec& event, std::string_view name) {
+constexpr const ParamEntry* FindParam(const EventEntry& event, std::string_view name) {
     for (int i = 0; i < event.count; ++i)
         if (event.params[static_cast<std::size_t>(i)].name == name) return &event.params[static_cast<std::size_t>(i)];
     return nullptr;

@@ -78,20 +78,20 @@ Decoded<StoredEvent> EventFrom(const json& item, std::size_t index) {
     const auto name = item.find("name");
     if (name == item.end() || !name->is_string()) return DecodeError{at + "\"name\" is missing or not a string"};
     const std::string eventName = name->get<std::string>();
-    const analytics::EventSpec* spec = analytics::FindEvent(eventName);
-    if (spec == nullptr) return DecodeError{at + "\"" + eventName.substr(0, 40) + "\" is not an event of the game"};
+    const analytics::EventEntry* entry = analytics::FindEvent(eventName);
+    if (entry == nullptr) return DecodeError{at + "\"" + eventName.substr(0, 40) + "\" is not an event of the game"};
     const json empty = json::object();
     const auto found = item.find("params");
     const json& params = found == item.end() ? empty : *found;
     if (!params.is_object()) return DecodeError{at + "\"params\" must be an object"};
     for (const auto& [key, value] : params.items()) {
-        if (analytics::FindParam(*spec, key) == nullptr)
+        if (analytics::FindParam(*entry, key) == nullptr)
             return DecodeError{at + eventName + " has no parameter \"" + key.substr(0, 32) + "\""};
     }
     StoredEvent event{eventName, "", "{}"};
     std::string compact = "{";
-    for (int i = 0; i < spec->count; ++i) {
-        const analytics::ParamSpec& param = spec->params[static_cast<std::size_t>(i)];
+    for (int i = 0; i < entry->count; ++i) {
+        const analytics::ParamEntry& param = entry->params[static_cast<std::size_t>(i)];
         const std::string key(param.name);
         const auto value = params.find(key);
         if (value == params.end()) return DecodeError{at + eventName + " lacks \"" + key + "\""};

@@ -214,12 +214,12 @@ TEST_F(AnalyticsCatalogue, EverySentEventMatchesTheSharedTable) {
     ASSERT_GE(events.size(), 8u);
     for (const RecordedEvent& event : events) {
         SCOPED_TRACE(event.name);
-        const analytics::EventSpec* spec = analytics::FindEvent(event.name);
-        ASSERT_NE(spec, nullptr) << "not in the table";
-        ASSERT_EQ(event.params.size(), static_cast<std::size_t>(spec->count));
+        const analytics::EventEntry* entry = analytics::FindEvent(event.name);
+        ASSERT_NE(entry, nullptr) << "not in the table";
+        ASSERT_EQ(event.params.size(), static_cast<std::size_t>(entry->count));
         for (std::size_t i = 0; i < event.params.size(); ++i) {
-            EXPECT_EQ(event.params[i].first, spec->params[i].name);
-            EXPECT_EQ(event.types[i], kTypes[static_cast<int>(spec->params[i].type)]) << event.params[i].first;
+            EXPECT_EQ(event.params[i].first, entry->params[i].name);
+            EXPECT_EQ(event.types[i], kTypes[static_cast<int>(entry->params[i].type)]) << event.params[i].first;
         }
     }
 }
