@@ -23,8 +23,4 @@ GameView Game::View() const {
     return v;
 }
 
-GameView ViewOf(const Game& game) {
-    return game.View();
-}
-
 }  // namespace zorblent

@@ -10,8 +10,6 @@
 
 namespace zorblent {
 
-class Game;
-
 // How the round stands beyond its stage, state and clocks: with them, what the end of a round
 // played again is compared by (replay/EndState.h).
 struct RoundStanding {
@@ -42,8 +40,5 @@ struct GameView {
     // The last round set the stage's record (a round that ties it sets it too).
     bool LastWasBest() const { return bestTime == lastTime; }
 };
-
-// The same as game.View(), for code that holds the game by reference only.
-GameView ViewOf(const Game& game);
 
 }  // namespace zorblent

@@ -152,7 +152,7 @@ void GameSession::SetAppPaused(bool paused) {
         m_fingers.Clear();
         m_keysHeld = m_keysDown = 0;
         // A watched replay stops where it is, as the game's round does.
-        if (m_watching.viewer() && !ViewOf(m_watching.viewer()->game()).watchingPaused)
+        if (m_watching.viewer() && !m_watching.viewer()->game().View().watchingPaused)
             m_watching.viewer()->Press("OnWatchingPausePressed");
     }
     m_steps->AppPause(paused);

@@ -123,7 +123,7 @@ public:
     Scene& scene() { return m_scene; }
     Game& game() { return *m_game; }
     bool Started() const { return m_game != nullptr; }
-    GameView View() const { return ViewOf(*m_game); }
+    GameView View() const { return m_game->View(); }
     Mixer& mixer() { return *m_mixer; }
     AudioJournal& journal() { return *m_journal; }
     RoundCapture& rounds() { return *m_rounds; }
