@@ -853,18 +853,22 @@ def pause_overlay():
 
 
 def game_over():
-    rows = Rows()
+    # The player's polygon grows on this screen up to just above the canvas's middle on the
+    # shortest canvas: the card and the colour notice below it keep above it, so the card holds
+    # the stage's name and the round's time side by side.
+    rows = Rows(top_pad=32)
     title_y = rows.row(line_box(SUBHEAD), 8)
-    name_y = rows.row(line_box(TITLE), 16)
     hero_h = line_box(HEADLINE)
-    hero_y = rows.row(hero_h)
+    hero_y = rows.row(hero_h, 16)
     stats_y = rows.row(STAT_H)
-    card_h = rows.height()
+    card_h = rows.height(bottom_pad=32)
     inner_w = CARD_W - 2 * PAD
     cell = inner_w / 3
+    half = inner_w / 2
     hero_icon = 80
-    hero_text_w = 400
+    hero_text_w = 300
     hero_total = hero_icon + 16 + hero_text_w
+    hero_x = half / 2                    # the time's group is centred in the right half
     best_icons = el("gameOverBestIcons", at(0, -STAT_ICON / 2, STAT_ICON * 4 / 3, STAT_ICON, TOP),
                     el("gameOverBest", stretch(), image=img("crown")),
                     el("gameOverNewRecord", stretch(), image=img("crown", GOLD),
@@ -874,10 +878,12 @@ def game_over():
                      el("gameOverTitle", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
                         text=txt("STAGE PROGRESS", SUBHEAD, HEADING_FONT, shrink_to=BODY),
                         comment="Left shown when the game-over screen is left, so it hangs under gameOver."),
-                     el("gameOverText", at(0, name_y, 600, line_box(TITLE), TOP), text=fitted("8-BIT", TITLE)),
-                     icon("gameOverLastIcon", "clock", hero_icon, x=-hero_total / 2 + hero_icon / 2, y=hero_y, anchor=TOP),
-                     el("gameOverLastValue", at(-hero_total / 2 + hero_icon + 16, hero_y, hero_text_w, hero_h, TOP,
-                                                PIVOT_LEFT),
+                     el("gameOverText", at(-half / 2, hero_y, half - GAP, line_box(TITLE), TOP),
+                        text=fitted("8-BIT", TITLE)),
+                     icon("gameOverLastIcon", "clock", hero_icon, x=hero_x - hero_total / 2 + hero_icon / 2, y=hero_y,
+                          anchor=TOP),
+                     el("gameOverLastValue", at(hero_x - hero_total / 2 + hero_icon + 16, hero_y, hero_text_w, hero_h,
+                                                TOP, PIVOT_LEFT),
                         text=txt("0.0", HEADLINE, HEADING_FONT, align="MiddleLeft", shrink_to=TITLE)),
                      stat("gameOverBestStat", best_icons, "gameOverBestValue", "0.0", -cell, stats_y),
                      stat("gameOverAccuracy", stat_icon("gameOverAccuracyIcon", "target"), "gameOverAccuracyValue",
