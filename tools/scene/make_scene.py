@@ -799,8 +799,9 @@ def watching():
     pause = round_button("watchingPause", "pause", "OnWatchingPausePressed", at(SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
                          ROUND_BUTTON, el("watchingPlayIcon", at(0, 0, size, size), image=img("icon:play"), active=False),
                          comment="Pauses and goes on; the game shows its pause or its play icon.")
+    # The REPLAY pill is wider than the leave button it stands over: the word is long in some languages.
     return el("watching", at(0, BOTTOM_ROW_Y, CANVAS_W - 2 * MARGIN, ROUND_BUTTON, BOTTOM),
-              el("watchingTitle", at(-SLOT_X, title_y, 2 * ROUND_BUTTON, title_h),
+              el("watchingTitle", at(-SLOT_X, title_y, 2 * (ROUND_BUTTON + GAP), title_h),
                  el("watchingTitleText", stretch(8), text=fitted("REPLAY", CAPTION, HEADING_FONT)),
                  image=img("pill", PLATE)),
               round_button("watchingLeave", "cross", "OnWatchingLeavePressed", at(-SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
