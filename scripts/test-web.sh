@@ -19,6 +19,7 @@ done
 # last line above it names its failed checks).
 trap 'echo "test-web: FAILED after $SECONDS s (exit $?): $BASH_COMMAND" >&2' ERR
 JOBS="${JOBS:-4}" "$ROOT/scripts/build-web.sh"
+echo "test-web: the site is built in $SECONDS s"
 node "$ROOT/tools/web-test/page-language-test.mjs" "$ROOT/build-web"
 node "$ROOT/tools/web-test/tabs-test.mjs" "$ROOT/build-web"
 node "$ROOT/tools/web-test/share-test.mjs" "$ROOT/build-web"

@@ -200,7 +200,7 @@ export function checks(name) {
       lines.push("the clean-up: " + String(e && e.message ? e.message : e));
     }
     console.log(lines.length ? "FAILED: the " + name + ", " + lines.length + " check(s) in " + since() + ": " + lines.join("; ")
-      : "the " + name + " passed");
+      : "the " + name + " passed in " + since());
     process.exit(lines.length ? 1 : 0);
   };
   return { check, run, watch };
