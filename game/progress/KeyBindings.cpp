@@ -12,9 +12,15 @@ constexpr std::array<Key, kBoundActionCount> kActionKeys = {Key::A, Key::D, Key:
 
 // The keys whose meaning is fixed, read when no chosen key claims them.
 constexpr std::pair<int, Key> kFixedKeys[] = {
-    {keycode::kLeftArrow, Key::LeftArrow}, {keycode::kRightArrow, Key::RightArrow}, {keycode::kReturn, Key::Return},
-    {keycode::kKeypadEnter, Key::Return},  {keycode::kAppBack, Key::Escape},        {keycode::kG, Key::G},
-    {keycode::kU, Key::U},                 {keycode::kF, Key::F},                   {keycode::kC, Key::C},
+    {keycode::kLeftArrow, Key::LeftArrow},
+    {keycode::kRightArrow, Key::RightArrow},
+    {keycode::kReturn, Key::Return},
+    {keycode::kKeypadEnter, Key::Return},
+    {keycode::kAppBack, Key::Escape},
+    {keycode::kG, Key::G},
+    {keycode::kU, Key::U},
+    {keycode::kF, Key::F},
+    {keycode::kC, Key::C},
 };
 
 }  // namespace

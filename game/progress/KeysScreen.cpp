@@ -12,7 +12,7 @@ namespace zorblent {
 namespace {
 
 constexpr std::array<std::string_view, kBoundActionCount> kActionKeys = {keys::kKeyLeft, keys::kKeyRight,
-                                                                        keys::kKeyConfirm, keys::kKeyBack};
+                                                                         keys::kKeyConfirm, keys::kKeyBack};
 
 // A key's name in the screen's capitals; Escape's for back's fixed key when back has no other.
 std::string ShownKeyName(const Game& g, BoundAction action) {
