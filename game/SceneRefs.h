@@ -152,6 +152,7 @@ enum class ScenePart { None, Text, Image, Button };
     X(keysConfirmValue, Text)                                                                           \
     X(keysBackLabel, Text)                                                                              \
     X(keysBackValue, Text)                                                                              \
+    X(keysPrompt, Text)                                                                                 \
     X(flashWarning, None)                                                                               \
     X(flashWarningText, Text)                                                                           \
     X(flashWarningCalmLabel, Text)                                                                      \

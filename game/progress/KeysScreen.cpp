@@ -1,7 +1,8 @@
 // The keys screen, reached from the options on hosts with a window: each row shows an action's
-// chosen key; pressing a row makes it wait for a key, and the next key to go down is bound to
-// that action (progress/KeyBindings.h says how a key taken from another action is traded). Escape
-// leaves the waiting row as it was, as it leaves every screen; it is never bound.
+// chosen key; pressing a row makes it wait for a key (its key turns to "?" and the prompt under
+// the rows asks for one), and the next key to go down is bound to that action (progress/KeyBindings.h says how a key
+// taken from another action is traded). Escape leaves the waiting row as it was, as it leaves every screen; it is never
+// bound.
 #include <cctype>
 
 #include "game/Game.h"
@@ -47,11 +48,12 @@ void Game::RefreshKeysContents() {
     for (int i = 0; i < kBoundActionCount; ++i) {
         Element* value = values[static_cast<std::size_t>(i)];
         if (i == m_keyCapture) {
-            SetText(value, GetText("PRESS A KEY"));
+            SetText(value, "?");
         } else {
             SetText(value, ShownKeyName(*this, static_cast<BoundAction>(i)));
         }
     }
+    keysPrompt->SetActive(m_keyCapture >= 0);
 }
 
 void Game::CaptureKey(BoundAction action) {

@@ -58,6 +58,7 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::keysRightLabel, "RIGHT", false},
     LoadedText{&Game::keysConfirmLabel, "CONFIRM", false},
     LoadedText{&Game::keysBackLabel, "BACK", false},
+    LoadedText{&Game::keysPrompt, "PRESS A KEY", false},
 };
 
 // Texts whose font follows the language, in the body and the heading role.
@@ -100,6 +101,7 @@ constexpr std::array kBodyTexts = {
     &Game::keysRightLabel,
     &Game::keysConfirmLabel,
     &Game::keysBackLabel,
+    &Game::keysPrompt,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,

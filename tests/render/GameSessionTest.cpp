@@ -111,7 +111,8 @@ TEST_F(GameSessionTest, AKeyBoundOnTheKeysScreenIsTheOneThatSteers) {
     constexpr int kJ = 13;
     session.steps().Press("OnKeysLeftPressed");
     Frames(1);
-    EXPECT_EQ(session.scene().Find("keysLeftValue")->text->text, "PRESS A KEY");
+    EXPECT_EQ(session.scene().Find("keysLeftValue")->text->text, "?");
+    EXPECT_TRUE(session.scene().Find("keysPrompt")->IsShown());
     Tap(keycode::kEscape);  // leaves the row as it was, and the screen open
     EXPECT_EQ(session.View().state, GameState::Keys);
     EXPECT_EQ(session.View().keys.KeyOf(BoundAction::Left), keycode::kA);
@@ -120,6 +121,7 @@ TEST_F(GameSessionTest, AKeyBoundOnTheKeysScreenIsTheOneThatSteers) {
     EXPECT_EQ(session.View().keys.KeyOf(BoundAction::Left), kJ);
     EXPECT_EQ(world.preferences.GetInt(keys::kKeyLeft, 0), kJ);
     EXPECT_EQ(session.scene().Find("keysLeftValue")->text->text, "KEY 13");
+    EXPECT_FALSE(session.scene().Find("keysPrompt")->IsShown());
 
     // Right takes J: the two trade, so no key stands for two sides.
     session.steps().Press("OnKeysRightPressed");

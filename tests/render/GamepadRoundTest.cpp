@@ -28,8 +28,8 @@ struct Held {
 // Into the stage select and the first round's tutorial, both sides to leave it, then taps either
 // way until the round is missed.
 std::vector<Held> Script() {
-    std::vector<Held> script = {{0, 2, Press::Confirm}, {40, 2, Press::Confirm}, {80, 12, Press::Left},
-                                {100, 12, Press::Right}};
+    std::vector<Held> script = {
+        {0, 2, Press::Confirm}, {40, 2, Press::Confirm}, {80, 12, Press::Left}, {100, 12, Press::Right}};
     for (int i = 0; i < 40; ++i) script.push_back({300 + 37 * i, 3 + i % 9, i % 3 == 0 ? Press::Left : Press::Right});
     return script;
 }

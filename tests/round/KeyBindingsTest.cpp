@@ -70,13 +70,9 @@ TEST_F(SavedKeyBindings, ReadBackAndADamagedOneFallsBackToItsDefault) {
         {"right on left's key: one key for two sides", keys::kKeyRight, keycode::kA, defaults, true},
     };
     Boot();
-    Game& g = game();
     for (const Case& c : cases) {
-        MemoryPreferences& store = host->world().preferences;
-        store.Clear();
-        store.SetInt(c.key, c.value);
-        g.LoadData();
-        EXPECT_EQ(g.m_keyBindings.Keys(), c.expected) << c.what;
+        LoadOnly(c.key, c.value);
+        EXPECT_EQ(game().m_keyBindings.Keys(), c.expected) << c.what;
         EXPECT_EQ(SavedValueProblem(c.key, PreferenceValue{c.value}) == nullptr, c.inRange) << c.what;
     }
 }

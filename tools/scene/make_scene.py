@@ -616,6 +616,7 @@ def keys_screen():
     inner_w = CARD_W - 2 * PAD
     actions = [("Left", "LEFT"), ("Right", "RIGHT"), ("Confirm", "CONFIRM"), ("Back", "BACK")]
     row_ys = [rows.row(OPTION_ROW_H, GAP) for _ in actions]
+    prompt_y = rows.row(line_box(BODY))
     card_h = rows.height()
     value_w = 400
     label_w = inner_w - value_w - GAP
@@ -629,8 +630,11 @@ def keys_screen():
                      text=txt("SPACE", BODY, HEADING_FONT, align="MiddleRight", shrink_to=CAPTION)),
                   image=img("pill"), button=btn("OnKeys" + action + "Pressed", DARK_BUTTON))
 
+    prompt = el("keysPrompt", at(0, prompt_y, inner_w, line_box(BODY), TOP),
+                text=txt("PRESS A KEY", BODY, color=MUTED, shrink_to=CAPTION), active=False,
+                comment="Shown while a row waits for its key.")
     keys_card = card("keysCard", CARD_W, card_h, card_title("keysTitle", "KEYS", title_y, inner_w),
-                     *(row(action, s, y) for (action, s), y in zip(actions, row_ys)))
+                     *(row(action, s, y) for (action, s), y in zip(actions, row_ys)), prompt)
     return [el("keys", stretch(), keys_card)]
 
 
