@@ -1,8 +1,8 @@
 // The keys screen, reached from the options on hosts with a window: each row shows an action's
 // chosen key; pressing a row makes it wait for a key (its key turns to "?" and the prompt under
-// the rows asks for one), and the next key to go down is bound to that action (progress/KeyBindings.h says how a key
-// taken from another action is traded). Escape leaves the waiting row as it was, as it leaves every screen; it is never
-// bound.
+// the rows asks for one), and the next key to go down is bound to that action
+// (progress/KeyBindings.h says how a key taken from another action is traded). Escape leaves the
+// waiting row as it was, as it leaves every screen; it is never bound.
 #include <cctype>
 
 #include "game/Game.h"
