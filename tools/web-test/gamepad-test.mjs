@@ -4,7 +4,7 @@
 // welcome screen once the game runs: A confirms, the shoulders browse the stages as the sides do,
 // B goes back, and once the pad is pulled out its buttons do nothing.
 import path from "node:path";
-import { root, startServer, launch, openGame, query, until, waitState, checks } from "./lib.mjs";
+import { root, startServer, launch, gameAtWelcome, query, until, waitState, checks } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const { check, run } = checks("gamepad test");
@@ -42,11 +42,9 @@ const shown = async (page, element) => (await query(page, "rect:" + element)) !=
 
 const server = await startServer(site);
 const { browser, context } = await launch();
+await context.addInitScript(stubGamepads);
 await run(async () => {
-  await context.addInitScript(stubGamepads);
-  const page = await openGame(context, server.url);
-  await page.goto(server.url);
-  await waitState(page, "Welcome", 60);
+  const page = await gameAtWelcome(context, server.url);
   await new Promise((r) => setTimeout(r, 500));
   await page.evaluate(() => window.zorblentPad.plug(true));
   await press(page, A);
