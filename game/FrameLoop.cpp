@@ -135,6 +135,7 @@ void Game::Tick() {
     }
 
     if (Shown(coinWallet)) TickCoinWallet();
+    PlaceBottomRow();
 
     if (m_drawsField) BeginUpdateMesh();
     TickRoundTrack(roundDelta);
