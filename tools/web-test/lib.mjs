@@ -78,6 +78,14 @@ export async function waitState(page, states, seconds) {
   return state;
 }
 
+// A new page of the game at `url`, once it shows the welcome screen.
+export async function gameAtWelcome(context, url, seconds = 60) {
+  const page = await openGame(context, url);
+  await page.goto(url);
+  await waitState(page, "Welcome", seconds);
+  return page;
+}
+
 // Taps a button until the game reaches one of `states`: a screen may still ignore taps while it
 // comes in (its buttons answer once they are shown whole).
 export async function tapUntil(page, fingers, element, states, seconds) {
