@@ -73,6 +73,7 @@ std::vector<std::string> GameSession::CreateGame() {
 void GameSession::Begin(Renderer& renderer) {
     m_renderer = &renderer;
     m_platform.replays = this;
+    m_platform.roundSeeds = m_rounds.get();
     m_pointer.Attach(m_scene);
     m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
     m_servicesScreen.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Base64.h"
+#include "engine/replay/RoundReplay.h"
 #include "server/Limits.h"
 #include "server/api/JsonDepth.h"
 
@@ -149,7 +150,13 @@ Decoded<ReportBody> ReportFrom(const json& object) {
     if (replayText.empty()) return DecodeError{"\"replay\" is empty (the round's replay file in base64)"};
     auto replay = DecodeBase64(replayText);
     if (!replay) return DecodeError{"\"replay\" is not base64 (RFC 4648, with padding, no line breaks)"};
-    return ReportBody{std::move(submissionId), stage, score, std::move(*replay)};
+    std::string ticket;
+    if (object.contains("ticket")) {
+        ZORBLENT_TRY(text, Text(object, "ticket"));
+        if (!IsReplayTicketId(text)) return DecodeError{"\"ticket\" is not a round ticket's id"};
+        ticket = std::move(text);
+    }
+    return ReportBody{std::move(submissionId), stage, score, std::move(*replay), std::move(ticket)};
 }
 
 Decoded<AchievementBody> AchievementFrom(const json& object) {
@@ -190,6 +197,9 @@ Decoded<ReportBody> DecodeReport(std::string_view body) {
     return FromObject(body, &ReportFrom, kMaxReportBodyBytes);
 }
 Decoded<AchievementBody> DecodeAchievement(std::string_view body) {
+    return FromObject(body, &AchievementFrom);
+}
+Decoded<AchievementBody> DecodeRound(std::string_view body) {
     return FromObject(body, &AchievementFrom);
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "engine/base/Base64.h"
+#include "engine/replay/RoundReplay.h"
 #include "platform/Score.h"
 #include "server/storage/Database.h"
 #include "tests/support/RealRound.h"
@@ -96,11 +97,44 @@ std::string ReportBody(const std::string& submissionId, const RealReplay& replay
     return ReportBody(submissionId, replay.stage, replay.score, replay.base64);
 }
 
+Ticket NewTicket(Client& client, const Account& account, int stage) {
+    const Reply reply = client.Send("POST", "/v1/players/" + std::to_string(account.playerId) + "/rounds",
+                                    nlohmann::json{{"stage", stage}}.dump(), account.token);
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    if (reply.status != 200) return {};
+    return {reply.body["ticket"].get<std::string>(), reply.body["seed"].get<std::int64_t>()};
+}
+
+std::vector<std::uint8_t> WithTicket(std::vector<std::uint8_t> file, const std::string& ticketId) {
+    // The header: "ZRPL", the format (u16), the rules version and the body's size (u32 each), then
+    // on a ticket's round the id's length (u8) and the id.
+    constexpr std::size_t kTicketAt = 14;
+    if (file.size() <= kTicketAt || file[4] != kTicketedReplayFormatVersion) {
+        ADD_FAILURE() << "the replay was not played on a ticket";
+        return file;
+    }
+    const std::size_t length = file[kTicketAt];
+    file.erase(file.begin() + kTicketAt, file.begin() + static_cast<std::ptrdiff_t>(kTicketAt + 1 + length));
+    std::vector<std::uint8_t> id(ticketId.begin(), ticketId.end());
+    id.insert(id.begin(), static_cast<std::uint8_t>(ticketId.size()));
+    file.insert(file.begin() + kTicketAt, id.begin(), id.end());
+    return file;
+}
+
+std::string TicketedReportBody(const std::string& submissionId, const RealReplay& replay, const std::string& ticketId) {
+    return nlohmann::json{{"submission_id", submissionId},
+                          {"stage", replay.stage},
+                          {"score", replay.score},
+                          {"replay", EncodeBase64(WithTicket(replay.file, ticketId))},
+                          {"ticket", ticketId}}
+        .dump();
+}
+
 namespace {
 
 RealReplay Played(int stage, int missAfter, bool slowMotion, float delta) {
-    const Recorded round =
-        RealRound().Play(static_cast<Difficulty>(stage), static_cast<float>(missAfter), slowMotion, delta);
+    const Recorded round = RealRound().Play(static_cast<Difficulty>(stage), static_cast<float>(missAfter), slowMotion,
+                                            delta, static_cast<int>(kTestTicketSeed));
     EXPECT_FALSE(round.file.empty());
     return {stage, ScoreFromSeconds(round.end.lastTime), round.file, EncodeBase64(round.file)};
 }
@@ -154,7 +188,8 @@ ApiSettings ServerUnderTest::Generous() {
 ServerUnderTest::ServerUnderTest(const std::string& target, ApiSettings settings, HttpLimits limits)
     : m_store(OpenDatabase(target), 8),
       m_replays(ShippedReplayAssets(), 4, 64),
-      m_api(m_store, m_replays, settings, [this] { return m_now.load(); }),
+      m_api(
+          m_store, m_replays, settings, [this] { return m_now.load(); }, [this] { return m_seed.load(); }),
       m_service(m_api, limits.trustedProxy),
       m_http(m_service, limits) {
     m_port = m_http.Bind("127.0.0.1", 0);

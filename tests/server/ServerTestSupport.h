@@ -59,10 +59,28 @@ struct Account {
 Account NewAccount(Client& client);
 std::string ReportBody(const std::string& submissionId, int stage, std::int64_t score, const std::string& replay);
 
+// The seed of every round ticket the test's server issues (ServerUnderTest), unless a test says
+// otherwise, so that the rounds made once per process (MadeReplay) are played on it. It is the
+// seed the headless host's rounds start from without a ticket, so the rounds are the same ones.
+inline constexpr std::int64_t kTestTicketSeed = 3;
+
+struct Ticket {
+    std::string id;
+    std::int64_t seed = 0;
+};
+// Asks the server for a round ticket on `stage`; fails the test when it is not given.
+Ticket NewTicket(Client& client, const Account& account, int stage);
+// The replay file naming `ticketId` in place of the ticket it names (a round played on a ticket).
+std::vector<std::uint8_t> WithTicket(std::vector<std::uint8_t> file, const std::string& ticketId);
+// A report of the replay's own stage and score, played on the ticket.
+std::string TicketedReportBody(const std::string& submissionId, const struct RealReplay& replay,
+                               const std::string& ticketId);
+
 // A real round's replay: autoplayed on `stage` until the bot misses on purpose after `missAfter`
 // seconds, optionally with slow motion from 2 to 4 s. Each is made once per test process and kept.
 // Variant 0 is the round itself; every other variant is another real round (its frames a little
 // longer) of the same score, for players who tie: the server takes a round from one player only.
+// Each is played on a round ticket of kTestTicketSeed (WithTicket names the ticket a server issued).
 struct RealReplay {
     int stage = 0;
     std::int64_t score = 0;  // the round's time in tenths, as the game reports it
@@ -83,9 +101,12 @@ public:
     ScoreStore& store() { return m_store; }
     ReplayPool& replays() { return m_replays; }
     void AdvanceClock(std::int64_t milliseconds) { m_now += milliseconds; }
+    // The seed of the tickets issued from now on.
+    void SetTicketSeed(std::int64_t seed) { m_seed = seed; }
 
 private:
     std::atomic<std::int64_t> m_now{1'800'000'000'000};
+    std::atomic<std::int64_t> m_seed{kTestTicketSeed};
     ScoreStore m_store;
     ReplayPool m_replays;
     Api m_api;
