@@ -5,8 +5,15 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace zorblent {
+
+// A score server's round ticket held for a round: its id and the seed the round starts from.
+struct HeldTicket {
+    std::string_view id;
+    int seed = 0;
+};
 
 class RoundSeeds {
 public:

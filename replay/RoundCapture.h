@@ -21,12 +21,6 @@ namespace zorblent {
 
 class Game;
 
-// A score server's round ticket held for a round: its id and the seed the round starts from.
-struct HeldTicket {
-    std::string_view id;
-    int seed = 0;
-};
-
 // Also hands the game the seed of a round ticket as a round begins (the game's RoundSeeds), so that
 // the replay begins where the round did and names the ticket.
 class RoundCapture final : public AudioAnswerTap, public RoundSeeds {

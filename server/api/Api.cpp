@@ -165,7 +165,10 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
                              (what == "rounds" && method == "POST") ||
                              (what == "achievements" && (method == "POST" || method == "GET"));
         if (!allowed) return wrongMethod();
-        auto authorized = Authorize(request, *player);
+        // Asking for a ticket counts against the address only: a player holds a few unused tickets
+        // at most however often it asks (the oldest are revoked), and a round's ask and its report
+        // are then one request of the player's.
+        auto authorized = Authorize(request, *player, what != "rounds");
         if (auto* refusal = std::get_if<ApiResponse>(&authorized)) return *refusal;
         if (what == "name") return SetName(request, *player);
         if (what == "scores") return ReportScore(request, *player);
@@ -175,7 +178,8 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
     return ErrorResponse(404, "unknown route");
 }
 
-std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request, std::int64_t pathPlayer) {
+std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request, std::int64_t pathPlayer,
+                                                       bool countsForPlayer) {
     const std::string_view header = request.authorization;
     constexpr std::string_view kScheme = "Bearer ";
     if (header.empty()) return ErrorResponse(401, "a token is required (Authorization: Bearer ...)");
@@ -197,7 +201,7 @@ std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request
     }
     if (session->expiresAtMs <= m_clock()) return ErrorResponse(401, "the token has expired; sign in again");
     if (session->playerId != pathPlayer) return ErrorResponse(403, "the token belongs to another player");
-    if (!m_playerLimiter.Allow(std::to_string(session->playerId), m_clock())) {
+    if (countsForPlayer && !m_playerLimiter.Allow(std::to_string(session->playerId), m_clock())) {
         return TooMany("too many requests from this player");
     }
     return session->playerId;
@@ -281,7 +285,9 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
                 m_store.KeepVerdict(round, verdict->reason, m_clock());
                 return ErrorResponse(422, verdict->reason);
             }
-            checked.roundIdentity = RoundIdentity(*verdict);
+            // The seed is part of what tells a round from every other: two players whose rounds met the
+            // same opening and missed on the same shape ended alike, but played from other seeds.
+            checked.roundIdentity = std::to_string(ticket->seed) + "/" + RoundIdentity(*verdict);
             m_store.KeepVerdict(checked, "", m_clock());
         }
         checked.replayBase64 = EncodeBase64(body.replay);
@@ -327,7 +333,6 @@ ApiResponse Api::IssueTicket(const ApiRequest& request, std::int64_t player) {
 std::optional<std::string> Api::TicketRefusal(const ReportBody& body, std::int64_t player,
                                               const std::string& replayHash, std::optional<RoundTicket>& ticket) {
     const std::optional<std::string> played = RoundReplayTicket(body.replay);
-    if (body.ticket.empty()) return std::nullopt;  // (refused by decoding once every client asks for tickets)
     if (played && *played != body.ticket) {
         return played->empty() ? "the replay was played without a round ticket, the report names one"
                                : "the replay was played on another round ticket than the report names";

@@ -80,7 +80,8 @@ private:
     ApiResponse Dispatch(const ApiRequest& request);
     // The player whose token the request carries, when it is valid, unexpired and that player's;
     // otherwise the refusal.
-    std::variant<std::int64_t, ApiResponse> Authorize(const ApiRequest& request, std::int64_t pathPlayer);
+    std::variant<std::int64_t, ApiResponse> Authorize(const ApiRequest& request, std::int64_t pathPlayer,
+                                                      bool countsForPlayer = true);
 
     ApiResponse RegisterDevice(const ApiRequest& request);
     ApiResponse SignIn(const ApiRequest& request);

@@ -150,12 +150,14 @@ Decoded<ReportBody> ReportFrom(const json& object) {
     if (replayText.empty()) return DecodeError{"\"replay\" is empty (the round's replay file in base64)"};
     auto replay = DecodeBase64(replayText);
     if (!replay) return DecodeError{"\"replay\" is not base64 (RFC 4648, with padding, no line breaks)"};
-    std::string ticket;
-    if (object.contains("ticket")) {
-        ZORBLENT_TRY(text, Text(object, "ticket"));
-        if (!IsReplayTicketId(text)) return DecodeError{"\"ticket\" is not a round ticket's id"};
-        ticket = std::move(text);
+    // Only a round played on a ticket the server issued can be ranked (docs/server.md, "Round tickets").
+    if (!object.contains("ticket")) {
+        return DecodeError{
+            "\"ticket\" is missing (the round ticket the round was played on, from POST "
+            "/v1/players/{id}/rounds before the round)"};
     }
+    ZORBLENT_TRY(ticket, Text(object, "ticket"));
+    if (!IsReplayTicketId(ticket)) return DecodeError{"\"ticket\" is not a round ticket's id"};
     return ReportBody{std::move(submissionId), stage, score, std::move(*replay), std::move(ticket)};
 }
 

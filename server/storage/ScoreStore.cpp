@@ -26,7 +26,9 @@ constexpr std::array<const char*, 11> kDumpQueries = {
     // The tables that came later are dumped only when they hold rows, so that a database upgraded
     // from an older schema (which had none) dumps as it did before.
     "SELECT id, install, day, name, stage, language, params FROM events ORDER BY id",
-    "SELECT id, player_id, stage, seed, issued_at, expires_at, claimed_by FROM round_tickets ORDER BY id",
+    // Only the tickets reports have used: issuing one changes no board.
+    "SELECT id, player_id, stage, seed, issued_at, expires_at, claimed_by FROM round_tickets WHERE claimed_by <> '' "
+    "ORDER BY id",
 };
 constexpr std::size_t kFirstLaterTable = 9;
 constexpr std::array<const char*, 2> kLaterTables = {"events", "round_tickets"};

@@ -54,8 +54,7 @@ TEST_P(RoundTicketTest, AReportIsRankedOnlyOnAnUnusedTicketOfItsPlayerStageAndSe
          "the round ticket is for stage 2, the report is of stage 1"},
         {"an expired ticket", false, 1, kSeed, 5000, true, Named::Issued, 422,
          "the round ticket expired 5 s before the report"},
-        {"a round longer than its ticket's age", false, 1, kSeed, kTooSoon, false, Named::Issued, 422,
-         "more than the"},
+        {"a round longer than its ticket's age", false, 1, kSeed, kTooSoon, false, Named::Issued, 422, "more than the"},
         {"a ticket of another seed", false, 1, kSeed + 1, 0, false, Named::Issued, 422,
          "the replay does not start from its round ticket's seed"},
         {"a replay of another ticket than the report's", false, 1, kSeed, 0, false, Named::AnotherIssued, 422,
@@ -76,8 +75,8 @@ TEST_P(RoundTicketTest, AReportIsRankedOnlyOnAnUnusedTicketOfItsPlayerStageAndSe
         const Ticket another = NewTicket(*m_client, owner, 1);
         m_server->AdvanceClock(c.pastExpiry ? ApiSettings{}.ticketLifetimeSeconds * 1000 + c.waitMs
                                             : round.score * 100 + c.waitMs);
-        json body = json::parse(TicketedReportBody("s", round, c.named == Named::NeverIssued ? std::string(32, 'a')
-                                                                                            : ticket.id));
+        json body = json::parse(
+            TicketedReportBody("s", round, c.named == Named::NeverIssued ? std::string(32, 'a') : ticket.id));
         if (c.named == Named::AnotherIssued) body["ticket"] = another.id;
         if (c.named == Named::NoTicketId) body["ticket"] = "a ticket";
         // Nothing but the tickets is stored before the report.
@@ -120,10 +119,9 @@ TEST_P(RoundTicketTest, ATicketIsUsedOnceAndOfReportsRacingOnItOneWins) {
     for (int r = 0; r < kRacers; ++r) {
         threads.emplace_back([&, r] {
             Client client(m_server->port());
-            replies[static_cast<std::size_t>(r)] =
-                client.Send("POST", ScoresPath(a),
-                            TicketedReportBody("race-" + std::to_string(r), MadeReplay(0, 6, false, 2 + r), raced.id),
-                            a.token);
+            replies[static_cast<std::size_t>(r)] = client.Send(
+                "POST", ScoresPath(a),
+                TicketedReportBody("race-" + std::to_string(r), MadeReplay(0, 6, false, 2 + r), raced.id), a.token);
         });
     }
     for (auto& thread : threads) thread.join();
@@ -152,8 +150,8 @@ TEST_P(RoundTicketTest, APlayerHoldsFewUnusedTicketsAndExpiredOnesAreSwept) {
     EXPECT_FALSE(m_server->store().FindTicket(tickets[1].id).has_value());
     EXPECT_TRUE(m_server->store().FindTicket(tickets.back().id).has_value());
 
-    const Reply answer = m_client->Send("POST", "/v1/players/" + std::to_string(a.playerId) + "/rounds",
-                                        R"({"stage": 4})", a.token);
+    const Reply answer =
+        m_client->Send("POST", "/v1/players/" + std::to_string(a.playerId) + "/rounds", R"({"stage": 4})", a.token);
     ASSERT_EQ(answer.status, 200) << answer.body;
     EXPECT_EQ(answer.body["stage"], 4);
     EXPECT_EQ(answer.body["seed"], kTestTicketSeed);
@@ -166,13 +164,13 @@ TEST_P(RoundTicketTest, APlayerHoldsFewUnusedTicketsAndExpiredOnesAreSwept) {
     EXPECT_FALSE(m_server->store().FindTicket(tickets.back().id).has_value());
     EXPECT_TRUE(m_server->store().FindTicket(fresh.id).has_value());
 
-    const Reply unknownStage = m_client->Send("POST", "/v1/players/" + std::to_string(a.playerId) + "/rounds",
-                                              R"({"stage": 9})", a.token);
+    const Reply unknownStage =
+        m_client->Send("POST", "/v1/players/" + std::to_string(a.playerId) + "/rounds", R"({"stage": 9})", a.token);
     EXPECT_EQ(unknownStage.status, 400);
     EXPECT_EQ(unknownStage.body["error"], "unknown stage 9");
-    EXPECT_EQ(m_client->Send("POST", "/v1/players/" + std::to_string(a.playerId) + "/rounds", R"({"stage": 0})", "")
-                  .status,
-              401);
+    EXPECT_EQ(
+        m_client->Send("POST", "/v1/players/" + std::to_string(a.playerId) + "/rounds", R"({"stage": 0})", "").status,
+        401);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RoundTicketTest, testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);

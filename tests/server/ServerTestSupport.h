@@ -39,6 +39,12 @@ struct Reply {
     std::string contentType;
 };
 
+// Speaks to a server on 127.0.0.1. Against a ServerUnderTest it plays the game's part in round
+// tickets as well: a score report that names no ticket is sent on one asked for first, as the game
+// asks before its round (the replay then names it; the same round of the same player goes on the
+// same ticket, as a resend does), and the server's clock is moved on by the round's time, as the
+// round would take; a replay served back names the made round's placeholder ticket again. Reports
+// that name a ticket are sent as they are.
 class Client {
 public:
     explicit Client(int port);
@@ -47,6 +53,9 @@ public:
                const std::string& token = "");
 
 private:
+    std::string OnTicket(const std::string& path, const std::string& body, const std::string& token);
+
+    int m_port;
     httplib::Client m_client;
 };
 
@@ -86,10 +95,22 @@ struct RealReplay {
     std::int64_t score = 0;  // the round's time in tenths, as the game reports it
     std::vector<std::uint8_t> file;
     std::string base64;
+    // A round played on a ticket a server issued (RoundOnTicket): its id, which its report names,
+    // and when (steady clock, seconds) as much time as the round claims has passed since it was
+    // issued, before which the server would not rank it.
+    std::string ticket = {};
+    double playedBy = 0.0;
 };
 const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion = false, int variant = 0);
-// A report of the replay's own stage and score.
+// A report of the replay's own stage and score (on its ticket, when it has one).
 std::string ReportBody(const std::string& submissionId, const RealReplay& replay);
+
+// A real round, as MadeReplay's, played as the game plays one against a server of its own clock
+// (a ServerProcess): on a ticket asked for first, from its seed. Fails the test when no ticket is
+// given.
+RealReplay RoundOnTicket(Client& client, const Account& account, int stage, int missAfter);
+// Waits until the server will take the round's time: as long as the round since its ticket.
+void WaitTillPlayed(const RealReplay& round);
 
 class ServerUnderTest {
 public:
@@ -101,6 +122,7 @@ public:
     ScoreStore& store() { return m_store; }
     ReplayPool& replays() { return m_replays; }
     void AdvanceClock(std::int64_t milliseconds) { m_now += milliseconds; }
+    std::int64_t Now() const { return m_now; }
     // The seed of the tickets issued from now on.
     void SetTicketSeed(std::int64_t seed) { m_seed = seed; }
 
