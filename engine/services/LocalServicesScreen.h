@@ -59,6 +59,7 @@ private:
     Element* m_rows = nullptr;
     Element* m_back = nullptr;
     Element* m_notice = nullptr;
+    Element* m_footnote = nullptr;
     std::array<Line, kBoardLines> m_lines;
     Translate m_translate;
     FontFor m_fontFor;

@@ -111,6 +111,9 @@ public:
     // host's watch; meanwhile, and when it fails, Notice says so. One download at a time.
     void WatchRow(std::size_t row) override;
     std::string_view Notice() const override { return m_notice; }
+    // Only rounds played on a round ticket are reported (see above).
+    std::string_view BoardFootnote() const override { return kTicketedRoundsOnly; }
+    static constexpr std::string_view kTicketedRoundsOnly = "ROUNDS PLAYED OFFLINE ARE NOT ON THIS BOARD";
     static constexpr std::string_view kFetchingRun = "LOADING...";
     static constexpr std::string_view kRunNotWatchable = "THIS RUN CANNOT BE WATCHED";
 
