@@ -16,9 +16,6 @@ using nlohmann::json;
 
 class RoundTicketTest : public ServerOnBackend {
 protected:
-    std::string ScoresPath(const Account& account) const {
-        return "/v1/players/" + std::to_string(account.playerId) + "/scores";
-    }
     Reply Report(const Account& account, const std::string& body) {
         return m_client->Send("POST", ScoresPath(account), body, account.token);
     }
@@ -125,16 +122,7 @@ TEST_P(RoundTicketTest, ATicketIsUsedOnceAndOfReportsRacingOnItOneWins) {
         });
     }
     for (auto& thread : threads) thread.join();
-    int taken = 0;
-    for (const Reply& reply : replies) {
-        if (reply.status == 200) {
-            ++taken;
-        } else {
-            EXPECT_EQ(reply.status, 422) << reply.body;
-            EXPECT_EQ(reply.body["error"], "the round ticket was already used by another report");
-        }
-    }
-    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(TakenOfRacing(replies, "the round ticket was already used by another report"), 1);
 }
 
 TEST_P(RoundTicketTest, APlayerHoldsFewUnusedTicketsAndExpiredOnesAreSwept) {

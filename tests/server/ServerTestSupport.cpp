@@ -146,6 +146,23 @@ Reply Client::Send(const std::string& method, const std::string& path, const std
     return ToReply(m_client.Get(path, headers));
 }
 
+std::string ScoresPath(const Account& account) {
+    return "/v1/players/" + std::to_string(account.playerId) + "/scores";
+}
+
+int TakenOfRacing(const std::vector<Reply>& replies, const std::string& refusal) {
+    int taken = 0;
+    for (const Reply& reply : replies) {
+        if (reply.status == 200) {
+            ++taken;
+        } else {
+            EXPECT_EQ(reply.status, 422) << reply.body;
+            EXPECT_EQ(reply.body["error"], refusal);
+        }
+    }
+    return taken;
+}
+
 Account NewAccount(Client& client) {
     Account account;
     const Reply registered = client.Send("POST", "/v1/devices", "");

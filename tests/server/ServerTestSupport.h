@@ -64,6 +64,13 @@ struct Account {
     std::string secret;
     std::string token;
 };
+// Of the replies to reports racing for one thing, how many were taken (200); every other must be
+// refused with 422 and `refusal`.
+int TakenOfRacing(const std::vector<Reply>& replies, const std::string& refusal);
+
+// Where the player reports scores.
+std::string ScoresPath(const Account& account);
+
 // Registers a device and signs it in; fails the test when either step fails.
 Account NewAccount(Client& client);
 std::string ReportBody(const std::string& submissionId, int stage, std::int64_t score, const std::string& replay);
