@@ -42,20 +42,20 @@ PROGRESS = "# Zorblent saved progress, format 1\nint SignedOut = 1\n" + "".join(
 
 # (part, drive commands): the commands of today's drive scripts (hosts/desktop/DriveScript.h).
 SESSION = [
-    ("start", ["wait-state Welcome 30", "frames 30"]),
-    ("stage select 8-BIT", ["tap welcomeStartPrompt", "wait-state StageSelect 10", "stage 0", "wait-music 2400",
-                            "frames 60"]),
-    ("stage 16-BIT", ["stage 1", "wait-music 2400", "frames 60"]),
-    ("stage 32-BIT", ["stage 2", "wait-music 2400", "frames 60"]),
-    ("stage 64-BIT", ["stage 3", "wait-music 2400", "frames 60"]),
-    ("stage 128-BIT", ["stage 4", "wait-music 2400", "frames 60"]),
-    ("stage 8-BIT again", ["stage 0", "wait-music 2400", "frames 60"]),
+    ("start", ["until state == Welcome within 30", "advance 30"]),
+    ("stage select 8-BIT", ["click welcomeStartPrompt", "until state == StageSelect within 10", "stage 0",
+                            "wait-music 2400", "advance 60"]),
+    ("stage 16-BIT", ["stage 1", "wait-music 2400", "advance 60"]),
+    ("stage 32-BIT", ["stage 2", "wait-music 2400", "advance 60"]),
+    ("stage 64-BIT", ["stage 3", "wait-music 2400", "advance 60"]),
+    ("stage 128-BIT", ["stage 4", "wait-music 2400", "advance 60"]),
+    ("stage 8-BIT again", ["stage 0", "wait-music 2400", "advance 60"]),
     # The tip a player is shown before some rounds is passed over.
-    ("round", ["tap stageSelectStartPrompt", "frames 5", "go-state Playing", "autoplay miss-after 20",
-               "wait-state GameOver 120"]),
-    ("game over", ["autoplay off", "frames 120"]),
-    ("stage after the round", ["go-state StageSelect", "wait-state StageSelect 10", "stage 2", "wait-music 2400",
-                               "frames 60"]),
+    ("round", ["click stageSelectStartPrompt", "advance 5", "go-state Playing", "autoplay miss-after 20",
+               "until state == GameOver within 120"]),
+    ("game over", ["autoplay off", "advance 120"]),
+    ("stage after the round", ["go-state StageSelect", "until state == StageSelect within 10", "stage 2",
+                               "wait-music 2400", "advance 60"]),
 ]
 
 
