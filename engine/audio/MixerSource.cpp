@@ -7,6 +7,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MixerClip.h"
+#include "engine/audio/MusicStream.h"
 
 namespace zorblent {
 
@@ -30,6 +31,7 @@ void MixerSource::Stop() {
     std::lock_guard lock(m_mixer.MixLock());
     m_state = State::Stopped;
     m_restFrame = 0.0;
+    TellStream(0.0);
 }
 
 void MixerSource::Pause() {
@@ -68,6 +70,7 @@ void MixerSource::SetTime(float seconds) {
         StartAt(frame, true);
     } else {
         m_restFrame = frame;
+        TellStream(frame);
     }
 }
 
@@ -87,6 +90,15 @@ void MixerSource::StartAt(double clipFrame, bool keepHeardTail) {
     m_state = State::Playing;
     m_readFrame = WrapOrClamp(clipFrame);
     m_anchor = {m_mixer.RenderedFrames(), m_readFrame, static_cast<double>(m_pitch), true};
+    TellStream(m_readFrame);
+}
+
+// A clip played from its file reads ahead of where this voice will read next.
+void MixerSource::TellStream(double clipFrame) {
+    const ClipData* data = m_clip != nullptr ? m_clip->Data() : nullptr;
+    if (data == nullptr || data->stream == nullptr) return;
+    data->stream->Want(static_cast<std::int64_t>(clipFrame));
+    m_mixer.WakeFeeder();
 }
 
 void MixerSource::Reanchor() {
@@ -117,6 +129,10 @@ void MixerSource::Mix(float* out, int frames) {
     const double length = ClipFrames();
     if (length <= 0.0) return;
     const ClipData* data = m_clip->Data();
+    if (data != nullptr && data->stream != nullptr) {
+        MixStreamed(*data->stream, out, frames);
+        return;
+    }
     const bool audible = data != nullptr && !data->Silent();
     const std::int16_t* left = audible ? data->left.data() : nullptr;
     const std::int16_t* right = audible ? data->right.data() : nullptr;
@@ -146,6 +162,47 @@ void MixerSource::Mix(float* out, int frames) {
         }
     }
     m_readFrame = pos;
+}
+
+}  // namespace zorblent
+
+namespace zorblent {
+
+// As Mix, from the stream's ring: a frame not read yet plays as silence, and the position moves on
+// regardless, as the clock does.
+void MixerSource::MixStreamed(MusicStream& stream, float* out, int frames) {
+    const double length = ClipFrames();
+    const auto last = static_cast<std::int64_t>(length) - 1;
+    const std::int16_t* left = stream.Left();
+    const std::int16_t* right = stream.Right();
+    const double step = m_pitch;
+    const float volume = m_volume * m_gain;
+    double pos = m_readFrame;
+    for (int i = 0; i < frames; ++i) {
+        const auto index = static_cast<std::int64_t>(pos);
+        const std::int64_t next = index < last ? index + 1 : (m_loop ? 0 : index);
+        const std::int64_t a = stream.SlotOf(index);
+        const std::int64_t b = stream.SlotOf(next);
+        if (a >= 0 && b >= 0) {
+            const auto frac = static_cast<float>(pos - static_cast<double>(index));
+            const float al = FromPcm(left[a]), bl = FromPcm(left[b]);
+            const float ar = FromPcm(right[a]), br = FromPcm(right[b]);
+            out[2 * i] += (al + (bl - al) * frac) * volume;
+            out[2 * i + 1] += (ar + (br - ar) * frac) * volume;
+        }
+        pos += step;
+        if (pos >= length) {
+            if (!m_loop) {
+                m_state = State::Stopped;
+                m_restFrame = 0.0;
+                stream.Want(0);
+                return;
+            }
+            pos -= length;
+        }
+    }
+    m_readFrame = pos;
+    stream.Want(static_cast<std::int64_t>(pos));
 }
 
 }  // namespace zorblent

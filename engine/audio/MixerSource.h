@@ -19,6 +19,7 @@ namespace zorblent {
 
 class Mixer;
 class MixerClip;
+class MusicStream;
 
 class MixerSource final : public AudioSource {
 public:
@@ -50,6 +51,8 @@ private:
     };
 
     void StartAt(double clipFrame, bool keepHeardTail);
+    void TellStream(double clipFrame);
+    void MixStreamed(MusicStream& stream, float* out, int frames);
     void Reanchor();
     double HeardClipFrame() const;
     double ClipFrames() const;
