@@ -124,31 +124,28 @@ double MixerSource::WrapOrClamp(double clipFrame) const {
     return std::clamp(clipFrame, 0.0, length);
 }
 
-void MixerSource::Mix(float* out, int frames) {
-    if (m_state != State::Playing) return;
+// Adds the frames read from `left` and `right` (none for a silent clip) at the slots `slotOf`
+// gives each clip frame; a frame whose slot is -1 (a stream's not read yet) adds silence.
+template <class SlotOf>
+void MixerSource::MixFrom(const std::int16_t* left, const std::int16_t* right, const SlotOf& slotOf, float* out,
+                          int frames) {
     const double length = ClipFrames();
-    if (length <= 0.0) return;
-    const ClipData* data = m_clip->Data();
-    if (data != nullptr && data->stream != nullptr) {
-        MixStreamed(*data->stream, out, frames);
-        return;
-    }
-    const bool audible = data != nullptr && !data->Silent();
-    const std::int16_t* left = audible ? data->left.data() : nullptr;
-    const std::int16_t* right = audible ? data->right.data() : nullptr;
     const auto last = static_cast<std::int64_t>(length) - 1;
     const double step = m_pitch;
     const float volume = m_volume * m_gain;
     double pos = m_readFrame;
     for (int i = 0; i < frames; ++i) {
-        if (audible) {
+        if (left != nullptr) {
             const auto index = static_cast<std::int64_t>(pos);
-            const auto frac = static_cast<float>(pos - static_cast<double>(index));
-            const std::int64_t next = index < last ? index + 1 : (m_loop ? 0 : index);
-            const float al = FromPcm(left[index]), bl = FromPcm(left[next]);
-            const float ar = FromPcm(right[index]), br = FromPcm(right[next]);
-            out[2 * i] += (al + (bl - al) * frac) * volume;
-            out[2 * i + 1] += (ar + (br - ar) * frac) * volume;
+            const std::int64_t a = slotOf(index);
+            const std::int64_t b = slotOf(index < last ? index + 1 : (m_loop ? 0 : index));
+            if (a >= 0 && b >= 0) {
+                const auto frac = static_cast<float>(pos - static_cast<double>(index));
+                const float al = FromPcm(left[a]), bl = FromPcm(left[b]);
+                const float ar = FromPcm(right[a]), br = FromPcm(right[b]);
+                out[2 * i] += (al + (bl - al) * frac) * volume;
+                out[2 * i + 1] += (ar + (br - ar) * frac) * volume;
+            }
         }
         pos += step;
         if (pos >= length) {
@@ -164,45 +161,22 @@ void MixerSource::Mix(float* out, int frames) {
     m_readFrame = pos;
 }
 
-}  // namespace zorblent
-
-namespace zorblent {
-
-// As Mix, from the stream's ring: a frame not read yet plays as silence, and the position moves on
-// regardless, as the clock does.
-void MixerSource::MixStreamed(MusicStream& stream, float* out, int frames) {
-    const double length = ClipFrames();
-    const auto last = static_cast<std::int64_t>(length) - 1;
-    const std::int16_t* left = stream.Left();
-    const std::int16_t* right = stream.Right();
-    const double step = m_pitch;
-    const float volume = m_volume * m_gain;
-    double pos = m_readFrame;
-    for (int i = 0; i < frames; ++i) {
-        const auto index = static_cast<std::int64_t>(pos);
-        const std::int64_t next = index < last ? index + 1 : (m_loop ? 0 : index);
-        const std::int64_t a = stream.SlotOf(index);
-        const std::int64_t b = stream.SlotOf(next);
-        if (a >= 0 && b >= 0) {
-            const auto frac = static_cast<float>(pos - static_cast<double>(index));
-            const float al = FromPcm(left[a]), bl = FromPcm(left[b]);
-            const float ar = FromPcm(right[a]), br = FromPcm(right[b]);
-            out[2 * i] += (al + (bl - al) * frac) * volume;
-            out[2 * i + 1] += (ar + (br - ar) * frac) * volume;
-        }
-        pos += step;
-        if (pos >= length) {
-            if (!m_loop) {
-                m_state = State::Stopped;
-                m_restFrame = 0.0;
-                stream.Want(0);
-                return;
-            }
-            pos -= length;
-        }
+void MixerSource::Mix(float* out, int frames) {
+    if (m_state != State::Playing) return;
+    if (ClipFrames() <= 0.0) return;
+    const ClipData* data = m_clip->Data();
+    if (data != nullptr && data->stream != nullptr) {
+        // Played from its file: the ring's slots, and the feeder told where to read ahead of.
+        MusicStream& stream = *data->stream;
+        MixFrom(
+            stream.Left(), stream.Right(), [&stream](std::int64_t frame) { return stream.SlotOf(frame); }, out, frames);
+        stream.Want(m_state == State::Playing ? static_cast<std::int64_t>(m_readFrame) : 0);
+        return;
     }
-    m_readFrame = pos;
-    stream.Want(static_cast<std::int64_t>(pos));
+    const bool audible = data != nullptr && !data->Silent();
+    MixFrom(
+        audible ? data->left.data() : nullptr, audible ? data->right.data() : nullptr,
+        [](std::int64_t frame) { return frame; }, out, frames);
 }
 
 }  // namespace zorblent

@@ -19,7 +19,6 @@ namespace zorblent {
 
 class Mixer;
 class MixerClip;
-class MusicStream;
 
 class MixerSource final : public AudioSource {
 public:
@@ -52,7 +51,8 @@ private:
 
     void StartAt(double clipFrame, bool keepHeardTail);
     void TellStream(double clipFrame);
-    void MixStreamed(MusicStream& stream, float* out, int frames);
+    template <class SlotOf>
+    void MixFrom(const std::int16_t* left, const std::int16_t* right, const SlotOf& slotOf, float* out, int frames);
     void Reanchor();
     double HeardClipFrame() const;
     double ClipFrames() const;

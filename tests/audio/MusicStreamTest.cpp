@@ -46,8 +46,9 @@ protected:
     // A mixer whose music goes through the kept-file cache, as the desktop's does.
     std::unique_ptr<Mixer> Streamed() {
         auto recipes = [this](std::string_view) -> std::optional<ClipRecipe> {
-            return CachedRecipe(ClipRecipe{kFrames, &Distinct}, store, "ramp.clip", [] { return kKey; },
-                                [this](const std::string& line) { reports.push_back(line); });
+            return CachedRecipe(
+                ClipRecipe{kFrames, &Distinct}, store, "ramp.clip", [] { return kKey; },
+                [this](const std::string& line) { reports.push_back(line); });
         };
         return Loaded(std::make_unique<Mixer>(kEntries, recipes, LoadMode::Immediate));
     }
@@ -85,12 +86,9 @@ TEST_F(MusicStreamTest, PlaysAsTheHeldClipDoes) {
         {"a seek past the ring while playing",
          {{play, 10}, {[](AudioSource& s) { s.SetTime(2.5f); }, 60}, {[](AudioSource& s) { s.SetTime(0.1f); }, 5}}},
         {"at half speed", {{[](AudioSource& s) { s.SetPitch(0.5f), s.Play(); }, 300}}},
-        {"paused and resumed", {{play, 20}, {[](AudioSource& s) { s.Pause(); }, 5}, {[](AudioSource& s) {
-                                                                                         s.UnPause();
-                                                                                     },
-                                                                                     40}}},
-        {"stopped, cued and played",
-         {{play, 10}, {[](AudioSource& s) { s.Stop(), s.SetTime(1.7f); }, 3}, {play, 40}}},
+        {"paused and resumed",
+         {{play, 20}, {[](AudioSource& s) { s.Pause(); }, 5}, {[](AudioSource& s) { s.UnPause(); }, 40}}},
+        {"stopped, cued and played", {{play, 10}, {[](AudioSource& s) { s.Stop(), s.SetTime(1.7f); }, 3}, {play, 40}}},
     };
     for (const auto& [what, steps] : cases) {
         SCOPED_TRACE(what);
