@@ -92,6 +92,7 @@ DesktopHost::Loaded DesktopHost::Load() {
     std::string spriteError;
     loaded.spritesDrawn = m_renderer->Prepare(&spriteError);
     if (!loaded.spritesDrawn) loaded.problems.push_back(spriteError);
+    m_fonts.DropLoadedPages();
     TraceStartup("(loading thread) scene and sprites loaded");
     if (loaded.problems.empty()) loaded.sceneProblems = m_renderer->CheckScene(m_session.scene());
     return loaded;
