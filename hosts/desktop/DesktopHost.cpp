@@ -9,7 +9,7 @@
 #include "engine/base/TextFile.h"
 #include "engine/services/SettingsFile.h"
 #include "game/progress/SavedValueRules.h"
-#include "hosts/desktop/CurlTransport.h"
+#include "hosts/desktop/CurlModule.h"
 #include "hosts/desktop/LaunchClock.h"
 #include "hosts/desktop/SdlAudioDevice.h"
 #include "platform/Log.h"
@@ -47,8 +47,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_session(*this, m_platform, m_audio, m_answers, m_localServices, m_keptRounds, m_options.assetDir,
                 FrameInput::kMaxTouches - 1),
       m_gameServices(
-          m_session.ChooseServices(OpenScoreServer<CurlTransport>(
-                                       m_options.scoreServer.empty() ? m_settings.scoreServer : m_options.scoreServer),
+          m_session.ChooseServices(OpenScoreServer<CurlModule>(m_options.scoreServer.empty() ? m_settings.scoreServer
+                                                                                             : m_options.scoreServer),
                                    m_onlineStore, m_settings, DesktopUserName()),
           m_settings),
       m_shareSheet(m_opener),
@@ -92,6 +92,7 @@ DesktopHost::Loaded DesktopHost::Load() {
     std::string spriteError;
     loaded.spritesDrawn = m_renderer->Prepare(&spriteError);
     if (!loaded.spritesDrawn) loaded.problems.push_back(spriteError);
+    m_fonts.DropLoadedPages();
     TraceStartup("(loading thread) scene and sprites loaded");
     if (loaded.problems.empty()) loaded.sceneProblems = m_renderer->CheckScene(m_session.scene());
     return loaded;
