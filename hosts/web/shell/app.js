@@ -77,6 +77,7 @@
     firstFrame: function () {
       status.classList.add("gone");
       window.zorblentShell.firstFrameAt = performance.now();
+      keepOfflineCopy();
     },
     failed: function (text) { fail(say("stopped", "THE GAME STOPPED. PLEASE RELOAD THE PAGE."), "cannot start: " + text); },
     firstFrameAt: 0,
@@ -110,7 +111,10 @@
   if (sideways && sideways.addEventListener)
     sideways.addEventListener("change", function () { setHidden(document.visibilityState === "hidden"); });
 
-  if ("serviceWorker" in navigator && window.isSecureContext) {
+  // Registered once the game draws: a first visit's worker fetches the whole site again for the
+  // offline copy, which would otherwise compete with the module's own download and compilation.
+  function keepOfflineCopy() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register("sw.js").then(function (registration) {
       // A new build found by the browser's own check installs in the background and takes over
       // at the next start; the page that runs keeps the files it started with.
@@ -152,8 +156,19 @@
   script.onerror = function () {
     fail(say("noFiles", "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD."), "zorblent-web.js did not load");
   };
-  // The module starts once the page knows whether it saves the progress (tabs.js), so that no
-  // save of a tab that does not own the progress slips in before the answer.
-  const known = window.zorblentTabs ? window.zorblentTabs.start(say) : Promise.resolve();
-  known.then(function () { document.body.appendChild(script); });
+  // The module's main runs once the page knows whether it saves the progress (tabs.js), so that
+  // no save of a tab that does not own the progress slips in before the answer; the module
+  // downloads and compiles meanwhile (asking for the lock can take a few hundred ms in a new
+  // profile).
+  let decided = false;
+  const known = (window.zorblentTabs ? window.zorblentTabs.start(say) : Promise.resolve()).then(function () {
+    decided = true;
+    performance.mark("zorblent-tabs-known");
+  });
+  Module.preRun = [function () {
+    if (decided) return;
+    Module.addRunDependency("zorblent-tabs");
+    known.then(function () { Module.removeRunDependency("zorblent-tabs"); });
+  }];
+  document.body.appendChild(script);
 })();
