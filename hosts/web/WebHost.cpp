@@ -214,6 +214,8 @@ std::string WebHost::Query(std::string_view what) {
             m_answer += kHex[b >> 4];
             m_answer += kHex[b & 15];
         }
+    } else if (what == "last-score" && started) {
+        m_answer = std::to_string(m_session.View().LastScore());
     } else if (what == "replay-digest") {
         char digest[17];
         std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(m_session.LastRoundDigest()));

@@ -58,7 +58,8 @@ public:
     // What the page's test and benchmark read: the game's state, whether the music is loaded, the
     // audio's state and the frames heard, an element's rectangle in CSS pixels from the page's top
     // left, a saved value, the work of the frames since the last read, and the last round's replay
-    // (in hexadecimal) with its end state's digest, an element's text; and of the online client:
+    // (in hexadecimal) with its end state's digest and its score in tenths, an element's text; and
+    // of the online client:
     // whether it is signed in, its player id, its waiting reports and the open board's rows (one
     // a line: rank, name, tenths, player or other, watchable or -, separated by tabs).
     std::string Query(std::string_view what);

@@ -1,5 +1,5 @@
 // The web build's figures for docs/PERFORMANCE.md (not a test: nothing here passes or fails):
-//   node tools/web-test/benchmark.mjs [SITE_DIR] [RUNS] [--start-up]
+//   node tools/web-test/benchmark.mjs [SITE_DIR] [RUNS] [--start-up] [--compare OTHER_SITE_DIR]
 // - sizes: every file of the site, raw, gzip and brotli, and the first download (what the page
 //   fetches before the welcome screen shows);
 // - start-up in Debian's headless Chromium, each run in a fresh browser profile (no offline copy):
@@ -11,14 +11,17 @@
 //   music made);
 // - the frame's work (game step and drawing, on the page's thread) in a round the autoplay bot
 //   plays (after the tutorial, which it plays too).
-// --start-up measures the start-ups alone.
+// --start-up measures the start-ups alone; --compare adds another build's start-up to every run
+// (before-and-after figures at the same load).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers } from "./lib.mjs";
 
-const positional = process.argv.slice(2).filter((a) => !a.startsWith("--"));
-const startUpOnly = process.argv.includes("--start-up");
+const args = process.argv.slice(2);
+const argument = (flag) => (args.includes(flag) ? args[args.indexOf(flag) + 1] : null);
+const positional = args.filter((a, i) => !a.startsWith("--") && args[i - 1] !== "--compare");
+const startUpOnly = args.includes("--start-up");
 const site = path.resolve(positional[0] || path.join(root, "build-web"));
 const runs = Number(positional[1] || 5);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -100,59 +103,61 @@ async function firstFrameOf(url) {
   }
 }
 
+// The pages measured in each run: the game, the floor, and with --compare DIR another build of the
+// game (an earlier one, for before-and-after figures taken at the same load).
 const server = await startServer(site);
 const floorServer = await startServer(floorSite);
-const firstFrames = [], floorFrames = [], startReady = [];
+const compareSite = argument("--compare");
+const compareServer = compareSite ? await startServer(path.resolve(compareSite)) : null;
+const pages = [{ name: "the game", url: server.url, frames: [] }, { name: "the floor page", url: floorServer.url, frames: [] }];
+if (compareServer) pages.push({ name: "the compared build", url: compareServer.url, frames: [] });
+const startReady = [];
 let work = [];
 try {
   for (let run = 0; run < runs; ++run) {
-    // The order alternates, so that neither page always starts on a machine the other just warmed.
-    const floorFirst = run % 2 === 1;
-    let floor = null;
-    if (floorFirst) floor = await floorStart();
-    const { browser, page, at } = await firstFrameOf(server.url);
-    try {
-      const firstFrame = at.firstFrame;
-      firstFrames.push(firstFrame);
-      let line = `run ${run + 1}: first frame ${firstFrame.toFixed(0)} ms (${account(at)})`;
-      if (!startUpOnly) {
-        const fingers = await Fingers.on(page);
-        const now = () => page.evaluate(() => performance.now());
-        await waitState(page, "Welcome", 20);
-        const welcome = await now();
-        await tapUntil(page, fingers, "welcomeStartPrompt", "StageSelect", 20);
-        const stages = await now();
-        await until("the stage's music", async () => (await query(page, "music")) === "idle", 60);
-        const ready = await now();
-        startReady.push(ready - firstFrame);
-        line += `; start button ready ${(ready - firstFrame).toFixed(0)} ms later (welcome screen after ` +
-          `${(welcome - firstFrame).toFixed(0)}, stage select after ${(stages - firstFrame).toFixed(0)}, its music ` +
-          `${(ready - stages).toFixed(0)} ms after that)`;
-        if (run === 0) work = await playRounds(page, fingers, 1200);
+    // The order turns, so that no page always starts on a machine another just warmed.
+    for (let k = 0; k < pages.length; ++k) {
+      const measured = pages[(run + k) % pages.length];
+      const { browser, page, at } = await firstFrameOf(measured.url);
+      try {
+        measured.frames.push(at.firstFrame);
+        let line = `run ${run + 1}, ${measured.name}: first frame ${at.firstFrame.toFixed(0)} ms (${account(at)})`;
+        if (!startUpOnly && measured === pages[0]) line += await startButtonReady(page, at.firstFrame, run === 0);
+        console.log(line);
+      } finally {
+        await browser.close();
       }
-      console.log(line);
-    } finally {
-      await browser.close();
     }
-    if (!floorFirst) floor = await floorStart();
-    floorFrames.push(floor);
-    console.log(`run ${run + 1}: floor page's first frame ${floor.toFixed(0)} ms`);
   }
 } finally {
-  await server.stop();
-  await floorServer.stop();
+  for (const s of [server, floorServer, compareServer]) if (s) await s.stop();
   fs.rmSync(floorSite, { recursive: true, force: true });
 }
 
-async function floorStart() {
-  const { browser, at } = await firstFrameOf(floorServer.url);
-  await browser.close();
-  return at.firstFrame;
+// From the first frame to the start button ready on the stage select; the first run also lets the
+// bot play a round for the frame's work.
+async function startButtonReady(page, firstFrame, playToo) {
+  const fingers = await Fingers.on(page);
+  const now = () => page.evaluate(() => performance.now());
+  await waitState(page, "Welcome", 20);
+  const welcome = await now();
+  await tapUntil(page, fingers, "welcomeStartPrompt", "StageSelect", 20);
+  const stages = await now();
+  await until("the stage's music", async () => (await query(page, "music")) === "idle", 60);
+  const ready = await now();
+  startReady.push(ready - firstFrame);
+  if (playToo) work = await playRounds(page, fingers, 1200);
+  return `; start button ready ${(ready - firstFrame).toFixed(0)} ms later (welcome screen after ` +
+    `${(welcome - firstFrame).toFixed(0)}, stage select after ${(stages - firstFrame).toFixed(0)}, its music ` +
+    `${(ready - stages).toFixed(0)} ms after that)`;
 }
 
 const spread = (xs) => `median ${median(xs).toFixed(0)} ms (min ${Math.min(...xs).toFixed(0)}, max ${Math.max(...xs).toFixed(0)})`;
-console.log(`\nnavigation to the first drawn frame: ${spread(firstFrames)} over ${runs} runs`);
-console.log(`the floor page's, interleaved: ${spread(floorFrames)}; the game's median is ${(median(firstFrames) / median(floorFrames)).toFixed(2)}x the floor's`);
+console.log("");
+for (const p of pages) {
+  console.log(`navigation to the first drawn frame, ${p.name}: ${spread(p.frames)} over ${runs} runs, ` +
+    `${(median(p.frames) / median(pages[1].frames)).toFixed(2)}x the floor's median`);
+}
 if (!startUpOnly) {
   console.log(`first frame to the start button ready: ${spread(startReady)}`);
   console.log(`frame work in an autoplayed round (${work.length} frames): median ${median(work).toFixed(2)} ms, 99th percentile ${percentile(work, 0.99).toFixed(2)} ms`);

@@ -180,12 +180,18 @@ await run(async () => {
   await until("the stage select", async () => (await query(page, "rect:servicesScreenBack")) === "" &&
     (await query(page, "state")) === "StageSelect", 10);
 
-  // With the server down, a better round's report waits in the page's storage.
+  // With the server down, a better round's report waits in the page's storage. (A bot whose
+  // touches a busy machine delays can miss before its time: it plays again, a bounded number.)
   await server.stop();
   server = null;
-  await autoplayedRound(page, fingers, mine.score / 10 + 1);
-  const better = await query(page, "replay");
-  await until("the report to wait", async () => (await query(page, "waiting-reports")) === "1", 20);
+  let better = "", rounds = 0;
+  while (!better && rounds < 3) {
+    await autoplayedRound(page, fingers, mine.score / 10 + 1);
+    ++rounds;
+    if (Number(await query(page, "last-score")) > mine.score) better = await query(page, "replay");
+    else await tapUntil(page, fingers, "gameOverStageSelect", "StageSelect", 20);
+  }
+  await until("the reports to wait", async () => (await query(page, "waiting-reports")) === String(rounds), 20);
   const kept = await page.evaluate(() => localStorage.getItem("zorblent/loopback-online/score-queue.json") || "");
   check(kept.includes("submission"), "the waiting report is kept in the page's storage");
   check((await page.evaluate(() => localStorage.getItem("zorblent/online/score-queue.json"))) === null,

@@ -59,9 +59,11 @@
     return null;
   }
 
-  // The game's own GL context, made once the module's script has run, so that the driver starts
-  // while the module compiles and its workers load (in a software renderer that is a good part of
-  // the start); the module takes it over, so the attributes are those of hosts/web/WebCanvas.cpp.
+  // The game's own GL context, made once the module is compiled and handed to its workers, so that
+  // the driver starts while the workers instantiate the module (in a software renderer making the
+  // context holds the page's thread for a good part of the start, and the workers are only handed
+  // the module once that thread is free); the module takes it over, so the attributes are those of
+  // hosts/web/WebCanvas.cpp.
   function makeContext() {
     let gl = null;
     try {
@@ -142,16 +144,29 @@
   }
   const script = document.createElement("script");
   script.src = "zorblent-web.js";
-  script.onload = function () {
-    window.zorblentShell.scriptAt = performance.now();
-    const noContext = makeContext();
-    window.zorblentShell.contextMs = performance.now() - window.zorblentShell.scriptAt;
-    if (noContext) {
-      // The module must neither start nor replace the message.
-      Module.noInitialRun = true;
-      Module.onAbort = function () {};
-      fail(noContext[0], noContext[1]);
-    }
+  script.onload = function () { window.zorblentShell.scriptAt = performance.now(); };
+  // The module is compiled as it downloads (served as application/wasm), then given to the
+  // runtime, which hands it to its workers; the GL context is made right after.
+  Module.instantiateWasm = function (imports, receive) {
+    const compiled = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(fetch("zorblent-web.wasm", { credentials: "same-origin" }), imports)
+      : fetch("zorblent-web.wasm", { credentials: "same-origin" }).then(function (r) { return r.arrayBuffer(); })
+        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    compiled.then(function (made) {
+      receive(made.instance, made.module);
+      const at = performance.now();
+      const noContext = makeContext();
+      window.zorblentShell.contextMs = performance.now() - at;
+      if (noContext) {
+        // The module must neither start nor replace the message: its run waits for ever.
+        Module.addRunDependency("zorblent-webgl");
+        fail(noContext[0], noContext[1]);
+      }
+    }, function (e) {
+      fail(say("noWebAssembly", "THIS BROWSER CANNOT RUN THE GAME. PLEASE OPEN IT IN AN UP-TO-DATE BROWSER."),
+        "the module did not compile: " + e);
+    });
+    return {};
   };
   script.onerror = function () {
     fail(say("noFiles", "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD."), "zorblent-web.js did not load");
