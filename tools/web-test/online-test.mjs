@@ -14,7 +14,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { createInterface } from "node:readline";
-import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, checks } from "./lib.mjs";
+import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, checks, phone } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const serverProgram = process.env.ZORBLENT_SERVER || path.join(root, "build/server/zorblent-server");
@@ -98,11 +98,13 @@ await run(async () => {
   server = await startScoreServer(0);
   const port = server.port;
   const slow = await seedPlayer(port, "Ada", 3, 11);
-  const fast = await seedPlayer(port, "Bea", 12, 12);
+  const fast = await seedPlayer(port, "Bea", 8, 12);
   web = await startServer(site);
-  const launched = await launch();
-  browser = launched.browser;
-  const context = launched.context;
+  browser = (await launch()).browser;
+  // The phone's viewport at one device pixel a CSS pixel: a quarter of the pixels for the software
+  // renderer to fill, and nothing here looks at them.
+  const context = await browser.newContext({ viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: 1,
+    hasTouch: true, isMobile: true });
   const said = [];
   const page = await openGame(context, web.url, (line) => { said.push(line); log(line); });
   await page.goto(web.url);
