@@ -99,6 +99,9 @@ void Game::Tick() {
         case GameState::Calibration:
             TickCalibration();
             break;
+        case GameState::Keys:
+            TickKeys();
+            break;
         case GameState::Tutorial:
             TickTutorial(roundDelta);
             break;
@@ -132,6 +135,7 @@ void Game::Tick() {
     }
 
     if (Shown(coinWallet)) TickCoinWallet();
+    PlaceBottomRow();
 
     if (m_drawsField) BeginUpdateMesh();
     TickRoundTrack(roundDelta);

@@ -100,6 +100,7 @@ public:
     void TickCredits();
     void TickOptions();
     void TickCalibration();
+    void TickKeys();
     void TickTutorial(float roundDelta);
     void TickGameOver();
     void TickPreCoinReward();
@@ -162,6 +163,8 @@ public:
     // ---- Stage select
     void SetDifficulty(Difficulty newDifficulty);
     void RefreshStageSelectContents();
+    // Centres the stage select's bottom row on the buttons it shows; elsewhere the row keeps its slots.
+    void PlaceBottomRow();
     // The text of a time, cut to tenths. Valid until the next call (one reusable buffer).
     std::string_view GetTimeString(float seconds);
     void LoadMusic(bool load);
@@ -182,6 +185,12 @@ public:
     void ApplyVolumes();
     void RefreshOptionsContents();
     void EnterCalibration();
+    // The keys screen's rows: each action's key by the host's name for it, or the prompt for the
+    // row that waits for its key.
+    void RefreshKeysContents();
+    // Starts waiting for the key of `action`'s row; the next key that goes down is bound.
+    void CaptureKey(BoundAction action);
+    void LoadKeyBindings();
 
     // ---- Colours shop
     bool CanPlayerBuyAnyColor() const;
@@ -227,6 +236,8 @@ public:
     // The font a text of the body or heading role ("body", "heading") draws with in the language in
     // force, for the texts of screens the game does not own.
     std::string_view FontFor(std::string_view role) const;
+    // What unlocks a stage's achievement, translated, for the services' achievements screen.
+    std::string AchievementHint() const;
     void LoadLanguage();
     bool LoadLanguageFile(const LanguageEntry& entry);
     void ReportMissingAsianCharacters();

@@ -28,6 +28,7 @@
 
 #include "game/GameTypes.h"
 #include "game/Scheduler.h"
+#include "game/progress/KeyBindings.h"
 #include "game/text/TextFit.h"
 #include "game/text/TextManager.h"
 #include "game/ui/MotionBehaviours.h"
@@ -218,6 +219,8 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 #define ZORBLENT_FIELDS_STAGE_SELECT(FIELD, CONSTANT, SPECIAL, TABLE)                                       \
     FIELD(TimeTextBuffer, m_timeString, {})                                                                 \
+    /* How far the stage select moved the bottom row's buttons to centre the shown ones, canvas units. */  \
+    FIELD(float, m_bottomRowShift, 0.0f)                                                                    \
     CONSTANT(float, m_leaderboardScoreMultiplier, kScoreUnitsPerSecond)
 
 // A game that plays a replay for watching (the host's viewer sets m_watching) and the controls the
@@ -260,6 +263,9 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     /* The calibration's taps so far, as music positions. */                                               \
     FIELD(CalibrationTaps, m_calibrationTaps, {})                                                           \
     FIELD(int, m_calibrationTapCount, 0)                                                                    \
+    /* The keyboard's chosen keys, and the action whose row waits for its new key (-1: none). */           \
+    SPECIAL(KeyBindings, m_keyBindings, {})                                                                 \
+    FIELD(int, m_keyCapture, -1)                                                                            \
     CONSTANT(int, kAudioOffsetStepMs, 5)                                                                    \
     CONSTANT(int, kVolumeSteps, 10)
 

@@ -462,13 +462,26 @@ def colors_shop():
     name_y = rows.row(line_box(TITLE))
     card_h = rows.height()
     inner_w = NARROW_CARD_W - 2 * PAD
+    # Two labelled counts, a label on the left and its count on the right: how many schemes the
+    # player owns, and where the one shown stands in the catalogue.
+    count_w = 300                             # "72/72 (100%)"
+    label_w = inner_w - count_w - GAP
+
+    def label(name, s, y, h):
+        return el(name, at(PAD, y, label_w, h, TOP_LEFT, PIVOT_LEFT),
+                  text=txt(s, CAPTION, align="MiddleLeft", color=MUTED, shrink_to=CAPTION * 2 // 3))
+
     shop_card = card("colorsShopCard", NARROW_CARD_W, card_h,
                      el("colorsShopTitleText", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
                         text=txt("COLOR SCHEMES", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY)),
-                     el("colorsShopCollectionStatusText", at(0, status_y, inner_w, line_box(CAPTION), TOP),
-                        text=txt("1/72 (1%)", CAPTION, HEADING_FONT, MUTED)),
-                     el("colorsShopNumber", at(0, number_y, 240, line_box(BODY), TOP),
-                        text=txt("1/72", BODY, HEADING_FONT), comment="Pops in whenever the scheme changes."),
+                     label("colorsShopOwnedLabel", "OWNED", status_y, line_box(CAPTION)),
+                     el("colorsShopCollectionStatusText",
+                        at(-PAD, status_y, count_w, line_box(CAPTION), TOP_RIGHT, PIVOT_RIGHT),
+                        text=txt("1/72 (1%)", CAPTION, HEADING_FONT, MUTED, align="MiddleRight")),
+                     label("colorsShopNumberLabel", "SCHEME", number_y, line_box(BODY)),
+                     el("colorsShopNumber", at(-PAD, number_y, 240, line_box(BODY), TOP_RIGHT, PIVOT_RIGHT),
+                        text=txt("1/72", BODY, HEADING_FONT, align="MiddleRight"),
+                        comment="Pops in whenever the scheme changes."),
                      el("colorsShopName", at(0, name_y, inner_w, line_box(TITLE), TOP),
                         text=txt("AZURE", TITLE, BODY_FONT, shrink_to=BODY)))
     cost_w, cost_h, coin = 280, 96, 60
@@ -550,12 +563,12 @@ def card_title(name, s, y, w):
 
 def options():
     """The player's options: the two volumes in steps, the switch for fewer flashes and less motion,
-    the analytics switch and, on the desktop, full screen. The labels are set by the game (so they
-    are translated); the values are numbers and switches, readable in every language."""
+    the analytics switch and, on the desktop, full screen and the keys. The labels are set by the
+    game (so they are translated); the values are numbers and switches, readable in every language."""
     rows = Rows()
     title_y = rows.row(line_box(SUBHEAD), 32)
     inner_w = CARD_W - 2 * PAD
-    row_ys = [rows.row(OPTION_ROW_H) for _ in range(7)]
+    row_ys = [rows.row(OPTION_ROW_H) for _ in range(8)]
     card_h = rows.height()
 
     def label(name, s, w):
@@ -583,6 +596,14 @@ def options():
                      image=img("pill"), button=btn(handler, DARK_BUTTON)),
                   **kw)
 
+    def page(name, glyph, s, handler, y, **kw):
+        """A row that opens a page of its own."""
+        return el(name, at(0, y, inner_w, OPTION_ROW_H, TOP),
+                  icon(name + "Icon", glyph, 56, x=GAP + 28, anchor=LEFT),
+                  el(name + "Text", at(GAP + 56 + 16, 0, inner_w - 2 * (GAP + 56 + 16), OPTION_ROW_H, LEFT, PIVOT_LEFT),
+                     text=txt(s, BODY, align="MiddleLeft", shrink_to=CAPTION)),
+                  image=img("pill"), button=btn(handler, DARK_BUTTON), **kw)
+
     options_card = card("optionsCard", CARD_W, card_h,
                         card_title("optionsTitle", "OPTIONS", title_y, inner_w),
                         stepper("optionsMusic", "MUSIC", "OptionsMusic", row_ys[0]),
@@ -591,16 +612,43 @@ def options():
                                comment="Softens the beat's pulses and colour changes and stills the camera."),
                         switch("optionsAnalytics", "SEND PLAY STATISTICS", "OnOptionsAnalyticsPressed", row_ys[3]),
                         stepper("optionsOffset", "AUDIO OFFSET", "OptionsOffset", row_ys[4]),
-                        el("optionsCalibrate", at(0, row_ys[5], inner_w, OPTION_ROW_H, TOP),
-                           icon("optionsCalibrateIcon", "clock", 56, x=GAP + 28, anchor=LEFT),
-                           el("optionsCalibrateText", at(GAP + 56 + 16, 0, inner_w - 2 * (GAP + 56 + 16), OPTION_ROW_H,
-                                                         LEFT, PIVOT_LEFT),
-                              text=txt("TAP ALONG WITH THE BEAT", BODY, align="MiddleLeft", shrink_to=CAPTION)),
-                           image=img("pill"), button=btn("OnOptionsCalibratePressed", DARK_BUTTON),
-                           comment="Finds the audio offset by tapping along with a steady beat."),
+                        page("optionsCalibrate", "clock", "TAP ALONG WITH THE BEAT", "OnOptionsCalibratePressed",
+                             row_ys[5], comment="Finds the audio offset by tapping along with a steady beat."),
                         switch("optionsFullScreen", "FULL SCREEN", "OnOptionsFullScreenPressed", row_ys[6],
-                               comment="Shown on hosts with a window."))
+                               comment="Shown on hosts with a window."),
+                        page("optionsKeys", "keyboard", "KEYS", "OnOptionsKeysPressed", row_ys[7],
+                             comment="The keyboard's keys for the sides, confirm and back; shown on hosts with a window."))
     return [el("options", stretch(), options_card)]
+
+
+def keys_screen():
+    """The keyboard's chosen keys: a row per action, its key on the right; pressing a row makes it
+    wait for the next key. The key names come from the keyboard; the game sets every text."""
+    rows = Rows()
+    title_y = rows.row(line_box(SUBHEAD), 32)
+    inner_w = CARD_W - 2 * PAD
+    actions = [("Left", "LEFT"), ("Right", "RIGHT"), ("Confirm", "CONFIRM"), ("Back", "BACK")]
+    row_ys = [rows.row(OPTION_ROW_H, GAP) for _ in actions]
+    prompt_y = rows.row(line_box(BODY))
+    card_h = rows.height()
+    value_w = 400
+    label_w = inner_w - value_w - GAP
+
+    def row(action, s, y):
+        name = "keys" + action
+        return el(name, at(0, y, inner_w, OPTION_ROW_H, TOP),
+                  el(name + "Label", at(GAP + 28, 0, label_w - GAP - 28, OPTION_ROW_H, LEFT, PIVOT_LEFT),
+                     text=txt(s, BODY, align="MiddleLeft", shrink_to=CAPTION)),
+                  el(name + "Value", at(-(GAP + 28), 0, value_w - GAP - 28, OPTION_ROW_H, RIGHT, PIVOT_RIGHT),
+                     text=txt("SPACE", BODY, HEADING_FONT, align="MiddleRight", shrink_to=CAPTION)),
+                  image=img("pill"), button=btn("OnKeys" + action + "Pressed", DARK_BUTTON))
+
+    prompt = el("keysPrompt", at(0, prompt_y, inner_w, line_box(BODY), TOP),
+                text=txt("PRESS A KEY", BODY, color=MUTED, shrink_to=CAPTION), active=False,
+                comment="Shown while a row waits for its key.")
+    keys_card = card("keysCard", CARD_W, card_h, card_title("keysTitle", "KEYS", title_y, inner_w),
+                     *(row(action, s, y) for (action, s), y in zip(actions, row_ys)), prompt)
+    return [el("keys", stretch(), keys_card)]
 
 
 def calibration():
@@ -694,7 +742,10 @@ TWO_LINES = 2 * line_box(BODY)
 def tutorial():
     rows = Rows()
     text_y = rows.row(TWO_LINES)
-    tip = centred_card("tutorialCard", CARD_W, rows.height(), 0.2,
+    # A watched first round shows the tutorial over the watching controls: the card stands a gap
+    # above their REPLAY pill on the shortest canvas, and higher on taller ones.
+    y_share = math.ceil((watching_title_top() + GAP + rows.height() / 2) / 1920 * 100) / 100
+    tip = centred_card("tutorialCard", CARD_W, rows.height(), y_share,
                        two_line_text("tutorialText", "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE",
                                      text_y, size=BODY, w=CARD_W - 2 * GAP))
     size = 160
@@ -762,18 +813,30 @@ def playing():
     return [timer, unlock, coin_label, hold, slow]
 
 
+def watching_title():
+    """The watching controls' REPLAY pill: its height and its centre above the controls' row."""
+    title_h = line_box(CAPTION) + 16
+    return title_h, ROUND_BUTTON / 2 + GAP / 2 + title_h / 2
+
+
+def watching_title_top():
+    """How high above the canvas's bottom edge the REPLAY pill reaches."""
+    title_h, title_y = watching_title()
+    return BOTTOM_ROW_Y + title_y + title_h / 2
+
+
 def watching():
     """The controls over a replay being watched, on the game the host's viewer plays it on: in the
     bottom row's outer slots and beyond, which a round leaves empty (slow motion has the centre),
     so the round looks as it did."""
-    title_h = line_box(CAPTION) + 16
-    title_y = ROUND_BUTTON / 2 + GAP / 2 + title_h / 2
+    title_h, title_y = watching_title()
     size = round(ROUND_BUTTON * ICON_SHARE)
     pause = round_button("watchingPause", "pause", "OnWatchingPausePressed", at(SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
                          ROUND_BUTTON, el("watchingPlayIcon", at(0, 0, size, size), image=img("icon:play"), active=False),
                          comment="Pauses and goes on; the game shows its pause or its play icon.")
+    # The REPLAY pill is wider than the leave button it stands over: the word is long in some languages.
     return el("watching", at(0, BOTTOM_ROW_Y, CANVAS_W - 2 * MARGIN, ROUND_BUTTON, BOTTOM),
-              el("watchingTitle", at(-SLOT_X, title_y, 2 * ROUND_BUTTON, title_h),
+              el("watchingTitle", at(-SLOT_X, title_y, 2 * (ROUND_BUTTON + GAP), title_h),
                  el("watchingTitleText", stretch(8), text=fitted("REPLAY", CAPTION, HEADING_FONT)),
                  image=img("pill", PLATE)),
               round_button("watchingLeave", "cross", "OnWatchingLeavePressed", at(-SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
@@ -826,18 +889,22 @@ def pause_overlay():
 
 
 def game_over():
-    rows = Rows()
+    # The player's polygon grows on this screen up to just above the canvas's middle on the
+    # shortest canvas: the card and the colour notice below it keep above it, so the card holds
+    # the stage's name and the round's time side by side.
+    rows = Rows(top_pad=32)
     title_y = rows.row(line_box(SUBHEAD), 8)
-    name_y = rows.row(line_box(TITLE), 16)
     hero_h = line_box(HEADLINE)
-    hero_y = rows.row(hero_h)
+    hero_y = rows.row(hero_h, 16)
     stats_y = rows.row(STAT_H)
-    card_h = rows.height()
+    card_h = rows.height(bottom_pad=32)
     inner_w = CARD_W - 2 * PAD
     cell = inner_w / 3
+    half = inner_w / 2
     hero_icon = 80
-    hero_text_w = 400
+    hero_text_w = 300
     hero_total = hero_icon + 16 + hero_text_w
+    hero_x = half / 2                    # the time's group is centred in the right half
     best_icons = el("gameOverBestIcons", at(0, -STAT_ICON / 2, STAT_ICON * 4 / 3, STAT_ICON, TOP),
                     el("gameOverBest", stretch(), image=img("crown")),
                     el("gameOverNewRecord", stretch(), image=img("crown", GOLD),
@@ -847,10 +914,12 @@ def game_over():
                      el("gameOverTitle", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
                         text=txt("STAGE PROGRESS", SUBHEAD, HEADING_FONT, shrink_to=BODY),
                         comment="Left shown when the game-over screen is left, so it hangs under gameOver."),
-                     el("gameOverText", at(0, name_y, 600, line_box(TITLE), TOP), text=fitted("8-BIT", TITLE)),
-                     icon("gameOverLastIcon", "clock", hero_icon, x=-hero_total / 2 + hero_icon / 2, y=hero_y, anchor=TOP),
-                     el("gameOverLastValue", at(-hero_total / 2 + hero_icon + 16, hero_y, hero_text_w, hero_h, TOP,
-                                                PIVOT_LEFT),
+                     el("gameOverText", at(-half / 2, hero_y, half - GAP, line_box(TITLE), TOP),
+                        text=fitted("8-BIT", TITLE)),
+                     icon("gameOverLastIcon", "clock", hero_icon, x=hero_x - hero_total / 2 + hero_icon / 2, y=hero_y,
+                          anchor=TOP),
+                     el("gameOverLastValue", at(hero_x - hero_total / 2 + hero_icon + 16, hero_y, hero_text_w, hero_h,
+                                                TOP, PIVOT_LEFT),
                         text=txt("0.0", HEADLINE, HEADING_FONT, align="MiddleLeft", shrink_to=TITLE)),
                      stat("gameOverBestStat", best_icons, "gameOverBestValue", "0.0", -cell, stats_y),
                      stat("gameOverAccuracy", stat_icon("gameOverAccuracyIcon", "target"), "gameOverAccuracyValue",
@@ -998,7 +1067,7 @@ def services_away_notice():
 
 def elements():
     return [
-        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), *calibration(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
+        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), *calibration(), *keys_screen(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
         save_notice(), services_away_notice(), *splash(), fps_text(),
