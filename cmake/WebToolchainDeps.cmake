@@ -36,8 +36,12 @@ add_library(ZLIB::ZLIB ALIAS zorblent_web_zlib)
 set(ZLIB_FOUND TRUE)
 
 # Every object shares one memory between threads, so every one is compiled for it; exceptions are
-# caught where the code catches them (a damaged scene, a thread that cannot start).
-target_compile_options(zorblent_options INTERFACE -pthread -fexceptions)
-target_link_options(zorblent_options INTERFACE -pthread -fexceptions)
+# caught where the code catches them (a damaged scene, a thread that cannot start), with
+# WebAssembly's own exception handling: emscripten's JavaScript way routes every call that may
+# unwind through a JavaScript trampoline, which made the start-up's C++ (the scene reader, the
+# fonts) several times slower, and the module a fifth larger. Browsers have it since 2021-2022; one
+# without it is told the game needs an up-to-date browser (shell/app.js).
+target_compile_options(zorblent_options INTERFACE -pthread -fwasm-exceptions)
+target_link_options(zorblent_options INTERFACE -pthread -fwasm-exceptions)
 set(ZORBLENT_TESTS OFF CACHE BOOL "" FORCE)
 set(ZORBLENT_BENCH OFF CACHE BOOL "" FORCE)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser test of the web build, as ctest runs it (tests/CMakeLists.txt): builds build-web/
-# incrementally, then drives it in Debian's headless Chromium with tools/web-test/browser-test.mjs,
-# which starts and stops its own server on 127.0.0.1.
+# incrementally, then drives it in Debian's headless Chromium with tools/web-test/'s tests, which
+# start and stop their own servers on 127.0.0.1 (the online test also the built zorblent-server:
+# ZORBLENT_SERVER, or build/'s).
 #   scripts/test-web.sh [--skip REASON]
 set -euo pipefail
 if [ "${1:-}" = "--skip" ]; then
@@ -24,4 +25,5 @@ node "$ROOT/tools/web-test/page-language-test.mjs" "$ROOT/build-web"
 node "$ROOT/tools/web-test/tabs-test.mjs" "$ROOT/build-web"
 node "$ROOT/tools/web-test/share-test.mjs" "$ROOT/build-web"
 node "$ROOT/tools/web-test/gamepad-test.mjs" "$ROOT/build-web"
+node "$ROOT/tools/web-test/online-test.mjs" "$ROOT/build-web"
 node "$ROOT/tools/web-test/browser-test.mjs" "$ROOT/build-web"

@@ -35,6 +35,9 @@ bool WebCanvas::Open(std::string* error) {
     // The browser test and the screenshots read the frame back after it is shown. The page shell
     // makes the context with these same attributes before the module has loaded (shell/app.js).
     attributes.preserveDrawingBuffer = EM_TRUE;
+    // The renderer is plain WebGL 1; enabling every extension the browser offers costs tens of ms
+    // of the start in a software renderer.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     m_context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (m_context <= 0) {
         *error = "this browser cannot draw WebGL on the page's canvas";

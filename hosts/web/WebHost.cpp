@@ -21,6 +21,14 @@ namespace {
 
 constexpr std::size_t kMostWorkSamples = 1 << 15;
 
+// The start-up's steps as marks of the page's Performance timeline ("zorblent-" + step), for the
+// benchmark's account of where a start-up's time goes.
+// clang-format off
+EM_JS(void, zorblent_mark, (const char* step), {
+    if (self.performance && performance.mark) performance.mark("zorblent-" + UTF8ToString(step));
+});
+// clang-format on
+
 }  // namespace
 
 WebHost::WebHost(WebOptions options)
@@ -39,7 +47,7 @@ WebHost::WebHost(WebOptions options)
                  m_audio,
                  m_app,
                  m_serverAnalytics,
-                 m_session.ChooseServices(OpenScoreServer<WebHttpTransport>(m_settings.scoreServer), m_onlineStore,
+                 m_session.ChooseServices(OpenScoreServer<WebHttpTransport>(m_scoreServer.address), m_onlineStore,
                                           m_settings, ""),
                  m_shareSheet,
                  m_textResources,
@@ -53,6 +61,7 @@ WebHost::WebHost(WebOptions options)
 }
 
 bool WebHost::Start(std::string* error) {
+    zorblent_mark("main");
     // A damaged or unreadable saved progress is reported and read as far as it goes.
     GameSession::LogProblems("saved progress", m_preferences.Load());
     // So are a damaged services file (kept aside as it is next written) and broken build settings
@@ -73,8 +82,10 @@ bool WebHost::Start(std::string* error) {
         sceneLoader = std::thread([&] { sceneProblems = m_session.LoadScene(sceneText, scenePath); });
     }
     std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
+    zorblent_mark("fonts");
     const bool canvasOpen = m_canvas.Open(error);
     if (sceneLoader.joinable()) sceneLoader.join();
+    zorblent_mark("scene");
     if (!canvasOpen) return false;
     problems.insert(problems.end(), sceneProblems.begin(), sceneProblems.end());
     if (problems.empty()) {
@@ -82,8 +93,10 @@ bool WebHost::Start(std::string* error) {
         std::string glError;
         if (!m_renderer->Init(&glError)) problems.push_back(glError);
         if (problems.empty()) problems = m_renderer->CheckScene(m_session.scene());
+        zorblent_mark("renderer");
     }
     if (problems.empty()) problems = m_session.StartSound(m_musicCache);
+    zorblent_mark("sound");
     if (problems.empty()) problems = m_session.CreateGame();
     if (!problems.empty()) {
         *error = GameSession::JoinProblems(problems);
@@ -96,6 +109,7 @@ bool WebHost::Start(std::string* error) {
     m_input.Register();
     m_gamepads.Register();
     m_startMs = emscripten_get_now();
+    zorblent_mark("started");
     return true;
 }
 
@@ -202,6 +216,8 @@ std::string WebHost::Query(std::string_view what) {
             m_answer += kHex[b >> 4];
             m_answer += kHex[b & 15];
         }
+    } else if (what == "last-score" && started) {
+        m_answer = std::to_string(m_session.View().LastScore());
     } else if (what == "replay-digest") {
         char digest[17];
         std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(m_session.LastRoundDigest()));
@@ -210,8 +226,30 @@ std::string WebHost::Query(std::string_view what) {
         m_answer = !m_session.Watching() ? "no" : m_session.WatchedToTheEnd() ? "ended" : "playing";
     } else if (what.starts_with("rect:")) {
         m_answer = ElementRect(what.substr(5));
+    } else if (what.starts_with("text:")) {
+        const Element* element = m_session.ShownScene().Find(what.substr(5));
+        if (element != nullptr && element->text) m_answer = element->text->text;
+    } else {
+        m_answer = OnlineQuery(what);
     }
     return m_answer;
+}
+
+// The online client's side of the test's questions; "local" when the page plays without a score server.
+std::string WebHost::OnlineQuery(std::string_view what) {
+    const OnlineGameServices* online = m_session.services().online();
+    if (online == nullptr) return what == "signed-in" ? "local" : "";
+    if (what == "signed-in") return online->IsAuthenticated() ? "yes" : "no";
+    if (what == "player-id") return online->PlayerId();
+    if (what == "waiting-reports") return std::to_string(online->WaitingReports().size());
+    std::string rows;
+    if (what == "board") {
+        for (const ServicesBoardRow& row : online->BoardRows()) {
+            rows += std::to_string(row.rank) + "\t" + row.name + "\t" + std::to_string(row.score) + "\t" +
+                    (row.isPlayer ? "player" : "other") + "\t" + (row.watchable ? "watchable" : "-") + "\n";
+        }
+    }
+    return rows;
 }
 
 // The element's rectangle in drawing-buffer pixels from the bottom left, then in CSS pixels from

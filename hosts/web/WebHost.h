@@ -18,6 +18,7 @@
 #include "engine/text/FolderTextResources.h"
 #include "engine/text/FontLibrary.h"
 #include "hosts/web/IndexedDbByteStore.h"
+#include "hosts/web/PageScoreServer.h"
 #include "hosts/web/StoredFile.h"
 #include "hosts/web/WebApp.h"
 #include "hosts/web/WebAudioDevice.h"
@@ -58,7 +59,10 @@ public:
     // What the page's test and benchmark read: the game's state, whether the music is loaded, the
     // audio's state and the frames heard, an element's rectangle in CSS pixels from the page's top
     // left, a saved value, the work of the frames since the last read, and the last round's replay
-    // (in hexadecimal) with its end state's digest.
+    // (in hexadecimal) with its end state's digest and its score in tenths, an element's text; and
+    // of the online client:
+    // whether it is signed in, its player id, its waiting reports and the open board's rows (one
+    // a line: rank, name, tenths, player or other, watchable or -, separated by tabs).
     std::string Query(std::string_view what);
     // The stand-in player of the benchmark: it plays through the same touch input as a finger.
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
@@ -85,6 +89,7 @@ private:
     CanvasMetrics Metrics() const;
     void AnswerCaptures();
     std::string ElementRect(std::string_view name);
+    std::string OnlineQuery(std::string_view what);
 
     WebOptions m_options;
     int m_seed = 0;
@@ -104,8 +109,9 @@ private:
     // their file kept in the browser's storage.
     StoredFile m_servicesFile{"/persistent/services.txt", "zorblent/services.txt"};
     LocalGameServices m_localServices;
+    PageScoreServer m_scoreServer = ChoosePageScoreServer(m_settings.scoreServer);
     // The online client's account and waiting reports, in the page's local storage.
-    WebStorageByteStore m_onlineStore{"zorblent/online/"};
+    WebStorageByteStore m_onlineStore{m_scoreServer.storePrefix};
     WebReplayShelf m_replays;         // every round's replay, in the page's IndexedDB
     IndexedDbByteStore m_musicCache;  // made themes, kept for later visits; outlives the session's mixer
     GameSession m_session;

@@ -44,5 +44,26 @@ TEST(ServerAddressTest, HttpsAnywhereAndPlainHttpToTheLoopbackOnly) {
     }
 }
 
+// The web page takes a score server of its own storage only where this flag is set: a stored
+// address can then reach nothing but the player's own machine.
+TEST(ServerAddressTest, OnlyAHostOfThisMachineIsLoopback) {
+    for (const auto& [address, loopback] : std::initializer_list<std::pair<const char*, bool>>{
+             {"http://127.0.0.1:8081", true},
+             {"https://127.0.0.1:8443/game", true},
+             {"http://localhost:8081", true},
+             {"http://[::1]:8081", true},
+             {"https://scores.example", false},
+             {"https://128.0.0.1", false},
+             {"https://127.0.0.1.evil.example", false},
+             {"https://localhost.evil.example:8081", false},
+             {"https://[::2]:8081", false},
+         }) {
+        std::string error;
+        const auto parsed = ParseServerAddress(address, &error);
+        ASSERT_TRUE(parsed) << address << ": " << error;
+        EXPECT_EQ(parsed->loopback, loopback) << address;
+    }
+}
+
 }  // namespace
 }  // namespace zorblent

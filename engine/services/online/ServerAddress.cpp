@@ -57,6 +57,7 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view address, std::s
                  "score server is reached over https://";
         return std::nullopt;
     }
+    out.loopback = IsLoopbackHost(host);
     out.origin = std::string(address.substr(0, slash));
     if (slash != std::string_view::npos) out.prefix = std::string(address.substr(slash));
     while (!out.prefix.empty() && out.prefix.back() == '/') out.prefix.pop_back();

@@ -11,9 +11,10 @@
 namespace zorblent {
 
 struct ServerAddress {
-    std::string origin;   // "https://host:port", without a path
-    std::string prefix;   // a path the API sits under ("/game"); "" for none
-    bool secure = false;  // https
+    std::string origin;     // "https://host:port", without a path
+    std::string prefix;     // a path the API sits under ("/game"); "" for none
+    bool secure = false;    // https
+    bool loopback = false;  // the host is this machine's loopback
 };
 
 // The address, or nothing with `error` naming the problem.

@@ -59,9 +59,11 @@
     return null;
   }
 
-  // The game's own GL context, made once the module's script has run, so that the driver starts
-  // while the module compiles and its workers load (in a software renderer that is a good part of
-  // the start); the module takes it over, so the attributes are those of hosts/web/WebCanvas.cpp.
+  // The game's own GL context, made once the module is compiled and handed to its workers, so that
+  // the driver starts while the workers instantiate the module (in a software renderer making the
+  // context holds the page's thread for a good part of the start, and the workers are only handed
+  // the module once that thread is free); the module takes it over, so the attributes are those of
+  // hosts/web/WebCanvas.cpp.
   function makeContext() {
     let gl = null;
     try {
@@ -77,6 +79,7 @@
     firstFrame: function () {
       status.classList.add("gone");
       window.zorblentShell.firstFrameAt = performance.now();
+      keepOfflineCopy();
     },
     failed: function (text) { fail(say("stopped", "THE GAME STOPPED. PLEASE RELOAD THE PAGE."), "cannot start: " + text); },
     firstFrameAt: 0,
@@ -110,7 +113,10 @@
   if (sideways && sideways.addEventListener)
     sideways.addEventListener("change", function () { setHidden(document.visibilityState === "hidden"); });
 
-  if ("serviceWorker" in navigator && window.isSecureContext) {
+  // Registered once the game draws: a first visit's worker fetches the whole site again for the
+  // offline copy, which would otherwise compete with the module's own download and compilation.
+  function keepOfflineCopy() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register("sw.js").then(function (registration) {
       // A new build found by the browser's own check installs in the background and takes over
       // at the next start; the page that runs keeps the files it started with.
@@ -138,22 +144,46 @@
   }
   const script = document.createElement("script");
   script.src = "zorblent-web.js";
-  script.onload = function () {
-    window.zorblentShell.scriptAt = performance.now();
-    const noContext = makeContext();
-    window.zorblentShell.contextMs = performance.now() - window.zorblentShell.scriptAt;
-    if (noContext) {
-      // The module must neither start nor replace the message.
-      Module.noInitialRun = true;
-      Module.onAbort = function () {};
-      fail(noContext[0], noContext[1]);
-    }
+  script.onload = function () { window.zorblentShell.scriptAt = performance.now(); };
+  // The module is compiled as it downloads (served as application/wasm), then given to the
+  // runtime, which hands it to its workers; the GL context is made right after.
+  Module.instantiateWasm = function (imports, receive) {
+    const compiled = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(fetch("zorblent-web.wasm", { credentials: "same-origin" }), imports)
+      : fetch("zorblent-web.wasm", { credentials: "same-origin" }).then(function (r) { return r.arrayBuffer(); })
+        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    compiled.then(function (made) {
+      receive(made.instance, made.module);
+      const at = performance.now();
+      const noContext = makeContext();
+      window.zorblentShell.contextMs = performance.now() - at;
+      if (noContext) {
+        // The module must neither start nor replace the message: its run waits for ever.
+        Module.addRunDependency("zorblent-webgl");
+        fail(noContext[0], noContext[1]);
+      }
+    }, function (e) {
+      fail(say("noWebAssembly", "THIS BROWSER CANNOT RUN THE GAME. PLEASE OPEN IT IN AN UP-TO-DATE BROWSER."),
+        "the module did not compile: " + e);
+    });
+    return {};
   };
   script.onerror = function () {
     fail(say("noFiles", "THE GAME'S FILES COULD NOT BE LOADED. CHECK THE CONNECTION AND RELOAD."), "zorblent-web.js did not load");
   };
-  // The module starts once the page knows whether it saves the progress (tabs.js), so that no
-  // save of a tab that does not own the progress slips in before the answer.
-  const known = window.zorblentTabs ? window.zorblentTabs.start(say) : Promise.resolve();
-  known.then(function () { document.body.appendChild(script); });
+  // The module's main runs once the page knows whether it saves the progress (tabs.js), so that
+  // no save of a tab that does not own the progress slips in before the answer; the module
+  // downloads and compiles meanwhile (asking for the lock can take a few hundred ms in a new
+  // profile).
+  let decided = false;
+  const known = (window.zorblentTabs ? window.zorblentTabs.start(say) : Promise.resolve()).then(function () {
+    decided = true;
+    performance.mark("zorblent-tabs-known");
+  });
+  Module.preRun = [function () {
+    if (decided) return;
+    Module.addRunDependency("zorblent-tabs");
+    known.then(function () { Module.removeRunDependency("zorblent-tabs"); });
+  }];
+  document.body.appendChild(script);
 })();
