@@ -118,6 +118,13 @@ struct WaitMusicCommand {
 struct WatchEndedCommand {
     float seconds = 10.0f;
 };
+// An element of the scene the host draws (the services' screen and the name prompt included) shown,
+// or hidden, within the seconds given.
+struct WaitShownCommand {
+    std::string element;
+    bool shown = true;
+    float seconds = 10.0f;
+};
 struct CaptureCommand {
     std::string path;
     bool roundEnd = false;  // the frame in which the next round ends, else the next frame
@@ -132,6 +139,10 @@ struct PrintCommand {
     std::string element;
 };
 struct PrintClipboardCommand {};
+// Text typed into the name prompt, as the keyboard's text events bring it ("\b" takes one character back).
+struct TypeCommand {
+    std::string text;
+};
 
 // Queries print one JSON line each.
 enum class QueryKind {
@@ -184,7 +195,7 @@ using Command =
                  TouchCommand, AppCommand, SignInCommand, AutoplayCommand, EchoCommand, Query, ExpectCommand,
                  UntilCommand, ServicesSetUpCommand, ServicesCommand, HoldCommand, GoStateCommand, StageCommand,
                  QuitCommand, WaitMusicCommand, WatchEndedCommand, CaptureCommand, CaptureTextsCommand,
-                 CheckCullingCommand, PrintCommand, PrintClipboardCommand>;
+                 CheckCullingCommand, PrintCommand, PrintClipboardCommand, TypeCommand, WaitShownCommand>;
 
 }  // namespace zorblent
 

@@ -52,6 +52,20 @@ WebHost::WebHost(WebOptions options)
     m_work.reserve(kMostWorkSamples);
 }
 
+void WebHost::TextEntry(bool on, Vec2 boxMin, Vec2 boxMax) {
+    if (on)
+        m_nameField.Show(boxMin, boxMax, m_session.NameEntryText());
+    else
+        m_nameField.Hide();
+}
+
+void WebHost::NameKey(int key) {
+    if (key != 1 && key != 2) return;
+    const Key pressed = key == 1 ? Key::Return : Key::Escape;
+    m_session.KeyChanged(pressed, true, false);
+    m_session.KeyChanged(pressed, false, false);
+}
+
 bool WebHost::Start(std::string* error) {
     // A damaged or unreadable saved progress is reported and read as far as it goes.
     GameSession::LogProblems("saved progress", m_preferences.Load());
@@ -74,6 +88,8 @@ bool WebHost::Start(std::string* error) {
     }
     std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
     const bool canvasOpen = m_canvas.Open(error);
+    // The page's own field shows what is typed over the prompt's box.
+    m_session.HostShowsNameField(true);
     if (sceneLoader.joinable()) sceneLoader.join();
     if (!canvasOpen) return false;
     problems.insert(problems.end(), sceneProblems.begin(), sceneProblems.end());

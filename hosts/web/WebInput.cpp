@@ -94,6 +94,8 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* sel
 }
 
 EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    // While the name prompt is open the page's name field takes the keys (its own Enter and Escape).
+    if (static_cast<WebInput*>(self)->m_session.NameEntryOpen()) return EM_FALSE;
     Key mapped;
     if (!MapKey(event->code, &mapped)) return EM_FALSE;  // the browser's own keys keep working
     static_cast<WebInput*>(self)->m_session.KeyChanged(mapped, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat);
