@@ -137,6 +137,51 @@ TEST_F(OnlineClientTest, TheDeviceRegistersOnceAndSignsInAgainWithItsKeptAccount
     EXPECT_TRUE(net.sent.empty()) << "no second registration and no name already sent: " << net.NextPath();
 }
 
+TEST_F(OnlineClientTest, AChosenNameIsSentAtOnceKeptOverTheHostsAndARefusalCarriesTheServersReason) {
+    SignIn();
+    EXPECT_TRUE(client->NameWanted()) << "a new device's player is asked for a name";
+    client->NameAsked();
+    EXPECT_FALSE(client->NameWanted());
+    EXPECT_EQ(client->PlayerNumber(), 17);
+
+    std::vector<NameAnswer> heard;
+    const auto rename = [&](const std::string& name) {
+        client->RenamePlayer(name, [&](NameAnswer a) { heard.push_back(a); });
+        Pump();
+    };
+    // The rule is checked here first: nothing is sent for another player's default name.
+    rename("Player 18");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.back().outcome, NameAnswer::Outcome::Refused);
+    EXPECT_EQ(heard.back().reason, "\"name\" is the name the board shows for another player");
+    EXPECT_TRUE(net.sent.empty()) << net.NextPath();
+
+    // A refusal of the server's own is passed on in its words; no answer keeps the old name.
+    rename("Zoë");
+    ASSERT_EQ(net.NextPath(), "PUT /v1/players/17/name");
+    EXPECT_EQ(Json::parse(net.sent.front().body), (Json{{"name", "Zoë"}}));
+    Reply(400, {{"error", "\"name\" is not welcome here"}});
+    EXPECT_EQ(heard.back().outcome, NameAnswer::Outcome::Refused);
+    EXPECT_EQ(heard.back().reason, "\"name\" is not welcome here");
+    rename("Zoë");
+    Reply(503);
+    EXPECT_EQ(heard.back().outcome, NameAnswer::Outcome::NoAnswer);
+    EXPECT_EQ(client->BoardName(), "Ada") << "the host's name, the last the server took";
+
+    rename("Zoë");
+    Reply(200, {{"player_id", 17}, {"name", "Zoë"}});
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard.back().outcome, NameAnswer::Outcome::Taken);
+    EXPECT_EQ(client->BoardName(), "Zoë");
+
+    // After a restart the chosen name stands: the host's "Ada" is not sent over it, nor asked again.
+    Start();
+    SignIn(false);
+    EXPECT_TRUE(net.sent.empty()) << net.NextPath();
+    EXPECT_EQ(client->BoardName(), "Zoë");
+    EXPECT_FALSE(client->NameWanted());
+}
+
 TEST_F(OnlineClientTest, AFailedSignInIsAnsweredOnceAndLeavesTheGameSignedOut) {
     client->Authenticate([this](bool ok) { reportAnswers.push_back(ok); });
     Pump();
