@@ -39,7 +39,7 @@ constexpr Color kInk{0.07f, 0.07f, 0.09f, 1.0f};
 
 // The rows' box, in the canvas's units, and its lines: 170 units tall, over the 150 (44 CSS pixels
 // on a phone 320 wide) a finger needs.
-constexpr float kBoxWidth = 900.0f, kBoxHeight = 850.0f, kBoxY = 0.513f, kLineHeight = 170.0f;
+constexpr float kBoxWidth = 900.0f, kBoxHeight = 850.0f, kBoxY = 0.52f, kLineHeight = 170.0f;
 
 // Tenths of a second as the game shows times: "123.4".
 std::string Tenths(std::int64_t score) {
@@ -99,11 +99,11 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     }
 
     m_notice = &scene.Add("servicesScreenNotice", m_root);
-    m_notice->rect = At(0.255f, 900.0f, 100.0f);
+    m_notice->rect = At(0.27f, 900.0f, 100.0f);
     m_notice->text = Text("body", 54, TextAnchor::MiddleCenter);
 
     m_name = &scene.Add("servicesScreenName", m_root);
-    m_name->rect = At(0.19f, 640.0f, 150.0f);
+    m_name->rect = At(0.2f, 640.0f, 150.0f);
     m_name->image = ImagePart{"pill", Color::White(), false};
     m_name->button = ButtonPart{};
     Element& pencil = scene.Add("servicesScreenNameIcon", m_name);
