@@ -52,6 +52,7 @@ protected:
             if (watchPlays) leave = std::move(onLeft);
             return watchPlays;
         };
+        options.nameWatchedRun = [this](std::string_view name) { watchedNames.emplace_back(name); };
         client = std::make_unique<OnlineGameServices>(net, store, answers, settings, std::move(options));
         problems = client->Load();
     }
@@ -90,6 +91,7 @@ protected:
         Pump();
     }
     std::vector<std::vector<std::uint8_t>> watched;
+    std::vector<std::string> watchedNames;  // whose run the caption names, for each run watched
     bool watchPlays = true;
     std::function<void()> leave;
     std::vector<QueuedReport> StoredQueue() {
@@ -517,6 +519,10 @@ TEST_F(OnlineClientTest, TheBoardsTopRunsAreDownloadedAndWatched) {
         EXPECT_EQ(client->Notice(), c.notice);
         EXPECT_EQ(client->OpenScreen(), ServicesScreen::Leaderboard) << "the board stays, to come back to";
         EXPECT_EQ(client->BoardRows().size(), 3u);
+        // A run that plays is named in the caption by its player's name as the board shows it.
+        EXPECT_EQ(watchedNames,
+                  c.status == 200 && c.plays ? std::vector<std::string>{"Cy"} : std::vector<std::string>{});
+        watchedNames.clear();
         if (c.status == 200 && c.plays) {
             ASSERT_TRUE(leave);
             std::exchange(leave, nullptr)();

@@ -76,6 +76,7 @@ std::string LookAtTheBoards(int watch) {
            line +
            "\n"
            "advance 90\n"
+           "print watchingRunText\n"
            "watch-ended 30\n"
            "key tap Escape\n"
            "advance 10\n"
@@ -181,6 +182,9 @@ TEST_F(TwoDesktopGamesTest, EachGameSeesTheOtherOnTheBoardAndInTheTopThree) {
                   2u)
             << "the board is there again after watching: " << log;
         EXPECT_NE(log.find("print servicesScreenNotice shown=1 text=\n"), std::string::npos) << log;
+        // Each game watches its own run (the two tie, and the first to reach the time ranks first):
+        // the caption says so rather than naming the player.
+        EXPECT_NE(log.find("print watchingRunText shown=1 text=8-BIT\\nYOUR BEST\n"), std::string::npos) << log;
     }
 }
 

@@ -36,7 +36,7 @@ public:
 
 private:
     static ServicesBoardRow Row(int rank, bool player, bool watchable) {
-        return {rank, player ? "Ada" : "Player " + std::to_string(rank), 5000 - rank, player, std::to_string(rank),
+        return {rank,     player ? "Ada" : "Player " + std::to_string(rank), 5000 - rank, player, std::to_string(rank),
                 watchable};
     }
 };
