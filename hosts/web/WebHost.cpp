@@ -53,10 +53,13 @@ WebHost::WebHost(WebOptions options)
 }
 
 void WebHost::TextEntry(bool on, Vec2 boxMin, Vec2 boxMax) {
-    if (on)
+    if (on) {
         m_nameField.Show(boxMin, boxMax, m_session.NameEntryText());
-    else
-        m_nameField.Hide();
+        return;
+    }
+    m_nameField.Hide();
+    // A name the local client kept is in its file now: stored at once, not at the next screen.
+    m_servicesFile.Sync();
 }
 
 void WebHost::NameKey(int key) {
@@ -224,6 +227,9 @@ std::string WebHost::Query(std::string_view what) {
         m_answer = !m_session.Watching() ? "no" : m_session.WatchedToTheEnd() ? "ended" : "playing";
     } else if (what.starts_with("rect:")) {
         m_answer = ElementRect(what.substr(5));
+    } else if (what.starts_with("text:")) {
+        const Element* element = m_session.ShownScene().Find(what.substr(5));
+        if (element != nullptr && element->text) m_answer = element->text->text;
     }
     return m_answer;
 }

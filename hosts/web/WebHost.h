@@ -57,8 +57,8 @@ public:
 
     // What the page's test and benchmark read: the game's state, whether the music is loaded, the
     // audio's state and the frames heard, an element's rectangle in CSS pixels from the page's top
-    // left, a saved value, the work of the frames since the last read, and the last round's replay
-    // (in hexadecimal) with its end state's digest.
+    // left and its text, a saved value, the work of the frames since the last read, and the last
+    // round's replay (in hexadecimal) with its end state's digest.
     std::string Query(std::string_view what);
     // The stand-in player of the benchmark: it plays through the same touch input as a finger.
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
