@@ -102,16 +102,14 @@ void GameSession::Begin(Renderer& renderer) {
     m_renderer = &renderer;
     m_platform.replays = this;
     m_pointer.Attach(m_scene);
-    m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
-    m_servicesScreen.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });
-    m_servicesScreen.SetDrawable([this](std::string_view text, std::string_view font) {
+    OverlayWords words;
+    words.translate = [this](std::string_view text) { return m_game->GetText(text); };
+    words.fontFor = [this](std::string_view role) { return m_game->FontFor(role); };
+    words.drawable = [this](std::string_view text, std::string_view font) {
         return DrawableText(text, m_platform.fonts.Find(font));
-    });
-    m_namePrompt.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
-    m_namePrompt.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });
-    m_namePrompt.SetDrawable([this](std::string_view text, std::string_view font) {
-        return DrawableText(text, m_platform.fonts.Find(font));
-    });
+    };
+    m_servicesScreen.SetWords(words);
+    m_namePrompt.SetWords(std::move(words));
     m_game->Initialize();
     m_game->OnFirstFrame();
 }

@@ -10,34 +10,6 @@ constexpr Color kInk{0.07f, 0.07f, 0.09f, 1.0f};
 constexpr Color kProblemColor{1.0f, 0.55f, 0.5f, 1.0f};
 constexpr Color kComposingColor{0.7f, 0.85f, 1.0f, 1.0f};
 
-RectPlacement At(float anchorY, float width, float height) {
-    RectPlacement r;
-    r.anchorMin = r.anchorMax = {0.5f, anchorY};
-    r.sizeDelta = {width, height};
-    return r;
-}
-
-RectPlacement Inside(float margin) {
-    RectPlacement r;
-    r.anchorMin = {0.0f, 0.0f};
-    r.anchorMax = {1.0f, 1.0f};
-    r.sizeDelta = {-margin, -margin};
-    return r;
-}
-
-TextPart Label(const char* font, int size) {
-    TextPart t;
-    t.font = font;
-    t.fontSize = size;
-    t.bestFit = true;
-    t.bestFitMinSize = size / 3;
-    t.bestFitMaxSize = size;
-    t.alignment = TextAnchor::MiddleCenter;
-    // A name is shown as typed: a "<color=...>" in it is text, not a tag.
-    t.richText = false;
-    return t;
-}
-
 std::size_t Characters(std::string_view text) {
     std::size_t n = 0;
     for (std::size_t i = 0; i < text.size(); ++n) DecodeUtf8(text, i);
@@ -55,36 +27,36 @@ std::size_t PrefixBytes(std::string_view text, std::size_t count) {
 
 void NamePrompt::AddTo(Scene& scene) {
     m_root = &scene.Add("namePrompt", nullptr);
-    m_root->rect = Inside(0.0f);
+    m_root->rect = StretchedIn(0.0f);
     m_root->image = ImagePart{"", {0.02f, 0.02f, 0.05f, 0.96f}, false};
     // The cover is a button without an action: presses on it reach nothing below.
     m_root->button = ButtonPart{};
     m_root->button->colors.highlighted = m_root->button->colors.pressed = Color::White();
 
     m_title = &scene.Add("namePromptTitle", m_root);
-    m_title->rect = At(0.76f, 960.0f, 200.0f);
-    m_title->text = Label("heading", 84);
+    m_title->rect = CentredAt(0.76f, 960.0f, 200.0f);
+    m_title->text = FittedText("heading", 84);
 
     m_field = &scene.Add("namePromptField", m_root);
-    m_field->rect = At(0.62f, 940.0f, 180.0f);
+    m_field->rect = CentredAt(0.62f, 940.0f, 180.0f);
     m_field->image = ImagePart{"rounded", {1.0f, 1.0f, 1.0f, 0.14f}, false};
     m_fieldText = &scene.Add("namePromptFieldText", m_field);
-    m_fieldText->rect = Inside(60.0f);
-    m_fieldText->text = Label("body", 72);
+    m_fieldText->rect = StretchedIn(60.0f);
+    m_fieldText->text = FittedText("body", 72);
 
     m_problem = &scene.Add("namePromptProblem", m_root);
-    m_problem->rect = At(0.515f, 960.0f, 150.0f);
-    m_problem->text = Label("body", 52);
+    m_problem->rect = CentredAt(0.515f, 960.0f, 150.0f);
+    m_problem->text = FittedText("body", 52);
     m_problem->text->color = kProblemColor;
 
     const auto button = [&](const char* name, float y, const char* sprite, Color color, Color ink) {
         Element& b = scene.Add(name, m_root);
-        b.rect = At(y, 600.0f, 170.0f);
+        b.rect = CentredAt(y, 600.0f, 170.0f);
         b.image = ImagePart{sprite, color, false};
         b.button = ButtonPart{};
         Element& label = scene.Add(std::string(name) + "Text", &b);
-        label.rect = Inside(60.0f);
-        label.text = Label("heading", 72);
+        label.rect = StretchedIn(60.0f);
+        label.text = FittedText("heading", 72);
         label.text->color = ink;
         return &b;
     };
@@ -161,12 +133,12 @@ void NamePrompt::SetHostShowsField(bool shows) {
 
 void NamePrompt::Refresh() {
     if (m_root == nullptr) return;
-    const std::string body = Font("body"), heading = Font("heading");
+    const std::string body = m_words.Font("body"), heading = m_words.Font("heading");
     m_title->text->font = heading;
     m_title->text->Set(T("YOUR NAME ON THE BOARD"));
     m_fieldText->text->font = body;
     const std::string shown = m_text + m_composing;
-    m_fieldText->text->Set(m_hostShowsField ? std::string() : m_drawable ? m_drawable(shown, body) : shown);
+    m_fieldText->text->Set(m_hostShowsField ? std::string() : m_words.Drawn(shown, body));
     // An input method's text stands apart until it is chosen.
     m_fieldText->text->color = m_composing.empty() ? Color::White() : kComposingColor;
     m_problem->text->font = body;

@@ -11,10 +11,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/scene/OverlayParts.h"
 #include "platform/PlayerName.h"
 #include "platform/Scene.h"
 
@@ -24,16 +24,9 @@ class NamePrompt {
 public:
     static constexpr std::size_t kMostTypedCharacters = 2 * kMostNameCharacters;
 
-    using Translate = std::function<std::string_view(std::string_view)>;
-    using FontFor = std::function<std::string_view(std::string_view)>;
-    // The text as a font draws it: a character no face has becomes "?".
-    using Drawable = std::function<std::string(std::string_view text, std::string_view font)>;
-
     // Adds the prompt's elements to the end of the scene, hidden.
     void AddTo(Scene& scene);
-    void SetTranslate(Translate translate) { m_translate = std::move(translate); }
-    void SetFonts(FontFor fontFor) { m_fontFor = std::move(fontFor); }
-    void SetDrawable(Drawable drawable) { m_drawable = std::move(drawable); }
+    void SetWords(OverlayWords words) { m_words = std::move(words); }
 
     // Opens on `current` (the name the boards show now, "" for none).
     void Open(std::string_view current);
@@ -64,20 +57,14 @@ public:
     const Element* CancelButton() const { return m_cancel; }
 
 private:
-    std::string_view T(std::string_view text) const { return m_translate ? m_translate(text) : text; }
-    std::string Font(std::string_view role) const { return std::string(m_fontFor ? m_fontFor(role) : role); }
+    std::string_view T(std::string_view text) const { return m_words.T(text); }
     void Refresh();
 
-    Element* m_root = nullptr;
-    Element* m_title = nullptr;
-    Element* m_field = nullptr;
-    Element* m_fieldText = nullptr;
-    Element* m_problem = nullptr;
-    Element* m_confirm = nullptr;
-    Element* m_cancel = nullptr;
-    Translate m_translate;
-    FontFor m_fontFor;
-    Drawable m_drawable;
+    // The cover, its title, the field's box and text, the refusal's line, and the two buttons.
+    Element *m_root = nullptr, *m_title = nullptr;
+    Element *m_field = nullptr, *m_fieldText = nullptr, *m_problem = nullptr;
+    Element *m_confirm = nullptr, *m_cancel = nullptr;
+    OverlayWords m_words;
     std::string m_text, m_composing, m_problemText;
     bool m_open = false, m_sending = false, m_hostShowsField = false;
 };

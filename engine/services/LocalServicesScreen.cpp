@@ -3,36 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/scene/OverlayParts.h"
+
 namespace zorblent {
 
 namespace {
-
-RectPlacement Stretch() {
-    RectPlacement r;
-    r.anchorMin = {0.0f, 0.0f};
-    r.anchorMax = {1.0f, 1.0f};
-    r.sizeDelta = {0.0f, 0.0f};
-    return r;
-}
-
-RectPlacement At(float anchorY, float width, float height) {
-    RectPlacement r;
-    r.anchorMin = r.anchorMax = {0.5f, anchorY};
-    r.sizeDelta = {width, height};
-    return r;
-}
-
-TextPart Text(const char* font, int size, TextAnchor alignment) {
-    TextPart t;
-    t.font = font;
-    t.fontSize = size;
-    t.bestFit = true;
-    t.bestFitMinSize = size / 3;
-    t.bestFitMaxSize = size;
-    t.alignment = alignment;
-    t.richText = false;
-    return t;
-}
 
 constexpr Color kOwnRowColor{1.0f, 0.784f, 0.239f, 1.0f};
 constexpr Color kInk{0.07f, 0.07f, 0.09f, 1.0f};
@@ -65,19 +40,19 @@ std::string BoardText(std::span<const ServicesBoardRow> rows,
 
 void LocalServicesScreen::AddTo(Scene& scene) {
     m_root = &scene.Add("servicesScreen", nullptr);
-    m_root->rect = Stretch();
+    m_root->rect = StretchedIn();
     m_root->image = ImagePart{"", {0.02f, 0.02f, 0.05f, 0.92f}, false};
     // The cover is a button without an action: presses on it reach nothing below.
     m_root->button = ButtonPart{};
     m_root->button->colors.highlighted = m_root->button->colors.pressed = Color::White();
 
     m_title = &scene.Add("servicesScreenTitle", m_root);
-    m_title->rect = At(0.82f, 960.0f, 260.0f);
-    m_title->text = Text("heading", 96, TextAnchor::MiddleCenter);
+    m_title->rect = CentredAt(0.82f, 960.0f, 260.0f);
+    m_title->text = FittedText("heading", 96, TextAnchor::MiddleCenter);
 
     m_rows = &scene.Add("servicesScreenRows", m_root);
-    m_rows->rect = At(kBoxY, kBoxWidth, kBoxHeight);
-    m_rows->text = Text("body", 60, TextAnchor::UpperCenter);
+    m_rows->rect = CentredAt(kBoxY, kBoxWidth, kBoxHeight);
+    m_rows->text = FittedText("body", 60, TextAnchor::UpperCenter);
     m_rows->text->lineSpacing = 1.3f;
 
     // The board's lines, laid out a page at a time from the top of the rows' box when a board of
@@ -87,35 +62,35 @@ void LocalServicesScreen::AddTo(Scene& scene) {
         const std::string n = std::to_string(i);
         line.line = &scene.Add("servicesScreenLine" + n, m_root);
         line.text = &scene.Add("servicesScreenLine" + n + "Text", line.line);
-        line.text->text = Text("body", 60, TextAnchor::MiddleLeft);
+        line.text->text = FittedText("body", 60, TextAnchor::MiddleLeft);
         line.watch = &scene.Add("servicesScreenWatch" + n, line.line);
         line.watch->image = ImagePart{"circle", Color::White(), false};
         line.watch->button = ButtonPart{};
         Element& icon = scene.Add("servicesScreenWatch" + n + "Icon", line.watch);
-        icon.rect = Stretch();
+        icon.rect = StretchedIn();
         icon.rect.sizeDelta = {-24.0f, -24.0f};
         icon.image = ImagePart{"icon:play", kInk, false};
         line.line->SetActive(false);
     }
 
     m_notice = &scene.Add("servicesScreenNotice", m_root);
-    m_notice->rect = At(0.27f, 900.0f, 100.0f);
-    m_notice->text = Text("body", 54, TextAnchor::MiddleCenter);
+    m_notice->rect = CentredAt(0.27f, 900.0f, 100.0f);
+    m_notice->text = FittedText("body", 54, TextAnchor::MiddleCenter);
 
     m_name = &scene.Add("servicesScreenName", m_root);
-    m_name->rect = At(0.2f, 640.0f, 150.0f);
+    m_name->rect = CentredAt(0.2f, 640.0f, 150.0f);
     m_name->image = ImagePart{"pill", Color::White(), false};
     m_name->button = ButtonPart{};
     Element& pencil = scene.Add("servicesScreenNameIcon", m_name);
-    pencil.rect = At(0.5f, 90.0f, 90.0f);
+    pencil.rect = CentredAt(0.5f, 90.0f, 90.0f);
     pencil.rect.anchorMin = pencil.rect.anchorMax = {0.0f, 0.5f};
     pencil.rect.anchoredPosition.x = 85.0f;
     pencil.image = ImagePart{"icon:pencil", kInk, false};
     Element& nameLabel = scene.Add("servicesScreenNameText", m_name);
-    nameLabel.rect = Stretch();
+    nameLabel.rect = StretchedIn();
     nameLabel.rect.anchoredPosition.x = 55.0f;
     nameLabel.rect.sizeDelta = {-190.0f, -30.0f};
-    nameLabel.text = Text("heading", 60, TextAnchor::MiddleCenter);
+    nameLabel.text = FittedText("heading", 60, TextAnchor::MiddleCenter);
     nameLabel.text->color = kInk;
     nameLabel.text->Set("CHANGE NAME");
     m_name->SetActive(false);
@@ -123,12 +98,12 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     // A long board's pages, on either side of the back button.
     const auto pageButton = [&](const char* name, const char* icon, float x) {
         Element& button = scene.Add(name, m_root);
-        button.rect = At(0.1f, 160.0f, 160.0f);
+        button.rect = CentredAt(0.1f, 160.0f, 160.0f);
         button.rect.anchoredPosition.x = x;
         button.image = ImagePart{"circle", Color::White(), false};
         button.button = ButtonPart{};
         Element& glyph = scene.Add(std::string(name) + "Icon", &button);
-        glyph.rect = Stretch();
+        glyph.rect = StretchedIn();
         glyph.rect.sizeDelta = {-56.0f, -56.0f};
         glyph.image = ImagePart{icon, kInk, false};
         button.SetActive(false);
@@ -138,12 +113,12 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     m_nextPage = pageButton("servicesScreenNextPage", "icon:arrowRight", 390.0f);
 
     m_back = &scene.Add("servicesScreenBack", m_root);
-    m_back->rect = At(0.1f, 520.0f, 160.0f);
+    m_back->rect = CentredAt(0.1f, 520.0f, 160.0f);
     m_back->image = ImagePart{"pill", Color::White(), false};
     m_back->button = ButtonPart{};
     Element& label = scene.Add("servicesScreenBackText", m_back);
-    label.rect = Stretch();
-    label.text = Text("heading", 72, TextAnchor::MiddleCenter);
+    label.rect = StretchedIn();
+    label.text = FittedText("heading", 72, TextAnchor::MiddleCenter);
     label.text->color = kInk;
     label.text->Set("BACK");
     m_root->SetActive(false);
@@ -170,7 +145,7 @@ bool LocalServicesScreen::FillLines(const ServicesScreenModel& client) {
     const bool lines =
         client.OpenScreen() == ServicesScreen::Leaderboard && client.Contents() == ServicesContents::Ready &&
         std::any_of(rows.begin(), rows.end(), [](const ServicesBoardRow& r) { return r.watchable || !r.isPlayer; });
-    const std::string body(m_fontFor ? m_fontFor("body") : "body");
+    const std::string body = m_words.Font("body");
     std::size_t used = 0;
     if (lines) {
         std::int64_t previous = 0;
@@ -185,7 +160,7 @@ bool LocalServicesScreen::FillLines(const ServicesScreenModel& client) {
             m_lines[used].watch->SetActive(row.watchable);
             // The player's own row stands out in gold.
             m_lines[used].text->text->color = row.isPlayer ? kOwnRowColor : Color::White();
-            const std::string name = m_drawable ? m_drawable(row.name, body) : row.name;
+            const std::string name = m_words.Drawn(row.name, body);
             m_lines[used++].text->text->Set(std::to_string(row.rank) + ".  " + name + "   " + Tenths(row.score));
             previous = row.rank;
         }
@@ -194,10 +169,10 @@ bool LocalServicesScreen::FillLines(const ServicesScreenModel& client) {
     for (Line& line : m_lines) {
         if (line.row < 0) line.watch->SetActive(false);
         // The play button on the left, the row's text beside it.
-        line.watch->rect = At(0.5f, kLineHeight, kLineHeight);
+        line.watch->rect = CentredAt(0.5f, kLineHeight, kLineHeight);
         line.watch->rect.anchorMin = line.watch->rect.anchorMax = {0.0f, 0.5f};
         line.watch->rect.anchoredPosition.x = kLineHeight / 2.0f;
-        line.text->rect = Stretch();
+        line.text->rect = StretchedIn();
         line.text->rect.anchoredPosition.x = (kLineHeight + 24.0f) / 2.0f;
         line.text->rect.sizeDelta.x = -(kLineHeight + 24.0f);
         line.text->text->font = body;
@@ -215,7 +190,7 @@ void LocalServicesScreen::LayOutPage() {
         const bool shown = i < m_usedLines && page == m_page;
         line.line->SetActive(shown);
         if (!shown) continue;
-        line.line->rect = At(kBoxY, kBoxWidth, kLineHeight);
+        line.line->rect = CentredAt(kBoxY, kBoxWidth, kLineHeight);
         line.line->rect.anchoredPosition.y = kBoxHeight / 2.0f - kLineHeight * (static_cast<float>(slot) + 0.5f);
     }
     m_previousPage->SetActive(m_page > 0);
@@ -225,7 +200,7 @@ void LocalServicesScreen::LayOutPage() {
 void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     const BuildSettings& settings = client.Settings();
     // The language may have changed since the screen was last open.
-    const auto font = [this](std::string_view role) { return std::string(m_fontFor ? m_fontFor(role) : role); };
+    const auto font = [this](std::string_view role) { return m_words.Font(role); };
     m_title->text->font = font("heading");
     m_rows->text->font = font("body");
     m_back->children.front()->text->font = font("heading");
@@ -245,7 +220,7 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     } else if (client.OpenScreen() == ServicesScreen::Leaderboard) {
         rows = client.BoardRows().empty() ? std::string(T("NO SCORES YET"))
                                           : BoardText(client.BoardRows(), [&](const std::string& name) {
-                                                return m_drawable ? m_drawable(name, m_rows->text->font) : name;
+                                                return m_words.Drawn(name, m_rows->text->font);
                                             });
     } else {
         for (int i = 0; i < BuildSettings::kStages; ++i) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/OverlayParts.h"
 #include "engine/services/ServicesScreenModel.h"
 #include "platform/Scene.h"
 
@@ -22,19 +23,9 @@ namespace zorblent {
 
 class LocalServicesScreen {
 public:
-    // How a text is shown in the player's language (the game's text table); unchanged when unset.
-    using Translate = std::function<std::string_view(std::string_view)>;
-
     // Adds the screen's elements to the scene, before the renderer and the pointer first see it.
     void AddTo(Scene& scene);
-    void SetTranslate(Translate translate) { m_translate = std::move(translate); }
-    // The font a role ("body", "heading") draws with in the player's language (a CJK language
-    // draws both with its own face); the role itself when unset.
-    using FontFor = std::function<std::string_view(std::string_view)>;
-    void SetFonts(FontFor fontFor) { m_fontFor = std::move(fontFor); }
-    // How a player's name is drawn in a font (a character no face has shown as "?"); as it is when unset.
-    using Drawable = std::function<std::string(std::string_view text, std::string_view font)>;
-    void SetDrawable(Drawable drawable) { m_drawable = std::move(drawable); }
+    void SetWords(OverlayWords words) { m_words = std::move(words); }
 
     // Per frame, before drawing: shows the screen the client has open, with fresh contents when
     // it was just opened, or hides it. True while a screen is open.
@@ -58,7 +49,7 @@ public:
     static constexpr int kLinesPerPage = 5;
 
 private:
-    std::string_view T(std::string_view text) const { return m_translate ? m_translate(text) : text; }
+    std::string_view T(std::string_view text) const { return m_words.T(text); }
     void Fill(const ServicesScreenModel& client);
     // A board with runs to watch or other players' rows, a row to a line; false (and the lines
     // hidden) for any other.
@@ -85,9 +76,7 @@ private:
     std::size_t m_usedLines = 0;
     int m_page = 0;
     int m_shownStage = -1;  // the board last filled, whose page is kept while it stays open
-    Translate m_translate;
-    FontFor m_fontFor;
-    Drawable m_drawable;
+    OverlayWords m_words;
     unsigned m_generation = ~0u;
     bool m_open = false;
 };
