@@ -167,7 +167,7 @@ void GameSession::Hover(Vec2 point, bool inside) {
 void GameSession::KeyChanged(Key key, bool down, bool repeat) {
     // The name prompt takes Return and Escape; no key it is typed with reaches the game.
     if (m_namePrompt.IsOpen() && !m_watching.viewer()) {
-        if (down && !repeat && key == Key::Return) ConfirmName();
+        if (down && !repeat && key == Key::Return && !m_namePrompt.Composing()) ConfirmName();
         if (down && !repeat && key == Key::Escape) CloseNamePrompt();
         return;
     }

@@ -106,7 +106,7 @@ void NamePrompt::Replace(std::string_view utf8) {
 }
 
 void NamePrompt::Backspace() {
-    if (!m_open || m_sending || m_text.empty()) return;
+    if (!m_open || m_sending || m_text.empty() || Composing()) return;
     // Back over the continuation bytes to the character's first byte.
     std::size_t end = m_text.size() - 1;
     while (end > 0 && (static_cast<unsigned char>(m_text[end]) & 0xC0) == 0x80) --end;

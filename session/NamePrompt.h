@@ -41,6 +41,8 @@ public:
     void Replace(std::string_view utf8);
     void Backspace();
     const std::string& Text() const { return m_text; }
+    // An input method is composing: its Backspace and Return are its own, not the prompt's.
+    bool Composing() const { return !m_composing.empty(); }
 
     // The refusal shown under the field (already in the player's words); empty for none.
     void ShowProblem(std::string_view problem);

@@ -165,6 +165,12 @@ TEST_F(GameSessionTest, TheNamePromptIsTypedIntoAndOnlyANameTheServerWouldTakeIs
     Frames(1);
     EXPECT_EQ(Text("namePromptFieldText"), "Zorb");
     EXPECT_EQ(session.NameEntryText(), "Zo") << "the composed text is not typed until it is chosen";
+    // While the input method composes, its Backspace and Return are its own.
+    session.TextBackspace();
+    session.KeyChanged(Key::Return, true, false);
+    Frames(1);
+    EXPECT_TRUE(session.NameEntryOpen());
+    EXPECT_EQ(session.NameEntryText(), "Zo");
     session.TextTyped("rb");
     EXPECT_EQ(session.NameEntryText(), "Zorb");
     session.TextTyped(std::string(200, 'x'));
