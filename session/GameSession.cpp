@@ -110,6 +110,7 @@ void GameSession::Begin(Renderer& renderer) {
     };
     m_servicesScreen.SetWords(words);
     m_namePrompt.SetWords(std::move(words));
+    m_servicesScreen.SetAchievementHint([this] { return m_game->AchievementHint(); });
     m_game->Initialize();
     m_game->OnFirstFrame();
 }

@@ -25,24 +25,28 @@ std::size_t PrefixBytes(std::string_view text, std::size_t count) {
 
 }  // namespace
 
+void NamePrompt::Open(std::string_view current) {
+    m_open = true;
+    m_sending = false;
+    m_text.assign(current.substr(0, PrefixBytes(current, kMostTypedCharacters)));
+    m_composing.clear();
+    m_problemText.clear();
+    m_root->SetActive(true);
+    Refresh();
+}
+
 void NamePrompt::AddTo(Scene& scene) {
-    m_root = &scene.Add("namePrompt", nullptr);
-    m_root->rect = StretchedIn(0.0f);
-    m_root->image = ImagePart{"", {0.02f, 0.02f, 0.05f, 0.96f}, false};
-    // The cover is a button without an action: presses on it reach nothing below.
-    m_root->button = ButtonPart{};
-    m_root->button->colors.highlighted = m_root->button->colors.pressed = Color::White();
-
-    m_title = &scene.Add("namePromptTitle", m_root);
-    m_title->rect = CentredAt(0.76f, 960.0f, 200.0f);
-    m_title->text = FittedText("heading", 84);
-
+    m_root = &AddOverlayRoot(scene, "namePrompt", {0.02f, 0.02f, 0.05f, 0.96f});
+    // The field, the box the host's own text entry goes over, with the title above it.
     m_field = &scene.Add("namePromptField", m_root);
     m_field->rect = CentredAt(0.62f, 940.0f, 180.0f);
     m_field->image = ImagePart{"rounded", {1.0f, 1.0f, 1.0f, 0.14f}, false};
     m_fieldText = &scene.Add("namePromptFieldText", m_field);
     m_fieldText->rect = StretchedIn(60.0f);
     m_fieldText->text = FittedText("body", 72);
+    m_title = &scene.Add("namePromptTitle", m_root);
+    m_title->rect = CentredAt(0.76f, 960.0f, 200.0f);
+    m_title->text = FittedText("heading", 84);
 
     m_problem = &scene.Add("namePromptProblem", m_root);
     m_problem->rect = CentredAt(0.515f, 960.0f, 150.0f);
@@ -63,16 +67,6 @@ void NamePrompt::AddTo(Scene& scene) {
     m_confirm = button("namePromptConfirm", 0.4f, "pill", Color::White(), kInk);
     m_cancel = button("namePromptCancel", 0.29f, "pillRing", Color::White(), Color::White());
     m_root->SetActive(false);
-}
-
-void NamePrompt::Open(std::string_view current) {
-    m_open = true;
-    m_sending = false;
-    m_text.assign(current.substr(0, PrefixBytes(current, kMostTypedCharacters)));
-    m_composing.clear();
-    m_problemText.clear();
-    m_root->SetActive(true);
-    Refresh();
 }
 
 void NamePrompt::Close() {

@@ -41,6 +41,21 @@ inline TextPart FittedText(const char* font, int size, TextAnchor alignment = Te
     return t;
 }
 
+// A screen's root over the whole canvas, added to the end of the scene (drawn last, on top), with
+// its cover: a button without an action, so presses on it reach nothing below, reaching far past
+// the canvas so that a wide window's letterbox bars are dimmed too, not just the portrait column.
+inline Element& AddOverlayRoot(Scene& scene, const std::string& name, Color cover) {
+    constexpr float kCoverBleed = 8000.0f;  // canvas units: far wider than any window's bars
+    Element& root = scene.Add(name, nullptr);
+    root.rect = StretchedIn();
+    Element& backdrop = scene.Add(name + "Cover", &root);
+    backdrop.rect = StretchedIn(-kCoverBleed);
+    backdrop.image = ImagePart{"", cover, false};
+    backdrop.button = ButtonPart{};
+    backdrop.button->colors.highlighted = backdrop.button->colors.pressed = Color::White();
+    return root;
+}
+
 // How these screens' texts are shown in the player's language: the game's text table, the font a
 // role ("body", "heading") draws with in the language (a CJK language draws both with its own
 // face), and a player's name as a font draws it (a character no face has shown as "?"). Each is

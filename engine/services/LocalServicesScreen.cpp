@@ -15,6 +15,8 @@ constexpr Color kInk{0.07f, 0.07f, 0.09f, 1.0f};
 // The rows' box, in the canvas's units, and its lines: 170 units tall, over the 150 (44 CSS pixels
 // on a phone 320 wide) a finger needs.
 constexpr float kBoxWidth = 900.0f, kBoxHeight = 850.0f, kBoxY = 0.52f, kLineHeight = 170.0f;
+// From the top of the rows' box to the centre of the achievements' hint: five lines and a gap.
+constexpr float kHintBelowRowsTop = 660.0f;
 
 // Tenths of a second as the game shows times: "123.4".
 std::string Tenths(std::int64_t score) {
@@ -39,12 +41,7 @@ std::string BoardText(std::span<const ServicesBoardRow> rows,
 }  // namespace
 
 void LocalServicesScreen::AddTo(Scene& scene) {
-    m_root = &scene.Add("servicesScreen", nullptr);
-    m_root->rect = StretchedIn();
-    m_root->image = ImagePart{"", {0.02f, 0.02f, 0.05f, 0.92f}, false};
-    // The cover is a button without an action: presses on it reach nothing below.
-    m_root->button = ButtonPart{};
-    m_root->button->colors.highlighted = m_root->button->colors.pressed = Color::White();
+    m_root = &AddOverlayRoot(scene, "servicesScreen", {0.02f, 0.02f, 0.05f, 0.92f});
 
     m_title = &scene.Add("servicesScreenTitle", m_root);
     m_title->rect = CentredAt(0.82f, 960.0f, 260.0f);
@@ -72,6 +69,13 @@ void LocalServicesScreen::AddTo(Scene& scene) {
         icon.image = ImagePart{"icon:play", kInk, false};
         line.line->SetActive(false);
     }
+
+    // Under the five achievements' lines, which the rows' text starts at its top.
+    m_hint = &scene.Add("servicesScreenHint", m_rows);
+    m_hint->rect = CentredAt(1.0f, 900.0f, 150.0f);
+    m_hint->rect.anchoredPosition.y = -kHintBelowRowsTop;
+    m_hint->text = FittedText("body", 44, TextAnchor::MiddleCenter);
+    m_hint->text->color = {1.0f, 1.0f, 1.0f, 0.66f};
 
     m_notice = &scene.Add("servicesScreenNotice", m_root);
     m_notice->rect = CentredAt(0.27f, 900.0f, 100.0f);
@@ -209,8 +213,7 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     if (board != m_shownStage) m_page = 0;
     m_shownStage = board;
     const bool lines = FillLines(client);
-
-    std::string rows;
+    std::string rows, hint;
     if (client.Contents() == ServicesContents::Loading) {
         rows = T("LOADING...");
     } else if (client.Contents() == ServicesContents::Unreachable) {
@@ -223,10 +226,13 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
                                                 return m_words.Drawn(name, m_rows->text->font);
                                             });
     } else {
+        bool anyLocked = false;
         for (int i = 0; i < BuildSettings::kStages; ++i) {
             const std::string& name = settings.achievementNames[static_cast<std::size_t>(i)];
             rows += std::string(T(name)) + "   " + std::string(client.Unlocked(i) ? T("UNLOCKED") : T("LOCKED")) + "\n";
+            anyLocked = anyLocked || !client.Unlocked(i);
         }
+        if (anyLocked && m_achievementHint) hint = m_achievementHint();
     }
     if (client.OpenScreen() == ServicesScreen::Leaderboard) {
         const auto stage = static_cast<std::size_t>(client.OpenLeaderboard());
@@ -237,6 +243,8 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
         m_title->text->Set(T("ACHIEVEMENTS"));
     }
     m_rows->text->Set(rows);
+    m_hint->text->font = font("body");
+    m_hint->text->Set(hint);
     m_notice->text->font = font("body");
     m_notice->text->Set(client.Notice().empty() ? std::string_view() : T(client.Notice()));
     m_back->children.front()->text->Set(T("BACK"));

@@ -26,6 +26,10 @@ public:
     // Adds the screen's elements to the scene, before the renderer and the pointer first see it.
     void AddTo(Scene& scene);
     void SetWords(OverlayWords words) { m_words = std::move(words); }
+    // What unlocks an achievement, in the player's language, shown under the achievements while one
+    // is still locked: the rule is the game's, not the client's. Nothing is shown when unset.
+    using AchievementHint = std::function<std::string()>;
+    void SetAchievementHint(AchievementHint hint) { m_achievementHint = std::move(hint); }
 
     // Per frame, before drawing: shows the screen the client has open, with fresh contents when
     // it was just opened, or hides it. True while a screen is open.
@@ -69,6 +73,7 @@ private:
     Element* m_rows = nullptr;
     Element* m_back = nullptr;
     Element* m_notice = nullptr;
+    Element* m_hint = nullptr;
     Element* m_name = nullptr;
     Element* m_previousPage = nullptr;
     Element* m_nextPage = nullptr;
@@ -77,6 +82,7 @@ private:
     int m_page = 0;
     int m_shownStage = -1;  // the board last filled, whose page is kept while it stays open
     OverlayWords m_words;
+    AchievementHint m_achievementHint;
     unsigned m_generation = ~0u;
     bool m_open = false;
 };
