@@ -125,6 +125,11 @@ struct WaitShownCommand {
     bool shown = true;
     float seconds = 10.0f;
 };
+// Waits until the score server's round ticket for the shown stage is in hand, as a player would
+// wait for the round to count online.
+struct WaitTicketCommand {
+    float seconds = 10.0f;
+};
 struct CaptureCommand {
     std::string path;
     bool roundEnd = false;  // the frame in which the next round ends, else the next frame
@@ -189,13 +194,13 @@ struct UntilCommand {
     float withinSeconds = -1.0f;  // below 0: the host's own limit
 };
 
-using Command =
-    std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand, StartCommand,
-                 ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand, ClickCommand, KeyCommand,
-                 TouchCommand, AppCommand, SignInCommand, AutoplayCommand, EchoCommand, Query, ExpectCommand,
-                 UntilCommand, ServicesSetUpCommand, ServicesCommand, HoldCommand, GoStateCommand, StageCommand,
-                 QuitCommand, WaitMusicCommand, WatchEndedCommand, CaptureCommand, CaptureTextsCommand,
-                 CheckCullingCommand, PrintCommand, PrintClipboardCommand, TypeCommand, WaitShownCommand>;
+using Command = std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand,
+                             StartCommand, ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand,
+                             ClickCommand, KeyCommand, TouchCommand, AppCommand, SignInCommand, AutoplayCommand,
+                             EchoCommand, Query, ExpectCommand, UntilCommand, ServicesSetUpCommand, ServicesCommand,
+                             HoldCommand, GoStateCommand, StageCommand, QuitCommand, WaitMusicCommand,
+                             WatchEndedCommand, WaitTicketCommand, CaptureCommand, CaptureTextsCommand,
+                             CheckCullingCommand, PrintCommand, PrintClipboardCommand, TypeCommand, WaitShownCommand>;
 
 }  // namespace zorblent
 

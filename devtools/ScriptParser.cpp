@@ -564,6 +564,13 @@ bool ParseWaitShown(const Words& w, Command* out, std::string* error) {
     return true;
 }
 
+bool ParseWaitTicket(const Words& w, Command* out, std::string* error) {
+    WaitTicketCommand c;
+    if (w.size() == 2 && !ReadNonNegative(w[1], &c.seconds, error)) return false;
+    *out = c;
+    return true;
+}
+
 bool ParseCapture(const Words& w, Command* out, std::string*) {
     *out = CaptureCommand{std::string(w[1]), w[0] == "capture-round-end"};
     return true;
@@ -599,7 +606,7 @@ bool ParsePrintClipboard(const Words&, Command* out, std::string*) {
     return true;
 }
 
-constexpr std::array<CommandSyntax, 36> kCommands = {{
+constexpr std::array<CommandSyntax, 37> kCommands = {{
     {"seed", "seed N", 2, 2, &ParseSeed},
     {"system-language", "system-language NUMBER|NAME", 2, 2, &ParseSystemLanguage},
     {"pref", "pref int|float KEY VALUE", 4, 4, &ParsePref},
@@ -629,6 +636,7 @@ constexpr std::array<CommandSyntax, 36> kCommands = {{
     {"watch-ended", "watch-ended [SECONDS]", 1, 2, &ParseWatchEnded, kDesktop},
     {"wait-shown", "wait-shown ELEMENT [SECONDS]", 2, 3, &ParseWaitShown, kDesktop},
     {"wait-hidden", "wait-hidden ELEMENT [SECONDS]", 2, 3, &ParseWaitShown, kDesktop},
+    {"wait-ticket", "wait-ticket [SECONDS]", 1, 2, &ParseWaitTicket, kDesktop},
     {"capture", "capture FILE", 2, 2, &ParseCapture, kDesktop},
     {"capture-round-end", "capture-round-end FILE", 2, 2, &ParseCapture, kDesktop},
     {"capture-texts", "capture-texts on|off", 2, 2, &ParseCaptureTexts, kDesktop},

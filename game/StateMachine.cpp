@@ -45,8 +45,9 @@ const StateElements kStateElements[] = {
      {&Game::colorsShopBuy, &Game::colorsShopLocked, &Game::colorsShopToggle},
      {}},
     {GameState::Credits, {&Game::backButton, &Game::credits}, {}, {}},
-    {GameState::Options, {&Game::backButton, &Game::options}, {&Game::optionsFullScreen}, {}},
+    {GameState::Options, {&Game::backButton, &Game::options}, {&Game::optionsFullScreen, &Game::optionsKeys}, {}},
     {GameState::Calibration, {&Game::backButton, &Game::calibration}, {}, {}},
+    {GameState::Keys, {&Game::backButton, &Game::keys}, {}, {}},
     {GameState::Tutorial, {&Game::tutorial, &Game::tutorialLeft, &Game::tutorialRight}, {}, {}},
     {GameState::Playing,
      {&Game::playingTimer},
@@ -192,6 +193,13 @@ void Game::SetGameState(GameState newGameState) {
     m_gameState = newGameState;
     m_stateTimer = 0.0f;
     SetActiveState(newGameState, true);
+    // A round begins (a tutorial's round carries on from the tutorial): when the host holds a seed
+    // for it, the round's random generator starts there rather than where the screen before left it.
+    const auto inRound = [](GameState state) { return state == GameState::Playing || state == GameState::Tutorial; };
+    if (inRound(newGameState) && !inRound(old) && m_platform.roundSeeds != nullptr) {
+        if (const std::optional<int> seed = m_platform.roundSeeds->TakeRoundSeed(static_cast<int>(m_difficulty)))
+            m_platform.random.InitState(*seed);
+    }
 
     switch (newGameState) {
         case GameState::SplashScreen:
@@ -223,6 +231,10 @@ void Game::SetGameState(GameState newGameState) {
             break;
         case GameState::Calibration:
             EnterCalibration();
+            break;
+        case GameState::Keys:
+            m_keyCapture = -1;
+            RefreshKeysContents();
             break;
         default:
             break;
@@ -485,7 +497,8 @@ void Game::OnContinuePressed() {
 }
 
 void Game::OnBackButton() {
-    if (m_gameState == GameState::Calibration && m_stateTimer > kBackPressGuardSeconds) {
+    const bool optionsPage = m_gameState == GameState::Calibration || m_gameState == GameState::Keys;
+    if (optionsPage && m_stateTimer > kBackPressGuardSeconds) {
         SetGameState(GameState::Options);
         PlaySound(soundUIAccept);
         return;

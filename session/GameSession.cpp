@@ -88,6 +88,10 @@ std::vector<std::string> GameSession::StartSound(ByteStore& musicCache) {
     m_audio.SetTarget(m_journal.get());
     m_rounds = std::make_unique<RoundCapture>(*m_journal);
     m_rounds->onRoundReplay = [this](const std::vector<std::uint8_t>& replay) { KeepRoundReplay(replay); };
+    m_rounds->takeTicket = [this](int stage) -> std::optional<HeldTicket> {
+        OnlineGameServices* online = m_services.online();
+        return online != nullptr ? online->TakeTicket(stage) : std::nullopt;
+    };
     m_steps.emplace(*m_rounds);
     return m_mixer->Problems();
 }
@@ -101,6 +105,7 @@ std::vector<std::string> GameSession::CreateGame() {
 void GameSession::Begin(Renderer& renderer) {
     m_renderer = &renderer;
     m_platform.replays = this;
+    m_platform.roundSeeds = m_rounds.get();
     m_pointer.Attach(m_scene);
     OverlayWords words;
     words.translate = [this](std::string_view text) { return m_game->GetText(text); };
@@ -165,19 +170,59 @@ void GameSession::Hover(Vec2 point, bool inside) {
     ShownPointer().Hover(point, inside);
 }
 
-void GameSession::KeyChanged(Key key, bool down, bool repeat) {
-    // The name prompt takes Return and Escape; no key it is typed with reaches the game.
-    if (m_namePrompt.IsOpen() && !m_watching.viewer()) {
-        if (down && !repeat && key == Key::Return && !m_namePrompt.Composing()) ConfirmName();
-        if (down && !repeat && key == Key::Escape) CloseNamePrompt();
+void GameSession::ControlChanged(ControlId id, std::optional<Key> key, bool down, bool repeat) {
+    if (!down) return m_controls.Up(id);
+    // The name prompt takes confirm and back; no key or button it is typed with reaches the game.
+    if (NamePromptTakesKeys()) {
+        if (!repeat && key == Key::Return && !m_namePrompt.Composing()) ConfirmName();
+        if (!repeat && key == Key::Escape) CloseNamePrompt();
         return;
     }
-    const std::uint32_t bit = 1u << static_cast<unsigned>(key);
-    if (down) {
-        if (!repeat) m_keysDown |= bit;
-        m_keysHeld |= bit;
+    if (key) m_controls.Down(id, *key, repeat);
+}
+
+bool GameSession::KeyboardKey(int keyCode, bool down, bool repeat) {
+    std::optional<Key> key;
+    if (NamePromptTakesKeys()) {
+        // The keys spell the name: no binding reads them (a letter bound to confirm is a letter
+        // here), and only Return and Escape themselves confirm and cancel.
+        if (keyCode == keycode::kReturn || keyCode == keycode::kKeypadEnter) key = Key::Return;
+        if (keyCode == keycode::kEscape || keyCode == keycode::kAppBack) key = Key::Escape;
     } else {
-        m_keysHeld &= ~bit;
+        if (down && !repeat && m_keyCodeDown == 0) m_keyCodeDown = keyCode;
+        key = (m_game ? View().keys : KeyBindings{}).Resolve(keyCode);
+    }
+    ControlChanged({ControlId::Device::Keyboard, 0, keyCode}, key, down, repeat);
+    return key.has_value();
+}
+
+void GameSession::PadButtonChanged(std::int64_t pad, PadButton button, bool down) {
+    ControlChanged({ControlId::Device::Pad, pad, static_cast<int>(button)}, PadButtonKey(button), down, false);
+}
+
+void GameSession::PadRemoved(std::int64_t pad) {
+    m_controls.ReleasePad(pad);
+    if (m_game && View().state == GameState::Playing && !View().roundPaused) m_steps->Press("OnPlayingPausedPressed");
+}
+
+void GameSession::KeyChanged(Key key, bool down, bool repeat) {
+    ControlChanged({ControlId::Device::GameKey, 0, static_cast<int>(key)}, key, down, repeat);
+}
+
+void GameSession::FullScreenKey() {
+    if (m_game) m_steps->Press("OnFullScreenKeyPressed");
+}
+
+// Between frames, as a click on the pause screen's buttons would be, so a round's replay holds
+// the press as it holds a click: the round's rules read no key while it is paused.
+void GameSession::PressPauseKeys() {
+    if (m_servicesScreen.IsOpen() || !View().roundPaused) return;
+    const std::uint32_t down = m_controls.Down();
+    const auto wentDown = [down](Key key) { return ((down >> static_cast<unsigned>(key)) & 1u) != 0; };
+    if (wentDown(Key::Escape)) {
+        m_steps->Press("OnPlayingLeavePressed");
+    } else if (wentDown(Key::Space) || wentDown(Key::Return)) {
+        m_steps->Press("OnPlayingPausedPressed");
     }
 }
 
@@ -191,7 +236,8 @@ void GameSession::SetAppPaused(bool paused) {
         m_pointer.CancelAll();
         for (int finger = 0; finger < UiPointer::kMaxFingers; ++finger) ReleasePressedButton(finger);
         m_fingers.Clear();
-        m_keysHeld = m_keysDown = 0;
+        m_controls.Clear();
+        m_keyCodeDown = 0;
         // A watched replay stops where it is, as the game's round does.
         if (m_watching.viewer() && !m_watching.viewer()->game().View().watchingPaused)
             m_watching.viewer()->Press("OnWatchingPausePressed");
@@ -231,6 +277,17 @@ std::string GameSession::KeptReplay(int stage, std::int64_t score) {
     return std::string(best.begin(), best.end());
 }
 
+// A round ticket is asked for on the screens a round begins from, so that one is in hand when it
+// does: the stage select's stage, and on the game-over screen the stage played and the next.
+void GameSession::AskTicketsAhead() {
+    OnlineGameServices* online = m_services.online();
+    if (online == nullptr || !m_game) return;
+    const GameView view = View();
+    if (view.state != GameState::StageSelect && view.state != GameState::GameOver) return;
+    online->AskTicketAhead(view.StageIndex());
+    if (view.state == GameState::GameOver) online->AskTicketAhead(view.StageIndex() + 1);
+}
+
 void GameSession::CallClickedHandlers() {
     for (const Element* clicked : m_pointer.TakeClicks()) {
         // The name prompt, over everything, takes every press while it is open.
@@ -256,9 +313,9 @@ void GameSession::CallClickedHandlers() {
 FrameInput GameSession::TakeInput() {
     FrameInput input;
     m_host.StampInput(input);
-    input.keysHeld = m_keysHeld;
-    input.keysDown = m_keysDown;
-    m_keysDown = 0;
+    input.keysHeld = m_controls.Held();
+    input.keysDown = m_controls.TakeDown();
+    input.keyCodeDown = std::exchange(m_keyCodeDown, 0);
     m_touches.Fill(input);
     return input;
 }
@@ -267,6 +324,7 @@ bool GameSession::Frame(double nowSeconds) {
     m_services.Pump(nowSeconds);
     m_answers.Drain();
     WatchAskedBestRound();
+    AskTicketsAhead();
     if (m_watching.viewer()) {
         const FrameInput input = TakeInput();
         if (!m_watching.Frame(input, *m_game, m_pointer, *m_renderer, m_platform.canvas, input.screenWidth,
@@ -275,6 +333,7 @@ bool GameSession::Frame(double nowSeconds) {
         return false;
     }
     CallClickedHandlers();
+    PressPauseKeys();
     m_host.BeforeInput();
     FrameInput input = TakeInput();
     AskForNameAtFirstSignIn();
@@ -285,6 +344,7 @@ bool GameSession::Frame(double nowSeconds) {
         // The game sees nothing of what is meant for the screen over it; Escape closes that screen.
         if (input.KeyDown(Key::Escape)) m_services.screenModel().CloseScreen();
         input.keysHeld = input.keysDown = 0;
+        input.keyCodeDown = 0;
         input.touchCount = 0;
     }
     m_host.GameStepBegins();

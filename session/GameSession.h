@@ -6,7 +6,8 @@
 // the platform's share, open and capture) and calls, from its main thread:
 //   ChooseServices (while building the Platform) -> LoadScene -> StartSound -> CreateGame -> Begin,
 // then its events' calls as they come and Frame once a frame. Frame's order of steps is:
-//   the services' replies and the answers -> a best round asked for -> (watching: the replay's
+//   the services' replies and the answers -> a best round asked for -> a round ticket asked for
+//   ahead -> (watching: the replay's
 //   frame, drawn) or: button clicks -> the host's stand-in player -> frame input -> Game::Tick ->
 //   the services' screen and the pointer -> render.
 #pragma once
@@ -23,6 +24,7 @@
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/FingerSlots.h"
+#include "engine/input/HeldControls.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
@@ -101,7 +103,18 @@ public:
     void TouchUp(std::int64_t id, Vec2 point);
     // The mouse over the surface without a button held (`inside` false: it left the surface).
     void Hover(Vec2 point, bool inside);
+    // The keyboard's keys and a gamepad's buttons, all through the one step of HeldControls: a
+    // keyboard key by its USB HID usage, as the player's key bindings read it; a pad's button by
+    // the pad's id. A pad that went away lets go of its buttons, and pauses a running round as
+    // the window's losing focus does: the player lost the hands to play it with.
+    // True when the keyboard's key stands for one of the game's keys.
+    bool KeyboardKey(int keyCode, bool down, bool repeat);
+    void PadButtonChanged(std::int64_t pad, PadButton button, bool down);
+    void PadRemoved(std::int64_t pad);
+    // One of the game's keys directly.
     void KeyChanged(Key key, bool down, bool repeat);
+    // The window's full-screen key: the game switches its full-screen option, as its switch does.
+    void FullScreenKey();
     // Typing into the name prompt while it is open (NameEntryOpen): characters as typed, the input
     // method's text being composed, the whole text of a host's own text field, one character taken
     // back. Return and Escape (KeyChanged) confirm and cancel it.
@@ -155,6 +168,7 @@ private:
     bool HasBestRound(int stage) override { return m_kept.HasBest(stage); }
     void WatchBestRound(int stage) override { m_bestRoundAsked = stage; }
     void WatchAskedBestRound();
+    void AskTicketsAhead();
     void KeepRoundReplay(const std::vector<std::uint8_t>& replay);
     // The replay kept of the round that scored `score` on `stage` (the last round's, or the best's).
     std::string KeptReplay(int stage, std::int64_t score);
@@ -166,7 +180,12 @@ private:
     void CloseNamePrompt();
     void AskForNameAtFirstSignIn();
     void FollowNameField();
+    // While the prompt is open over the game (not over a watched run) the keys are its own.
+    bool NamePromptTakesKeys() const { return m_namePrompt.IsOpen() && !m_watching.viewer(); }
     std::string NameProblemWords(const NameCheck& check) const;
+    // The pause screen by the keys: back leaves (pressed twice), confirm resumes.
+    void PressPauseKeys();
+    void ControlChanged(ControlId id, std::optional<Key> key, bool down, bool repeat);
     void ReleasePressedButton(int finger);
     FrameInput TakeInput();
 
@@ -197,7 +216,8 @@ private:
     FingerSlots m_fingers;
     // The button each pointer went down on (mouse first), for the buttons that repeat while held.
     std::array<const Element*, UiPointer::kMaxFingers> m_pressedButtons{};
-    std::uint32_t m_keysHeld = 0, m_keysDown = 0;
+    HeldControls m_controls;
+    int m_keyCodeDown = 0;
     bool m_appPaused = false;
 };
 

@@ -14,7 +14,7 @@ constexpr Color kInk{0.07f, 0.07f, 0.09f, 1.0f};
 
 // The rows' box, in the canvas's units, and its lines: 170 units tall, over the 150 (44 CSS pixels
 // on a phone 320 wide) a finger needs.
-constexpr float kBoxWidth = 900.0f, kBoxHeight = 850.0f, kBoxY = 0.52f, kLineHeight = 170.0f;
+constexpr float kBoxWidth = 900.0f, kBoxHeight = 850.0f, kBoxY = 0.55f, kLineHeight = 170.0f;
 // From the top of the rows' box to the centre of the achievements' hint: five lines and a gap.
 constexpr float kHintBelowRowsTop = 660.0f;
 
@@ -44,7 +44,7 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     m_root = &AddOverlayRoot(scene, "servicesScreen", {0.02f, 0.02f, 0.05f, 0.92f});
 
     m_title = &scene.Add("servicesScreenTitle", m_root);
-    m_title->rect = CentredAt(0.82f, 960.0f, 260.0f);
+    m_title->rect = CentredAt(0.84f, 960.0f, 260.0f);
     m_title->text = FittedText("heading", 96, TextAnchor::MiddleCenter);
 
     m_rows = &scene.Add("servicesScreenRows", m_root);
@@ -80,6 +80,10 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     m_notice = &scene.Add("servicesScreenNotice", m_root);
     m_notice->rect = CentredAt(0.27f, 900.0f, 100.0f);
     m_notice->text = FittedText("body", 54, TextAnchor::MiddleCenter);
+    // Between the board's box and the notice, in small print.
+    m_footnote = &scene.Add("servicesScreenFootnote", m_root);
+    m_footnote->rect = CentredAt(0.3125f, 960.0f, 50.0f);
+    m_footnote->text = FittedText("body", 36, TextAnchor::MiddleCenter);
 
     m_name = &scene.Add("servicesScreenName", m_root);
     m_name->rect = CentredAt(0.2f, 640.0f, 150.0f);
@@ -247,6 +251,9 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     m_hint->text->Set(hint);
     m_notice->text->font = font("body");
     m_notice->text->Set(client.Notice().empty() ? std::string_view() : T(client.Notice()));
+    m_footnote->text->font = font("body");
+    const bool footnote = client.OpenScreen() == ServicesScreen::Leaderboard && !client.BoardFootnote().empty();
+    m_footnote->text->Set(footnote ? T(client.BoardFootnote()) : std::string_view());
     m_back->children.front()->text->Set(T("BACK"));
     const bool names = client.TakesNames() && client.OpenScreen() == ServicesScreen::Leaderboard;
     m_name->SetActive(names);

@@ -77,6 +77,7 @@ private:
     Element* m_name = nullptr;
     Element* m_previousPage = nullptr;
     Element* m_nextPage = nullptr;
+    Element* m_footnote = nullptr;
     std::array<Line, kBoardLines> m_lines;
     std::size_t m_usedLines = 0;
     int m_page = 0;

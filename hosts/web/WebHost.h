@@ -22,6 +22,7 @@
 #include "hosts/web/WebApp.h"
 #include "hosts/web/WebAudioDevice.h"
 #include "hosts/web/WebCanvas.h"
+#include "hosts/web/WebGamepads.h"
 #include "hosts/web/WebInput.h"
 #include "hosts/web/WebNameField.h"
 #include "hosts/web/WebPreferences.h"
@@ -115,6 +116,7 @@ private:
     GameSession m_session;
     WebInput m_input{m_canvas, m_session};
     WebNameField m_nameField{m_canvas};
+    WebGamepads m_gamepads{m_session};
     WebShareSheet m_shareSheet;
     FolderTextResources m_textResources;
     Platform m_platform;

@@ -50,10 +50,11 @@ std::string NameAtFirstSignIn(const std::string& name) {
            "wait-hidden namePrompt 10\n";
 }
 
-// A new player's first round on the first stage, then long enough at the game-over screen for the
+// A new player's first round on the first stage, begun once the round ticket the game asks for is
+// in hand (a round without one is not reported), then long enough at the game-over screen for the
 // report and the top three asked for a second later.
 std::string Round(const std::string& name, int missAfterSeconds) {
-    return NameAtFirstSignIn(name) + std::string(kToStageSelect) + "wait-music\nautoplay miss-after " +
+    return NameAtFirstSignIn(name) + std::string(kToStageSelect) + "wait-music\nwait-ticket 20\nautoplay miss-after " +
            std::to_string(missAfterSeconds) +
            "\nclick stageSelectStartPrompt\nuntil state == Playing within 5\nuntil state == GameOver within "
            "30\nautoplay off\nadvance 150\n"
