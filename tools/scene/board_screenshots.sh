@@ -22,7 +22,7 @@ play() {
     > "$work/$1/progress.txt"
   printf '%s\n' "until state == Welcome within 20" "wait-shown namePrompt 10" "type $2" "key tap Return" \
     "wait-hidden namePrompt 10" "advance 20" "click welcomeStartPrompt" "until state == StageSelect within 5" \
-    "wait-music" "autoplay miss-after $3" "click stageSelectStartPrompt" "until state == Playing within 5" \
+    "wait-music" "wait-ticket 20" "autoplay miss-after $3" "click stageSelectStartPrompt" "until state == Playing within 5" \
     "until state == GameOver within 30" "autoplay off" "advance 150" "click gameOverStageSelect" \
     "until state == StageSelect within 5" "${4:-}" "quit" > "$work/$1.drive"
   ZORBLENT_DATA_DIR="$work/$1" SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' \
