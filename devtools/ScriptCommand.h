@@ -118,6 +118,13 @@ struct WaitMusicCommand {
 struct WatchEndedCommand {
     float seconds = 10.0f;
 };
+// An element of the scene the host draws (the services' screen and the name prompt included) shown,
+// or hidden, within the seconds given.
+struct WaitShownCommand {
+    std::string element;
+    bool shown = true;
+    float seconds = 10.0f;
+};
 // Waits until the score server's round ticket for the shown stage is in hand, as a player would
 // wait for the round to count online.
 struct WaitTicketCommand {
@@ -137,6 +144,10 @@ struct PrintCommand {
     std::string element;
 };
 struct PrintClipboardCommand {};
+// Text typed into the name prompt, as the keyboard's text events bring it ("\b" takes one character back).
+struct TypeCommand {
+    std::string text;
+};
 
 // Queries print one JSON line each.
 enum class QueryKind {
@@ -183,13 +194,13 @@ struct UntilCommand {
     float withinSeconds = -1.0f;  // below 0: the host's own limit
 };
 
-using Command =
-    std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand, StartCommand,
-                 ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand, ClickCommand, KeyCommand,
-                 TouchCommand, AppCommand, SignInCommand, AutoplayCommand, EchoCommand, Query, ExpectCommand,
-                 UntilCommand, ServicesSetUpCommand, ServicesCommand, HoldCommand, GoStateCommand, StageCommand,
-                 QuitCommand, WaitMusicCommand, WatchEndedCommand, WaitTicketCommand, CaptureCommand,
-                 CaptureTextsCommand, CheckCullingCommand, PrintCommand, PrintClipboardCommand>;
+using Command = std::variant<std::monostate, SeedCommand, SystemLanguageCommand, PrefCommand, SoundCommand,
+                             StartCommand, ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand,
+                             ClickCommand, KeyCommand, TouchCommand, AppCommand, SignInCommand, AutoplayCommand,
+                             EchoCommand, Query, ExpectCommand, UntilCommand, ServicesSetUpCommand, ServicesCommand,
+                             HoldCommand, GoStateCommand, StageCommand, QuitCommand, WaitMusicCommand,
+                             WatchEndedCommand, WaitTicketCommand, CaptureCommand, CaptureTextsCommand,
+                             CheckCullingCommand, PrintCommand, PrintClipboardCommand, TypeCommand, WaitShownCommand>;
 
 }  // namespace zorblent
 

@@ -557,6 +557,13 @@ bool ParseWatchEnded(const Words& w, Command* out, std::string* error) {
     return true;
 }
 
+bool ParseWaitShown(const Words& w, Command* out, std::string* error) {
+    WaitShownCommand c{std::string(w[1]), w[0] == "wait-shown"};
+    if (w.size() == 3 && !ReadNonNegative(w[2], &c.seconds, error)) return false;
+    *out = c;
+    return true;
+}
+
 bool ParseWaitTicket(const Words& w, Command* out, std::string* error) {
     WaitTicketCommand c;
     if (w.size() == 2 && !ReadNonNegative(w[1], &c.seconds, error)) return false;
@@ -589,12 +596,17 @@ bool ParsePrint(const Words& w, Command* out, std::string*) {
     return true;
 }
 
+bool ParseType(const Words& w, Command* out, std::string*) {
+    *out = TypeCommand{std::string(w.RestAfter(0))};
+    return true;
+}
+
 bool ParsePrintClipboard(const Words&, Command* out, std::string*) {
     *out = PrintClipboardCommand{};
     return true;
 }
 
-constexpr std::array<CommandSyntax, 34> kCommands = {{
+constexpr std::array<CommandSyntax, 37> kCommands = {{
     {"seed", "seed N", 2, 2, &ParseSeed},
     {"system-language", "system-language NUMBER|NAME", 2, 2, &ParseSystemLanguage},
     {"pref", "pref int|float KEY VALUE", 4, 4, &ParsePref},
@@ -622,6 +634,8 @@ constexpr std::array<CommandSyntax, 34> kCommands = {{
     {"quit", "quit", 1, 1, &ParseQuit, kBoth},
     {"wait-music", "wait-music [FRAMES]", 1, 2, &ParseWaitMusic, kDesktop},
     {"watch-ended", "watch-ended [SECONDS]", 1, 2, &ParseWatchEnded, kDesktop},
+    {"wait-shown", "wait-shown ELEMENT [SECONDS]", 2, 3, &ParseWaitShown, kDesktop},
+    {"wait-hidden", "wait-hidden ELEMENT [SECONDS]", 2, 3, &ParseWaitShown, kDesktop},
     {"wait-ticket", "wait-ticket [SECONDS]", 1, 2, &ParseWaitTicket, kDesktop},
     {"capture", "capture FILE", 2, 2, &ParseCapture, kDesktop},
     {"capture-round-end", "capture-round-end FILE", 2, 2, &ParseCapture, kDesktop},
@@ -629,6 +643,7 @@ constexpr std::array<CommandSyntax, 34> kCommands = {{
     {"check-culling", "check-culling FRAMES", 2, 2, &ParseCheckCulling, kDesktop},
     {"print", "print ELEMENT", 2, 2, &ParsePrint, kDesktop},
     {"print-clipboard", "print-clipboard", 1, 1, &ParsePrintClipboard, kDesktop},
+    {"type", "type TEXT", 2, 0, &ParseType, kDesktop},
 }};
 
 // The recorded audio answers at the end of a step's line, taken off the line.

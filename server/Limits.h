@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/BuildSettings.h"
+#include "platform/PlayerName.h"
 #include "platform/Score.h"
 
 namespace zorblent::server {
@@ -26,7 +27,7 @@ constexpr std::uint32_t kMaxReplayBodyBytes = 4u << 20;
 constexpr int kMaxJsonDepth = 2;
 
 // Display names: characters (code points), not bytes.
-constexpr std::size_t kMaxNameCharacters = 24;
+constexpr std::size_t kMaxNameCharacters = kMostNameCharacters;
 constexpr std::size_t kMaxSubmissionIdLength = 64;
 
 constexpr int kStageCount = BuildSettings::kStages;

@@ -1,14 +1,38 @@
 #include "session/GameSession.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/scene/SceneLoader.h"
+#include "platform/Layout.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "replay/EndState.h"
 
 namespace zorblent {
+
+namespace {
+
+// A text as `font` draws it: a character that neither it nor the fallback face has shows as "?",
+// never as a gap.
+std::string DrawableText(std::string_view text, const Font* font) {
+    if (font == nullptr) return std::string(text);
+    std::string drawn;
+    drawn.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t c = DecodeUtf8(text, i);
+        if (c != kReplacementCharacter && (font->HasCharacter(c) || font->Advance(c) > 0.0f))
+            drawn.append(text.substr(start, i - start));
+        else
+            drawn.push_back('?');
+    }
+    return drawn;
+}
+
+}  // namespace
 
 GameSession::GameSession(SessionHost& host, Platform& platform, AudioRouter& audio, AnswerQueue& answers,
                          LocalGameServices& local, KeptRounds& kept, std::string assetDir, int touchFingers)
@@ -38,6 +62,9 @@ GameServices& GameSession::ChooseServices(std::unique_ptr<HttpTransport> transpo
     online.watch = [this](std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* why) {
         return WatchReplay(replay, std::move(onLeft), why);
     };
+    online.nameWatchedRun = [this](std::string_view name) {
+        if (m_watching.viewer()) m_watching.viewer()->NameRun(name);
+    };
     online.log = [](std::string_view line) { LogWarning("score server", line); };
     return m_services.Choose(std::move(transport), onlineStore, m_answers, settings, std::move(online));
 }
@@ -46,8 +73,9 @@ std::vector<std::string> GameSession::LoadScene(const std::string& text, const s
     SceneLoadOptions loadOptions;
     loadOptions.isHandlerName = &Game::IsHandlerName;
     std::vector<std::string> problems = zorblent::LoadScene(text, path, loadOptions, m_scene);
-    // The services' own screen is drawn over everything the scene holds.
+    // The services' own screen is drawn over everything the scene holds, and the name prompt over it.
     m_servicesScreen.AddTo(m_scene);
+    m_namePrompt.AddTo(m_scene);
     return problems;
 }
 
@@ -79,8 +107,14 @@ void GameSession::Begin(Renderer& renderer) {
     m_platform.replays = this;
     m_platform.roundSeeds = m_rounds.get();
     m_pointer.Attach(m_scene);
-    m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
-    m_servicesScreen.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });
+    OverlayWords words;
+    words.translate = [this](std::string_view text) { return m_game->GetText(text); };
+    words.fontFor = [this](std::string_view role) { return m_game->FontFor(role); };
+    words.drawable = [this](std::string_view text, std::string_view font) {
+        return DrawableText(text, m_platform.fonts.Find(font));
+    };
+    m_servicesScreen.SetWords(words);
+    m_namePrompt.SetWords(std::move(words));
     m_servicesScreen.SetAchievementHint([this] { return m_game->AchievementHint(); });
     m_game->Initialize();
     m_game->OnFirstFrame();
@@ -92,7 +126,7 @@ void GameSession::PointerDown(int finger, Vec2 point) {
         return m_watching.pointer().Press(finger, point, m_watching.viewer()->scene(), m_platform.canvas);
     m_touches.Down(finger, point);
     m_pointer.Press(finger, point, m_scene, m_platform.canvas);
-    if (m_servicesScreen.IsOpen() || finger < 0 || finger >= UiPointer::kMaxFingers) return;
+    if (m_servicesScreen.IsOpen() || m_namePrompt.IsOpen() || finger < 0 || finger >= UiPointer::kMaxFingers) return;
     const Element* button = UiPointer::ButtonAt(point, m_scene, m_platform.canvas);
     m_pressedButtons[static_cast<std::size_t>(finger)] = button;
     if (button != nullptr) m_steps->Hold(*button, true);
@@ -138,13 +172,26 @@ void GameSession::Hover(Vec2 point, bool inside) {
 
 void GameSession::ControlChanged(ControlId id, std::optional<Key> key, bool down, bool repeat) {
     if (!down) return m_controls.Up(id);
+    // The name prompt takes confirm and back; no key or button it is typed with reaches the game.
+    if (NamePromptTakesKeys()) {
+        if (!repeat && key == Key::Return && !m_namePrompt.Composing()) ConfirmName();
+        if (!repeat && key == Key::Escape) CloseNamePrompt();
+        return;
+    }
     if (key) m_controls.Down(id, *key, repeat);
 }
 
 bool GameSession::KeyboardKey(int keyCode, bool down, bool repeat) {
-    if (down && !repeat && m_keyCodeDown == 0) m_keyCodeDown = keyCode;
-    const KeyBindings bindings = m_game ? View().keys : KeyBindings{};
-    const std::optional<Key> key = bindings.Resolve(keyCode);
+    std::optional<Key> key;
+    if (NamePromptTakesKeys()) {
+        // The keys spell the name: no binding reads them (a letter bound to confirm is a letter
+        // here), and only Return and Escape themselves confirm and cancel.
+        if (keyCode == keycode::kReturn || keyCode == keycode::kKeypadEnter) key = Key::Return;
+        if (keyCode == keycode::kEscape || keyCode == keycode::kAppBack) key = Key::Escape;
+    } else {
+        if (down && !repeat && m_keyCodeDown == 0) m_keyCodeDown = keyCode;
+        key = (m_game ? View().keys : KeyBindings{}).Resolve(keyCode);
+    }
     ControlChanged({ControlId::Device::Keyboard, 0, keyCode}, key, down, repeat);
     return key.has_value();
 }
@@ -243,9 +290,17 @@ void GameSession::AskTicketsAhead() {
 
 void GameSession::CallClickedHandlers() {
     for (const Element* clicked : m_pointer.TakeClicks()) {
+        // The name prompt, over everything, takes every press while it is open.
+        if (m_namePrompt.IsOpen()) {
+            if (clicked == m_namePrompt.ConfirmButton()) ConfirmName();
+            if (clicked == m_namePrompt.CancelButton()) CloseNamePrompt();
+            continue;
+        }
         // The services' own screen takes every press while it is open; its back button closes it.
         if (m_servicesScreen.IsOpen()) {
             if (clicked == m_servicesScreen.BackButton()) m_services.screenModel().CloseScreen();
+            if (clicked == m_servicesScreen.NameButton()) OpenNamePrompt();
+            m_servicesScreen.TurnPage(clicked);
             if (const int row = m_servicesScreen.WatchedRow(clicked); row >= 0)
                 m_services.screenModel().WatchRow(static_cast<std::size_t>(row));
             continue;
@@ -281,7 +336,11 @@ bool GameSession::Frame(double nowSeconds) {
     PressPauseKeys();
     m_host.BeforeInput();
     FrameInput input = TakeInput();
-    if (m_servicesScreen.IsOpen()) {
+    AskForNameAtFirstSignIn();
+    if (m_namePrompt.IsOpen()) {
+        input.keysHeld = input.keysDown = 0;
+        input.touchCount = 0;
+    } else if (m_servicesScreen.IsOpen()) {
         // The game sees nothing of what is meant for the screen over it; Escape closes that screen.
         if (input.KeyDown(Key::Escape)) m_services.screenModel().CloseScreen();
         input.keysHeld = input.keysDown = 0;
@@ -293,9 +352,107 @@ bool GameSession::Frame(double nowSeconds) {
     m_steps->Tick(input, m_platform.time);
     m_host.GameStepEnded();
     m_servicesScreen.Update(m_services.screenModel());
+    FollowNameField();
     m_pointer.Update(input.unscaledDeltaTime, m_scene, m_platform.canvas);
     m_renderer->Render(m_scene, m_platform.canvas, &m_pointer, input.screenWidth, input.screenHeight);
     return true;
+}
+
+void GameSession::OpenNamePrompt() {
+    if (!m_services.screenModel().TakesNames()) return;
+    m_namePrompt.Open(m_services.screenModel().BoardName());
+}
+
+// Once, after the first sign-in of a player who has no name yet, on a screen between rounds.
+void GameSession::AskForNameAtFirstSignIn() {
+    ServicesScreenModel& model = m_services.screenModel();
+    if (m_namePrompt.IsOpen() || m_servicesScreen.IsOpen() || !model.NameWanted()) return;
+    const GameState state = View().state;
+    if (state != GameState::Welcome && state != GameState::StageSelect && state != GameState::GameOver) return;
+    model.NameAsked();
+    OpenNamePrompt();
+}
+
+// The server's rule, checked here first so the player is told at once and in their language.
+void GameSession::ConfirmName() {
+    if (!m_namePrompt.IsOpen() || m_namePrompt.Sending()) return;
+    ServicesScreenModel& model = m_services.screenModel();
+    const std::string name = m_namePrompt.Text();
+    if (const NameCheck check = CheckNameFor(name, model.PlayerNumber())) {
+        m_namePrompt.ShowProblem(NameProblemWords(check));
+        return;
+    }
+    m_namePrompt.SetSending(true);
+    model.RenamePlayer(name, [this, name](NameAnswer answer) {
+        if (!m_namePrompt.IsOpen()) return;
+        m_namePrompt.SetSending(false);
+        switch (answer.outcome) {
+            case NameAnswer::Outcome::Taken:
+                CloseNamePrompt();
+                break;
+            case NameAnswer::Outcome::Refused: {
+                // The server's reason, in the player's words where it is one the game knows.
+                const NameCheck check = CheckNameFor(name, m_services.screenModel().PlayerNumber());
+                m_namePrompt.ShowProblem(check ? NameProblemWords(check) : answer.reason);
+                break;
+            }
+            case NameAnswer::Outcome::NoAnswer:
+                LogWarning("score server", "the player's name was not sent: " + answer.reason);
+                m_namePrompt.ShowProblem(m_game->GetText("THE SCORE SERVER CANNOT BE REACHED"));
+                break;
+        }
+    });
+}
+
+void GameSession::CloseNamePrompt() {
+    m_namePrompt.Close();
+    FollowNameField();
+}
+
+std::string GameSession::NameProblemWords(const NameCheck& check) const {
+    const auto filled = [this](std::string_view key, const std::string& value) {
+        std::string text(m_game->GetText(key));
+        if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+        return text;
+    };
+    switch (check.problem) {
+        case NameProblem::Empty:
+            return std::string(m_game->GetText("TYPE A NAME"));
+        case NameProblem::TooLong:
+            return filled("A NAME HAS AT MOST {0} CHARACTERS", std::to_string(kMostNameCharacters));
+        case NameProblem::ControlCharacter:
+        case NameProblem::FormatCharacter:
+        case NameProblem::NotUtf8: {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(check.character));
+            return filled("THIS CHARACTER CANNOT BE IN A NAME: {0}",
+                          check.problem == NameProblem::NotUtf8 ? "?" : code);
+        }
+        case NameProblem::AnotherPlayersName:
+            return std::string(m_game->GetText("THIS IS THE NAME OF ANOTHER PLAYER"));
+        case NameProblem::None:
+            break;
+    }
+    return {};
+}
+
+// The host's text entry follows the prompt's field: on while it is open, its box sent again when
+// the surface changed.
+void GameSession::FollowNameField() {
+    const bool on = m_namePrompt.IsOpen();
+    Vec2 boxMin, boxMax;
+    if (on && m_namePrompt.Field() != nullptr) {
+        const ElementGeometry g = ComputeGeometry(*m_namePrompt.Field(), m_platform.canvas);
+        boxMin = g.localToScreen.Apply(g.rectMin);
+        boxMax = g.localToScreen.Apply(g.rectMax);
+    }
+    const bool moved = boxMin.x != m_textEntryMin.x || boxMin.y != m_textEntryMin.y || boxMax.x != m_textEntryMax.x ||
+                       boxMax.y != m_textEntryMax.y;
+    if (on == m_textEntryOn && (!on || !moved)) return;
+    m_textEntryOn = on;
+    m_textEntryMin = boxMin;
+    m_textEntryMax = boxMax;
+    m_host.TextEntry(on, boxMin, boxMax);
 }
 
 void GameSession::LogProblems(std::string_view area, const std::vector<std::string>& problems) {

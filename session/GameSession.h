@@ -37,6 +37,7 @@
 #include "platform/Platform.h"
 #include "replay/RoundCapture.h"
 #include "session/KeptRounds.h"
+#include "session/NamePrompt.h"
 #include "session/ReplayWatching.h"
 #include "session/RoundSteps.h"
 #include "session/ServicesChoice.h"
@@ -55,6 +56,10 @@ public:
     // Around the game's step of a played frame, for the host's timing.
     virtual void GameStepBegins() {}
     virtual void GameStepEnded() {}
+    // The name prompt opened (`on`, with its field's box in the surface's pixels from the bottom
+    // left, sent again whenever the box moves) or closed: the host starts or stops its text entry
+    // there (the input method's window goes beside the box, a text field of the host's own over it).
+    virtual void TextEntry(bool on, Vec2 boxMin, Vec2 boxMax) { (void)on, (void)boxMin, (void)boxMax; }
 };
 
 class GameSession final : private ReplayShelf {
@@ -110,6 +115,17 @@ public:
     void KeyChanged(Key key, bool down, bool repeat);
     // The window's full-screen key: the game switches its full-screen option, as its switch does.
     void FullScreenKey();
+    // Typing into the name prompt while it is open (NameEntryOpen): characters as typed, the input
+    // method's text being composed, the whole text of a host's own text field, one character taken
+    // back. Return and Escape (KeyChanged) confirm and cancel it.
+    bool NameEntryOpen() const { return m_namePrompt.IsOpen(); }
+    const std::string& NameEntryText() const { return m_namePrompt.Text(); }
+    void TextTyped(std::string_view utf8) { m_namePrompt.Type(utf8); }
+    void TextComposing(std::string_view utf8) { m_namePrompt.Compose(utf8); }
+    void TextReplaced(std::string_view utf8) { m_namePrompt.Replace(utf8); }
+    void TextBackspace() { m_namePrompt.Backspace(); }
+    // A host whose own text field shows the typing: the prompt draws its field's box alone.
+    void HostShowsNameField(bool shows) { m_namePrompt.SetHostShowsField(shows); }
     // The app is paused while the window or page is put away: held input is let go, a watched
     // replay pauses, the game pauses its round.
     void SetAppPaused(bool paused);
@@ -157,6 +173,16 @@ private:
     // The replay kept of the round that scored `score` on `stage` (the last round's, or the best's).
     std::string KeptReplay(int stage, std::int64_t score);
     void CallClickedHandlers();
+    // The name prompt: opened from the board or at the first sign-in, its name checked and sent,
+    // and the host's text entry kept beside its field.
+    void OpenNamePrompt();
+    void ConfirmName();
+    void CloseNamePrompt();
+    void AskForNameAtFirstSignIn();
+    void FollowNameField();
+    // While the prompt is open over the game (not over a watched run) the keys are its own.
+    bool NamePromptTakesKeys() const { return m_namePrompt.IsOpen() && !m_watching.viewer(); }
+    std::string NameProblemWords(const NameCheck& check) const;
     // The pause screen by the keys: back leaves (pressed twice), confirm resumes.
     void PressPauseKeys();
     void ControlChanged(ControlId id, std::optional<Key> key, bool down, bool repeat);
@@ -171,6 +197,9 @@ private:
     std::string m_assetDir;
     ServicesChoice m_services;
     LocalServicesScreen m_servicesScreen;
+    NamePrompt m_namePrompt;
+    bool m_textEntryOn = false;
+    Vec2 m_textEntryMin, m_textEntryMax;
     Scene m_scene;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<AudioJournal> m_journal;  // always between the game and the mixer

@@ -6,6 +6,7 @@
 #include "engine/base/TextFile.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DamagedCopies.h"
+#include "platform/PlayerName.h"
 
 namespace zorblent {
 
@@ -206,6 +207,24 @@ void LocalGameServices::ShowLeaderboard(std::string_view leaderboardId) {
     m_boardRows.clear();
     if (Best(stage) > 0) m_boardRows.push_back({1, PlayerName(), Best(stage), true, std::string(kLocalPlayerId)});
     ++m_screenGeneration;
+}
+
+void LocalGameServices::RenamePlayer(std::string name, std::function<void(NameAnswer)> done) {
+    NameAnswer answer{NameAnswer::Outcome::Taken, {}};
+    if (const NameCheck check = CheckName(name)) {
+        answer = {NameAnswer::Outcome::Refused, "\"name\" " + NameProblemText(check)};
+    } else {
+        const std::string before = m_data.playerName;
+        m_data.playerName = std::move(name);
+        if (!Save()) {
+            m_data.playerName = before;
+            answer = {NameAnswer::Outcome::NoAnswer, m_lastError};
+        }
+        // An open board shows the new name at once.
+        for (ServicesBoardRow& row : m_boardRows) row.name = PlayerName();
+        ++m_screenGeneration;
+    }
+    m_answers.Post([done = std::move(done), answer = std::move(answer)] { done(answer); });
 }
 
 void LocalGameServices::ShowAchievements() {

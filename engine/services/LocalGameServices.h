@@ -67,6 +67,10 @@ public:
     std::span<const ServicesBoardRow> BoardRows() const override { return m_boardRows; }
 
     const std::string& PlayerName() const;
+    bool TakesNames() const override { return true; }
+    std::string BoardName() const override { return PlayerName(); }
+    // Kept in the file; the answer is posted, as every answer of this client is.
+    void RenamePlayer(std::string name, std::function<void(NameAnswer)> done) override;
     std::int64_t Best(int stage) const;  // 0 when none
     bool Unlocked(int stage) const override;
     const BuildSettings& Settings() const override { return m_settings; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ struct ServicesBoardRow {
     bool isPlayer = false;   // the local player's own row
     std::string playerId;    // the client's id of the row's player
     bool watchable = false;  // the run can be watched (the server keeps the replay of the top's bests)
+};
+
+// How a new name for the player's board rows was answered. A refusal carries the reason in the
+// client's words (the server's, for the online client); no answer leaves the old name in place.
+struct NameAnswer {
+    enum class Outcome { Taken, Refused, NoAnswer };
+    Outcome outcome = Outcome::NoAnswer;
+    std::string reason;
 };
 
 class ServicesScreenModel {
@@ -49,6 +58,20 @@ public:
     // nothing to say.
     virtual std::string_view BoardFootnote() const { return {}; }
     virtual const BuildSettings& Settings() const = 0;
+
+    // The player's name on the boards: the one the boards show for the player ("" before there is
+    // one), the client's number of the player for the name rule (platform/PlayerName.h; 0 before
+    // the client has one), and a new name, checked by that rule and answered between frames.
+    virtual bool TakesNames() const { return false; }
+    virtual std::string BoardName() const { return {}; }
+    virtual std::int64_t PlayerNumber() const { return 0; }
+    virtual void RenamePlayer(std::string /*name*/, std::function<void(NameAnswer)> done) {
+        done({NameAnswer::Outcome::Refused, "names cannot be changed here"});
+    }
+    // A name is wanted (the player signed in for the first time and has chosen none), until the
+    // game has asked for it once.
+    virtual bool NameWanted() const { return false; }
+    virtual void NameAsked() {}
 };
 
 }  // namespace zorblent

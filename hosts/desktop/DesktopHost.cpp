@@ -49,7 +49,7 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_gameServices(
           m_session.ChooseServices(OpenScoreServer<CurlModule>(m_options.scoreServer.empty() ? m_settings.scoreServer
                                                                                              : m_options.scoreServer),
-                                   m_onlineStore, m_settings, DesktopUserName()),
+                                   m_onlineStore, m_settings, ""),
           m_settings),
       m_shareSheet(m_opener),
       m_textResources(m_options.assetDir),
@@ -101,6 +101,8 @@ DesktopHost::Loaded DesktopHost::Load() {
 bool DesktopHost::Start(std::string* error) {
     BeginLoading();
     if (!m_window.Open(m_options.window, error)) return false;
+    // SDL starts with text input on; an input method's window stays away until the name prompt asks.
+    m_input.StopTextEntry();
     Loaded loaded = m_loading.get();
     // A damaged progress file is reported and read as far as it goes; the game starts regardless.
     GameSession::LogProblems("saved progress", loaded.progressProblems);
@@ -171,6 +173,13 @@ void DesktopHost::StampInput(FrameInput& input) {
     input.screenWidth = m_window.PixelWidth();
     input.screenHeight = m_window.PixelHeight();
     m_platform.canvas = CanvasMetrics::For(input.screenWidth, input.screenHeight);
+}
+
+void DesktopHost::TextEntry(bool on, Vec2 boxMin, Vec2 boxMax) {
+    if (on)
+        m_input.StartTextEntry(boxMin, boxMax);
+    else
+        m_input.StopTextEntry();
 }
 
 void DesktopHost::GameStepBegins() {

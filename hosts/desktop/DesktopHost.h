@@ -101,6 +101,7 @@ private:
     void StampInput(FrameInput& input) override;
     void GameStepBegins() override;
     void GameStepEnded() override;
+    void TextEntry(bool on, Vec2 boxMin, Vec2 boxMax) override;
     void Frame();
     // An event of the window or the input, read between frames or while the pacer waits.
     void HandleEvent(const SDL_Event& event);

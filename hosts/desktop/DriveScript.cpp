@@ -226,6 +226,19 @@ bool DriveScript::Run(DesktopHost& host, const WatchEndedCommand& c) {
     return false;
 }
 
+bool DriveScript::Run(DesktopHost& host, const WaitShownCommand& c) {
+    const Element* e = host.scene().Find(c.element);
+    if (e == nullptr) {
+        Fail(host, "no element named " + c.element);
+        return false;
+    }
+    if (e->IsShown() == c.shown) return true;
+    if (m_elapsed > static_cast<double>(c.seconds))
+        Fail(host,
+             c.element + " was not " + (c.shown ? "shown" : "hidden") + " within " + std::to_string(c.seconds) + " s");
+    return false;
+}
+
 bool DriveScript::Run(DesktopHost& host, const WaitTicketCommand& c) {
     const OnlineGameServices* online = host.session().services().online();
     if (online == nullptr) {
@@ -265,6 +278,31 @@ bool DriveScript::Run(DesktopHost& host, const PrintCommand& c) {
         text.replace(at, 1, "\\n");
     std::printf("print %s shown=%d text=%s\n", c.element.c_str(), e->IsShown() ? 1 : 0, text.c_str());
     std::fflush(stdout);
+    return true;
+}
+
+// Each character as its own text event, as a keyboard sends them; "\b" as the Backspace key.
+bool DriveScript::Run(DesktopHost& host, const TypeCommand& c) {
+    for (std::size_t i = 0; i < c.text.size();) {
+        SDL_Event e{};
+        if (c.text.compare(i, 2, "\\b") == 0) {
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = host.window().Id();
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = SDLK_BACKSPACE;
+            e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+            SDL_PushEvent(&e);
+            i += 2;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(c.text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = host.window().Id();
+        c.text.copy(e.text.text, std::min(length, sizeof e.text.text - 1), i);
+        SDL_PushEvent(&e);
+        i += length;
+    }
     return true;
 }
 

@@ -55,6 +55,8 @@ private:
     bool Run(DesktopHost& host, const CheckCullingCommand& c);
     bool Run(DesktopHost& host, const PrintCommand& c);
     bool Run(DesktopHost& host, const PrintClipboardCommand& c);
+    bool Run(DesktopHost& host, const TypeCommand& c);
+    bool Run(DesktopHost& host, const WaitShownCommand& c);
     // What the parser refuses for this host.
     template <typename HeadlessOnly>
     bool Run(DesktopHost& host, const HeadlessOnly&) {

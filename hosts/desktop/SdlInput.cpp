@@ -1,5 +1,9 @@
 #include "hosts/desktop/SdlInput.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace zorblent {
 
 bool SdlInput::HandleKey(const SDL_KeyboardEvent& event, bool down) {
@@ -11,10 +15,54 @@ bool SdlInput::HandleKey(const SDL_KeyboardEvent& event, bool down) {
         m_session.FullScreenKey();
         return true;
     }
+    if (m_session.NameEntryOpen()) {
+        HandleTextKey(event, down);
+        return false;
+    }
     // By the key's place, which the player's bindings name: a binding stays with the key that
     // was pressed for it whatever the keyboard's layout.
     m_session.KeyboardKey(static_cast<int>(event.keysym.scancode), down, event.repeat != 0);
     return false;
+}
+
+// The keys that edit the name rather than type into it; the characters come as text events.
+void SdlInput::HandleTextKey(const SDL_KeyboardEvent& event, bool down) {
+    const SDL_Keycode key = event.keysym.sym;
+    if (!down) {
+        // A key held from before the prompt still comes up in the game.
+        m_session.KeyboardKey(static_cast<int>(event.keysym.scancode), false, false);
+        return;
+    }
+    const bool command = (event.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    if (key == SDLK_BACKSPACE) {
+        m_session.TextBackspace();
+    } else if (command && key == SDLK_v && SDL_HasClipboardText()) {
+        char* pasted = SDL_GetClipboardText();
+        if (pasted != nullptr) m_session.TextTyped(pasted);
+        SDL_free(pasted);
+    } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        m_session.KeyChanged(key == SDLK_ESCAPE || key == SDLK_AC_BACK ? Key::Escape : Key::Return, true,
+                             event.repeat != 0);
+    }
+}
+
+void SdlInput::StartTextEntry(Vec2 boxMin, Vec2 boxMax) {
+    // SDL wants the box in window points from the top left; the session gives pixels from the bottom left.
+    int pointW = 0, pointH = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(m_window.Id()), &pointW, &pointH);
+    const float sx = static_cast<float>(pointW) / static_cast<float>(std::max(1, m_window.PixelWidth()));
+    const float sy = static_cast<float>(pointH) / static_cast<float>(std::max(1, m_window.PixelHeight()));
+    const float height = static_cast<float>(m_window.PixelHeight());
+    SDL_Rect box{static_cast<int>(std::min(boxMin.x, boxMax.x) * sx),
+                 static_cast<int>((height - std::max(boxMin.y, boxMax.y)) * sy),
+                 static_cast<int>(std::abs(boxMax.x - boxMin.x) * sx),
+                 static_cast<int>(std::abs(boxMax.y - boxMin.y) * sy)};
+    SDL_SetTextInputRect(&box);
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void SdlInput::StopTextEntry() {
+    if (SDL_IsTextInputActive()) SDL_StopTextInput();
 }
 
 bool SdlInput::HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -67,6 +115,12 @@ bool SdlInput::Handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             return HandleKey(event.key, event.type == SDL_KEYDOWN);
+        case SDL_TEXTINPUT:
+            if (m_session.NameEntryOpen()) m_session.TextTyped(event.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            if (m_session.NameEntryOpen()) m_session.TextComposing(event.edit.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (leftButton) m_session.PointerDown(kMouse, MousePixels(event.button.x, event.button.y));
             break;

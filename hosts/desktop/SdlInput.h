@@ -2,6 +2,9 @@
 // in the window's pixels, the keyboard's keys by their place (the player's bindings read them),
 // focus and minimising as the app's pause, and the few events that are the window's own (closing
 // it, resizing it, and F11 or Alt+Return, which switch the game's full-screen option).
+// While the name prompt is open, SDL's text input carries the typing: characters as the keyboard
+// layout and the input method make them (SDL_TEXTINPUT), the input method's text being composed
+// (SDL_TEXTEDITING, its window placed beside the field), Backspace, a paste, and Return and Escape.
 #pragma once
 
 #include <SDL.h>
@@ -20,10 +23,14 @@ public:
     bool QuitAsked() const { return m_quit; }
     void AskQuit() { m_quit = true; }
     bool Minimized() const { return m_minimized; }
+    // Text input on over the field's box (pixels from the bottom left), or off.
+    void StartTextEntry(Vec2 boxMin, Vec2 boxMax);
+    void StopTextEntry();
 
 private:
     bool HandleWindowEvent(const SDL_WindowEvent& event);
     bool HandleKey(const SDL_KeyboardEvent& event, bool down);
+    void HandleTextKey(const SDL_KeyboardEvent& event, bool down);
     Vec2 MousePixels(int x, int y) const;
 
     SdlWindow& m_window;

@@ -60,6 +60,23 @@ WebHost::WebHost(WebOptions options)
     m_work.reserve(kMostWorkSamples);
 }
 
+void WebHost::TextEntry(bool on, Vec2 boxMin, Vec2 boxMax) {
+    if (on) {
+        m_nameField.Show(boxMin, boxMax, m_session.NameEntryText());
+        return;
+    }
+    m_nameField.Hide();
+    // A name the local client kept is in its file now: stored at once, not at the next screen.
+    m_servicesFile.Sync();
+}
+
+void WebHost::NameKey(int key) {
+    if (key != 1 && key != 2) return;
+    const Key pressed = key == 1 ? Key::Return : Key::Escape;
+    m_session.KeyChanged(pressed, true, false);
+    m_session.KeyChanged(pressed, false, false);
+}
+
 bool WebHost::Start(std::string* error) {
     zorblent_mark("main");
     // A damaged or unreadable saved progress is reported and read as far as it goes.
@@ -84,6 +101,8 @@ bool WebHost::Start(std::string* error) {
     std::vector<std::string> problems = m_fonts.LoadFolder(m_options.fontDir);
     zorblent_mark("fonts");
     const bool canvasOpen = m_canvas.Open(error);
+    // The page's own field shows what is typed over the prompt's box.
+    m_session.HostShowsNameField(true);
     if (sceneLoader.joinable()) sceneLoader.join();
     zorblent_mark("scene");
     if (!canvasOpen) return false;

@@ -25,6 +25,7 @@
 #include "hosts/web/WebCanvas.h"
 #include "hosts/web/WebGamepads.h"
 #include "hosts/web/WebInput.h"
+#include "hosts/web/WebNameField.h"
 #include "hosts/web/WebPreferences.h"
 #include "hosts/web/WebReplayShelf.h"
 #include "hosts/web/WebStorageByteStore.h"
@@ -68,6 +69,9 @@ public:
     void SetAutoplay(AutoplayMode mode, float missAfterSeconds) { m_autoplay.SetMode(mode, missAfterSeconds); }
     // A kept best round, as the page read it at the start.
     void BestRoundArrived(int stage, std::span<const std::uint8_t> bytes) { m_replays.Arrived(stage, bytes); }
+    // The name field's whole value after a change, and its Enter (1) and Escape (2).
+    void NameTyped(std::string_view text) { m_session.TextReplaced(text); }
+    void NameKey(int key);
 
 private:
     // The bot's finger, on the last touch slot (it lifts one before it puts down the next).
@@ -86,6 +90,7 @@ private:
     void StampInput(FrameInput& input) override;
     void BeforeInput() override { m_autoplay.Play(m_session.game(), m_botTouches); }
     void GameStepBegins() override { m_stepStartMs = emscripten_get_now(); }
+    void TextEntry(bool on, Vec2 boxMin, Vec2 boxMax) override;
     CanvasMetrics Metrics() const;
     void AnswerCaptures();
     std::string ElementRect(std::string_view name);
@@ -116,6 +121,7 @@ private:
     IndexedDbByteStore m_musicCache;  // made themes, kept for later visits; outlives the session's mixer
     GameSession m_session;
     WebInput m_input{m_canvas, m_session};
+    WebNameField m_nameField{m_canvas};
     WebGamepads m_gamepads{m_session};
     WebShareSheet m_shareSheet;
     FolderTextResources m_textResources;

@@ -88,10 +88,16 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* sel
 EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
     const int code = KeyCode(event->code);
     if (code == keycode::kNone) return EM_FALSE;
+    GameSession& session = static_cast<WebInput*>(self)->m_session;
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    // While the name prompt is open the page's name field takes the keys (its own Enter and
+    // Escape); a key let go still comes up in the game, so none stays held behind the prompt.
+    if (session.NameEntryOpen()) {
+        if (!down) session.KeyboardKey(code, false, false);
+        return EM_FALSE;
+    }
     // The browser's own keys keep working: only the game's are taken from it.
-    return static_cast<WebInput*>(self)->m_session.KeyboardKey(code, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat)
-               ? EM_TRUE
-               : EM_FALSE;
+    return session.KeyboardKey(code, down, event->repeat) ? EM_TRUE : EM_FALSE;
 }
 
 }  // namespace zorblent

@@ -55,6 +55,15 @@ EMSCRIPTEN_KEEPALIVE void zorblent_best_round_read(int stage, std::uint8_t* byte
     std::free(bytes);
 }
 
+// The name prompt's field (WebNameField): its whole value after each change; Enter (1), Escape (2).
+EMSCRIPTEN_KEEPALIVE void zorblent_name_typed(const char* text) {
+    if (g_host) g_host->NameTyped(text);
+}
+
+EMSCRIPTEN_KEEPALIVE void zorblent_name_key(int key) {
+    if (g_host) g_host->NameKey(key);
+}
+
 }  // extern "C"
 
 int main() {

@@ -1,12 +1,11 @@
 #include "server/api/RequestDecoding.h"
 
-#include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Base64.h"
 #include "engine/replay/RoundReplay.h"
+#include "platform/PlayerName.h"
 #include "server/Limits.h"
 #include "server/api/JsonDepth.h"
 
@@ -67,44 +66,6 @@ bool IsLowerHex(std::string_view text) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
     return true;
-}
-
-// Decodes one UTF-8 sequence at `text[i]`, advancing `i`; nothing for a malformed, overlong or
-// surrogate sequence.
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
-    char32_t code = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((next >> 6) != 0x2) return std::nullopt;
-        code = (code << 6) | static_cast<char32_t>(next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-    i += static_cast<std::size_t>(length);
-    return code;
-}
-
-bool IsControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
-}
-
-// Characters that show nothing themselves but change how the text around them shows: direction
-// marks, embeddings, overrides and isolates (a name that turns the board's line around), zero-width
-// spaces and joiners, the word joiner and invisible operators, the byte-order mark, the soft hyphen
-// and the tag characters (a name that looks like another's, or hides text).
-bool IsFormatCharacter(char32_t c) {
-    return c == 0xAD || c == 0x61C || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF ||
-           (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
-}
-
-std::string CodePointText(char32_t c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    return text;
 }
 
 template <typename T>
@@ -232,38 +193,15 @@ Decoded<int> ParseCount(const std::optional<std::string>& text, int fallback, in
 }
 
 std::optional<std::string> NameProblem(std::string_view name) {
-    std::size_t characters = 0;
-    bool onlySpaces = true;
-    for (std::size_t i = 0; i < name.size();) {
-        auto code = NextCodePoint(name, i);
-        if (!code) return "is not valid UTF-8";
-        if (IsControl(*code)) return "holds a control character";
-        if (IsFormatCharacter(*code)) return "holds an invisible formatting character (" + CodePointText(*code) + ")";
-        if (*code != U' ') onlySpaces = false;
-        if (++characters > kMaxNameCharacters) {
-            return "is longer than " + std::to_string(kMaxNameCharacters) + " characters";
-        }
-    }
-    if (characters == 0 || onlySpaces) return "is empty";
-    return std::nullopt;
+    const NameCheck check = CheckName(name);
+    if (!check) return std::nullopt;
+    return NameProblemText(check);
 }
 
 std::optional<std::string> NameProblemFor(std::string_view name, std::int64_t player) {
-    const auto trimmed = [](std::string_view text) {
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        return text;
-    };
-    std::string_view rest = trimmed(name);
-    constexpr std::string_view kWord = "player";
-    if (rest.size() <= kWord.size()) return std::nullopt;
-    for (std::size_t i = 0; i < kWord.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(rest[i])) != kWord[i]) return std::nullopt;
-    rest = trimmed(rest.substr(kWord.size()));
-    if (rest.empty() || rest.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    // Leading zeros name the same player to a reader, so only the id's own digits are the player's.
-    if (trimmed(name) == "Player " + std::to_string(player)) return std::nullopt;
-    return "is the name the board shows for another player";
+    const NameCheck check = CheckNameFor(name, player);
+    if (!check) return std::nullopt;
+    return NameProblemText(check);
 }
 
 }  // namespace zorblent::server

@@ -58,11 +58,10 @@ std::optional<int> ParseStage(std::string_view text);
 // A count query parameter: absent gives `fallback`; otherwise 1..max.
 Decoded<int> ParseCount(const std::optional<std::string>& text, int fallback, int max);
 
-// A display name's problem, or nothing when it may be shown: valid UTF-8, 1..kMaxNameCharacters
-// characters, no control characters, not only spaces.
+// A display name's problem in the server's words, or nothing when it may be shown (the rule of
+// platform/PlayerName.h, which the game's name prompt checks too).
 std::optional<std::string> NameProblem(std::string_view name);
-// Why `player` may not take `name` though it is a valid name: it is the default form a board shows
-// for a player without a name ("Player N", in any case and spacing) of another player's id.
+// The same, and then whether `player` may take it: not another player's "Player N".
 std::optional<std::string> NameProblemFor(std::string_view name, std::int64_t player);
 
 }  // namespace zorblent::server

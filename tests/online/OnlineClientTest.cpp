@@ -54,6 +54,7 @@ protected:
             if (watchPlays) leave = std::move(onLeft);
             return watchPlays;
         };
+        options.nameWatchedRun = [this](std::string_view name) { watchedNames.emplace_back(name); };
         client = std::make_unique<OnlineGameServices>(net, store, answers, settings, std::move(options));
         problems = client->Load();
     }
@@ -98,6 +99,7 @@ protected:
         Pump();
     }
     std::vector<std::vector<std::uint8_t>> watched;
+    std::vector<std::string> watchedNames;  // whose run the caption names, for each run watched
     bool watchPlays = true;
     std::function<void()> leave;
     std::vector<QueuedReport> StoredQueue() {
@@ -208,6 +210,51 @@ TEST_F(OnlineClientTest, TheDeviceRegistersOnceAndSignsInAgainWithItsKeptAccount
     EXPECT_TRUE(problems.empty());
     SignIn(false);
     EXPECT_TRUE(net.sent.empty()) << "no second registration and no name already sent: " << net.NextPath();
+}
+
+TEST_F(OnlineClientTest, AChosenNameIsSentAtOnceKeptOverTheHostsAndARefusalCarriesTheServersReason) {
+    SignIn();
+    EXPECT_TRUE(client->NameWanted()) << "a new device's player is asked for a name";
+    client->NameAsked();
+    EXPECT_FALSE(client->NameWanted());
+    EXPECT_EQ(client->PlayerNumber(), 17);
+
+    std::vector<NameAnswer> heard;
+    const auto rename = [&](const std::string& name) {
+        client->RenamePlayer(name, [&](NameAnswer a) { heard.push_back(a); });
+        Pump();
+    };
+    // The rule is checked here first: nothing is sent for another player's default name.
+    rename("Player 18");
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.back().outcome, NameAnswer::Outcome::Refused);
+    EXPECT_EQ(heard.back().reason, "\"name\" is the name the board shows for another player");
+    EXPECT_TRUE(net.sent.empty()) << net.NextPath();
+
+    // A refusal of the server's own is passed on in its words; no answer keeps the old name.
+    rename("Zoë");
+    ASSERT_EQ(net.NextPath(), "PUT /v1/players/17/name");
+    EXPECT_EQ(Json::parse(net.sent.front().body), (Json{{"name", "Zoë"}}));
+    Reply(400, {{"error", "\"name\" is not welcome here"}});
+    EXPECT_EQ(heard.back().outcome, NameAnswer::Outcome::Refused);
+    EXPECT_EQ(heard.back().reason, "\"name\" is not welcome here");
+    rename("Zoë");
+    Reply(503);
+    EXPECT_EQ(heard.back().outcome, NameAnswer::Outcome::NoAnswer);
+    EXPECT_EQ(client->BoardName(), "Ada") << "the host's name, the last the server took";
+
+    rename("Zoë");
+    Reply(200, {{"player_id", 17}, {"name", "Zoë"}});
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard.back().outcome, NameAnswer::Outcome::Taken);
+    EXPECT_EQ(client->BoardName(), "Zoë");
+
+    // After a restart the chosen name stands: the host's "Ada" is not sent over it, nor asked again.
+    Start();
+    SignIn(false);
+    EXPECT_TRUE(net.sent.empty()) << net.NextPath();
+    EXPECT_EQ(client->BoardName(), "Zoë");
+    EXPECT_FALSE(client->NameWanted());
 }
 
 TEST_F(OnlineClientTest, AFailedSignInIsAnsweredOnceAndLeavesTheGameSignedOut) {
@@ -545,6 +592,10 @@ TEST_F(OnlineClientTest, TheBoardsTopRunsAreDownloadedAndWatched) {
         EXPECT_EQ(client->Notice(), c.notice);
         EXPECT_EQ(client->OpenScreen(), ServicesScreen::Leaderboard) << "the board stays, to come back to";
         EXPECT_EQ(client->BoardRows().size(), 3u);
+        // A run that plays is named in the caption by its player's name as the board shows it.
+        EXPECT_EQ(watchedNames,
+                  c.status == 200 && c.plays ? std::vector<std::string>{"Cy"} : std::vector<std::string>{});
+        watchedNames.clear();
         if (c.status == 200 && c.plays) {
             ASSERT_TRUE(leave);
             std::exchange(leave, nullptr)();

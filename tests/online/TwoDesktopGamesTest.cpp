@@ -39,11 +39,22 @@ constexpr const char* kToStageSelect =
     "click welcomeStartPrompt\n"
     "until state == StageSelect within 5\n";
 
-// A round on the first stage, begun once the round ticket the game asks for is in hand (a round
-// without one is not reported), then long enough at the game-over screen for the report and the
-// top three asked for a second later.
-std::string Round(int missAfterSeconds) {
-    return std::string(kToStageSelect) + "wait-music\nwait-ticket 20\nautoplay miss-after " +
+// A new player is asked for a name once signed in, over the welcome screen.
+std::string NameAtFirstSignIn(const std::string& name) {
+    return "until state == Welcome within 20\n"
+           "wait-shown namePrompt 10\n"
+           "type " +
+           name +
+           "\n"
+           "key tap Return\n"
+           "wait-hidden namePrompt 10\n";
+}
+
+// A new player's first round on the first stage, begun once the round ticket the game asks for is
+// in hand (a round without one is not reported), then long enough at the game-over screen for the
+// report and the top three asked for a second later.
+std::string Round(const std::string& name, int missAfterSeconds) {
+    return NameAtFirstSignIn(name) + std::string(kToStageSelect) + "wait-music\nwait-ticket 20\nautoplay miss-after " +
            std::to_string(missAfterSeconds) +
            "\nclick stageSelectStartPrompt\nuntil state == Playing within 5\nuntil state == GameOver within "
            "30\nautoplay off\nadvance 150\n"
@@ -66,6 +77,7 @@ std::string LookAtTheBoards(int watch) {
            line +
            "\n"
            "advance 90\n"
+           "print watchingRunText\n"
            "watch-ended 30\n"
            "key tap Escape\n"
            "advance 10\n"
@@ -141,8 +153,8 @@ protected:
 
 TEST_F(TwoDesktopGamesTest, EachGameSeesTheOtherOnTheBoardAndInTheTopThree) {
     const fs::path a = Data("a"), b = Data("b");
-    ASSERT_TRUE(Play(a, "a-round", Round(2) + "quit\n")) << FileText(folder / "a-round.log");
-    ASSERT_TRUE(Play(b, "b-round", Round(3) + LookAtTheBoards(1))) << FileText(folder / "b-round.log");
+    ASSERT_TRUE(Play(a, "a-round", Round("Ada", 2) + "quit\n")) << FileText(folder / "a-round.log");
+    ASSERT_TRUE(Play(b, "b-round", Round("Bo", 3) + LookAtTheBoards(1))) << FileText(folder / "b-round.log");
     ASSERT_TRUE(Play(a, "a-again", std::string(kToStageSelect) + LookAtTheBoards(0)))
         << FileText(folder / "a-again.log");
 
@@ -164,10 +176,16 @@ TEST_F(TwoDesktopGamesTest, EachGameSeesTheOtherOnTheBoardAndInTheTopThree) {
         EXPECT_NE(log.find("print servicesScreenLine0Text shown=1 text=1.  "), std::string::npos) << log;
         EXPECT_NE(log.find("print servicesScreenLine1Text shown=1 text=2.  "), std::string::npos) << log;
         EXPECT_NE(log.find("print servicesScreenLine2 shown=0"), std::string::npos) << log;
+        // Each under the name its player typed at the first sign-in.
+        EXPECT_NE(log.find(".  Ada   "), std::string::npos) << log;
+        EXPECT_NE(log.find(".  Bo   "), std::string::npos) << log;
         EXPECT_EQ(Count(log, "print servicesScreenLine" + std::string(run == "b-round" ? "1" : "0") + "Text shown=1"),
                   2u)
             << "the board is there again after watching: " << log;
         EXPECT_NE(log.find("print servicesScreenNotice shown=1 text=\n"), std::string::npos) << log;
+        // Each game watches its own run (the two tie, and the first to reach the time ranks first):
+        // the caption says so rather than naming the player.
+        EXPECT_NE(log.find("print watchingRunText shown=1 text=8-BIT\\nYOUR BEST\n"), std::string::npos) << log;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/progress/PreferenceKeys.h"
 #include "platform/Layout.h"
+#include "session/NamePrompt.h"
 #include "tests/render/SessionWorld.h"
 
 namespace zorblent {
@@ -46,6 +47,31 @@ struct GameSessionTest : ::testing::Test, SessionWorld {
         for (int i = 0; i < 600 && session.View().state != GameState::Playing; ++i) Frames(1);
         return session.View().state == GameState::Playing;
     }
+
+    // A click on a shown element, handled in the next frame.
+    void Click(std::string_view name) {
+        const Vec2 at = Middle(name);
+        session.PointerDown(GameSession::kMouseFinger, at);
+        session.PointerUp(GameSession::kMouseFinger, at);
+        Frames(2);
+    }
+    std::string Text(std::string_view name) {
+        const Element* e = session.scene().Find(name);
+        return e != nullptr && e->text ? e->text->text : "(no text)";
+    }
+    bool Shown(std::string_view name) {
+        const Element* e = session.scene().Find(name);
+        return e != nullptr && e->IsShown();
+    }
+    // The stage's board, over the stage select (the local client signs in by itself at the start).
+    bool OnTheBoard() {
+        if (!Welcomed()) return false;
+        Click("welcomeStartPrompt");
+        Frames(60);
+        Click("stageSelectLeaderboardAndroid");
+        return Shown("servicesScreen");
+    }
+
     bool KeyHeldInGame(Key key) { return world.time.Input().KeyHeld(key); }
 };
 
@@ -93,6 +119,115 @@ TEST_F(GameSessionTest, AClickBetweenFramesCallsItsHandlerAndATouchBeyondTheFing
     session.PointerUp(GameSession::kMouseFinger, prompt);
     Frames(1);
     EXPECT_NE(Recorded().find("press OnWelcomeStartPromptPressed"), std::string::npos);
+}
+
+TEST_F(GameSessionTest, TheNamePromptIsTypedIntoAndOnlyANameTheServerWouldTakeIsKept) {
+    ASSERT_TRUE(OnTheBoard());
+    ASSERT_TRUE(Shown("servicesScreenName"));
+    Click("servicesScreenName");
+    ASSERT_TRUE(session.NameEntryOpen());
+    EXPECT_EQ(Text("namePromptFieldText"), "Headless Player") << "it opens on the name the board shows";
+
+    // Typing, an input method's composition and Backspace, one character (not one byte) at a time.
+    session.TextReplaced("");
+    session.TextTyped("Zo");
+    session.TextTyped("\xC3\xAB");  // ë
+    session.TextBackspace();
+    session.TextComposing("rb");
+    Frames(1);
+    EXPECT_EQ(Text("namePromptFieldText"), "Zorb");
+    EXPECT_EQ(session.NameEntryText(), "Zo") << "the composed text is not typed until it is chosen";
+    // While the input method composes, its Backspace and Return are its own.
+    session.TextBackspace();
+    session.KeyChanged(Key::Return, true, false);
+    Frames(1);
+    EXPECT_TRUE(session.NameEntryOpen());
+    EXPECT_EQ(session.NameEntryText(), "Zo");
+    session.TextTyped("rb");
+    EXPECT_EQ(session.NameEntryText(), "Zorb");
+    session.TextTyped(std::string(200, 'x'));
+    EXPECT_EQ(session.NameEntryText().size(), NamePrompt::kMostTypedCharacters) << "a paste is bounded";
+    // The game hears none of the keys the name is typed with.
+    session.KeyChanged(Key::Space, true, false);
+    Frames(1);
+    EXPECT_EQ(world.time.Input().keysHeld, 0u);
+    // Nor the keyboard's keys its bindings name, nor a pad's sides: Space (bound to confirm) and
+    // A (bound to the left side) are letters here, and the prompt stays open.
+    EXPECT_FALSE(session.KeyboardKey(keycode::kSpace, true, false));
+    EXPECT_FALSE(session.KeyboardKey(keycode::kA, true, false));
+    session.PadButtonChanged(1, PadButton::LeftShoulder, true);
+    Frames(1);
+    EXPECT_EQ(world.time.Input().keysHeld, 0u);
+    EXPECT_TRUE(session.NameEntryOpen());
+    session.KeyboardKey(keycode::kSpace, false, false);
+    session.KeyboardKey(keycode::kA, false, false);
+    session.PadButtonChanged(1, PadButton::LeftShoulder, false);
+
+    const std::string accents = [] {
+        std::string text;
+        for (int i = 0; i < 24; ++i) text += "\xC3\xA9";
+        return text;
+    }();
+    struct Case {
+        std::string name;
+        const char* refusal;  // as the prompt shows it in English; nullptr: taken
+    };
+    const Case cases[] = {
+        {accents + "e", "A NAME HAS AT MOST 24 CHARACTERS"},
+        {"", "TYPE A NAME"},
+        {"   ", "TYPE A NAME"},
+        {"abc\xE2\x80\xAE"
+         "def",
+         "THIS CHARACTER CANNOT BE IN A NAME: U+202E"},                           // right-to-left override
+        {"Zo\xE2\x80\x8Brb", "THIS CHARACTER CANNOT BE IN A NAME: U+200B"},       // zero-width space
+        {"\xEF\xBB\xBFZorb", "THIS CHARACTER CANNOT BE IN A NAME: U+FEFF"},       // byte-order mark
+        {"Zorb\xF3\xA0\x80\x81", "THIS CHARACTER CANNOT BE IN A NAME: U+E0001"},  // a tag character
+        {"tab\there", "THIS CHARACTER CANNOT BE IN A NAME: U+0009"},
+        {" PLAYER  8 ", "THIS IS THE NAME OF ANOTHER PLAYER"},
+        {accents, nullptr},  // exactly as long as a name may be
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(session.NameEntryOpen());
+        session.TextReplaced(c.name);
+        session.KeyChanged(Key::Return, true, false);
+        Frames(2);
+        if (c.refusal) {
+            EXPECT_TRUE(session.NameEntryOpen());
+            EXPECT_EQ(Text("namePromptProblem"), c.refusal);
+            EXPECT_TRUE(Shown("namePromptProblem"));
+        } else {
+            EXPECT_FALSE(session.NameEntryOpen());
+            EXPECT_EQ(world.localServices->PlayerName(), c.name);
+        }
+    }
+    EXPECT_EQ(
+        Text("servicesScreenRows").find(accents) != std::string::npos || Text("servicesScreenRows") == "NO SCORES YET",
+        true)
+        << Text("servicesScreenRows");
+
+    // Cancelled by its button or Escape, the name stays as it was; the board is still there.
+    for (const bool escape : {false, true}) {
+        Click("servicesScreenName");
+        ASSERT_TRUE(session.NameEntryOpen());
+        session.TextReplaced("Someone else");
+        if (escape) {
+            session.KeyChanged(Key::Escape, true, false);
+            Frames(1);
+        } else {
+            Click("namePromptCancel");
+        }
+        EXPECT_FALSE(session.NameEntryOpen());
+        EXPECT_FALSE(Shown("namePrompt"));
+        EXPECT_TRUE(Shown("servicesScreen")) << "Escape closed the prompt, not the board under it";
+        EXPECT_EQ(world.localServices->PlayerName(), accents);
+    }
+    // Its save button sends too.
+    Click("servicesScreenName");
+    session.TextReplaced("Ada");
+    Click("namePromptConfirm");
+    EXPECT_FALSE(session.NameEntryOpen());
+    EXPECT_EQ(world.localServices->PlayerName(), "Ada");
 }
 
 // The keys screen binds the next key pressed on a row; the session reads keys by the new binding

@@ -276,6 +276,12 @@ def drawn_texts(key, lookup):
         return [("servicesScreenRows", lookup(key)), ("servicesAwayNotice", lookup(key))]
     if key == "YOUR BEST":   # under the stage's name in the watched run's caption
         return [("watchingRunText", lookup(WIDEST_PREVIOUS_STAGE) + "\n" + lookup(key))]
+    if key == "CANCEL":   # the reset prompt's, and the name prompt's
+        return [("resetCancelText", lookup(key)), ("namePromptCancelText", lookup(key))]
+    if key == "A NAME HAS AT MOST {0} CHARACTERS":
+        return [("namePromptProblem", lookup(key).replace("{0}", "24"))]
+    if key == "THIS CHARACTER CANNOT BE IN A NAME: {0}":   # the widest code the rule refuses
+        return [("namePromptProblem", lookup(key).replace("{0}", "U+E007F"))]
     if key == "LEADERBOARD":   # the stage's name follows on a second line
         return [("servicesScreenTitle", lookup(key) + "\n" + lookup(WIDEST_PREVIOUS_STAGE))]
     if key == "UNLOCKED":   # the achievements' rows, every stage in one state, then in the other
@@ -290,7 +296,10 @@ def drawn_texts(key, lookup):
         "MUSIC AND SOUND": "creditsMusicLabel", "SYNTHESISED IN CODE": "creditsMusic", "WEBSITE": "creditsWebsiteText",
         "RESET PROGRESS": "creditsResetText", "RESET ALL PROGRESS?": "resetPromptText",
         "COINS, COLORS, BEST TIMES AND\nUNLOCKED STAGES WILL BE ERASED.": "resetPromptDetail",
-        "CANCEL": "resetCancelText", "RESET": "resetConfirmText",
+        "RESET": "resetConfirmText",
+        "CHANGE NAME": "servicesScreenNameText", "YOUR NAME ON THE BOARD": "namePromptTitle",
+        "SAVE": "namePromptConfirmText", "TYPE A NAME": "namePromptProblem",
+        "THIS IS THE NAME OF ANOTHER PLAYER": "namePromptProblem", "SAVING...": "namePromptProblem",
         "ZORBLENT": "welcomeTitleTextTranslatedText", "STAGE SELECT": "stageSelectTitleText",
         "COLOR SCHEMES": "colorsShopTitleText", "CONGRATULATIONS!": "congratulationsTitleText",
         "HOLD!": "playingHoldTipText", "NEW COLOR AVAILABLE!": "gameOverNewColorAvailableText",
@@ -303,12 +312,21 @@ def drawn_texts(key, lookup):
     return [(element, lookup(key))]
 
 
-# The game-services screen the desktop and web hosts add to the scene (engine/services/
-# LocalServicesScreen.cpp): each text shrinks to fit, down to a third of its size.
+# The game-services screen and the name prompt the desktop and web hosts add to the scene
+# (engine/services/LocalServicesScreen.cpp, session/NamePrompt.cpp): each text shrinks to fit, down
+# to a third of its size.
 SERVICES_BOXES = {
     "servicesScreenTitle": (960, 260, {"font": "heading", "size": 96, "bestFit": True, "minSize": 32, "maxSize": 96}),
-    "servicesScreenRows": (900, 820, {"font": "body", "size": 60, "bestFit": True, "minSize": 20, "maxSize": 60}),
-    "servicesScreenNotice": (900, 110, {"font": "body", "size": 54, "bestFit": True, "minSize": 18, "maxSize": 54}),
+    "servicesScreenRows": (900, 850, {"font": "body", "size": 60, "bestFit": True, "minSize": 20, "maxSize": 60}),
+    "servicesScreenNotice": (900, 100, {"font": "body", "size": 54, "bestFit": True, "minSize": 18, "maxSize": 54}),
+    "servicesScreenNameText": (450, 120, {"font": "heading", "size": 60, "bestFit": True, "minSize": 20,
+                                          "maxSize": 60}),
+    "namePromptTitle": (960, 200, {"font": "heading", "size": 84, "bestFit": True, "minSize": 28, "maxSize": 84}),
+    "namePromptProblem": (960, 150, {"font": "body", "size": 52, "bestFit": True, "minSize": 17, "maxSize": 52}),
+    "namePromptConfirmText": (540, 110, {"font": "heading", "size": 72, "bestFit": True, "minSize": 24,
+                                         "maxSize": 72}),
+    "namePromptCancelText": (540, 110, {"font": "heading", "size": 72, "bestFit": True, "minSize": 24,
+                                        "maxSize": 72}),
     "servicesScreenHint": (900, 150, {"font": "body", "size": 44, "bestFit": True, "minSize": 14, "maxSize": 44}),
     "servicesScreenBackText": (520, 160, {"font": "heading", "size": 72, "bestFit": True, "minSize": 24,
                                           "maxSize": 72}),

@@ -8,6 +8,7 @@
 
 #include "engine/replay/RoundReplay.h"
 #include "engine/services/online/ReplyJson.h"
+#include "platform/PlayerName.h"
 #include "platform/Score.h"
 
 namespace zorblent {
@@ -21,9 +22,6 @@ std::optional<std::string> ReplayTicket(std::string_view replay) {
 }
 
 using Json = nlohmann::json;
-
-// What the server takes as a name: 24 characters (code points), no control characters.
-constexpr std::size_t kMostNameCharacters = 24;
 
 Json ParseBody(const HttpReply& reply) {
     return ParseReplyJson(reply.body);
@@ -144,7 +142,9 @@ std::vector<std::string> OnlineGameServices::Load() {
         const std::int64_t id = IntegerOf(j, "player_id");
         const std::string secret = TextOf(j, "secret");
         if (id > 0 && secret.size() == 64) {
-            m_account = Account{id, secret, TextOf(j, "name")};
+            m_account =
+                Account{id, secret, TextOf(j, "name"),
+                        j.contains("name_chosen") && j["name_chosen"].is_boolean() && j["name_chosen"].get<bool>()};
         } else {
             // Kept aside before a new registration replaces it: it may still be mended by hand.
             std::string error;
@@ -266,8 +266,10 @@ void OnlineGameServices::Register() {
             FinishSession(false);
             return;
         }
-        m_account = Account{id, secret, ""};
+        m_account = Account{id, secret, "", false};
         SaveAccount();
+        // A new player on the boards: the game asks for their name once they are signed in.
+        m_nameWanted = true;
         SignIn();
     });
 }
@@ -327,7 +329,7 @@ void OnlineGameServices::FinishSession(bool ok) {
 }
 
 void OnlineGameServices::SendName() {
-    if (m_options.playerName.empty() || m_options.playerName == m_account->nameSent) return;
+    if (m_options.playerName.empty() || m_account->nameChosen || m_options.playerName == m_account->nameSent) return;
     const std::string name = m_options.playerName;
     SendAuthorized("PUT", PlayerPath("/name"), Json{{"name", name}}.dump(), [this, name](const HttpReply& reply) {
         if (Succeeded(reply) || ApiRefusal(reply)) {
@@ -339,8 +341,44 @@ void OnlineGameServices::SendName() {
     });
 }
 
+std::string OnlineGameServices::BoardName() const {
+    return m_account ? m_account->nameSent : std::string();
+}
+
+void OnlineGameServices::RenamePlayer(std::string name, std::function<void(NameAnswer)> done) {
+    if (const NameCheck check = CheckNameFor(name, PlayerNumber())) {
+        m_answers.Post([done = std::move(done), reason = "\"name\" " + NameProblemText(check)] {
+            done({NameAnswer::Outcome::Refused, reason});
+        });
+        return;
+    }
+    SendAuthorized("PUT", PlayerPath("/name"), Json{{"name", name}}.dump(),
+                   [this, name, done = std::move(done)](const HttpReply& reply) {
+                       NameAnswer answer{NameAnswer::Outcome::NoAnswer, ErrorText(reply)};
+                       if (Succeeded(reply) && m_account) {
+                           answer = {NameAnswer::Outcome::Taken, {}};
+                           m_account->nameSent = name;
+                           m_account->nameChosen = true;
+                           SaveAccount();
+                           m_names[m_account->playerId] = name;
+                           // The open board shows the new name on the player's rows at once.
+                           for (ServicesBoardRow& row : m_boardRows)
+                               if (row.isPlayer) row.name = name;
+                           ++m_screenGeneration;
+                       } else if (ApiRefusal(reply)) {
+                           const Json body = ParseBody(reply);
+                           answer = {NameAnswer::Outcome::Refused, TextOf(body, "error")};
+                           Log("setting the player's name: " + ErrorText(reply));
+                       }
+                       m_answers.Post([done, answer = std::move(answer)] { done(answer); });
+                   });
+}
+
 std::string OnlineGameServices::AccountText() const {
-    const Json j{{"player_id", m_account->playerId}, {"secret", m_account->secret}, {"name", m_account->nameSent}};
+    const Json j{{"player_id", m_account->playerId},
+                 {"secret", m_account->secret},
+                 {"name", m_account->nameSent},
+                 {"name_chosen", m_account->nameChosen}};
     return j.dump() + "\n";
 }
 
@@ -738,7 +776,9 @@ void OnlineGameServices::WatchRow(std::size_t row) {
     ++m_screenGeneration;
     const unsigned request = m_screenRequest;
     const std::string player = m_boardRows[row].playerId;
-    LoadReplay(m_screenStage, player, [this, request, player](std::optional<std::string> bytes) {
+    // The player's own run is "your best" in the caption, another's is named as the board shows it.
+    const std::string runName = m_boardRows[row].isPlayer ? std::string() : m_boardRows[row].name;
+    LoadReplay(m_screenStage, player, [this, request, player, runName](std::optional<std::string> bytes) {
         m_fetchingRun = false;
         if (request != m_screenRequest) return;  // the screen was closed meanwhile
         std::string error = bytes ? "" : "it could not be downloaded";
@@ -748,9 +788,10 @@ void OnlineGameServices::WatchRow(std::size_t row) {
                 m_notice = {};
                 ++m_screenGeneration;
             };
-            if (m_options.watch(std::span(data, bytes->size()), left, &error))
+            if (m_options.watch(std::span(data, bytes->size()), left, &error)) {
                 error.clear();
-            else if (error.empty())
+                if (m_options.nameWatchedRun) m_options.nameWatchedRun(runName);
+            } else if (error.empty())
                 error = "it cannot be played";
         }
         if (!error.empty()) Log("the run of player " + player + " cannot be watched: " + error);

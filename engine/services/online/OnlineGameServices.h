@@ -52,7 +52,8 @@
 namespace zorblent {
 
 struct OnlineOptions {
-    // Shown on the boards (cut to what the server takes); empty: the server's "Player N".
+    // Shown on the boards (cut to what the server takes) until the player chooses a name of their
+    // own (RenamePlayer); empty: the server's "Player N".
     std::string playerName;
     // The replay of the round whose score this is, as kept in the data folder; empty for none.
     // Asked between frames once the round has ended.
@@ -61,6 +62,9 @@ struct OnlineOptions {
     // for one that cannot be played; `onLeft` runs once the player has left it. Unset: the board
     // offers no runs to watch.
     std::function<bool(std::span<const std::uint8_t> replay, std::function<void()> onLeft, std::string* error)> watch;
+    // Names the run just handed to `watch` for its caption: the row's player's name as the board
+    // shows it, or empty for the player's own.
+    std::function<void(std::string_view name)> nameWatchedRun;
     // Lines for the player's log: problems and refusals, never a secret or a token.
     std::function<void(std::string_view)> log;
 };
@@ -115,6 +119,17 @@ public:
     std::string_view BoardFootnote() const override { return kTicketedRoundsOnly; }
     static constexpr std::string_view kTicketedRoundsOnly = "ROUNDS PLAYED OFFLINE ARE NOT ON THIS BOARD";
     static constexpr std::string_view kFetchingRun = "LOADING...";
+
+    // The player's name: the one last sent (the boards show the server's "Player N" before one), and
+    // one of the player's choosing, sent at once (PUT /v1/players/{id}/name) and kept; the host's
+    // name is not sent again after it.
+    bool TakesNames() const override { return true; }
+    std::string BoardName() const override;
+    std::int64_t PlayerNumber() const override { return m_account ? m_account->playerId : 0; }
+    void RenamePlayer(std::string name, std::function<void(NameAnswer)> done) override;
+    // Wanted after this device registered, until the game has asked once.
+    bool NameWanted() const override { return m_nameWanted && m_authenticated; }
+    void NameAsked() override { m_nameWanted = false; }
     static constexpr std::string_view kRunNotWatchable = "THIS RUN CANNOT BE WATCHED";
 
     // Downloads the replay of a player's ranked best on a stage (a board row's playerId), for
@@ -151,7 +166,8 @@ private:
     struct Account {
         std::int64_t playerId = 0;
         std::string secret;
-        std::string nameSent;  // the name the server was last given
+        std::string nameSent;     // the name the server was last given
+        bool nameChosen = false;  // the player chose it (the host's name is not sent over it)
     };
     struct Incoming {
         int stage = 0;
@@ -214,6 +230,7 @@ private:
     double m_signInAgainAt = 0.0;
     std::vector<std::function<void(bool)>> m_sessionWaiters;
     bool m_authenticated = false;
+    bool m_nameWanted = false;
 
     ReportQueue m_queue;
     std::vector<Incoming> m_incoming;

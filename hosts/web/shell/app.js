@@ -83,9 +83,39 @@
     },
     failed: function (text) { fail(say("stopped", "THE GAME STOPPED. PLEASE RELOAD THE PAGE."), "cannot start: " + text); },
     firstFrameAt: 0,
+    // The name prompt's field (hosts/web/WebNameField.cpp): placed over the game's field box, in
+    // CSS pixels of the page; what is typed goes to the game whole, Enter and Escape as keys.
+    showNameField: function (left, top, width, height, text) {
+      const wasShown = nameField.style.display === "block";
+      nameField.style.left = left + "px";
+      nameField.style.top = top + "px";
+      nameField.style.width = width + "px";
+      nameField.style.height = height + "px";
+      nameField.style.fontSize = Math.max(12, Math.round(height * 0.4)) + "px";
+      if (wasShown) return;
+      nameField.value = text;
+      nameField.style.display = "block";
+      nameField.focus();
+    },
+    hideNameField: function () {
+      nameField.style.display = "none";
+      nameField.blur();
+    },
     // What the game answers about itself (the browser test and the benchmark read it).
     query: function (what) { return window.Module && Module.calledRun ? Module.ccall("zorblent_query", "string", ["string"], [what]) : ""; },
   };
+
+  const nameField = document.getElementById("name");
+  function nameCall(name, argument) {
+    if (window.Module && Module.calledRun && Module["_" + name]) Module.ccall(name, null, [typeof argument === "string" ? "string" : "number"], [argument]);
+  }
+  nameField.addEventListener("input", function () { nameCall("zorblent_name_typed", nameField.value); });
+  nameField.addEventListener("keydown", function (e) {
+    // An input method's Enter chooses its text; only a plain Enter sends the name.
+    if (e.isComposing) return;
+    if (e.key === "Enter") { nameCall("zorblent_name_typed", nameField.value); nameCall("zorblent_name_key", 1); e.preventDefault(); }
+    if (e.key === "Escape") { nameCall("zorblent_name_key", 2); e.preventDefault(); }
+  });
 
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
   document.addEventListener("gesturestart", function (e) { e.preventDefault(); });
