@@ -5,9 +5,9 @@
 #     board, around-me again with 1,000,000, at 1, 16, 64 and 256 connections;
 #   - Redis (ZREVRANK, then ZREVRANGE around the rank) on the same boards from the same load tool;
 #   - reports on stage 0, the seeded board, on both databases (and on PostgreSQL through two
-#     server processes), each player reporting a round of their own: distinct real rounds of about
-#     a minute, made by zorblent-sim's bot with another wait on the stage select for each (another
-#     tick count seeds another round). Every answer but 200 is an error, refusals among them, and
+#     server processes), each player reporting a round of their own: real rounds of about a minute,
+#     made by zorblent-sim's bot on the round ticket the seed step stores for each player (its seed
+#     starts the round, so each is another round). Every answer but 200 is an error, refusals among them, and
 #     the bench fails when more than 1 % of a load's requests fail;
 #   - the replay pool alone on those rounds, one worker per core: what the reports' figure is
 #     measured against;
@@ -182,15 +182,17 @@ fi
 
 cmake --build "$BUILD" --target zorblent-server zorblent-server-load zorblent-sim > /dev/null
 echo "### $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, uptime: $(uptime)"
-# Each player's round: the bot plays stage 0 and misses on purpose after a minute; round i waits i
-# frames longer on the stage select first.
+# Each player's round: the bot plays stage 0 and misses on purpose after a minute, on the round
+# ticket the seed step stores for the player (round i is player i + 1's, from the ticket's seed).
 mkdir -p "$WORK/rounds" "$WORK/scripts"
+"$LOAD" tickets - --sessions "$ROUNDS" > "$WORK/tickets.txt"
 make_round() {
-  local i=$1 script="$WORK/scripts/round-$1.txt"
+  local i=$1 script="$WORK/scripts/round-$1.txt" ticket
+  ticket=$(sed -n "$((i + 1))p" "$WORK/tickets.txt")
   printf '%s\n' 'pref float BestTime0 0.1' 'pref int TipCounter 7' start 'until state == Welcome' 'wait 0.3' \
-    'press OnWelcomeStartPromptPressed' "advance $((18 + i))" 'press OnStageSelectStartPromptPressed' \
+    'press OnWelcomeStartPromptPressed' 'advance 18' 'press OnStageSelectStartPromptPressed' \
     'expect state == Playing' 'autoplay miss-after 60' 'until state == GameOver' > "$script"
-  "$SIM" --save-replay "$(printf '%s/rounds/round-%05d.zrp' "$WORK" "$i")" "$script" > /dev/null
+  "$SIM" --ticket "$ticket" --save-replay "$(printf '%s/rounds/round-%05d.zrp' "$WORK" "$i")" "$script" > /dev/null
 }
 export -f make_round
 export SIM WORK
