@@ -134,7 +134,7 @@ postgres_target() {
 # Runs a command with a throwaway PostgreSQL cluster of its own (PGHOST, PGPORT and PGUSER set):
 # initdb and pg_ctl as an unprivileged user, in a temporary folder, on a free port, so that it
 # collides with no other cluster on the machine (pg_virtualenv's name is fixed).
-# 200 connections: two servers of 64 request threads each may each hold one per thread, past the
+# 200 connections: two servers of 64 request threads each open about one a thread, past the
 # default 100 (the reports then fail with 503, "too many clients").
 with_postgres() {
   local bin=/usr/lib/postgresql/15/bin folder port as=()
