@@ -5,9 +5,9 @@
 #     board, around-me again with 1,000,000, at 1, 16, 64 and 256 connections;
 #   - Redis (ZREVRANK, then ZREVRANGE around the rank) on the same boards from the same load tool;
 #   - reports on stage 0, the seeded board, on both databases (and on PostgreSQL through two
-#     server processes), each player reporting a round of their own: distinct real rounds of about
-#     a minute, made by zorblent-sim's bot with another wait on the stage select for each (another
-#     tick count seeds another round). Every answer but 200 is an error, refusals among them, and
+#     server processes), each player reporting a round of their own: real rounds of about a minute,
+#     made by zorblent-sim's bot on the round ticket the seed step stores for each player (its seed
+#     starts the round, so each is another round). Every answer but 200 is an error, refusals among them, and
 #     the bench fails when more than 1 % of a load's requests fail;
 #   - the replay pool alone on those rounds, one worker per core: what the reports' figure is
 #     measured against;
@@ -18,10 +18,12 @@
 # right after its reference (Redis at the same connection count, the replay pool before the
 # reports), as the machine's other load changes over a run.
 #   scripts/bench-server.sh [BUILD]          (SECONDS_EACH=5 and ROUNDS=2000 by default)
+#   ONLY=reports scripts/bench-server.sh     the rounds and the reports only (no Redis, no reads)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-${1:-build}}
 export SECONDS_EACH=${SECONDS_EACH:-5}
+export ONLY=${ONLY:-}
 ROUNDS=${ROUNDS:-2000}
 SERVER=$BUILD/server/zorblent-server
 LOAD=$BUILD/server/zorblent-server-load
@@ -40,6 +42,7 @@ trap 'stop_servers; stop_pids "${REDIS_PIDS[@]}"' EXIT
 # (64) holds, so that the database's waits (a commit waits for the disk) overlap the checks.
 start_server() {
   local log="$WORK/server-$RANDOM.log"
+  : > "$log"  # there before the server's own redirect opens it, for the first look below
   "$SERVER" --db "$1" --listen 127.0.0.1:0 --threads 64 --max-connections 512 \
     --address-rate 10000000 --player-rate 10000000 > "$log" 2>&1 &
   PIDS+=($!)
@@ -81,11 +84,13 @@ report_load() {
 run_loads() {
   local target=$1 two=$2
   start_server "$target"
-  load "http://127.0.0.1:$PORT" top 16 1000000
-  # 100 names a request, of players from the whole board.
-  "$LOAD" load "http://127.0.0.1:$PORT" --kind profiles --connections 16 --seconds "$SECONDS_EACH" \
-    --requests 1000000 --sessions 100000
-  around_loads 100000
+  if [ "$ONLY" != reports ]; then
+    load "http://127.0.0.1:$PORT" top 16 1000000
+    # 100 names a request, of players from the whole board.
+    "$LOAD" load "http://127.0.0.1:$PORT" --kind profiles --connections 16 --seconds "$SECONDS_EACH" \
+      --requests 1000000 --sessions 100000
+    around_loads 100000
+  fi
   report_load "http://127.0.0.1:$PORT"
   stop_servers
   if [ "$two" = yes ]; then
@@ -129,13 +134,15 @@ postgres_target() {
 # Runs a command with a throwaway PostgreSQL cluster of its own (PGHOST, PGPORT and PGUSER set):
 # initdb and pg_ctl as an unprivileged user, in a temporary folder, on a free port, so that it
 # collides with no other cluster on the machine (pg_virtualenv's name is fixed).
+# 200 connections: two servers of 64 request threads each open about one a thread, past the
+# default 100 (the reports then fail with 503, "too many clients").
 with_postgres() {
   local bin=/usr/lib/postgresql/15/bin folder port as=()
   folder=$(mktemp -d); port=$(free_port)
   if [ "$(id -u)" -eq 0 ]; then chown nobody "$folder"; as=(runuser -u nobody --); fi
   "${as[@]}" "$bin/initdb" -D "$folder/data" -U postgres -A trust > /dev/null
   "${as[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/log" -w \
-    -o "-p $port -k $folder -c listen_addresses=''" start > /dev/null
+    -o "-p $port -k $folder -c listen_addresses='' -c max_connections=200" start > /dev/null
   local status=0
   PGHOST=$folder PGPORT=$port PGUSER=postgres "$@" || status=$?
   "${as[@]}" "$bin/pg_ctl" -D "$folder/data" -m fast -w stop > /dev/null
@@ -149,6 +156,7 @@ if [ "${1:-}" = postgres-part ]; then
   "$LOAD" seed "$target" --players 100000 --sessions 2000
   run_loads "$target" yes
   drop_target 100000
+  if [ "$ONLY" = reports ]; then exit 0; fi
   echo "### PostgreSQL: around-me as the board grows"
   around_cost postgres_target
   exit 0
@@ -172,7 +180,7 @@ start_redis() {
   done
 }
 
-if ! command -v redis-server > /dev/null || ! command -v redis-cli > /dev/null; then
+if [ "$ONLY" != reports ] && { ! command -v redis-server > /dev/null || ! command -v redis-cli > /dev/null; }; then
   echo "Installing Redis for the side-by-side figures (this bench only)"
   if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
   "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq redis-server redis-tools > /dev/null
@@ -182,25 +190,29 @@ fi
 
 cmake --build "$BUILD" --target zorblent-server zorblent-server-load zorblent-sim > /dev/null
 echo "### $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, uptime: $(uptime)"
-# Each player's round: the bot plays stage 0 and misses on purpose after a minute; round i waits i
-# frames longer on the stage select first.
+# Each player's round: the bot plays stage 0 and misses on purpose after a minute, on the round
+# ticket the seed step stores for the player (round i is player i + 1's, from the ticket's seed).
 mkdir -p "$WORK/rounds" "$WORK/scripts"
+"$LOAD" tickets - --sessions "$ROUNDS" > "$WORK/tickets.txt"
 make_round() {
-  local i=$1 script="$WORK/scripts/round-$1.txt"
+  local i=$1 script="$WORK/scripts/round-$1.txt" ticket
+  ticket=$(sed -n "$((i + 1))p" "$WORK/tickets.txt")
   printf '%s\n' 'pref float BestTime0 0.1' 'pref int TipCounter 7' start 'until state == Welcome' 'wait 0.3' \
-    'press OnWelcomeStartPromptPressed' "advance $((18 + i))" 'press OnStageSelectStartPromptPressed' \
+    'press OnWelcomeStartPromptPressed' 'advance 18' 'press OnStageSelectStartPromptPressed' \
     'expect state == Playing' 'autoplay miss-after 60' 'until state == GameOver' > "$script"
-  "$SIM" --save-replay "$(printf '%s/rounds/round-%05d.zrp' "$WORK" "$i")" "$script" > /dev/null
+  "$SIM" --ticket "$ticket" --save-replay "$(printf '%s/rounds/round-%05d.zrp' "$WORK" "$i")" "$script" > /dev/null
 }
 export -f make_round
 export SIM WORK
 seq 0 $((ROUNDS - 1)) | xargs -P "$(nproc)" -I{} bash -c 'make_round {}'
 echo "### reports: $(ls "$WORK/rounds" | wc -l) rounds of stage 0, $(du -cb "$WORK"/rounds/*.zrp | tail -1 | cut -f1) bytes in all"
-start_redis
+if [ "$ONLY" != reports ]; then start_redis; fi
 echo "### SQLite, 100,000 players"
 target=$(sqlite_target 100000)
 "$LOAD" seed "$target" --players 100000 --sessions 2000
 run_loads "$target" no
-echo "### SQLite: around-me as the board grows"
-around_cost sqlite_target
+if [ "$ONLY" != reports ]; then
+  echo "### SQLite: around-me as the board grows"
+  around_cost sqlite_target
+fi
 with_postgres env BUILD="$BUILD" WORK="$WORK" "$0" postgres-part

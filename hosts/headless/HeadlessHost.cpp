@@ -17,6 +17,13 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     : m_options(std::move(options)), m_world(m_options.assetDir, m_options.seed, m_options.audio, m_options.services) {
     m_touches.reserve(FrameInput::kMaxTouches);
     m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
+    if (!m_options.ticketId.empty()) {
+        m_rounds.takeTicket = [this, held = true](int) mutable -> std::optional<HeldTicket> {
+            if (!held) return std::nullopt;
+            held = false;
+            return HeldTicket{m_options.ticketId, m_options.ticketSeed};
+        };
+    }
 }
 
 bool HeadlessHost::Start(std::string* error) {

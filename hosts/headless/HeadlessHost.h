@@ -38,6 +38,11 @@ struct HeadlessOptions {
     // Used when `audio` is null. The device hears each frame's unscaled delta before the frame.
     HeadlessSound sound = HeadlessSound::None;
     HeadlessServices services = HeadlessServices::Scripted;
+    // A score server's round ticket (its id, empty for none, and seed) for the first round played:
+    // the round starts from the seed and its replay names the ticket, as a round on a server's
+    // ticket does. A ticket is good for one round; the rounds after it are played without one.
+    std::string ticketId = {};
+    int ticketSeed = 0;
 };
 
 class HeadlessHost {

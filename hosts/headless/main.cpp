@@ -10,6 +10,7 @@
 #include "devtools/Autoplay.h"
 #include "engine/base/NumberText.h"
 #include "engine/replay/Recorder.h"
+#include "engine/replay/RoundReplay.h"
 #include "engine/storage/ReplacedFile.h"
 #include "hosts/headless/RenderCommands.h"
 #include "hosts/headless/ReplayCommands.h"
@@ -36,6 +37,9 @@ constexpr const char* kUsage =
     "  --save-replay FILE\n"
     "                  writes the replay of the run's last round (the binary round record): the\n"
     "                  autoplayed round, or the last round a script played\n"
+    "  --ticket ID:SEED\n"
+    "                  plays the first round on a score server's round ticket: the round starts from\n"
+    "                  SEED (0 to 2147483647) and its replay names ticket ID\n"
     "  --check-replay FILE [--stage STAGE] [--time SECONDS] [--round-start WALL --reported-at WALL]\n"
     "                  [--coins N]\n"
     "                  plays the replay with the score server's rules and prints the verdict as one\n"
@@ -48,6 +52,17 @@ constexpr const char* kUsage =
 std::string_view UsageText() {
     const std::string_view usage = kUsage;
     return usage.substr(0, usage.size() - 1);
+}
+
+// "ID:SEED" of --ticket into the options; false when either part is not one.
+bool ParseTicket(std::string_view text, HeadlessOptions* options) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || !IsReplayTicketId(text.substr(0, colon))) return false;
+    int seed = 0;
+    if (!ParseNumber(text.substr(colon + 1), &seed) || seed < 0) return false;
+    options->ticketId.assign(text.substr(0, colon));
+    options->ticketSeed = seed;
+    return true;
 }
 
 struct Arguments {
@@ -128,6 +143,15 @@ Arguments ParseArguments(int argc, char** argv) {
             }
         } else if (arg == "--save-replay" && hasValue) {
             args.saveReplayPath = argv[++i];
+        } else if (arg == "--ticket") {
+            if (!hasValue || !ParseTicket(argv[i + 1], &args.options)) {
+                LogError("arguments",
+                         "--ticket takes ID:SEED, a round ticket's id (1 to 64 of A-Z a-z 0-9 - _) "
+                         "and a seed from 0 to 2147483647");
+                args.exitNow = 2;
+                return args;
+            }
+            ++i;
         } else if (arg == "--check-replay" && hasValue) {
             args.checkReplayPath = argv[++i];
         } else if (arg == "--stage" && hasValue && StageFromName(argv[i + 1])) {

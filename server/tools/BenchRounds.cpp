@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "engine/base/Base64.h"
+#include "engine/replay/RoundReplay.h"
 #include "platform/Score.h"
 #include "server/ServerOptions.h"
 #include "server/replays/ReplayPool.h"
-#include "server/replays/RoundIdentity.h"
 #include "server/tools/LoadTools.h"
 
 namespace zorblent::server::load {
@@ -37,21 +37,28 @@ std::vector<ReportedReplay> ReadReplays(const std::string& folder) {
     }
     std::sort(paths.begin(), paths.end());
     std::vector<ReportedReplay> replays;
-    std::set<std::string> identities;
+    std::set<long> players;
     for (const auto& path : paths) {
         std::ifstream file(path, std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string ticket = RoundReplayTicket(bytes).value_or("");
+        const long player = SeededTicketPlayer(ticket);
+        if (player == 0) {
+            throw std::runtime_error(path.string() + " was not played on a seeded round ticket (" +
+                                     (ticket.empty() ? std::string("none") : ticket) +
+                                     "): make it with zorblent-sim --ticket and a line of `tickets`");
+        }
         const ReplayVerdict played = PlayReplay(bytes, assets);
         if (!played.accepted || !played.endedInMiss) {
             throw std::runtime_error(path.string() + " is no finished round: " + played.reason);
         }
-        if (!identities.insert(RoundIdentity(played)).second) continue;
+        if (!players.insert(player).second) continue;
         const auto score = ScoreFromSeconds(played.timeReached);
         std::string base64 = EncodeBase64(bytes);
-        replays.push_back({played.stage, score, std::move(bytes), std::move(base64)});
+        replays.push_back({played.stage, score, player, SeedTicket(player), std::move(bytes), std::move(base64)});
     }
     if (replays.empty()) throw std::runtime_error("no round replays (*.zrp) in " + folder);
-    std::cerr << folder << ": " << paths.size() << " replays, " << replays.size() << " distinct rounds\n";
+    std::cerr << folder << ": " << paths.size() << " replays, " << replays.size() << " players' rounds\n";
     return replays;
 }
 
@@ -81,6 +88,7 @@ int CheckPace(const Args& args) {
                 report.time = SecondsFromScore(replay.score);
                 report.scoreTenths = replay.score;
                 report.framesHeldToRecordedClock = true;
+                report.ticketSeed = replay.ticket.seed;
                 const auto before = Clock::now();
                 const auto verdict = pool.Check(replay.file, report);
                 latencies[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());

@@ -2,18 +2,21 @@
 // shows the plans and the in-process cost of the board queries. Every run is bounded both in
 // requests and in seconds. Used by scripts/bench-server.sh.
 //
-//   seed TARGET --players N [--stage S] [--sessions R]   fill a new database: N players on one board
+//   seed TARGET --players N [--stage S] [--sessions R]   fill a new database: N players on one board,
+//                                                        R of them with a session and a round ticket
 //   load URL[,URL...] --kind top|around|profiles|report [--connections C] [--seconds T] [--requests N]
 //        [--sessions R] [--stage S] [--replays DIR]      requests from C keep-alive connections; a
 //                                                        report sends its player's round of DIR
 //                                                        (*.zrp) with the stage and time it reaches;
 //                                                        profiles asks for 100 players' names
 //   plan TARGET [--stage S] [--sessions R]               query plans, and the cost of around-me
+//   tickets - [--sessions R]                             the seeded players' round tickets, ID:SEED
 //   pace (BenchRounds.cpp); redis-seed, redis (RedisLoad.cpp)
 //
-// A report load gives each player a round of their own (player i reports the i-th distinct round
-// of DIR, again and again with new submission ids, as a player re-reports a best): the server
-// takes a round from one player only, so a shared round would be refused for every other player.
+// A report load gives each player a round of their own, played on the player's seeded round
+// ticket, reported again and again with new submission ids as a player re-reports a best (the
+// server answers it as the same use of the ticket): a ticket ranks one round of its own player
+// only, so a shared round would be refused for every other player.
 // Every answer but 200 counts as an error, refusals (422) among them, and a run with more than 1 %
 // of errors fails.
 #include <httplib.h>
@@ -66,6 +69,18 @@ std::pair<std::string, std::string> SeedSession(long i) {
     return {id, secret};
 }
 
+SeededTicket SeedTicket(long i) {
+    char id[40];
+    std::snprintf(id, sizeof id, "%016lx%016lx", i, (i * 40503L + 7) & 0xffffffffL);
+    return {id, static_cast<std::int32_t>((i * 1103515245L + 12345) & 0x7fffffffL)};
+}
+
+long SeededTicketPlayer(const std::string& id) {
+    if (id.size() != 32 || id.find_first_not_of("0123456789abcdef") != std::string::npos) return 0;
+    const long i = std::stol(id.substr(0, 16), nullptr, 16);
+    return i > 0 && SeedTicket(i).id == id ? i : 0;
+}
+
 long SeededScore(long id) {
     const long m = (id * 7919) % 10007;
     return 50 + m * m / 10007 * m / 16700;
@@ -107,6 +122,10 @@ int Seed(const Args& args) {
     auto connection = database->Connect();
     UpgradeSchema(*database, *connection);
     const auto start = Clock::now();
+    constexpr std::int64_t kHourMs = 3'600'000;
+    const std::int64_t nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     connection->BeginWrite();
     // The scores of SeededScore.
     const std::string n = std::to_string(players);
@@ -126,12 +145,19 @@ int Seed(const Args& args) {
         const auto [id, secret] = SeedSession(i);
         const std::vector<Value> params = {id, std::int64_t{i}, Sha256Hex(secret), std::int64_t{4'000'000'000'000}};
         connection->Run(statements::kInsertSession, params);
+        // Issued an hour ago and an hour from expiring (the server's two hours): old enough for
+        // any round the server ranks (an hour at most), and good for an hour of runs.
+        const SeededTicket ticket = SeedTicket(i);
+        const std::vector<Value> ticketParams = {ticket.id,           std::int64_t{i},
+                                                 std::int64_t{stage}, std::int64_t{ticket.seed},
+                                                 nowMs - kHourMs,     nowMs + kHourMs};
+        connection->Run(statements::kInsertTicket, ticketParams);
     }
     connection->Commit();
     connection->Execute("ANALYZE");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::cout << "seeded " << players << " players on stage " << stage << " (" << sessions << " with sessions) in "
-              << seconds << " s\n";
+    std::cout << "seeded " << players << " players on stage " << stage << " (" << sessions
+              << " with sessions and round tickets) in " << seconds << " s\n";
     return 0;
 }
 
@@ -165,10 +191,8 @@ int Load(const Args& args) {
                                      " among the replays; the board is stage " + stage);
         }
     }
-    // The players who report: one for each distinct round.
-    const long sessions = kind == "report"
-                              ? std::min<long>(args.Number("--sessions", 2000), static_cast<long>(replays.size()))
-                              : args.Number("--sessions", 2000);
+    // The players who report: one for each round, the player of its ticket.
+    const long sessions = kind == "report" ? static_cast<long>(replays.size()) : args.Number("--sessions", 2000);
 
     std::atomic<long> issued = 0;
     std::vector<Result> results(static_cast<std::size_t>(connections));
@@ -184,7 +208,9 @@ int Load(const Args& args) {
             client.set_read_timeout(10, 0);
             std::mt19937 random(static_cast<unsigned>(c) * 7919u + 1u);
             for (long n = 0; issued++ < maxRequests && Clock::now() < deadline; ++n) {
-                const long player = 1 + static_cast<long>(random() % static_cast<unsigned long>(sessions));
+                const long pick = 1 + static_cast<long>(random() % static_cast<unsigned long>(sessions));
+                // A report is signed by its round's own player, the player of its ticket.
+                const long player = kind == "report" ? replays[static_cast<std::size_t>(pick - 1)].player : pick;
                 const auto [id, secret] = SeedSession(player);
                 const httplib::Headers auth = {{"Authorization", "Bearer " + id + "." + secret}};
                 const auto before = Clock::now();
@@ -201,11 +227,11 @@ int Load(const Args& args) {
                         return client.Get("/v1/stages/" + stage + "/around/" + std::to_string(player) + "?count=2",
                                           auth);
                     }
-                    const ReportedReplay& replay = replays[static_cast<std::size_t>(player - 1)];
+                    const ReportedReplay& replay = replays[static_cast<std::size_t>(pick - 1)];
                     const std::string body = "{\"submission_id\":\"b" + nonce + "-" + std::to_string(c) + "-" +
                                              std::to_string(n) + "\",\"stage\":" + std::to_string(replay.stage) +
                                              ",\"score\":" + std::to_string(replay.score) + ",\"replay\":\"" +
-                                             replay.base64 + "\"}";
+                                             replay.base64 + "\",\"ticket\":\"" + replay.ticket.id + "\"}";
                     return client.Post("/v1/players/" + std::to_string(player) + "/scores", auth, body,
                                        "application/json");
                 };
@@ -243,6 +269,17 @@ int Load(const Args& args) {
     if (errors * 100 > total) {
         std::cerr << "zorblent-server-load: " << errors << " of " << total << " requests failed (more than 1 %)\n";
         return 1;
+    }
+    return 0;
+}
+
+// The seeded tickets of players 1 to --sessions, one "ID:SEED" line each (zorblent-sim's
+// --ticket), for the bench to make each player's round on its ticket.
+int Tickets(const Args& args) {
+    const long sessions = args.Number("--sessions", 2000);
+    for (long i = 1; i <= sessions; ++i) {
+        const SeededTicket ticket = SeedTicket(i);
+        std::cout << ticket.id << ":" << ticket.seed << "\n";
     }
     return 0;
 }
@@ -298,7 +335,8 @@ int Plan(const Args& args) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: zorblent-server-load seed|load|plan|pace|redis-seed|redis TARGET [--flag value ...]\n";
+        std::cerr
+            << "usage: zorblent-server-load seed|load|plan|tickets|pace|redis-seed|redis TARGET [--flag value ...]\n";
         return 2;
     }
     Args args{argv[1], argv[2], {}};
@@ -307,6 +345,7 @@ int main(int argc, char** argv) {
         if (args.command == "seed") return Seed(args);
         if (args.command == "load") return Load(args);
         if (args.command == "plan") return Plan(args);
+        if (args.command == "tickets") return Tickets(args);
         if (args.command == "pace") return CheckPace(args);
         if (args.command == "redis-seed") return RedisSeed(args);
         if (args.command == "redis") return RedisAround(args);

@@ -24,6 +24,17 @@ struct Args {
 // requests without signing in. Only ever in a benchmark's own database.
 std::pair<std::string, std::string> SeedSession(long i);
 
+// The round ticket seeded for player `i` (1-based), one each, for the report load: a fixed id
+// (32 hexadecimal digits, as the server's, that begin with `i`) and seed, so that the bench makes
+// each player's round from its ticket before the database exists. `SeededTicketPlayer` is the
+// player of such an id, 0 for any other.
+struct SeededTicket {
+    std::string id;
+    std::int32_t seed = 0;
+};
+SeededTicket SeedTicket(long i);
+long SeededTicketPlayer(const std::string& id);
+
 // The seeded score of player `id`, as the seed's SQL computes it: skewed towards short rounds, as
 // a real board is (most between a few seconds and a couple of minutes, a thin tail to ten minutes;
 // about 6,000 distinct values).
@@ -34,16 +45,20 @@ long SeededScore(long id);
 void PrintRun(const std::string& name, std::vector<double>& latenciesMs, double seconds, long connections, long errors,
               const std::string& extra = "");
 
-// A replay ready to report: its stage, the score its round reaches, its bytes and their base64.
+// A replay ready to report: its stage, the score its round reaches, its bytes and their base64,
+// and the seeded player whose ticket it was played on.
 struct ReportedReplay {
     int stage = 0;
     std::int64_t score = 0;
+    long player = 0;
+    SeededTicket ticket;
     std::vector<std::uint8_t> file;
     std::string base64;
 };
 
 // Every *.zrp of `folder` (in the order of their names), played once here to learn what it
-// reaches; of rounds that are one round to the server (the same identity) only the first is kept.
+// reaches; each must be played on a seeded ticket (SeedTicket), and of a player's rounds only the
+// first is kept, as a ticket ranks one round.
 std::vector<ReportedReplay> ReadReplays(const std::string& folder);
 
 // The replay pool's own pace on the rounds of a folder.

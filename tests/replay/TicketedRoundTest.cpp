@@ -46,6 +46,20 @@ TEST(TicketedRound, StartsFromItsTicketsSeedNamesItAndIsHeldToIt) {
     EXPECT_EQ(copied.reason, "the replay does not start from its round ticket's seed");
 }
 
+// The headless host's ticket (zorblent-sim --ticket) goes the game's own way: the round starts from
+// its seed and names it, and it is good for that round only.
+TEST(TicketedRound, TheHostsTicketIsTheFirstRoundsOnly) {
+    RealRound round;
+    round.bootOptions.ticketId = "0123456789abcdef0123456789abcdef";
+    round.bootOptions.ticketSeed = kSeed;
+    const Recorded ticketed = round.Play(Difficulty::Medium, 3.0f);
+    const RoundReplay replay = Decoded(ticketed.file);
+    EXPECT_EQ(replay.start.ticket, round.bootOptions.ticketId);
+    EXPECT_EQ(replay.start.randomState, Random(kSeed).GetState());
+    EXPECT_TRUE(CheckReplay(ticketed.file, ClaimOf(ticketed, kSeed), ShippedReplayAssets()).accepted);
+    EXPECT_EQ(round.host->rounds().TakeRoundSeed(static_cast<int>(Difficulty::Medium)), std::nullopt);
+}
+
 TEST(TicketedRound, AHeaderWhoseTicketIsNoTicketsIdIsRefused) {
     RoundReplay round;
     round.start.randomState = {1, 2, 3, 4};

@@ -22,7 +22,7 @@ protected:
 
     void Boot(int seed = 1, Audio* sources = nullptr) {
         nextTrackSeed = seed;
-        HeadlessOptions options;
+        HeadlessOptions options = bootOptions;
         options.seed = seed;
         options.audio = sources;
         host = std::make_unique<HeadlessHost>(options);
@@ -85,6 +85,7 @@ protected:
     Game& game() { return host->game(); }
 
     ScriptedAudio audio;
+    HeadlessOptions bootOptions;  // the host's options but its seed and audio, which Boot sets
     std::unique_ptr<HeadlessHost> host;
     int nextTrackSeed = 1;  // seeds the next round's track
 };

@@ -31,6 +31,9 @@ public:
     // The id a round played on a ticket names before a server's ticket takes its place (see
     // WithTicket in the server tests).
     static constexpr std::string_view kUnissuedTicket = "unissued";
+    // The host's options, for a round on the host's own ticket, and the host, once a round is played.
+    using RoundScenario::bootOptions;
+    using RoundScenario::host;
 
     // With `ticketSeed`, the round is played on a round ticket of that seed (its id kUnissuedTicket).
     Recorded Play(Difficulty stage, float missAfter, bool slowMotion = false, float delta = kDelta,
