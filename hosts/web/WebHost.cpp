@@ -261,6 +261,7 @@ std::string WebHost::OnlineQuery(std::string_view what) {
     if (what == "signed-in") return online->IsAuthenticated() ? "yes" : "no";
     if (what == "player-id") return online->PlayerId();
     if (what == "waiting-reports") return std::to_string(online->WaitingReports().size());
+    if (what == "ticket") return online->HoldsTicket(m_session.game().View().StageIndex()) ? "yes" : "no";
     std::string rows;
     if (what == "board") {
         for (const ServicesBoardRow& row : online->BoardRows()) {

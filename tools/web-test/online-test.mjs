@@ -63,22 +63,33 @@ async function api(port, method, route, body, token) {
 const top = async (port) => (await api(port, "GET", "/v1/stages/0/top?count=3")).entries;
 
 // A player of its own device, with a round of the first stage that the headless game's autoplay
-// bot played and missed on purpose after `missAfter` seconds.
-async function seedPlayer(port, name, missAfter, seed) {
+// bot played on a round ticket of the server's and missed on purpose after `missAfter` seconds.
+// The server ranks a round no longer than its ticket's age, so the report waits out the round's
+// time after the ticket was issued, as a player's would.
+async function seedPlayer(port, name, missAfter) {
   const file = path.join(folder, name + ".zrp");
-  const played = spawnSync(sim, ["--seed", String(seed), "--autoplay", "0", "--miss-after", String(missAfter), "--save-replay", file,
-    "--assets", path.join(root, "assets")], { encoding: "utf8", timeout: 60000 });
-  const verdict = spawnSync(sim, ["--check-replay", file], { encoding: "utf8", timeout: 60000 });
-  const reached = JSON.parse(verdict.stdout.trim().split("\n").pop() || "{}");
-  if (played.status !== 0 || !reached.accepted) throw new Error("no round for " + name + ": " + played.stderr + verdict.stdout);
   const device = await api(port, "POST", "/v1/devices", {});
   const session = await api(port, "POST", "/v1/sessions", { player_id: device.player_id, secret: device.secret });
   await api(port, "PUT", `/v1/players/${device.player_id}/name`, { name }, session.token);
+  const issuedAt = Date.now();
+  const ticket = await api(port, "POST", `/v1/players/${device.player_id}/rounds`, { stage: 0 }, session.token);
+  const played = spawnSync(sim, ["--ticket", `${ticket.ticket}:${ticket.seed}`, "--autoplay", "0", "--miss-after", String(missAfter),
+    "--save-replay", file, "--assets", path.join(root, "assets")], { encoding: "utf8", timeout: 60000 });
+  const verdict = spawnSync(sim, ["--check-replay", file], { encoding: "utf8", timeout: 60000 });
+  const reached = JSON.parse(verdict.stdout.trim().split("\n").pop() || "{}");
+  if (played.status !== 0 || !reached.accepted) throw new Error("no round for " + name + ": " + played.stderr + verdict.stdout);
   const score = Math.floor(reached.timeReached * 10 + 1e-4);
+  const left = issuedAt + score * 100 + 250 - Date.now();
+  if (left > 0) await new Promise((r) => setTimeout(r, left));
   await api(port, "POST", `/v1/players/${device.player_id}/scores`,
-    { submission_id: "seed-" + name, stage: 0, score, replay: fs.readFileSync(file).toString("base64") }, session.token);
+    { submission_id: "seed-" + name, stage: 0, score, ticket: ticket.ticket, replay: fs.readFileSync(file).toString("base64") },
+    session.token);
   return { id: String(device.player_id), name, score };
 }
+
+// Until the page holds the server's round ticket for the shown stage: a round begun without one is
+// not reported.
+const ticketInHand = (page, seconds) => until("the round ticket", async () => (await query(page, "ticket")) === "yes", seconds);
 
 // From the stage select, the autoplay bot plays a round that it misses after `missAfter` seconds.
 async function autoplayedRound(page, fingers, missAfter) {
@@ -97,8 +108,7 @@ let server = null, web = null, browser = null;
 await run(async () => {
   server = await startScoreServer(0);
   const port = server.port;
-  const slow = await seedPlayer(port, "Ada", 3, 11);
-  const fast = await seedPlayer(port, "Bea", 8, 12);
+  const [slow, fast] = await Promise.all([seedPlayer(port, "Ada", 3), seedPlayer(port, "Bea", 8)]);
   web = await startServer(site);
   browser = (await launch()).browser;
   // The phone's viewport at one device pixel a CSS pixel: a quarter of the pixels for the software
@@ -129,14 +139,22 @@ await run(async () => {
   const me = await query(page, "player-id");
   check(/^\d+$/.test(me) && me !== slow.id && me !== fast.id, "the page signs in as a player of its own (" + me + ")");
 
+  // A new device's first sign-in asks for the board's name: the page's field takes it.
+  await until("the name prompt", async () => (await query(page, "rect:namePrompt")) !== "", 20);
+  await page.keyboard.insertText("Cy");
+  await page.keyboard.press("Enter");
+  await until("the name taken", async () => (await query(page, "rect:namePrompt")) === "", 20);
+
   // A round, reported with its replay.
   await waitState(page, "Welcome", 20);
   await tapUntil(page, fingers, "welcomeStartPrompt", "StageSelect", 20);
+  await ticketInHand(page, 20);
   await autoplayedRound(page, fingers, 4);
   const replay = await query(page, "replay");
   let board = [];
   await until("the round on the server's board", async () => (board = await top(port)).some((e) => String(e.player_id) === me), 30);
   const mine = { id: me, ...board.find((e) => String(e.player_id) === me) };
+  check(mine.name === "Cy", "the name typed into the page's field is the player's name on the board (" + mine.name + ")");
   // The bot misses at the first shape after its time, so the round's length depends on the track.
   const expected = [fast, mine, slow].sort((a, b) => b.score - a.score);
   check(board.map((e) => String(e.player_id)).join() === expected.map((e) => e.id).join(),
@@ -182,18 +200,21 @@ await run(async () => {
   await until("the stage select", async () => (await query(page, "rect:servicesScreenBack")) === "" &&
     (await query(page, "state")) === "StageSelect", 10);
 
-  // With the server down, a better round's report waits in the page's storage. (A bot whose
-  // touches a busy machine delays can miss before its time: it plays again, a bounded number.)
-  await server.stop();
-  server = null;
-  let better = "", rounds = 0;
-  while (!better && rounds < 3) {
+  // With the server down, a better round's report waits in the page's storage. The round is played
+  // on a ticket the page took while the server was up. (A bot whose touches a busy machine delays
+  // can miss before its time: it plays again, a bounded number, on a new ticket each time.)
+  let better = "";
+  for (let tries = 0; !better && tries < 3; ++tries) {
+    if (!server) server = await startScoreServer(port);
+    await ticketInHand(page, 90);
+    await until("no report waiting", async () => (await query(page, "waiting-reports")) === "0", 90);
+    await server.stop();
+    server = null;
     await autoplayedRound(page, fingers, mine.score / 10 + 1);
-    ++rounds;
     if (Number(await query(page, "last-score")) > mine.score) better = await query(page, "replay");
     else await tapUntil(page, fingers, "gameOverStageSelect", "StageSelect", 20);
   }
-  await until("the reports to wait", async () => (await query(page, "waiting-reports")) === String(rounds), 20);
+  await until("the report to wait", async () => (await query(page, "waiting-reports")) === "1", 20);
   const kept = await page.evaluate(() => localStorage.getItem("zorblent/loopback-online/score-queue.json") || "");
   check(kept.includes("submission"), "the waiting report is kept in the page's storage");
   check((await page.evaluate(() => localStorage.getItem("zorblent/online/score-queue.json"))) === null,
