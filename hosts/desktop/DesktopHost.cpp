@@ -1,6 +1,7 @@
 #include "hosts/desktop/DesktopHost.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <utility>
@@ -29,6 +30,15 @@ double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The score server's certificate is verified against the system's store, or against the PEM file
+// $ZORBLENT_SCORE_SERVER_CA names instead (a server whose certificate was made for a test, or by
+// an operator's own CA). Verification is never turned off.
+CurlTransportOptions ScoreServerTransportOptions() {
+    CurlTransportOptions options;
+    if (const char* file = std::getenv("ZORBLENT_SCORE_SERVER_CA"); file != nullptr) options.trustFile = file;
+    return options;
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(DesktopOptions options)
@@ -48,7 +58,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
                 FrameInput::kMaxTouches - 1),
       m_gameServices(
           m_session.ChooseServices(OpenScoreServer<CurlTransport>(
-                                       m_options.scoreServer.empty() ? m_settings.scoreServer : m_options.scoreServer),
+                                       m_options.scoreServer.empty() ? m_settings.scoreServer : m_options.scoreServer,
+                                       ScoreServerTransportOptions()),
                                    m_onlineStore, m_settings, DesktopUserName()),
           m_settings),
       m_shareSheet(m_opener),
