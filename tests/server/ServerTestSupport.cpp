@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <tuple>
 
 #include "engine/base/Base64.h"
@@ -141,6 +142,16 @@ const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion, int vari
         return variants.found[0];
     }
     return variants.found[wanted];
+}
+
+double MetricSample(const std::string& metrics, const std::string& series) {
+    std::istringstream lines(metrics);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > series.size() && line.compare(0, series.size(), series) == 0 && line[series.size()] == ' ') {
+            return std::stod(line.substr(series.size() + 1));
+        }
+    }
+    return -1;
 }
 
 ApiSettings ServerUnderTest::Generous() {

@@ -73,6 +73,9 @@ const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion = false, 
 // A report of the replay's own stage and score.
 std::string ReportBody(const std::string& submissionId, const RealReplay& replay);
 
+// The sample of `name{labels}` in a Prometheus metrics text, or -1 when it has none.
+double MetricSample(const std::string& metrics, const std::string& series);
+
 class ServerUnderTest {
 public:
     explicit ServerUnderTest(const std::string& target, ApiSettings settings = Generous(), HttpLimits limits = {});
