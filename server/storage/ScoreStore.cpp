@@ -27,6 +27,13 @@ constexpr std::array<const char*, 10> kDumpQueries = {
 };
 constexpr int kFirstDumpStatement = 30;
 
+// Whether this call sweeps now: the first to find the sweep due, once a minute at most.
+bool TakeSweepTurn(std::atomic<std::int64_t>& nextMs, std::int64_t nowMs) {
+    constexpr std::int64_t kSweepEveryMs = 60'000;
+    std::int64_t next = nextMs.load();
+    return nowMs >= next && nextMs.compare_exchange_strong(next, nowMs + kSweepEveryMs);
+}
+
 // Rolls back unless committed, so that a throw inside leaves nothing half written.
 class Transaction {
 public:
@@ -118,9 +125,7 @@ void ScoreStore::AddSession(const std::string& sessionId, std::int64_t playerId,
     Run(*connection, kInsertSession, {sessionId, playerId, tokenHash, expiresAtMs});
     Run(*connection, kRevokeOldSessions, {playerId, maxLive});
     transaction.Commit();
-    constexpr std::int64_t kSweepEveryMs = 60'000;
-    std::int64_t next = m_nextSessionSweepMs.load();
-    if (nowMs >= next && m_nextSessionSweepMs.compare_exchange_strong(next, nowMs + kSweepEveryMs)) {
+    if (TakeSweepTurn(m_nextSessionSweepMs, nowMs)) {
         Transaction sweep(*connection);
         Run(*connection, kSweepExpiredSessions, {nowMs});
         sweep.Commit();
@@ -190,12 +195,18 @@ std::optional<KeptVerdict> ScoreStore::StoredVerdict(const ReportedRound& round)
     return KeptVerdict{rows[0].Text(0), rows[0].Text(1)};
 }
 
-void ScoreStore::KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs) {
+void ScoreStore::KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs,
+                             std::int64_t maxKept) {
     auto connection = m_pool.Acquire();
     Transaction transaction(*connection);
     Run(*connection, kKeepReplayVerdict,
         {round.replayHash, std::int64_t{round.stage}, round.score, refusal, round.roundIdentity, nowMs});
     transaction.Commit();
+    if (TakeSweepTurn(m_nextVerdictSweepMs, nowMs)) {
+        Transaction sweep(*connection);
+        Run(*connection, kForgetOldVerdicts, {std::max<std::int64_t>(maxKept, 0)});
+        sweep.Commit();
+    }
 }
 
 std::optional<std::string> ScoreStore::Replay(int stage, std::int64_t playerId) {
