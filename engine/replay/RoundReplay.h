@@ -104,8 +104,8 @@ struct ReplayAnswerLetters {
 };
 
 // Writes a round as it is played. Each step is appended to a buffer reserved up front, so a frame
-// of recording allocates nothing until the round outgrows the reserve (close to half an hour of play
-// for the default).
+// of recording allocates nothing until the round outgrows the reserve (some 40 minutes of play at
+// the 26 KB a minute a real host writes, for the default).
 class RoundReplayWriter {
 public:
     explicit RoundReplayWriter(std::size_t reserveBytes = std::size_t{1} << 20);
