@@ -18,9 +18,7 @@ namespace zorblent {
 inline constexpr double kFrameClockStepsPerSecond = 16384.0;
 
 // The cap a host holds a long frame to is a whole number of steps too, so a capped frame is on the grid.
-static_assert(static_cast<double>(kMaxFrameDelta) * kFrameClockStepsPerSecond ==
-              static_cast<double>(static_cast<std::uint32_t>(static_cast<double>(kMaxFrameDelta) *
-                                                             kFrameClockStepsPerSecond)));
+static_assert(static_cast<double>(kMaxFrameDelta) * kFrameClockStepsPerSecond == 5461.0);
 
 // The frame nearest a sixtieth of a second on the grid (some 60.01 a second).
 inline constexpr float kSixtiethOnFrameClockGrid = 273.0f / 16384.0f;

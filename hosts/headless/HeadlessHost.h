@@ -60,8 +60,8 @@ public:
     // the frame; keys and touches still held in it stay held for the frames after.
     void Frame(const FrameInput& input);
     void Frames(int count, float unscaledDelta = kDefaultDelta);
-    // Advances as many whole frames of `unscaledDelta` as `seconds` takes (rounded up), each then put
-    // on the grid: a frame count that a script's seconds say, whatever the grid makes of its frames.
+    // Advances `seconds` / `unscaledDelta` frames (rounded up) of `unscaledDelta` each, put on the
+    // grid like every frame: so they may add up to a little more or less than `seconds`.
     void Run(float seconds, float unscaledDelta = kDefaultDelta);
     // Advances frames until the predicate holds or `maxFrames` ran; true when it held.
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 6000, float unscaledDelta = kDefaultDelta);

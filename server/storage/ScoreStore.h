@@ -114,7 +114,7 @@ public:
     // Keeps the verdict on a replay against its claim (an empty refusal, with the round's identity,
     // when it was accepted), so that sending it again costs no check. Now and then (once a minute at
     // most) forgets all but the newest `maxKept`: a flood of distinct refused files grows the table
-    // no further, and a file whose verdict was forgot is only checked again when it comes back.
+    // no further, and a file whose verdict was forgotten is only checked again when it comes back.
     void KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs,
                      std::int64_t maxKept = kMaxKeptVerdicts);
     // The base64 replay of the player's best on the stage, when the board has one.

@@ -79,10 +79,14 @@ const Cheat kCheats[] = {
      },
      422, "steps, more than a round of"},
     {"the 10 us-frame file",
-     [](Table& t) { return Attempt{&t.player, Claim(t.honest.stage, 27, FramesOf(t.honest, 274'183, 1e-5f))}; }, 422,
-     "shorter than the hosts' frame clock ever hands"},
+     [](Table& t) {
+         return Attempt{&t.player, Claim(t.honest.stage, 27, FramesOf(t.honest, 274'183, 1e-5f))};
+     },
+     422, "shorter than the hosts' frame clock ever hands"},
     {"the 1e-45 s frame",
-     [](Table& t) { return Attempt{&t.player, Claim(t.honest.stage, t.honest.score, OneFrameOf(t.honest, 1e-45f))}; },
+     [](Table& t) {
+         return Attempt{&t.player, Claim(t.honest.stage, t.honest.score, OneFrameOf(t.honest, 1e-45f))};
+     },
      422, "shorter than the hosts' frame clock ever hands"},
     {"a frame between two steps of the clock",
      [](Table& t) {
@@ -102,8 +106,8 @@ std::string ScoresPath(const Account& account) {
 
 TEST(CheatTable, EveryCheatIsRefusedWithItsReasonAndNothingIsRanked) {
     const TestDatabase database = MakeTestDatabase(Backend::Sqlite, "cheat-table");
-    ServerProcess server(database.target, {"--address-rate", "10000000", "--player-rate", "10000000",
-                                           "--admin-listen", "127.0.0.1:0"});
+    ServerProcess server(database.target,
+                         {"--address-rate", "10000000", "--player-rate", "10000000", "--admin-listen", "127.0.0.1:0"});
     ASSERT_GT(server.port(), 0);
     ASSERT_GT(server.adminPort(), 0);
     Client client(server.port());
@@ -120,8 +124,7 @@ TEST(CheatTable, EveryCheatIsRefusedWithItsReasonAndNothingIsRanked) {
         SCOPED_TRACE(cheat.what);
         Attempt attempt = cheat.make(table);
         attempt.body["submission_id"] = "cheat-" + std::to_string(++sent);
-        const Reply refused =
-            client.Send("POST", ScoresPath(*attempt.from), attempt.body.dump(), attempt.from->token);
+        const Reply refused = client.Send("POST", ScoresPath(*attempt.from), attempt.body.dump(), attempt.from->token);
         EXPECT_EQ(refused.status, cheat.status) << refused.raw;
         EXPECT_NE(refused.body.value("error", "").find(cheat.reason), std::string::npos) << refused.raw;
         // The same file and claim again, as a new round: answered from the verdict kept, no check.
