@@ -132,6 +132,7 @@ void Game::Tick() {
     }
 
     if (Shown(coinWallet)) TickCoinWallet();
+    PlaceBottomRow();
 
     if (m_drawsField) BeginUpdateMesh();
     TickRoundTrack(roundDelta);

@@ -162,6 +162,8 @@ public:
     // ---- Stage select
     void SetDifficulty(Difficulty newDifficulty);
     void RefreshStageSelectContents();
+    // Centres the stage select's bottom row on the buttons it shows; elsewhere the row keeps its slots.
+    void PlaceBottomRow();
     // The text of a time, cut to tenths. Valid until the next call (one reusable buffer).
     std::string_view GetTimeString(float seconds);
     void LoadMusic(bool load);
@@ -227,6 +229,8 @@ public:
     // The font a text of the body or heading role ("body", "heading") draws with in the language in
     // force, for the texts of screens the game does not own.
     std::string_view FontFor(std::string_view role) const;
+    // What unlocks a stage's achievement, translated, for the services' achievements screen.
+    std::string AchievementHint() const;
     void LoadLanguage();
     bool LoadLanguageFile(const LanguageEntry& entry);
     void ReportMissingAsianCharacters();

@@ -218,6 +218,8 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
 
 #define ZORBLENT_FIELDS_STAGE_SELECT(FIELD, CONSTANT, SPECIAL, TABLE)                                       \
     FIELD(TimeTextBuffer, m_timeString, {})                                                                 \
+    /* How far the stage select moved the bottom row's buttons to centre the shown ones, canvas units. */  \
+    FIELD(float, m_bottomRowShift, 0.0f)                                                                    \
     CONSTANT(float, m_leaderboardScoreMultiplier, kScoreUnitsPerSecond)
 
 // A game that plays a replay for watching (the host's viewer sets m_watching) and the controls the

@@ -96,7 +96,9 @@ enum class ScenePart { None, Text, Image, Button };
     X(colorsShopToggleImage, Image)                                                                     \
     X(colorsShopNumber, Text)                                                                           \
     X(colorsShopName, Text)                                                                             \
-    X(colorsShopCollectionStatusText, Text)
+    X(colorsShopCollectionStatusText, Text)                                                             \
+    X(colorsShopOwnedLabel, Text)                                                                       \
+    X(colorsShopNumberLabel, Text)
 
 // Credits and reset
 #define ZORBLENT_ELEMENTS_CREDITS(X)                                                                    \

@@ -76,6 +76,7 @@ void GameSession::Begin(Renderer& renderer) {
     m_pointer.Attach(m_scene);
     m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
     m_servicesScreen.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });
+    m_servicesScreen.SetAchievementHint([this] { return m_game->AchievementHint(); });
     m_game->Initialize();
     m_game->OnFirstFrame();
 }

@@ -35,6 +35,11 @@ TextPart Text(const char* font, int size, TextAnchor alignment) {
 }
 
 constexpr Color kOwnRowColor{1.0f, 0.784f, 0.239f, 1.0f};
+// Canvas units added to the cover on each axis, as the scene's full-screen backdrops have: far wider
+// than the letterbox bars of a wide window.
+constexpr float kCoverBleed = 8000.0f;
+// From the top of the rows' box to the centre of the achievements' hint: five lines and a gap.
+constexpr float kHintBelowRowsTop = 660.0f;
 
 // Tenths of a second as the game shows times: "123.4".
 std::string Tenths(std::int64_t score) {
@@ -60,10 +65,14 @@ std::string BoardText(std::span<const ServicesBoardRow> rows) {
 void LocalServicesScreen::AddTo(Scene& scene) {
     m_root = &scene.Add("servicesScreen", nullptr);
     m_root->rect = Stretch();
-    m_root->image = ImagePart{"", {0.02f, 0.02f, 0.05f, 0.92f}, false};
-    // The cover is a button without an action: presses on it reach nothing below.
-    m_root->button = ButtonPart{};
-    m_root->button->colors.highlighted = m_root->button->colors.pressed = Color::White();
+    // The cover is a button without an action: presses on it reach nothing below. It reaches far
+    // past the canvas, so a wide window's letterbox bars are dimmed too, not just the portrait column.
+    Element& cover = scene.Add("servicesScreenCover", m_root);
+    cover.rect = Stretch();
+    cover.rect.sizeDelta = {kCoverBleed, kCoverBleed};
+    cover.image = ImagePart{"", {0.02f, 0.02f, 0.05f, 0.92f}, false};
+    cover.button = ButtonPart{};
+    cover.button->colors.highlighted = cover.button->colors.pressed = Color::White();
 
     m_title = &scene.Add("servicesScreenTitle", m_root);
     m_title->rect = At(0.82f, 960.0f, 260.0f);
@@ -90,6 +99,13 @@ void LocalServicesScreen::AddTo(Scene& scene) {
         icon.image = ImagePart{"icon:play", {0.07f, 0.07f, 0.09f, 1.0f}, false};
         line.line->SetActive(false);
     }
+
+    // Under the five achievements' lines, which the rows' text starts at its top.
+    m_hint = &scene.Add("servicesScreenHint", m_rows);
+    m_hint->rect = At(1.0f, 900.0f, 150.0f);
+    m_hint->rect.anchoredPosition.y = -kHintBelowRowsTop;
+    m_hint->text = Text("body", 44, TextAnchor::MiddleCenter);
+    m_hint->text->color = {1.0f, 1.0f, 1.0f, 0.66f};
 
     m_notice = &scene.Add("servicesScreenNotice", m_root);
     m_notice->rect = At(0.19f, 900.0f, 110.0f);
@@ -170,7 +186,7 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     m_rows->text->font = font("body");
     m_back->children.front()->text->font = font("heading");
     const bool lines = FillLines(client);
-    std::string rows;
+    std::string rows, hint;
     if (client.Contents() == ServicesContents::Loading) {
         rows = T("LOADING...");
     } else if (client.Contents() == ServicesContents::Unreachable) {
@@ -180,10 +196,13 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     } else if (client.OpenScreen() == ServicesScreen::Leaderboard) {
         rows = client.BoardRows().empty() ? std::string(T("NO SCORES YET")) : BoardText(client.BoardRows());
     } else {
+        bool anyLocked = false;
         for (int i = 0; i < BuildSettings::kStages; ++i) {
             const std::string& name = settings.achievementNames[static_cast<std::size_t>(i)];
             rows += std::string(T(name)) + "   " + std::string(client.Unlocked(i) ? T("UNLOCKED") : T("LOCKED")) + "\n";
+            anyLocked = anyLocked || !client.Unlocked(i);
         }
+        if (anyLocked && m_achievementHint) hint = m_achievementHint();
     }
     if (client.OpenScreen() == ServicesScreen::Leaderboard) {
         const auto stage = static_cast<std::size_t>(client.OpenLeaderboard());
@@ -194,6 +213,8 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
         m_title->text->Set(T("ACHIEVEMENTS"));
     }
     m_rows->text->Set(rows);
+    m_hint->text->font = font("body");
+    m_hint->text->Set(hint);
     m_notice->text->font = font("body");
     m_notice->text->Set(client.Notice().empty() ? std::string_view() : T(client.Notice()));
     m_back->children.front()->text->Set(T("BACK"));

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/services/ServicesScreenModel.h"
@@ -27,6 +28,10 @@ public:
     // draws both with its own face); the role itself when unset.
     using FontFor = std::function<std::string_view(std::string_view)>;
     void SetFonts(FontFor fontFor) { m_fontFor = std::move(fontFor); }
+    // What unlocks an achievement, in the player's language, shown under the achievements while one
+    // is still locked: the rule is the game's, not the client's. Nothing is shown when unset.
+    using AchievementHint = std::function<std::string()>;
+    void SetAchievementHint(AchievementHint hint) { m_achievementHint = std::move(hint); }
 
     // Per frame, before drawing: shows the screen the client has open, with fresh contents when
     // it was just opened, or hides it. True while a screen is open.
@@ -59,9 +64,11 @@ private:
     Element* m_rows = nullptr;
     Element* m_back = nullptr;
     Element* m_notice = nullptr;
+    Element* m_hint = nullptr;
     std::array<Line, kBoardLines> m_lines;
     Translate m_translate;
     FontFor m_fontFor;
+    AchievementHint m_achievementHint;
     unsigned m_generation = ~0u;
     bool m_open = false;
 };

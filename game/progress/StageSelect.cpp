@@ -7,6 +7,7 @@
 
 #include "game/Game.h"
 #include "game/progress/StageUnlock.h"
+#include "game/text/Placeholders.h"
 
 namespace zorblent {
 
@@ -59,10 +60,8 @@ void Game::RefreshStageSelectContents() {
         message += GetText("LOCKED");
         message += ")</color>   ";
         std::string body(GetText("REACH {0} SECONDS IN {1} TO UNLOCK"));
-        const std::string seconds = std::to_string(m_unlockTime);
-        for (std::size_t at; (at = body.find("{0}")) != std::string::npos;) body.replace(at, 3, seconds);
-        const std::string previous(GetText(m_difficultyNames[di - 1]));
-        for (std::size_t at; (at = body.find("{1}")) != std::string::npos;) body.replace(at, 3, previous);
+        FillPlaceholder(body, "{0}", std::to_string(m_unlockTime));
+        FillPlaceholder(body, "{1}", GetText(m_difficultyNames[di - 1]));
         message += body;
         SetText(stageSelectLockedText, message);
         ApplyTextBestFit(stageSelectLockedText);
@@ -138,6 +137,29 @@ void Game::ReturnFromWatching() {
     m_musicCurrent->SetPitch(1.0f);
     m_musicCurrent->SetTime(0.0f);
     if (!m_musicCurrent->IsPlaying()) m_musicCurrent->Play();
+}
+
+// The bottom row's buttons stand in three slots, the service button's, the colours' and the share's.
+// On the stage select the share's slot stays empty until the stage has a best time, and the
+// service button's while a sign-in is under way: the buttons shown are centred as a group, a slot
+// apart. The welcome and game-over screens share the service buttons and keep every slot, so the
+// row goes back to its slots on leaving.
+void Game::PlaceBottomRow() {
+    Element* const row[] = {welcomeSignIn, stageSelectLeaderboard, stageSelectColors, stageSelectShareAndroid};
+    float shift = 0.0f;
+    if (m_gameState == GameState::StageSelect) {
+        float sum = 0.0f;
+        int shown = 0;
+        for (const Element* e : row) {
+            if (!e->IsShown()) continue;
+            sum += e->rect.anchoredPosition.x - m_bottomRowShift;
+            ++shown;
+        }
+        if (shown > 0) shift = -sum / static_cast<float>(shown);
+    }
+    if (shift == m_bottomRowShift) return;
+    for (Element* e : row) e->rect.anchoredPosition.x += shift - m_bottomRowShift;
+    m_bottomRowShift = shift;
 }
 
 void Game::OnStageSelectLockedPressed() {

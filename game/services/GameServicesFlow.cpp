@@ -11,6 +11,7 @@
 
 #include "game/Game.h"
 #include "game/progress/PreferenceKeys.h"
+#include "game/text/Placeholders.h"
 #include "platform/Score.h"
 
 namespace zorblent {
@@ -140,6 +141,12 @@ void Game::SubmitLeaderboardScoreAndUnlockAchievement(float time, bool bestTime,
                                                            ") returned " + (success ? "True" : "False"));
                                                });
     }
+}
+
+std::string Game::AchievementHint() const {
+    std::string hint(GetText("REACH {0} SECONDS IN A STAGE\nTO UNLOCK ITS ACHIEVEMENT"));
+    FillPlaceholder(hint, "{0}", std::to_string(static_cast<int>(m_achievementTime)));
+    return hint;
 }
 
 void Game::RequestLeaderboardScores(int specificDifficulty) {

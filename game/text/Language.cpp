@@ -21,6 +21,8 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::welcomeTitleTextTranslatedText, "ZORBLENT", true},
     LoadedText{&Game::stageSelectTitleText, "STAGE SELECT", false},
     LoadedText{&Game::colorsShopTitleText, "COLOR SCHEMES", false},
+    LoadedText{&Game::colorsShopOwnedLabel, "OWNED", false},
+    LoadedText{&Game::colorsShopNumberLabel, "SCHEME", false},
     LoadedText{&Game::reviewPromptText, "IF YOU'RE HAVING FUN, WOULD YOU MIND\nLEAVING A POSITIVE REVIEW? THANK YOU!",
                true},
     LoadedText{&Game::congratulationsTitleText, "CONGRATULATIONS!", false},
@@ -89,6 +91,8 @@ constexpr std::array kBodyTexts = {
     &Game::optionsOffsetLabel,
     &Game::optionsCalibrateText,
     &Game::calibrationText,
+    &Game::colorsShopOwnedLabel,
+    &Game::colorsShopNumberLabel,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/progress/PreferenceKeys.h"
 #include "tests/controller/ControllerFixture.h"
 
@@ -113,6 +116,58 @@ TEST_F(ControllerTest, StageSelectLocksByThePreviousBestTime) {
     EXPECT_EQ(g.m_difficulty, Difficulty::Ludicrous) << "left wraps from the first stage to the last";
     host.Press("OnStageSelectRightPressed");
     EXPECT_EQ(g.m_difficulty, Difficulty::Easy);
+}
+
+// Before a stage has a best time to share, and while a sign-in is under way, the stage select's
+// bottom row has gaps: the buttons it shows stand centred, a slot apart. The welcome screen, which
+// shares the service button, finds it back in its slot.
+TEST_F(ControllerTest, TheStageSelectCentresTheButtonsItsBottomRowShows) {
+    ReachWelcome();
+    const auto x = [&](const char* name) { return host.Find(name)->rect.anchoredPosition.x; };
+    const float serviceSlot = x("welcomeSignInAndroid");
+    const float slot = x("stageSelectShareAndroid") - x("stageSelectColors");
+    ASSERT_GT(slot, 0.0f);
+    host.Run(0.25f);
+    host.Press("OnWelcomeStartPromptPressed");
+    ASSERT_EQ(game().m_gameState, GameState::StageSelect);
+    struct Case {
+        const char* what;
+        float best;
+        bool signedIn;
+        std::vector<std::string> shown;  // left to right
+    };
+    const char* const row[] = {"welcomeSignInAndroid", "stageSelectLeaderboardAndroid", "stageSelectColors",
+                               "stageSelectShareAndroid"};
+    for (const Case& c : {Case{"signing in, nothing to share", 0.0f, false, {"stageSelectColors"}},
+                          Case{"signing in", 12.0f, false, {"stageSelectColors", "stageSelectShareAndroid"}},
+                          Case{"a first visit", 0.0f, true, {"stageSelectLeaderboardAndroid", "stageSelectColors"}},
+                          Case{"a stage with a best",
+                               12.0f,
+                               true,
+                               {"stageSelectLeaderboardAndroid", "stageSelectColors", "stageSelectShareAndroid"}}}) {
+        SCOPED_TRACE(c.what);
+        if (c.signedIn && game().m_signedInStatus != SignedInStatus::SignedIn) {
+            ASSERT_TRUE(host.AnswerSignIn(true));
+        }
+        game().m_bestTime[0] = c.best;
+        game().RefreshStageSelectContents();
+        host.Run(0.05f);
+        std::vector<std::string> shown;
+        for (const char* name : row)
+            if (host.Shown(name)) shown.push_back(name);
+        ASSERT_EQ(shown, c.shown);
+        const float first = -slot * static_cast<float>(shown.size() - 1) / 2.0f;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_FLOAT_EQ(x(shown[i].c_str()), first + slot * static_cast<float>(i)) << shown[i];
+    }
+    game().m_bestTime[0] = 0.0f;
+    game().RefreshStageSelectContents();
+    host.Run(0.05f);
+    host.Press("OnBackButton");
+    ASSERT_EQ(game().m_gameState, GameState::Welcome);
+    host.Run(0.05f);
+    EXPECT_FLOAT_EQ(x("welcomeSignInAndroid"), serviceSlot);
+    EXPECT_FLOAT_EQ(x("stageSelectLeaderboardAndroid"), serviceSlot);
 }
 
 TEST_F(ControllerTest, TimesAreCutToTenths) {

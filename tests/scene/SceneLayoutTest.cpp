@@ -79,6 +79,8 @@ const std::vector<Screen> kScreens = {
     {"round watched", {"playingTimer", "playingBest", "coinWallet", "playingCoinReward", "playingHoldTip",
                        "playingNewUnlock", "watching", "watchingPause", "watchingSpeed"}, {}},
     {"round watched to its end", {"watching", "watchingAgain"}, {}},
+    {"first round watched", {"tutorial", "tutorialLeft", "tutorialRight", "watching", "watchingPause",
+                             "watchingSpeed"}, {}},
     {"round paused", {"playingTimer", "playingBest", "playingSlowMotionButton", "coinWallet", "playingPaused"}, {}},
     {"game over", {"gameOver", "gameOverTitle", "gameOverShareAndroid", "gameOverStageSelect", "coinWallet",
                    "stageSelectLeaderboardAndroid", "gameOverRetryPrompt", "gameOverFreeGiftPrompt", "gameOverNextColor",

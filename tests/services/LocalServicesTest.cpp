@@ -11,8 +11,10 @@
 #include "engine/replay/ServiceAnswerWords.h"
 #include "engine/services/JsonLinesAnalytics.h"
 #include "engine/services/LocalGameServices.h"
+#include "engine/services/LocalServicesScreen.h"
 #include "engine/services/SettingsFile.h"
 #include "engine/storage/DamagedCopies.h"
+#include "platform/Layout.h"
 
 namespace zorblent {
 namespace {
@@ -164,6 +166,45 @@ TEST_F(LocalClient, ItsScreensOpenOnlyForItsOwnLeaderboardsWhenSignedIn) {
     EXPECT_EQ(client.OpenLeaderboard(), 4);
     client.CloseScreen();
     EXPECT_EQ(client.OpenScreen(), LocalGameServices::Screen::None);
+}
+
+// The screens are drawn over the whole window, letterbox bars included, and the achievements say
+// what unlocks one (in the game's words) until every one is unlocked.
+TEST_F(LocalClient, ItsScreensDimTheWholeWindowAndTheAchievementsSayWhatUnlocksOne) {
+    LocalGameServices client = Client();
+    Scene scene;
+    LocalServicesScreen screen;
+    screen.AddTo(scene);
+    screen.SetAchievementHint([] { return std::string("REACH 120 SECONDS"); });
+    client.Authenticate([](bool) {});
+    client.ShowAchievements();
+    ASSERT_TRUE(screen.Update(client));
+    const Element& cover = *scene.Find("servicesScreenCover");
+    for (const auto& [w, h] :
+         {std::pair{540, 960}, std::pair{1280, 720}, std::pair{1536, 2048}, std::pair{2560, 720}}) {
+        const ElementGeometry g = ComputeGeometry(cover, CanvasMetrics::For(w, h));
+        const Vec2 lo = g.localToScreen.Apply(g.rectMin), hi = g.localToScreen.Apply(g.rectMax);
+        EXPECT_TRUE(cover.IsShown() && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= static_cast<float>(w) &&
+                    hi.y >= static_cast<float>(h))
+            << "the dim covers (" << lo.x << ", " << lo.y << ") to (" << hi.x << ", " << hi.y << ") of a " << w << "x"
+            << h << " window";
+    }
+    const Element& hint = *scene.Find("servicesScreenHint");
+    EXPECT_TRUE(hint.IsShown());
+    EXPECT_EQ(hint.text->text, "REACH 120 SECONDS");
+
+    for (const std::string& id : settings.achievementIds) client.ReportProgress(id, 100.0, [](bool) {});
+    answers.Drain();
+    client.CloseScreen();
+    screen.Update(client);
+    client.ShowAchievements();
+    screen.Update(client);
+    EXPECT_EQ(hint.text->text, "") << "nothing is left to unlock";
+    client.CloseScreen();
+    screen.Update(client);
+    client.ShowLeaderboard(settings.leaderboardIds[0]);
+    screen.Update(client);
+    EXPECT_EQ(hint.text->text, "") << "a board has no achievements";
 }
 
 TEST(JsonLinesAnalyticsTest, EachEventIsOneLineWithTimeNameAndTypedParametersInOrder) {

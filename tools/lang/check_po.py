@@ -220,6 +220,7 @@ GAME_FITTED = {
     "playingNewUnlockText", "watchingTitleText", "watchingRunText", "flashWarningText",
 }
 UNLOCK_SECONDS = "60"
+ACHIEVEMENT_SECONDS = "120"
 WIDEST_PREVIOUS_STAGE = "64-BIT"
 COINS_MISSING = "999"   # the widest count the game-over notice appends
 
@@ -264,6 +265,8 @@ def drawn_texts(key, lookup):
     if key == "REACH {0} SECONDS IN {1} TO UNLOCK":   # the stage select's notice, as the game composes it
         body = lookup(key).replace("{0}", UNLOCK_SECONDS).replace("{1}", lookup(WIDEST_PREVIOUS_STAGE))
         return [("stageSelectLockedText", '<color="#ff8080">(' + lookup("LOCKED") + ")</color>   " + body)]
+    if key == "REACH {0} SECONDS IN A STAGE\nTO UNLOCK ITS ACHIEVEMENT":   # under the achievements' rows
+        return [("servicesScreenHint", lookup(key).replace("{0}", ACHIEVEMENT_SECONDS))]
     if key == "NEXT COLOR IN ":
         return [("gameOverNextColorText", lookup(key) + COINS_MISSING)]
     if key == "THE SCORE SERVER CANNOT BE REACHED":   # the board's screen, and the notice of the menus
@@ -279,6 +282,7 @@ def drawn_texts(key, lookup):
         "ACHIEVEMENTS": "servicesScreenTitle", "NO SCORES YET": "servicesScreenRows", "BACK": "servicesScreenBackText",
         "LOADING...": "servicesScreenRows",
         "THIS RUN CANNOT BE WATCHED": "servicesScreenNotice",
+        "OWNED": "colorsShopOwnedLabel", "SCHEME": "colorsShopNumberLabel",
         "A GAME BY": "creditsGameByLabel", "THE ZORBLENT TEAM": "creditsGameByText",
         "MUSIC AND SOUND": "creditsMusicLabel", "SYNTHESISED IN CODE": "creditsMusic", "WEBSITE": "creditsWebsiteText",
         "RESET PROGRESS": "creditsResetText", "RESET ALL PROGRESS?": "resetPromptText",
@@ -302,6 +306,7 @@ SERVICES_BOXES = {
     "servicesScreenTitle": (960, 260, {"font": "heading", "size": 96, "bestFit": True, "minSize": 32, "maxSize": 96}),
     "servicesScreenRows": (900, 820, {"font": "body", "size": 60, "bestFit": True, "minSize": 20, "maxSize": 60}),
     "servicesScreenNotice": (900, 110, {"font": "body", "size": 54, "bestFit": True, "minSize": 18, "maxSize": 54}),
+    "servicesScreenHint": (900, 150, {"font": "body", "size": 44, "bestFit": True, "minSize": 14, "maxSize": 44}),
     "servicesScreenBackText": (520, 160, {"font": "heading", "size": 72, "bestFit": True, "minSize": 24,
                                           "maxSize": 72}),
 }

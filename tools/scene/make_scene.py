@@ -462,13 +462,26 @@ def colors_shop():
     name_y = rows.row(line_box(TITLE))
     card_h = rows.height()
     inner_w = NARROW_CARD_W - 2 * PAD
+    # Two labelled counts, a label on the left and its count on the right: how many schemes the
+    # player owns, and where the one shown stands in the catalogue.
+    count_w = 300                             # "72/72 (100%)"
+    label_w = inner_w - count_w - GAP
+
+    def label(name, s, y, h):
+        return el(name, at(PAD, y, label_w, h, TOP_LEFT, PIVOT_LEFT),
+                  text=txt(s, CAPTION, align="MiddleLeft", color=MUTED, shrink_to=CAPTION * 2 // 3))
+
     shop_card = card("colorsShopCard", NARROW_CARD_W, card_h,
                      el("colorsShopTitleText", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
                         text=txt("COLOR SCHEMES", SUBHEAD, HEADING_FONT, MUTED, shrink_to=BODY)),
-                     el("colorsShopCollectionStatusText", at(0, status_y, inner_w, line_box(CAPTION), TOP),
-                        text=txt("1/72 (1%)", CAPTION, HEADING_FONT, MUTED)),
-                     el("colorsShopNumber", at(0, number_y, 240, line_box(BODY), TOP),
-                        text=txt("1/72", BODY, HEADING_FONT), comment="Pops in whenever the scheme changes."),
+                     label("colorsShopOwnedLabel", "OWNED", status_y, line_box(CAPTION)),
+                     el("colorsShopCollectionStatusText",
+                        at(-PAD, status_y, count_w, line_box(CAPTION), TOP_RIGHT, PIVOT_RIGHT),
+                        text=txt("1/72 (1%)", CAPTION, HEADING_FONT, MUTED, align="MiddleRight")),
+                     label("colorsShopNumberLabel", "SCHEME", number_y, line_box(BODY)),
+                     el("colorsShopNumber", at(-PAD, number_y, 240, line_box(BODY), TOP_RIGHT, PIVOT_RIGHT),
+                        text=txt("1/72", BODY, HEADING_FONT, align="MiddleRight"),
+                        comment="Pops in whenever the scheme changes."),
                      el("colorsShopName", at(0, name_y, inner_w, line_box(TITLE), TOP),
                         text=txt("AZURE", TITLE, BODY_FONT, shrink_to=BODY)))
     cost_w, cost_h, coin = 280, 96, 60
@@ -694,7 +707,10 @@ TWO_LINES = 2 * line_box(BODY)
 def tutorial():
     rows = Rows()
     text_y = rows.row(TWO_LINES)
-    tip = centred_card("tutorialCard", CARD_W, rows.height(), 0.2,
+    # A watched first round shows the tutorial over the watching controls: the card stands a gap
+    # above their REPLAY pill on the shortest canvas, and higher on taller ones.
+    y_share = math.ceil((watching_title_top() + GAP + rows.height() / 2) / 1920 * 100) / 100
+    tip = centred_card("tutorialCard", CARD_W, rows.height(), y_share,
                        two_line_text("tutorialText", "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE",
                                      text_y, size=BODY, w=CARD_W - 2 * GAP))
     size = 160
@@ -762,18 +778,30 @@ def playing():
     return [timer, unlock, coin_label, hold, slow]
 
 
+def watching_title():
+    """The watching controls' REPLAY pill: its height and its centre above the controls' row."""
+    title_h = line_box(CAPTION) + 16
+    return title_h, ROUND_BUTTON / 2 + GAP / 2 + title_h / 2
+
+
+def watching_title_top():
+    """How high above the canvas's bottom edge the REPLAY pill reaches."""
+    title_h, title_y = watching_title()
+    return BOTTOM_ROW_Y + title_y + title_h / 2
+
+
 def watching():
     """The controls over a replay being watched, on the game the host's viewer plays it on: in the
     bottom row's outer slots and beyond, which a round leaves empty (slow motion has the centre),
     so the round looks as it did."""
-    title_h = line_box(CAPTION) + 16
-    title_y = ROUND_BUTTON / 2 + GAP / 2 + title_h / 2
+    title_h, title_y = watching_title()
     size = round(ROUND_BUTTON * ICON_SHARE)
     pause = round_button("watchingPause", "pause", "OnWatchingPausePressed", at(SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
                          ROUND_BUTTON, el("watchingPlayIcon", at(0, 0, size, size), image=img("icon:play"), active=False),
                          comment="Pauses and goes on; the game shows its pause or its play icon.")
+    # The REPLAY pill is wider than the leave button it stands over: the word is long in some languages.
     return el("watching", at(0, BOTTOM_ROW_Y, CANVAS_W - 2 * MARGIN, ROUND_BUTTON, BOTTOM),
-              el("watchingTitle", at(-SLOT_X, title_y, 2 * ROUND_BUTTON, title_h),
+              el("watchingTitle", at(-SLOT_X, title_y, 2 * (ROUND_BUTTON + GAP), title_h),
                  el("watchingTitleText", stretch(8), text=fitted("REPLAY", CAPTION, HEADING_FONT)),
                  image=img("pill", PLATE)),
               round_button("watchingLeave", "cross", "OnWatchingLeavePressed", at(-SLOT_X, 0, ROUND_BUTTON, ROUND_BUTTON),
@@ -826,18 +854,22 @@ def pause_overlay():
 
 
 def game_over():
-    rows = Rows()
+    # The player's polygon grows on this screen up to just above the canvas's middle on the
+    # shortest canvas: the card and the colour notice below it keep above it, so the card holds
+    # the stage's name and the round's time side by side.
+    rows = Rows(top_pad=32)
     title_y = rows.row(line_box(SUBHEAD), 8)
-    name_y = rows.row(line_box(TITLE), 16)
     hero_h = line_box(HEADLINE)
-    hero_y = rows.row(hero_h)
+    hero_y = rows.row(hero_h, 16)
     stats_y = rows.row(STAT_H)
-    card_h = rows.height()
+    card_h = rows.height(bottom_pad=32)
     inner_w = CARD_W - 2 * PAD
     cell = inner_w / 3
+    half = inner_w / 2
     hero_icon = 80
-    hero_text_w = 400
+    hero_text_w = 300
     hero_total = hero_icon + 16 + hero_text_w
+    hero_x = half / 2                    # the time's group is centred in the right half
     best_icons = el("gameOverBestIcons", at(0, -STAT_ICON / 2, STAT_ICON * 4 / 3, STAT_ICON, TOP),
                     el("gameOverBest", stretch(), image=img("crown")),
                     el("gameOverNewRecord", stretch(), image=img("crown", GOLD),
@@ -847,10 +879,12 @@ def game_over():
                      el("gameOverTitle", at(0, title_y, inner_w, line_box(SUBHEAD), TOP),
                         text=txt("STAGE PROGRESS", SUBHEAD, HEADING_FONT, shrink_to=BODY),
                         comment="Left shown when the game-over screen is left, so it hangs under gameOver."),
-                     el("gameOverText", at(0, name_y, 600, line_box(TITLE), TOP), text=fitted("8-BIT", TITLE)),
-                     icon("gameOverLastIcon", "clock", hero_icon, x=-hero_total / 2 + hero_icon / 2, y=hero_y, anchor=TOP),
-                     el("gameOverLastValue", at(-hero_total / 2 + hero_icon + 16, hero_y, hero_text_w, hero_h, TOP,
-                                                PIVOT_LEFT),
+                     el("gameOverText", at(-half / 2, hero_y, half - GAP, line_box(TITLE), TOP),
+                        text=fitted("8-BIT", TITLE)),
+                     icon("gameOverLastIcon", "clock", hero_icon, x=hero_x - hero_total / 2 + hero_icon / 2, y=hero_y,
+                          anchor=TOP),
+                     el("gameOverLastValue", at(hero_x - hero_total / 2 + hero_icon + 16, hero_y, hero_text_w, hero_h,
+                                                TOP, PIVOT_LEFT),
                         text=txt("0.0", HEADLINE, HEADING_FONT, align="MiddleLeft", shrink_to=TITLE)),
                      stat("gameOverBestStat", best_icons, "gameOverBestValue", "0.0", -cell, stats_y),
                      stat("gameOverAccuracy", stat_icon("gameOverAccuracyIcon", "target"), "gameOverAccuracyValue",
