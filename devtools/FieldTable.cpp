@@ -156,6 +156,11 @@ Json ReadSpecial_m_scheduler(const Game& g) {
     return {{"pending", g.m_scheduler.Pending()}};
 }
 
+// The chosen key of each action, by USB HID usage: left, right, confirm, back.
+Json ReadSpecial_m_keyBindings(const Game& g) {
+    return ToJson(g.m_keyBindings.Keys());
+}
+
 Json ReadSpecial_m_motionBehaviours(const Game& g) {
     return {{"behaviours", g.m_motionBehaviours.Count()}};
 }

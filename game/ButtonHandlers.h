@@ -76,7 +76,13 @@
     X(OnOptionsOffsetDownPressed)                                                                       \
     X(OnOptionsOffsetUpPressed)                                                                         \
     X(OnOptionsCalibratePressed)                                                                        \
-    X(OnCalibrationTapPressed)
+    X(OnCalibrationTapPressed)                                                                          \
+    X(OnOptionsKeysPressed)                                                                             \
+    X(OnKeysLeftPressed)                                                                                \
+    X(OnKeysRightPressed)                                                                               \
+    X(OnKeysConfirmPressed)                                                                             \
+    X(OnKeysBackPressed)                                                                                \
+    X(OnFullScreenKeyPressed)
 
 // Game services (services/GameServicesFlow.cpp); free gift, sharing, review (services/MinorServices.cpp)
 #define ZORBLENT_HANDLERS_SERVICES(X)                                                                   \

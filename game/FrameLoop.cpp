@@ -99,6 +99,9 @@ void Game::Tick() {
         case GameState::Calibration:
             TickCalibration();
             break;
+        case GameState::Keys:
+            TickKeys();
+            break;
         case GameState::Tutorial:
             TickTutorial(roundDelta);
             break;

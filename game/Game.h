@@ -100,6 +100,7 @@ public:
     void TickCredits();
     void TickOptions();
     void TickCalibration();
+    void TickKeys();
     void TickTutorial(float roundDelta);
     void TickGameOver();
     void TickPreCoinReward();
@@ -184,6 +185,12 @@ public:
     void ApplyVolumes();
     void RefreshOptionsContents();
     void EnterCalibration();
+    // The keys screen's rows: each action's key by the host's name for it, or the prompt for the
+    // row that waits for its key.
+    void RefreshKeysContents();
+    // Starts waiting for the key of `action`'s row; the next key that goes down is bound.
+    void CaptureKey(BoundAction action);
+    void LoadKeyBindings();
 
     // ---- Colours shop
     bool CanPlayerBuyAnyColor() const;

@@ -28,6 +28,7 @@
 
 #include "game/GameTypes.h"
 #include "game/Scheduler.h"
+#include "game/progress/KeyBindings.h"
 #include "game/text/TextFit.h"
 #include "game/text/TextManager.h"
 #include "game/ui/MotionBehaviours.h"
@@ -262,6 +263,9 @@ using ColorCatalogueTable = std::array<ColorData, kColorSchemeCount>;
     /* The calibration's taps so far, as music positions. */                                               \
     FIELD(CalibrationTaps, m_calibrationTaps, {})                                                           \
     FIELD(int, m_calibrationTapCount, 0)                                                                    \
+    /* The keyboard's chosen keys, and the action whose row waits for its new key (-1: none). */           \
+    SPECIAL(KeyBindings, m_keyBindings, {})                                                                 \
+    FIELD(int, m_keyCapture, -1)                                                                            \
     CONSTANT(int, kAudioOffsetStepMs, 5)                                                                    \
     CONSTANT(int, kVolumeSteps, 10)
 

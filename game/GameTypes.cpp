@@ -42,6 +42,8 @@ std::string_view GameStateName(GameState state) {
             return "Options";
         case GameState::Calibration:
             return "Calibration";
+        case GameState::Keys:
+            return "Keys";
         case GameState::Max:
             return "Max";
     }

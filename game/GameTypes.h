@@ -29,6 +29,7 @@ enum class GameState {
     ResetConfirm,
     Options,
     Calibration,
+    Keys,
     Max
 };
 

@@ -12,6 +12,8 @@ GameView Game::View() const {
     v.lastTime = m_lastTime;
     v.bestTime = m_bestTime[static_cast<std::size_t>(m_difficulty)];
     v.watchingPaused = m_watchingPaused;
+    v.roundPaused = m_gameState == GameState::Playing && m_applicationPaused && playingPaused != nullptr &&
+                    playingPaused->ActiveSelf();
     v.round.lastTrackIndex = m_lastTrackIndex;
     v.round.shapesJudged = m_totalPlayerPolygonCount;
     v.round.polygonDelta = m_totalPlayerPolygonDelta;
@@ -20,6 +22,7 @@ GameView Game::View() const {
     v.round.coins = m_coins;
     v.round.coinsTotalGameplay = m_coinsTotalGameplay;
     v.round.slowMotion = m_slowMotion;
+    v.keys = m_keyBindings;
     return v;
 }
 

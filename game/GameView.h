@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/GameTypes.h"
+#include "game/progress/KeyBindings.h"
 #include "platform/Score.h"
 
 namespace zorblent {
@@ -32,7 +33,9 @@ struct GameView {
     float lastTime = 0.0f;        // the time of the round that ended last
     float bestTime = 0.0f;        // the stage's best time
     bool watchingPaused = false;  // a game a replay is watched on: the player paused the watching
+    bool roundPaused = false;     // a round stands still under its pause screen (resume or leave)
     RoundStanding round;
+    KeyBindings keys;  // the keyboard's keys the player chose
 
     int StageIndex() const { return static_cast<int>(stage); }
     // lastTime in the board's units.

@@ -35,8 +35,9 @@ constexpr std::string_view kHandlerNames[] = {ZORBLENT_BUTTON_HANDLERS(ZORBLENT_
 #undef ZORBLENT_HANDLER_NAME
 
 // Handlers a player reaches by other means than a button of the scene (a key alone, a game
-// services' answer): none today. A handler named here is not reported for having no button.
-constexpr std::array<std::string_view, 0> kHandlersWithoutButton = {};
+// services' answer): the window's full-screen key. A handler named here is not reported for
+// having no button.
+constexpr std::array<std::string_view, 1> kHandlersWithoutButton = {"OnFullScreenKeyPressed"};
 
 // The handlers no button of the scene calls: a handler added to game/ButtonHandlers.h whose button
 // the scene forgot would build and never run.

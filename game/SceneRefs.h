@@ -142,6 +142,19 @@ enum class ScenePart { None, Text, Image, Button };
     X(calibrationText, Text)                                                                            \
     X(calibrationValue, Text)                                                                           \
     X(calibrationTap, Button)                                                                           \
+    X(optionsKeys, None)                                                                                \
+    X(optionsKeysText, Text)                                                                            \
+    X(keys, None)                                                                                       \
+    X(keysTitle, Text)                                                                                  \
+    X(keysLeftLabel, Text)                                                                              \
+    X(keysLeftValue, Text)                                                                              \
+    X(keysRightLabel, Text)                                                                             \
+    X(keysRightValue, Text)                                                                             \
+    X(keysConfirmLabel, Text)                                                                           \
+    X(keysConfirmValue, Text)                                                                           \
+    X(keysBackLabel, Text)                                                                              \
+    X(keysBackValue, Text)                                                                              \
+    X(keysPrompt, Text)                                                                                 \
     X(flashWarning, None)                                                                               \
     X(flashWarningText, Text)                                                                           \
     X(flashWarningCalmLabel, Text)                                                                      \

@@ -45,8 +45,9 @@ const StateElements kStateElements[] = {
      {&Game::colorsShopBuy, &Game::colorsShopLocked, &Game::colorsShopToggle},
      {}},
     {GameState::Credits, {&Game::backButton, &Game::credits}, {}, {}},
-    {GameState::Options, {&Game::backButton, &Game::options}, {&Game::optionsFullScreen}, {}},
+    {GameState::Options, {&Game::backButton, &Game::options}, {&Game::optionsFullScreen, &Game::optionsKeys}, {}},
     {GameState::Calibration, {&Game::backButton, &Game::calibration}, {}, {}},
+    {GameState::Keys, {&Game::backButton, &Game::keys}, {}, {}},
     {GameState::Tutorial, {&Game::tutorial, &Game::tutorialLeft, &Game::tutorialRight}, {}, {}},
     {GameState::Playing,
      {&Game::playingTimer},
@@ -223,6 +224,10 @@ void Game::SetGameState(GameState newGameState) {
             break;
         case GameState::Calibration:
             EnterCalibration();
+            break;
+        case GameState::Keys:
+            m_keyCapture = -1;
+            RefreshKeysContents();
             break;
         default:
             break;
@@ -485,7 +490,8 @@ void Game::OnContinuePressed() {
 }
 
 void Game::OnBackButton() {
-    if (m_gameState == GameState::Calibration && m_stateTimer > kBackPressGuardSeconds) {
+    const bool optionsPage = m_gameState == GameState::Calibration || m_gameState == GameState::Keys;
+    if (optionsPage && m_stateTimer > kBackPressGuardSeconds) {
         SetGameState(GameState::Options);
         PlaySound(soundUIAccept);
         return;

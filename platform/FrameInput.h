@@ -46,6 +46,9 @@ struct FrameInput {
 
     std::uint32_t keysHeld = 0;
     std::uint32_t keysDown = 0;
+    // The keyboard's first key to go down since the last frame, whatever the game reads it as, by
+    // its USB HID usage (0: none): the key a player binds to an action on the keys screen.
+    int keyCodeDown = 0;
 
     bool KeyHeld(Key k) const { return (keysHeld >> static_cast<unsigned>(k)) & 1u; }
     bool KeyDown(Key k) const { return (keysDown >> static_cast<unsigned>(k)) & 1u; }

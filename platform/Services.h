@@ -27,6 +27,12 @@ public:
     // Hosts with a window on a desktop can show it full screen; the others ignore the request.
     virtual bool HasWindow() const { return false; }
     virtual void SetFullScreen(bool fullScreen) { (void)fullScreen; }
+    // The name of a keyboard key by its USB HID usage, as the keyboard in use labels it ("J",
+    // "Space"); empty where the host cannot tell. Only hosts with a window let keys be rebound.
+    virtual std::string KeyName(int keyCode) const {
+        (void)keyCode;
+        return {};
+    }
     // Once the frame being made has been drawn, reads the whole window into an RGB image and
     // writes it as a PNG file at `path`, replacing any earlier one. The answer (false when the
     // file could not be written) comes right after that frame is drawn, within the same frame:

@@ -15,8 +15,13 @@ for need in em++ /usr/bin/chromium node "$ROOT/tools/web-test/node_modules/playw
     exit 1
   fi
 done
+# Which step failed is the log's last line, so that a log cut short still shows it (each test's own
+# last line above it names its failed checks).
+trap 'echo "test-web: FAILED after $SECONDS s (exit $?): $BASH_COMMAND" >&2' ERR
 JOBS="${JOBS:-4}" "$ROOT/scripts/build-web.sh"
+echo "test-web: the site is built in $SECONDS s"
 node "$ROOT/tools/web-test/page-language-test.mjs" "$ROOT/build-web"
 node "$ROOT/tools/web-test/tabs-test.mjs" "$ROOT/build-web"
 node "$ROOT/tools/web-test/share-test.mjs" "$ROOT/build-web"
-exec node "$ROOT/tools/web-test/browser-test.mjs" "$ROOT/build-web"
+node "$ROOT/tools/web-test/gamepad-test.mjs" "$ROOT/build-web"
+node "$ROOT/tools/web-test/browser-test.mjs" "$ROOT/build-web"

@@ -131,13 +131,46 @@ void GameSession::Hover(Vec2 point, bool inside) {
     ShownPointer().Hover(point, inside);
 }
 
+void GameSession::ControlChanged(ControlId id, std::optional<Key> key, bool down, bool repeat) {
+    if (!down) return m_controls.Up(id);
+    if (key) m_controls.Down(id, *key, repeat);
+}
+
+bool GameSession::KeyboardKey(int keyCode, bool down, bool repeat) {
+    if (down && !repeat && m_keyCodeDown == 0) m_keyCodeDown = keyCode;
+    const KeyBindings bindings = m_game ? View().keys : KeyBindings{};
+    const std::optional<Key> key = bindings.Resolve(keyCode);
+    ControlChanged({ControlId::Device::Keyboard, 0, keyCode}, key, down, repeat);
+    return key.has_value();
+}
+
+void GameSession::PadButtonChanged(std::int64_t pad, PadButton button, bool down) {
+    ControlChanged({ControlId::Device::Pad, pad, static_cast<int>(button)}, PadButtonKey(button), down, false);
+}
+
+void GameSession::PadRemoved(std::int64_t pad) {
+    m_controls.ReleasePad(pad);
+    if (m_game && View().state == GameState::Playing && !View().roundPaused) m_steps->Press("OnPlayingPausedPressed");
+}
+
 void GameSession::KeyChanged(Key key, bool down, bool repeat) {
-    const std::uint32_t bit = 1u << static_cast<unsigned>(key);
-    if (down) {
-        if (!repeat) m_keysDown |= bit;
-        m_keysHeld |= bit;
-    } else {
-        m_keysHeld &= ~bit;
+    ControlChanged({ControlId::Device::GameKey, 0, static_cast<int>(key)}, key, down, repeat);
+}
+
+void GameSession::FullScreenKey() {
+    if (m_game) m_steps->Press("OnFullScreenKeyPressed");
+}
+
+// Between frames, as a click on the pause screen's buttons would be, so a round's replay holds
+// the press as it holds a click: the round's rules read no key while it is paused.
+void GameSession::PressPauseKeys() {
+    if (m_servicesScreen.IsOpen() || !View().roundPaused) return;
+    const std::uint32_t down = m_controls.Down();
+    const auto wentDown = [down](Key key) { return ((down >> static_cast<unsigned>(key)) & 1u) != 0; };
+    if (wentDown(Key::Escape)) {
+        m_steps->Press("OnPlayingLeavePressed");
+    } else if (wentDown(Key::Space) || wentDown(Key::Return)) {
+        m_steps->Press("OnPlayingPausedPressed");
     }
 }
 
@@ -151,7 +184,8 @@ void GameSession::SetAppPaused(bool paused) {
         m_pointer.CancelAll();
         for (int finger = 0; finger < UiPointer::kMaxFingers; ++finger) ReleasePressedButton(finger);
         m_fingers.Clear();
-        m_keysHeld = m_keysDown = 0;
+        m_controls.Clear();
+        m_keyCodeDown = 0;
         // A watched replay stops where it is, as the game's round does.
         if (m_watching.viewer() && !m_watching.viewer()->game().View().watchingPaused)
             m_watching.viewer()->Press("OnWatchingPausePressed");
@@ -208,9 +242,9 @@ void GameSession::CallClickedHandlers() {
 FrameInput GameSession::TakeInput() {
     FrameInput input;
     m_host.StampInput(input);
-    input.keysHeld = m_keysHeld;
-    input.keysDown = m_keysDown;
-    m_keysDown = 0;
+    input.keysHeld = m_controls.Held();
+    input.keysDown = m_controls.TakeDown();
+    input.keyCodeDown = std::exchange(m_keyCodeDown, 0);
     m_touches.Fill(input);
     return input;
 }
@@ -227,12 +261,14 @@ bool GameSession::Frame(double nowSeconds) {
         return false;
     }
     CallClickedHandlers();
+    PressPauseKeys();
     m_host.BeforeInput();
     FrameInput input = TakeInput();
     if (m_servicesScreen.IsOpen()) {
         // The game sees nothing of what is meant for the screen over it; Escape closes that screen.
         if (input.KeyDown(Key::Escape)) m_services.screenModel().CloseScreen();
         input.keysHeld = input.keysDown = 0;
+        input.keyCodeDown = 0;
         input.touchCount = 0;
     }
     m_host.GameStepBegins();

@@ -23,6 +23,7 @@
 #include "engine/audio/AudioRouter.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/FingerSlots.h"
+#include "engine/input/HeldControls.h"
 #include "engine/input/TouchTracker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPointer.h"
@@ -96,7 +97,18 @@ public:
     void TouchUp(std::int64_t id, Vec2 point);
     // The mouse over the surface without a button held (`inside` false: it left the surface).
     void Hover(Vec2 point, bool inside);
+    // The keyboard's keys and a gamepad's buttons, all through the one step of HeldControls: a
+    // keyboard key by its USB HID usage, as the player's key bindings read it; a pad's button by
+    // the pad's id. A pad that went away lets go of its buttons, and pauses a running round as
+    // the window's losing focus does: the player lost the hands to play it with.
+    // True when the keyboard's key stands for one of the game's keys.
+    bool KeyboardKey(int keyCode, bool down, bool repeat);
+    void PadButtonChanged(std::int64_t pad, PadButton button, bool down);
+    void PadRemoved(std::int64_t pad);
+    // One of the game's keys directly.
     void KeyChanged(Key key, bool down, bool repeat);
+    // The window's full-screen key: the game switches its full-screen option, as its switch does.
+    void FullScreenKey();
     // The app is paused while the window or page is put away: held input is let go, a watched
     // replay pauses, the game pauses its round.
     void SetAppPaused(bool paused);
@@ -143,6 +155,9 @@ private:
     // The replay kept of the round that scored `score` on `stage` (the last round's, or the best's).
     std::string KeptReplay(int stage, std::int64_t score);
     void CallClickedHandlers();
+    // The pause screen by the keys: back leaves (pressed twice), confirm resumes.
+    void PressPauseKeys();
+    void ControlChanged(ControlId id, std::optional<Key> key, bool down, bool repeat);
     void ReleasePressedButton(int finger);
     FrameInput TakeInput();
 
@@ -170,7 +185,8 @@ private:
     FingerSlots m_fingers;
     // The button each pointer went down on (mouse first), for the buttons that repeat while held.
     std::array<const Element*, UiPointer::kMaxFingers> m_pressedButtons{};
-    std::uint32_t m_keysHeld = 0, m_keysDown = 0;
+    HeldControls m_controls;
+    int m_keyCodeDown = 0;
     bool m_appPaused = false;
 };
 

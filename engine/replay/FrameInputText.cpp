@@ -72,9 +72,9 @@ bool ParseSafeArea(std::string_view text, FrameInput* input) {
 }
 
 // Fields that may appear once, in the order they are written.
-enum class Field { Dt, Real, Tick, Width, Height, Safe, Held, Down, Count };
+enum class Field { Dt, Real, Tick, Width, Height, Safe, Held, Down, Code, Count };
 constexpr std::array<std::string_view, static_cast<std::size_t>(Field::Count)> kFieldNames = {
-    "dt", "real", "tick", "w", "h", "safe", "held", "down"};
+    "dt", "real", "tick", "w", "h", "safe", "held", "down", "code"};
 
 bool ParseField(Field field, std::string_view value, FrameInput* input) {
     switch (field) {
@@ -94,6 +94,8 @@ bool ParseField(Field field, std::string_view value, FrameInput* input) {
             return ParseKeys(value, &input->keysHeld);
         case Field::Down:
             return ParseKeys(value, &input->keysDown);
+        case Field::Code:
+            return ParseNumber(value, &input->keyCodeDown) && input->keyCodeDown > 0;
         case Field::Count:
             break;
     }
@@ -145,6 +147,10 @@ void AppendFrameInput(std::string& out, const FrameInput& input) {
     }
     AppendKeys(out, "held", input.keysHeld);
     AppendKeys(out, "down", input.keysDown);
+    if (input.keyCodeDown != 0) {
+        out += " code=";
+        AppendNumber(out, static_cast<std::int64_t>(input.keyCodeDown));
+    }
     for (int i = 0; i < input.touchCount; ++i) {
         const Touch& t = input.touches[static_cast<std::size_t>(i)];
         out += " touch=";

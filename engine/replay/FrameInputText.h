@@ -4,9 +4,10 @@
 //
 // dt is the unscaled frame delta, real the real time since start-up, tick the millisecond tick
 // count, w and h the screen size; safe=left,right,top,bottom the unsafe borders, held and down the
-// keys held and gone down this frame, and one touch=finger,x,y,phase per touch. Numbers are written
+// keys held and gone down this frame, code the keyboard's key that went down first (its USB HID
+// usage, what a key binding takes), and one touch=finger,x,y,phase per touch. Numbers are written
 // exactly, so parsing a written line gives back the same snapshot bit for bit. Fields that are at
-// their defaults (no safe borders, no keys, no touches) are left out.
+// their defaults (no safe borders, no keys, no key code, no touches) are left out.
 #pragma once
 
 #include <optional>

@@ -71,6 +71,7 @@ inline constexpr IconGlyph kIconGlyphs[] = {
     {"gear",       0xF013},  // options
     {"minus",      0xF068},  // a step down
     {"plus",       0xF067},  // a step up
+    {"keyboard",   0xF11C},  // the keys' bindings
 };
 // clang-format on
 

@@ -52,6 +52,7 @@ void Game::LoadOptions() {
     m_flashWarningSeen = store.GetInt(keys::kFlashWarningSeen, 0) == 1;
     const int offset = store.GetInt(keys::kAudioOffset, 0);
     m_audioOffsetMs = offset >= -kMaxAudioOffsetMs && offset <= kMaxAudioOffsetMs ? offset : 0;
+    LoadKeyBindings();
     ApplyVolumes();
     if (m_platform.app.HasWindow() && m_fullScreen) m_platform.app.SetFullScreen(true);
 }
@@ -75,6 +76,7 @@ void Game::RefreshOptionsContents() {
     optionsAnalyticsToggleImage->localScale = ToggleScale(m_analyticsOn);
     optionsFullScreenToggleImage->localScale = ToggleScale(m_fullScreen);
     optionsFullScreen->SetActive(m_gameState == GameState::Options && m_platform.app.HasWindow());
+    optionsKeys->SetActive(m_gameState == GameState::Options && m_platform.app.HasWindow());
     std::array<char, 16> offset;
     SetText(optionsOffsetValue, OffsetText(m_audioOffsetMs, offset));
     SetText(calibrationValue, OffsetText(m_audioOffsetMs, offset));
@@ -192,13 +194,28 @@ void Game::OnOptionsAnalyticsPressed() {
     PlaySound(soundUIAccept);
 }
 
+namespace {
+
+// Full screen or window, as the player chose it last, saved for the next start.
+void ToggleFullScreen(Game& g) {
+    g.m_fullScreen = !g.m_fullScreen;
+    g.m_platform.preferences.SetInt(keys::kFullScreen, g.m_fullScreen ? 1 : 0);
+    g.m_platform.app.SetFullScreen(g.m_fullScreen);
+    g.RefreshOptionsContents();
+}
+
+}  // namespace
+
 void Game::OnOptionsFullScreenPressed() {
     if (m_gameState != GameState::Options || !m_platform.app.HasWindow()) return;
-    m_fullScreen = !m_fullScreen;
-    m_platform.preferences.SetInt(keys::kFullScreen, m_fullScreen ? 1 : 0);
-    m_platform.app.SetFullScreen(m_fullScreen);
-    RefreshOptionsContents();
+    ToggleFullScreen(*this);
     PlaySound(soundUIAccept);
+}
+
+// The window's own key for full screen (F11), on every screen: the same setting as the switch,
+// so the options show and the next start keeps what the key chose.
+void Game::OnFullScreenKeyPressed() {
+    if (m_platform.app.HasWindow()) ToggleFullScreen(*this);
 }
 
 }  // namespace zorblent

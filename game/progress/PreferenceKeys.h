@@ -43,6 +43,11 @@ inline constexpr std::string_view kFewerFlashes = "FewerFlashes";          // 1 
 inline constexpr std::string_view kFullScreen = "FullScreen";              // 1 for full screen on the desktop
 inline constexpr std::string_view kFlashWarningSeen = "FlashWarningSeen";  // 1 once the warning was shown
 inline constexpr std::string_view kAudioOffset = "AudioOffset";            // ms the sound is heard late, -500 to 500
+// The keyboard's chosen key for each action (progress/KeyBindings.h), by USB HID usage; 0 for none.
+inline constexpr std::string_view kKeyLeft = "KeyLeft";
+inline constexpr std::string_view kKeyRight = "KeyRight";
+inline constexpr std::string_view kKeyConfirm = "KeyConfirm";
+inline constexpr std::string_view kKeyBack = "KeyBack";
 
 }  // namespace keys
 
@@ -80,6 +85,10 @@ inline constexpr std::array kSavedKeys = {
     SavedKey{keys::kFullScreen, SavedIndex::None, SavedType::Int, true},
     SavedKey{keys::kFlashWarningSeen, SavedIndex::None, SavedType::Int, true},
     SavedKey{keys::kAudioOffset, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kKeyLeft, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kKeyRight, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kKeyConfirm, SavedIndex::None, SavedType::Int, true},
+    SavedKey{keys::kKeyBack, SavedIndex::None, SavedType::Int, true},
 };
 
 // How many keys an indexed base stands for (1 for a plain key).

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/progress/AudioCalibration.h"
+#include "game/progress/KeyBindings.h"
 #include "game/progress/PreferenceKeys.h"
 
 namespace zorblent {
@@ -15,7 +16,7 @@ namespace {
 constexpr int kReviewStatuses = 4;
 constexpr int kVolumeSteps = 10;
 
-constexpr std::array<std::pair<std::string_view, SavedRange>, 22> kRanges = {{
+constexpr std::array<std::pair<std::string_view, SavedRange>, 26> kRanges = {{
     {keys::kLanguage, SavedRange::Language},
     {keys::kSignedOut, SavedRange::Flag},
     {keys::kTipCounter, SavedRange::Count},
@@ -38,6 +39,10 @@ constexpr std::array<std::pair<std::string_view, SavedRange>, 22> kRanges = {{
     {keys::kFullScreen, SavedRange::Switch},
     {keys::kFlashWarningSeen, SavedRange::Switch},
     {keys::kAudioOffset, SavedRange::AudioOffset},
+    {keys::kKeyLeft, SavedRange::KeyCode},
+    {keys::kKeyRight, SavedRange::KeyCode},
+    {keys::kKeyConfirm, SavedRange::KeyCode},
+    {keys::kKeyBack, SavedRange::KeyCode},
 }};
 
 // Whether `key` is `saved` itself or, for an indexed key, its base followed by an index in range
@@ -69,6 +74,8 @@ const char* IntProblem(SavedRange range, int v) {
         case SavedRange::AudioOffset:
             return v >= -kMaxAudioOffsetMs && v <= kMaxAudioOffsetMs ? nullptr
                                                                      : "expected an offset from -500 to 500 ms";
+        case SavedRange::KeyCode:
+            return KeyBindings::Bindable(v) ? nullptr : "expected a key code from 0 to 511, not Escape's 41";
         case SavedRange::Time:
         case SavedRange::Unread:
             break;

@@ -25,6 +25,7 @@ enum class SavedRange {
     Volume,        // an int of 0 to 10 steps
     Switch,        // an int of exactly 0 or 1
     AudioOffset,   // milliseconds, -500 to 500
+    KeyCode,       // a keyboard key a player may bind: 0 to 511, not Escape
 };
 // The rule of a key's base name (an indexed key's, without its index); empty when it has none.
 std::optional<SavedRange> SavedRangeOf(std::string_view baseName);

@@ -54,6 +54,13 @@ constexpr std::array kTextsSetAtLoad = {
     LoadedText{&Game::optionsCalibrateText, "TAP ALONG WITH THE BEAT", false},
     LoadedText{&Game::calibrationTitle, "AUDIO OFFSET", false},
     LoadedText{&Game::calibrationText, "TAP ALONG WITH THE BEAT", false},
+    LoadedText{&Game::optionsKeysText, "KEYS", false},
+    LoadedText{&Game::keysTitle, "KEYS", false},
+    LoadedText{&Game::keysLeftLabel, "LEFT", false},
+    LoadedText{&Game::keysRightLabel, "RIGHT", false},
+    LoadedText{&Game::keysConfirmLabel, "CONFIRM", false},
+    LoadedText{&Game::keysBackLabel, "BACK", false},
+    LoadedText{&Game::keysPrompt, "PRESS A KEY", false},
 };
 
 // Texts whose font follows the language, in the body and the heading role.
@@ -93,12 +100,19 @@ constexpr std::array kBodyTexts = {
     &Game::calibrationText,
     &Game::colorsShopOwnedLabel,
     &Game::colorsShopNumberLabel,
+    &Game::optionsKeysText,
+    &Game::keysLeftLabel,
+    &Game::keysRightLabel,
+    &Game::keysConfirmLabel,
+    &Game::keysBackLabel,
+    &Game::keysPrompt,
 };
 constexpr std::array kHeadingTexts = {
     &Game::congratulationsTitleText, &Game::colorsShopTitleText, &Game::stageSelectTitleText,
     &Game::gameOverTitleText,        &Game::saveNotice,          &Game::servicesAwayNotice,
     &Game::resetPromptText,          &Game::watchingTitleText,   &Game::optionsTitle,
-    &Game::calibrationTitle,
+    &Game::calibrationTitle,         &Game::keysTitle,           &Game::keysLeftValue,
+    &Game::keysRightValue,           &Game::keysConfirmValue,    &Game::keysBackValue,
 };
 
 void SetFont(Element* element, std::string_view font) {

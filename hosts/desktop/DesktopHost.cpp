@@ -224,6 +224,8 @@ void DesktopHost::FinishStart() {
         m_input.AskQuit();
     }
     TraceStartup("renderer finished");
+    // The pads after the first frame, off the way to it: the layer looks through every device.
+    if (std::string why; !m_gamepads.Start(&why)) LogWarning("gamepads", why);
     // The audio device opens on a thread of its own; until then the mixer has no clock and renders
     // nothing, so every voice stays where it was started.
     m_audioOpening =
@@ -245,6 +247,7 @@ void DesktopHost::RenderAgain() {
 }
 
 void DesktopHost::HandleEvent(const SDL_Event& event) {
+    m_gamepads.Handle(event);
     if (m_input.Handle(event)) m_platform.canvas = CanvasMetrics::For(m_window.PixelWidth(), m_window.PixelHeight());
 }
 

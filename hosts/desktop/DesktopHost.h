@@ -27,6 +27,7 @@
 #include "hosts/desktop/ExternalOpener.h"
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/SdlApp.h"
+#include "hosts/desktop/SdlGamepads.h"
 #include "hosts/desktop/SdlInput.h"
 #include "hosts/desktop/SdlWindow.h"
 #include "platform/FrameClockGrid.h"
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<Renderer> m_renderer;
     SdlInput m_input{m_window, m_session};
+    SdlGamepads m_gamepads{m_session};
     HostHooks* m_hooks = nullptr;
 
     std::uint64_t m_startCounter = 0;

@@ -17,9 +17,10 @@ double Seconds() {
     return static_cast<double>(SDL_GetTicks64()) / 1000.0;
 }
 
-// The desktop's keys, in the order of Key.
-constexpr std::array<SDL_Keycode, static_cast<std::size_t>(Key::Count)> kKeycodes = {
-    SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE, SDLK_a, SDLK_d, SDLK_g, SDLK_u, SDLK_f, SDLK_c, SDLK_LEFT, SDLK_RIGHT};
+// The keyboard's keys that stand for the game's keys with the default bindings, in the order of Key.
+constexpr std::array<SDL_Scancode, static_cast<std::size_t>(Key::Count)> kScancodes = {
+    SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_A,    SDL_SCANCODE_D,    SDL_SCANCODE_G,
+    SDL_SCANCODE_U,     SDL_SCANCODE_F,      SDL_SCANCODE_C,      SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
 
 // How long an "until" waits on the desktop when the line does not say: its frames take real time.
 constexpr double kDefaultUntilSeconds = 10.0;
@@ -78,7 +79,8 @@ void DriveScript::PushKey(Key key, bool down, DesktopHost& host) {
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = host.window().Id();
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = kKeycodes[static_cast<std::size_t>(key)];
+    e.key.keysym.scancode = kScancodes[static_cast<std::size_t>(key)];
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
     SDL_PushEvent(&e);
 }
 

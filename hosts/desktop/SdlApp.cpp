@@ -43,6 +43,16 @@ void SdlApp::OpenURL(std::string_view url) {
         std::fprintf(stderr, "zorblent: cannot open %s: %s\n", text.c_str(), error.c_str());
 }
 
+// The key's name in the keyboard's layout: the key a player bound by its place may carry another
+// letter than on the layout the codes are named after.
+std::string SdlApp::KeyName(int keyCode) const {
+    if (keyCode <= 0 || keyCode >= SDL_NUM_SCANCODES) return {};
+    const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(keyCode));
+    const char* name =
+        key != SDLK_UNKNOWN ? SDL_GetKeyName(key) : SDL_GetScancodeName(static_cast<SDL_Scancode>(keyCode));
+    return name != nullptr ? name : "";
+}
+
 void SdlApp::Log(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }

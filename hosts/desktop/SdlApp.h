@@ -30,6 +30,7 @@ public:
     // The player's full screen or window, from the options.
     bool HasWindow() const override { return true; }
     void SetFullScreen(bool fullScreen) override { m_window.SetFullscreen(fullScreen); }
+    std::string KeyName(int keyCode) const override;
 
     bool QuitRequested() const { return m_quitRequested; }
 

@@ -1,44 +1,19 @@
 #include "hosts/desktop/SdlInput.h"
 
-#include <utility>
-
 namespace zorblent {
-
-namespace {
-
-bool MapKey(SDL_Keycode key, Key* out) {
-    static constexpr std::pair<SDL_Keycode, Key> kKeys[] = {{SDLK_SPACE, Key::Space},
-                                                            {SDLK_RETURN, Key::Return},
-                                                            {SDLK_KP_ENTER, Key::Return},
-                                                            {SDLK_ESCAPE, Key::Escape},
-                                                            {SDLK_AC_BACK, Key::Escape},
-                                                            {SDLK_a, Key::A},
-                                                            {SDLK_d, Key::D},
-                                                            {SDLK_g, Key::G},
-                                                            {SDLK_u, Key::U},
-                                                            {SDLK_f, Key::F},
-                                                            {SDLK_c, Key::C},
-                                                            {SDLK_LEFT, Key::LeftArrow},
-                                                            {SDLK_RIGHT, Key::RightArrow}};
-    for (const auto& [code, mapped] : kKeys) {
-        if (code != key) continue;
-        *out = mapped;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 bool SdlInput::HandleKey(const SDL_KeyboardEvent& event, bool down) {
     const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
     const SDL_Keycode key = event.keysym.sym;
-    if (down && event.repeat == 0 && (key == SDLK_F11 || (alt && key == SDLK_RETURN))) {
-        m_window.ToggleFullscreen();
+    if (key == SDLK_F11 || (alt && key == SDLK_RETURN)) {
+        // The game's full-screen option, so the options' switch and the next start agree with it.
+        if (!down || event.repeat != 0) return false;
+        m_session.FullScreenKey();
         return true;
     }
-    Key mapped;
-    if (MapKey(key, &mapped)) m_session.KeyChanged(mapped, down, event.repeat != 0);
+    // By the key's place, which the player's bindings name: a binding stays with the key that
+    // was pressed for it whatever the keyboard's layout.
+    m_session.KeyboardKey(static_cast<int>(event.keysym.scancode), down, event.repeat != 0);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The window's events as the session's input: the mouse (finger 0) and the touch screen's fingers
-// in the window's pixels, the game's keys, focus and minimising as the app's pause, and the few
-// events that are the window's own (closing it, resizing it, F11 or Alt+Return for full screen).
+// in the window's pixels, the keyboard's keys by their place (the player's bindings read them),
+// focus and minimising as the app's pause, and the few events that are the window's own (closing
+// it, resizing it, and F11 or Alt+Return, which switch the game's full-screen option).
 #pragma once
 
 #include <SDL.h>

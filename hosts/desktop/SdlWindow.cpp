@@ -91,11 +91,6 @@ bool SdlWindow::Open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
-void SdlWindow::ToggleFullscreen() {
-    if (m_window == nullptr) return;
-    SetFullscreen((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
-}
-
 void SdlWindow::SetFullscreen(bool fullscreen) {
     if (m_window == nullptr) return;
     SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -30,7 +30,6 @@ public:
 
     // Opens the window and makes its GL context current. False with the reason.
     bool Open(const WindowOptions& options, std::string* error);
-    void ToggleFullscreen();
     void SetFullscreen(bool fullscreen);
     void Swap() {
         m_probe.Draw(m_pixelHeight);

@@ -27,6 +27,11 @@ public:
     void Quit() override { quitRequested = true; }
     std::string PersistentDataPath() const override { return dataPath; }
     void Log(std::string_view line) override { logLines.emplace_back(line); }
+    // A test may give the app a window, as the desktop's: full screen and the keys screen are offered.
+    bool HasWindow() const override { return window; }
+    void SetFullScreen(bool on) override { fullScreen = on; }
+    // "KEY 13" for the key of USB HID usage 13.
+    std::string KeyName(int keyCode) const override { return "key " + std::to_string(keyCode); }
     // Nothing is drawn here: the capture is answered once the frame is over (FrameDrawn), and it
     // writes no file; `captureWrites` says whether the answer reports it written.
     void CaptureFrame(std::string_view path, std::function<void(bool)> done) override {
@@ -54,6 +59,8 @@ public:
     std::vector<std::string> openedUrls;
     std::vector<std::string> logLines;
     bool quitRequested = false;
+    bool window = false;
+    bool fullScreen = false;
 };
 
 // One analytics event as sent, its values written as text ("true", "12", "0.5", "Easy").

@@ -94,6 +94,7 @@ bool WebHost::Start(std::string* error) {
     m_replays.ReadBestRounds();
     m_session.Begin(*m_renderer);
     m_input.Register();
+    m_gamepads.Register();
     m_startMs = emscripten_get_now();
     return true;
 }
@@ -156,6 +157,7 @@ void WebHost::Frame() {
     const std::string audioNote = m_audioDevice->Update();
     if (!audioNote.empty()) m_app.Log(audioNote);
     if (m_canvas.UpdateSize()) m_platform.canvas = Metrics();
+    m_gamepads.Poll();
     const bool played = m_session.Frame(emscripten_get_now() / 1000.0);
     // The frame is drawn: a capture asked for it is answered now, so a share ends with this frame.
     AnswerCaptures();

@@ -22,6 +22,7 @@
 #include "hosts/web/WebApp.h"
 #include "hosts/web/WebAudioDevice.h"
 #include "hosts/web/WebCanvas.h"
+#include "hosts/web/WebGamepads.h"
 #include "hosts/web/WebInput.h"
 #include "hosts/web/WebPreferences.h"
 #include "hosts/web/WebReplayShelf.h"
@@ -109,6 +110,7 @@ private:
     IndexedDbByteStore m_musicCache;  // made themes, kept for later visits; outlives the session's mixer
     GameSession m_session;
     WebInput m_input{m_canvas, m_session};
+    WebGamepads m_gamepads{m_session};
     WebShareSheet m_shareSheet;
     FolderTextResources m_textResources;
     Platform m_platform;

@@ -2,38 +2,30 @@
 
 #include <cstring>
 
+#include "game/progress/KeyBindings.h"
+
 namespace zorblent {
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-bool MapKey(const char* code, Key* out) {
+// The key's USB HID usage from the browser's code for its place on the keyboard; 0 for a key the
+// game never reads as one of its own.
+int KeyCode(const char* code) {
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == '\0')
+        return keycode::kA + (code[3] - 'A');
     struct Entry {
         const char* code;
-        Key key;
+        int usage;
     };
     static constexpr Entry kKeys[] = {
-        {"Space", Key::Space},
-        {"Enter", Key::Return},
-        {"NumpadEnter", Key::Return},
-        {"Escape", Key::Escape},
-        {"KeyA", Key::A},
-        {"KeyD", Key::D},
-        {"KeyG", Key::G},
-        {"KeyU", Key::U},
-        {"KeyF", Key::F},
-        {"KeyC", Key::C},
-        {"ArrowLeft", Key::LeftArrow},
-        {"ArrowRight", Key::RightArrow},
+        {"Space", keycode::kSpace},   {"Enter", keycode::kReturn},        {"NumpadEnter", keycode::kKeypadEnter},
+        {"Escape", keycode::kEscape}, {"ArrowLeft", keycode::kLeftArrow}, {"ArrowRight", keycode::kRightArrow},
     };
-    for (const Entry& e : kKeys) {
-        if (std::strcmp(code, e.code) == 0) {
-            *out = e.key;
-            return true;
-        }
-    }
-    return false;
+    for (const Entry& e : kKeys)
+        if (std::strcmp(code, e.code) == 0) return e.usage;
+    return keycode::kNone;
 }
 
 }  // namespace
@@ -94,10 +86,12 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* sel
 }
 
 EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
-    Key mapped;
-    if (!MapKey(event->code, &mapped)) return EM_FALSE;  // the browser's own keys keep working
-    static_cast<WebInput*>(self)->m_session.KeyChanged(mapped, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat);
-    return EM_TRUE;
+    const int code = KeyCode(event->code);
+    if (code == keycode::kNone) return EM_FALSE;
+    // The browser's own keys keep working: only the game's are taken from it.
+    return static_cast<WebInput*>(self)->m_session.KeyboardKey(code, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat)
+               ? EM_TRUE
+               : EM_FALSE;
 }
 
 }  // namespace zorblent

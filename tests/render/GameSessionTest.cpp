@@ -3,43 +3,17 @@
 // draws nothing). What the recording notes is what a replay of the run will do.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "engine/base/TextFile.h"
-#include "engine/replay/Recorder.h"
-#include "hosts/headless/HeadlessPlatform.h"
+#include "game/progress/PreferenceKeys.h"
 #include "platform/Layout.h"
-#include "session/GameSession.h"
-#include "session/StoredRounds.h"
-#include "tests/support/MemoryByteStore.h"
+#include "tests/render/SessionWorld.h"
 
 namespace zorblent {
 namespace {
 
-class SixtyHertz : public SessionHost {
-public:
-    void StampInput(FrameInput& input) override {
-        m_seconds += 1.0 / 60.0;
-        input.unscaledDeltaTime = 1.0f / 60.0f;
-        input.realTimeSinceStartup = m_seconds;
-        input.screenWidth = 1080;
-        input.screenHeight = 1920;
-    }
-
-private:
-    double m_seconds = 0.0;
-};
-
-struct GameSessionTest : ::testing::Test {
+struct GameSessionTest : ::testing::Test, SessionWorld {
     void SetUp() override {
-        const std::string path = std::string(ZORBLENT_SOURCE_ASSET_DIR) + "/scene.json";
-        std::string text, error;
-        ASSERT_TRUE(ReadTextFile(path, &text, &error)) << error;
-        ASSERT_TRUE(session.LoadScene(text, path).empty());
-        ASSERT_TRUE(session.StartSound(music).empty());
-        session.steps().SetRecorder(&recorder);
-        ASSERT_TRUE(session.CreateGame().empty());
-        session.Begin(renderer);
+        std::string error;
+        ASSERT_TRUE(Start(&error)) << error;
     }
 
     // The middle of a shown element, in the surface's pixels.
@@ -51,31 +25,28 @@ struct GameSessionTest : ::testing::Test {
         return g.localToScreen.Apply({(g.rectMin.x + g.rectMax.x) / 2, (g.rectMin.y + g.rectMax.y) / 2});
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) session.Frame(0.0);
+    // A keyboard key pressed and let go before the next frame.
+    void Tap(int keyCode) {
+        session.KeyboardKey(keyCode, true, false);
+        session.KeyboardKey(keyCode, false, false);
+        Frames(1);
     }
-    // Past the splash screen, with the welcome screen's prompt in place.
-    bool Welcomed() {
-        for (int i = 0; i < 1200 && session.View().state != GameState::Welcome; ++i) session.Frame(0.0);
-        Frames(60);
-        return session.View().state == GameState::Welcome;
+    // From the welcome screen into the first round, through the tutorial the keys steer out of.
+    bool InRound() {
+        session.steps().Press("OnWelcomeStartPromptPressed");
+        Frames(30);
+        session.steps().Press("OnStageSelectStartPromptPressed");
+        Frames(30);
+        for (const int side : {keycode::kA, keycode::kD}) {
+            session.KeyboardKey(side, true, false);
+            Frames(10);
+            session.KeyboardKey(side, false, false);
+            Frames(1);
+        }
+        for (int i = 0; i < 600 && session.View().state != GameState::Playing; ++i) Frames(1);
+        return session.View().state == GameState::Playing;
     }
-
-    std::string Recorded() {
-        recorder.Finish();
-        return out.str();
-    }
-
-    HeadlessPlatform world{ZORBLENT_SOURCE_ASSET_DIR, 1, nullptr, HeadlessServices::Local};
-    AudioRouter audio;
-    MemoryByteStore replays, music;
-    StoredRounds kept{replays};
-    SixtyHertz surface;
-    GameSession session{
-        surface, world.platform, audio, world.answers, *world.localServices, kept, ZORBLENT_SOURCE_ASSET_DIR, 4};
-    std::ostringstream out;
-    Recorder recorder{out};
-    Renderer renderer{world.fonts};
+    bool KeyHeldInGame(Key key) { return world.time.Input().KeyHeld(key); }
 };
 
 TEST_F(GameSessionTest, AnAppPauseLetsGoOfWhatIsHeldBeforeTheGamePausesAndNothingLandsAfterIt) {
@@ -122,6 +93,94 @@ TEST_F(GameSessionTest, AClickBetweenFramesCallsItsHandlerAndATouchBeyondTheFing
     session.PointerUp(GameSession::kMouseFinger, prompt);
     Frames(1);
     EXPECT_NE(Recorded().find("press OnWelcomeStartPromptPressed"), std::string::npos);
+}
+
+// The keys screen binds the next key pressed on a row; the session reads keys by the new binding
+// from then on, the saved file keeps it, and Escape is never taken.
+TEST_F(GameSessionTest, AKeyBoundOnTheKeysScreenIsTheOneThatSteers) {
+    world.app.window = true;
+    ASSERT_TRUE(Welcomed());
+    session.steps().Press("OnWelcomeOptionsPressed");
+    Frames(30);
+    EXPECT_TRUE(session.scene().Find("optionsKeys")->IsShown());
+    session.steps().Press("OnOptionsKeysPressed");
+    Frames(30);
+    ASSERT_EQ(session.View().state, GameState::Keys);
+    EXPECT_EQ(session.scene().Find("keysLeftValue")->text->text, "KEY 4");
+
+    constexpr int kJ = 13;
+    session.steps().Press("OnKeysLeftPressed");
+    Frames(1);
+    EXPECT_EQ(session.scene().Find("keysLeftValue")->text->text, "?");
+    EXPECT_TRUE(session.scene().Find("keysPrompt")->IsShown());
+    Tap(keycode::kEscape);  // leaves the row as it was, and the screen open
+    EXPECT_EQ(session.View().state, GameState::Keys);
+    EXPECT_EQ(session.View().keys.KeyOf(BoundAction::Left), keycode::kA);
+    session.steps().Press("OnKeysLeftPressed");
+    Tap(kJ);
+    EXPECT_EQ(session.View().keys.KeyOf(BoundAction::Left), kJ);
+    EXPECT_EQ(world.preferences.GetInt(keys::kKeyLeft, 0), kJ);
+    EXPECT_EQ(session.scene().Find("keysLeftValue")->text->text, "KEY 13");
+    EXPECT_FALSE(session.scene().Find("keysPrompt")->IsShown());
+
+    // Right takes J: the two trade, so no key stands for two sides.
+    session.steps().Press("OnKeysRightPressed");
+    Tap(kJ);
+    EXPECT_EQ(session.View().keys.KeyOf(BoundAction::Right), kJ);
+    EXPECT_EQ(session.View().keys.KeyOf(BoundAction::Left), keycode::kD);
+
+    EXPECT_TRUE(session.KeyboardKey(kJ, true, false));
+    Frames(1);
+    EXPECT_TRUE(KeyHeldInGame(Key::D));
+    EXPECT_FALSE(KeyHeldInGame(Key::A));
+    // Let go after a rebinding the key still lets go of the side it stood for when pressed.
+    session.KeyboardKey(kJ, false, false);
+    EXPECT_FALSE(session.KeyboardKey(keycode::kA, true, false)) << "A is no one's key any more";
+    session.KeyboardKey(keycode::kA, false, false);
+    Frames(1);
+    EXPECT_EQ(world.time.Input().keysHeld, 0u);
+}
+
+// F11 and the options' switch are one setting: either changes the window and the saved option,
+// and the switch shows what the key chose.
+TEST_F(GameSessionTest, TheFullScreenKeyAndTheOptionsSwitchAreOneSetting) {
+    world.app.window = true;
+    ASSERT_TRUE(Welcomed());
+    session.FullScreenKey();
+    EXPECT_TRUE(world.app.fullScreen);
+    EXPECT_EQ(world.preferences.GetInt(keys::kFullScreen, 0), 1);
+    session.steps().Press("OnWelcomeOptionsPressed");
+    Frames(30);
+    EXPECT_EQ(session.scene().Find("optionsFullScreenToggleImage")->localScale.x, 1.0f) << "shown on";
+    session.steps().Press("OnOptionsFullScreenPressed");
+    EXPECT_FALSE(world.app.fullScreen);
+    EXPECT_EQ(world.preferences.GetInt(keys::kFullScreen, 1), 0);
+    session.FullScreenKey();
+    EXPECT_TRUE(world.app.fullScreen);
+    EXPECT_EQ(session.scene().Find("optionsFullScreenToggleImage")->localScale.x, 1.0f);
+    EXPECT_NE(Recorded().find("press OnFullScreenKeyPressed"), std::string::npos) << "a replay holds the key";
+}
+
+// The pause screen by the keyboard alone: back arms the leave button and a second back leaves;
+// confirm resumes, and takes the armed leave back.
+TEST_F(GameSessionTest, OnThePauseBackLeavesWhenPressedTwiceAndConfirmResumes) {
+    ASSERT_TRUE(Welcomed());
+    ASSERT_TRUE(InRound());
+    const Element* armed = session.scene().Find("playingPausedLeaveConfirm");
+    Tap(keycode::kEscape);
+    ASSERT_TRUE(session.View().roundPaused);
+    Tap(keycode::kEscape);
+    EXPECT_TRUE(armed->IsShown());
+    Tap(keycode::kReturn);
+    EXPECT_FALSE(armed->IsShown()) << "resuming takes the leave back";
+    Tap(keycode::kEscape);
+    EXPECT_TRUE(armed->IsShown()) << "the countdown stops for the armed leave";
+    Tap(keycode::kEscape);
+    EXPECT_NE(session.View().state, GameState::Playing);
+    const std::string recorded = Recorded();
+    const std::size_t first = recorded.find("press OnPlayingLeavePressed");
+    ASSERT_NE(first, std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("press OnPlayingLeavePressed", first + 1), std::string::npos);
 }
 
 }  // namespace

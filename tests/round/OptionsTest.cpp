@@ -108,10 +108,7 @@ TEST_F(Options, DamagedSavedOptionsFallBackToTheirDefaults) {
     Boot();
     Game& g = game();
     for (const Case& c : cases) {
-        MemoryPreferences& store = host->world().preferences;
-        store.Clear();
-        store.SetInt(c.key, c.value);
-        g.LoadData();
+        LoadOnly(c.key, c.value);
         EXPECT_EQ(g.m_musicVolume, Game::kVolumeSteps) << c.key << " = " << c.value;
         EXPECT_EQ(g.m_effectsVolume, Game::kVolumeSteps) << c.key << " = " << c.value;
         EXPECT_FALSE(g.m_fewerFlashes) << c.key << " = " << c.value;

@@ -54,6 +54,14 @@ protected:
         prefs.SetInt(keys::kReviewStatus, static_cast<int>(g.m_reviewStatus));
     }
 
+    // The game reads its saved progress again from a store that holds only `key` = `value`.
+    void LoadOnly(std::string_view key, int value) {
+        MemoryPreferences& store = host->world().preferences;
+        store.Clear();
+        store.SetInt(key, value);
+        game().LoadData();
+    }
+
     void StartRound(Difficulty stage) {
         std::string stoppedAt;
         ASSERT_TRUE(WalkToRound(*host, stage, nextTrackSeed++, &stoppedAt)) << "stopped at " << stoppedAt;

@@ -69,6 +69,7 @@ const std::vector<Screen> kScreens = {
     {"credits", {"backButton", "credits", "creditsReset"}, {}},
     {"options", {"backButton", "options"}, {}},
     {"calibration", {"backButton", "calibration"}, {}},
+    {"keys", {"backButton", "keys"}, {}},
     {"reset", {"resetPrompt", "resetConfirm", "resetCancel"}, {}},
     {"tutorial", {"tutorial", "tutorialLeft", "tutorialRight"}, {}},
     {"first round", {"playingTimer", "tutorialLeft", "tutorialRight"}, {}},

@@ -33,7 +33,8 @@ bool SameBits(const FrameInput& a, const FrameInput& b) {
            std::memcmp(&a.realTimeSinceStartup, &b.realTimeSinceStartup, sizeof(double)) == 0 &&
            a.tickCount == b.tickCount && a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight &&
            a.safeLeft == b.safeLeft && a.safeRight == b.safeRight && a.safeTop == b.safeTop &&
-           a.safeBottom == b.safeBottom && a.keysHeld == b.keysHeld && a.keysDown == b.keysDown;
+           a.safeBottom == b.safeBottom && a.keysHeld == b.keysHeld && a.keysDown == b.keysDown &&
+           a.keyCodeDown == b.keyCodeDown;
 }
 
 TEST(FrameLine, ReadsBackTheSameSnapshotBitForBit) {
@@ -48,6 +49,7 @@ TEST(FrameLine, ReadsBackTheSameSnapshotBitForBit) {
     input.SetKey(Key::A, true, true);
     input.SetKey(Key::RightArrow, true, false);
     input.SetKey(Key::Escape, false, true);
+    input.keyCodeDown = 13;
     for (int finger = 0; finger < FrameInput::kMaxTouches; ++finger) {
         input.AddTouch({finger, {0.1f * static_cast<float>(finger), 1919.99f}, static_cast<TouchPhase>(finger % 5)});
     }
@@ -82,6 +84,7 @@ TEST(FrameLine, RefusesBadFields) {
         {"touch=0,1,2", "bad touch 'touch=0,1,2' (expected touch=finger,x,y,phase)"},
         {"touch=0,1,2,tapped", "bad touch 'touch=0,1,2,tapped' (expected touch=finger,x,y,phase)"},
         {"safe=1,2,3", "bad value in frame field 'safe=1,2,3'"},
+        {"code=0", "bad value in frame field 'code=0'"},
         {"speed=2", "unknown frame field 'speed=2'"},
         {"dt", "unknown frame field 'dt'"},
         {"touch=0,0,0,began touch=1,0,0,began touch=2,0,0,began touch=3,0,0,began touch=4,0,0,began "

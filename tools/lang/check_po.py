@@ -238,7 +238,7 @@ PAGE_TEXTS = {
 }
 
 
-# The options screen's labels, the first start's warning about flashing, the pause's leave.
+# The options screen's labels, the first start's warning about flashing, the pause's leave, the keys screen.
 OPTION_TEXTS = {
     "OPTIONS": ["optionsTitle"], "MUSIC": ["optionsMusicLabel"], "SOUND EFFECTS": ["optionsEffectsLabel"],
     "FEWER FLASHES": ["optionsCalmLabel", "flashWarningCalmLabel"],
@@ -247,6 +247,9 @@ OPTION_TEXTS = {
     "PRESS AGAIN TO LEAVE": ["playingPausedLeaveConfirmText"],
     "AUDIO OFFSET": ["optionsOffsetLabel", "calibrationTitle"],
     "TAP ALONG WITH THE BEAT": ["optionsCalibrateText", "calibrationText"],
+    "KEYS": ["optionsKeysText", "keysTitle"], "LEFT": ["keysLeftLabel"], "RIGHT": ["keysRightLabel"],
+    "CONFIRM": ["keysConfirmLabel"], "BACK": ["servicesScreenBackText", "keysBackLabel"],
+    "PRESS A KEY": ["keysPrompt"],
 }
 
 

@@ -563,12 +563,12 @@ def card_title(name, s, y, w):
 
 def options():
     """The player's options: the two volumes in steps, the switch for fewer flashes and less motion,
-    the analytics switch and, on the desktop, full screen. The labels are set by the game (so they
-    are translated); the values are numbers and switches, readable in every language."""
+    the analytics switch and, on the desktop, full screen and the keys. The labels are set by the
+    game (so they are translated); the values are numbers and switches, readable in every language."""
     rows = Rows()
     title_y = rows.row(line_box(SUBHEAD), 32)
     inner_w = CARD_W - 2 * PAD
-    row_ys = [rows.row(OPTION_ROW_H) for _ in range(7)]
+    row_ys = [rows.row(OPTION_ROW_H) for _ in range(8)]
     card_h = rows.height()
 
     def label(name, s, w):
@@ -596,6 +596,14 @@ def options():
                      image=img("pill"), button=btn(handler, DARK_BUTTON)),
                   **kw)
 
+    def page(name, glyph, s, handler, y, **kw):
+        """A row that opens a page of its own."""
+        return el(name, at(0, y, inner_w, OPTION_ROW_H, TOP),
+                  icon(name + "Icon", glyph, 56, x=GAP + 28, anchor=LEFT),
+                  el(name + "Text", at(GAP + 56 + 16, 0, inner_w - 2 * (GAP + 56 + 16), OPTION_ROW_H, LEFT, PIVOT_LEFT),
+                     text=txt(s, BODY, align="MiddleLeft", shrink_to=CAPTION)),
+                  image=img("pill"), button=btn(handler, DARK_BUTTON), **kw)
+
     options_card = card("optionsCard", CARD_W, card_h,
                         card_title("optionsTitle", "OPTIONS", title_y, inner_w),
                         stepper("optionsMusic", "MUSIC", "OptionsMusic", row_ys[0]),
@@ -604,16 +612,43 @@ def options():
                                comment="Softens the beat's pulses and colour changes and stills the camera."),
                         switch("optionsAnalytics", "SEND PLAY STATISTICS", "OnOptionsAnalyticsPressed", row_ys[3]),
                         stepper("optionsOffset", "AUDIO OFFSET", "OptionsOffset", row_ys[4]),
-                        el("optionsCalibrate", at(0, row_ys[5], inner_w, OPTION_ROW_H, TOP),
-                           icon("optionsCalibrateIcon", "clock", 56, x=GAP + 28, anchor=LEFT),
-                           el("optionsCalibrateText", at(GAP + 56 + 16, 0, inner_w - 2 * (GAP + 56 + 16), OPTION_ROW_H,
-                                                         LEFT, PIVOT_LEFT),
-                              text=txt("TAP ALONG WITH THE BEAT", BODY, align="MiddleLeft", shrink_to=CAPTION)),
-                           image=img("pill"), button=btn("OnOptionsCalibratePressed", DARK_BUTTON),
-                           comment="Finds the audio offset by tapping along with a steady beat."),
+                        page("optionsCalibrate", "clock", "TAP ALONG WITH THE BEAT", "OnOptionsCalibratePressed",
+                             row_ys[5], comment="Finds the audio offset by tapping along with a steady beat."),
                         switch("optionsFullScreen", "FULL SCREEN", "OnOptionsFullScreenPressed", row_ys[6],
-                               comment="Shown on hosts with a window."))
+                               comment="Shown on hosts with a window."),
+                        page("optionsKeys", "keyboard", "KEYS", "OnOptionsKeysPressed", row_ys[7],
+                             comment="The keyboard's keys for the sides, confirm and back; shown on hosts with a window."))
     return [el("options", stretch(), options_card)]
+
+
+def keys_screen():
+    """The keyboard's chosen keys: a row per action, its key on the right; pressing a row makes it
+    wait for the next key. The key names come from the keyboard; the game sets every text."""
+    rows = Rows()
+    title_y = rows.row(line_box(SUBHEAD), 32)
+    inner_w = CARD_W - 2 * PAD
+    actions = [("Left", "LEFT"), ("Right", "RIGHT"), ("Confirm", "CONFIRM"), ("Back", "BACK")]
+    row_ys = [rows.row(OPTION_ROW_H, GAP) for _ in actions]
+    prompt_y = rows.row(line_box(BODY))
+    card_h = rows.height()
+    value_w = 400
+    label_w = inner_w - value_w - GAP
+
+    def row(action, s, y):
+        name = "keys" + action
+        return el(name, at(0, y, inner_w, OPTION_ROW_H, TOP),
+                  el(name + "Label", at(GAP + 28, 0, label_w - GAP - 28, OPTION_ROW_H, LEFT, PIVOT_LEFT),
+                     text=txt(s, BODY, align="MiddleLeft", shrink_to=CAPTION)),
+                  el(name + "Value", at(-(GAP + 28), 0, value_w - GAP - 28, OPTION_ROW_H, RIGHT, PIVOT_RIGHT),
+                     text=txt("SPACE", BODY, HEADING_FONT, align="MiddleRight", shrink_to=CAPTION)),
+                  image=img("pill"), button=btn("OnKeys" + action + "Pressed", DARK_BUTTON))
+
+    prompt = el("keysPrompt", at(0, prompt_y, inner_w, line_box(BODY), TOP),
+                text=txt("PRESS A KEY", BODY, color=MUTED, shrink_to=CAPTION), active=False,
+                comment="Shown while a row waits for its key.")
+    keys_card = card("keysCard", CARD_W, card_h, card_title("keysTitle", "KEYS", title_y, inner_w),
+                     *(row(action, s, y) for (action, s), y in zip(actions, row_ys)), prompt)
+    return [el("keys", stretch(), keys_card)]
 
 
 def calibration():
@@ -1032,7 +1067,7 @@ def services_away_notice():
 
 def elements():
     return [
-        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), *calibration(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
+        *welcome(), *language_menu(), *stage_select(), *colors_shop(), *credits(), *options(), *calibration(), *keys_screen(), welcome_options_button(), *flash_warning(), *tutorial(), *playing(),
         *game_over(), *tip(), *congratulations(), *review(), *gift(), *coin_reward(), continue_button(),
         *reset_dialog(), *service_buttons(), back_button(), coin_wallet(), share_title(), watching(), pause_overlay(),
         save_notice(), services_away_notice(), *splash(), fps_text(),

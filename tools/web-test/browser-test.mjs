@@ -14,16 +14,12 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, playerRimShare, phone } from "./lib.mjs";
+import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, playerRimShare, phone, checks } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
 const log = (line) => console.log(line);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const failures = [];
-function check(ok, what) {
-  log((ok ? "ok: " : "FAILED: ") + what);
-  if (!ok) failures.push(what);
-}
+const { check, run, watch } = checks("browser test");
 
 async function load(page, url) {
   await page.goto(url);
@@ -142,13 +138,14 @@ async function watchBest(page, fingers) {
 
 let server = await startServer(site);
 const { browser, context } = await launch();
-try {
+await run(async () => {
   const cacheProblems = [], progressLines = [];
   const page = await openGame(context, server.url, (line) => {
     if (line.includes("music cache:")) cacheProblems.push(line);
     if (line.includes("saved progress")) progressLines.push(line);
     if (process.env.VERBOSE) log(line);
   });
+  watch(page);
   // A damaged saved progress: its good lines are read, the bad one named, and the whole text kept
   // aside before the first write replaces it.
   const damaged = "# Zorblent progress\nint Coins = 7\nthis line is damaged\n";
@@ -261,12 +258,7 @@ try {
   } finally {
     fs.rmSync(next, { recursive: true, force: true });
   }
-} catch (e) {
-  failures.push(String(e && e.stack ? e.stack : e));
-  log("FAILED: " + e);
-} finally {
+}, async () => {
   await browser.close();
   await server.stop();
-}
-log(failures.length ? failures.length + " check(s) failed" : "the browser test passed");
-process.exit(failures.length ? 1 : 0);
+});

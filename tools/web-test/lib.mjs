@@ -56,14 +56,15 @@ export function query(page, what) {
   return page.evaluate((w) => (window.zorblentShell ? window.zorblentShell.query(w) : ""), what);
 }
 
-// Waits, a bounded time, until the check answers true.
-export async function until(what, check, seconds) {
+// Waits, a bounded time, until the check answers true; `context` tells what the page was doing.
+export async function until(what, check, seconds, context = async () => "") {
   const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
     if (await check()) return;
     await new Promise((r) => setTimeout(r, 50));
   }
-  throw new Error("timed out after " + seconds + " s waiting for " + what);
+  const more = await context().catch(() => "");
+  throw new Error("timed out after " + seconds + " s waiting for " + what + (more ? " (" + more + ")" : ""));
 }
 
 export async function waitState(page, states, seconds) {
@@ -75,6 +76,14 @@ export async function waitState(page, states, seconds) {
     throw new Error(e.message + " (the game is in " + (state || "no state: it has not started") + ")");
   }
   return state;
+}
+
+// A new page of the game at `url`, once it shows the welcome screen.
+export async function gameAtWelcome(context, url, seconds = 60) {
+  const page = await openGame(context, url);
+  await page.goto(url);
+  await waitState(page, "Welcome", seconds);
+  return page;
 }
 
 // Taps a button until the game reaches one of `states`: a screen may still ignore taps while it
@@ -124,7 +133,8 @@ export class Fingers {
   // Taps an element of the scene by name, at its middle.
   async tapElement(page, name) {
     let rect = "";
-    await until("element " + name + " shown", async () => (rect = await query(page, "rect:" + name)) !== "", 10);
+    await until("element " + name + " shown", async () => (rect = await query(page, "rect:" + name)) !== "", 10,
+      async () => "the game is in " + (await query(page, "state")));
     const [x0, y0, x1, y1] = rect.split(" ").map(Number);
     await this.tap((x0 + x1) / 2, (y0 + y1) / 2);
   }
@@ -160,24 +170,46 @@ export function playerRimShare(page) {
 }
 
 // A test's checks: each printed as it is made; `run` runs the body, counts a throw as a failure,
-// always runs `cleanup`, and exits with the verdict.
+// always runs `cleanup`, and exits with the verdict. The verdict is the last line and names every
+// failed check with the time it failed at and the game's state then on the pages given to `watch`,
+// so that the tail of a long log says why.
 export function checks(name) {
   const failures = [];
+  const started = Date.now();
+  const since = () => ((Date.now() - started) / 1000).toFixed(1) + " s";
+  let watched = [];
+  const watch = (...pages) => { watched = pages; };
+  // A closed page has no state to tell; one that no longer answers is said to.
+  const stateOf = (page) => (page.isClosed() ? Promise.resolve("") : Promise.race([
+    query(page, "state").then((s) => s || "no state (it has not started)"),
+    new Promise((r) => setTimeout(() => r("no answer"), 5000))]).catch(() => ""));
+  const failed = (what) => {
+    const at = since();
+    failures.push(Promise.all(watched.map(stateOf)).then((states) => {
+      const shown = states.filter((s) => s !== "");
+      return what + " (at " + at + (shown.length ? ", the game in " + shown.join(" and ") : "") + ")";
+    }));
+  };
   const check = (ok, what) => {
     console.log((ok ? "ok: " : "FAILED: ") + what);
-    if (!ok) failures.push(what);
+    if (!ok) failed(what);
   };
   const run = async (body, cleanup) => {
     try {
       await body();
     } catch (e) {
-      failures.push(String(e && e.stack ? e.stack : e));
-      console.log("FAILED: " + e);
-    } finally {
-      await cleanup();
+      console.log(String(e && e.stack ? e.stack : e));
+      failed(String(e && e.message ? e.message : e));
     }
-    console.log(failures.length ? failures.length + " check(s) failed" : "the " + name + " passed");
-    process.exit(failures.length ? 1 : 0);
+    const lines = await Promise.all(failures);
+    try {
+      await cleanup();
+    } catch (e) {
+      lines.push("the clean-up: " + String(e && e.message ? e.message : e));
+    }
+    console.log(lines.length ? "FAILED: the " + name + ", " + lines.length + " check(s) in " + since() + ": " + lines.join("; ")
+      : "the " + name + " passed in " + since());
+    process.exit(lines.length ? 1 : 0);
   };
-  return { check, run };
+  return { check, run, watch };
 }

@@ -4,14 +4,10 @@
 // why; the language of that message is the saved choice, else the browser's, else English.
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { root, startServer, phone } from "./lib.mjs";
+import { root, startServer, phone, checks } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
-const failures = [];
-function check(ok, what) {
-  console.log((ok ? "ok: " : "FAILED: ") + what);
-  if (!ok) failures.push(what);
-}
+const { check, run } = checks("page language test");
 
 // What the page shows for a browser of `locale` with `progress` saved, on a touch screen of `size`.
 async function shown(browser, url, locale, progress, size = phone) {
@@ -43,7 +39,7 @@ async function shown(browser, url, locale, progress, size = phone) {
 
 const server = await startServer(site);
 const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true, args: ["--no-sandbox"] });
-try {
+await run(async () => {
   const cases = [
     { locale: "ja-JP", progress: null, lang: "ja", starts: "このページでゲームを開始できませんでした" },
     { locale: "de-DE", progress: null, lang: "de", starts: "DAS SPIEL KONNTE AUF DIESER SEITE NICHT STARTEN" },
@@ -67,12 +63,7 @@ try {
     const got = await shown(browser, server.url, c.locale, null, c.size);
     check(got.turn === c.turn, c.size.width + "x" + c.size.height + " " + c.locale + " asks to turn: " + JSON.stringify(got.turn));
   }
-} catch (e) {
-  failures.push(String(e && e.stack ? e.stack : e));
-  console.log("FAILED: " + e);
-} finally {
+}, async () => {
   await browser.close();
   await server.stop();
-}
-console.log(failures.length ? failures.length + " check(s) failed" : "the page language test passed");
-process.exit(failures.length ? 1 : 0);
+});

@@ -7,7 +7,7 @@ import path from "node:path";
 import { root, startServer, launch, openGame, query, until, waitState, tapUntil, Fingers, checks } from "./lib.mjs";
 
 const site = path.resolve(process.argv[2] || path.join(root, "build-web"));
-const { check, run } = checks("two-tab test");
+const { check, run, watch } = checks("two-tab test");
 
 // Every write of the game's entries to the browser's storage, counted in the page.
 function countWrites() {
@@ -41,6 +41,7 @@ await run(async () => {
   const b = await openGame(context, server.url);
   await b.goto(server.url);
   await waitState(b, "Welcome", 60);
+  watch(a, b);
   const fa = await Fingers.on(a), fb = await Fingers.on(b);
 
   check((await notice(a)) === "", "the first tab shows no notice");
