@@ -73,8 +73,15 @@ void BM_SynthesiseAllSounds(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllSounds)->Unit(benchmark::kMillisecond);
 
+// Held: the theme's samples in memory. Streamed: played from its kept file as the desktop plays
+// it, the feeder's reads (one 8192-frame block every 186 ms of music) counted in.
 void BM_MixTenMillisecondsOfEverything(benchmark::State& state) {
-    Mixer mixer(StandardSoundEntries(), SynthClipRecipe, LoadMode::Immediate);
+    const bool streamed = state.range(0) == 1;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zorblent-bench-mix-" + std::to_string(::getpid()));
+    FolderByteStore store(folder.string());
+    Mixer mixer(StandardSoundEntries(),
+                streamed ? CachedSynthClipRecipes(store, {}) : ClipRecipeLookup(&SynthClipRecipe), LoadMode::Immediate);
     AudioSource* music = mixer.FindSource("musicLudicrous");
     music->Clip()->LoadAudioData();
     music->SetPitch(0.5f);  // slow motion: the interpolating path
@@ -87,12 +94,14 @@ void BM_MixTenMillisecondsOfEverything(benchmark::State& state) {
     for (auto _ : state) {
         for (AudioSource* s : sounds)
             if (!s->IsPlaying()) s->Play();
+        if (streamed) mixer.FeedStreams();
         mixer.Render(buffer.data(), kFrames);
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.SetLabel("music at pitch 0.5 and ten sounds");
+    std::filesystem::remove_all(folder);
+    state.SetLabel(streamed ? "music streamed at pitch 0.5 and ten sounds" : "music held at pitch 0.5 and ten sounds");
 }
-BENCHMARK(BM_MixTenMillisecondsOfEverything)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixTenMillisecondsOfEverything)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zorblent

@@ -118,6 +118,11 @@ struct WaitMusicCommand {
 struct WatchEndedCommand {
     float seconds = 10.0f;
 };
+// Waits until the score server's round ticket for the shown stage is in hand, as a player would
+// wait for the round to count online.
+struct WaitTicketCommand {
+    float seconds = 10.0f;
+};
 struct CaptureCommand {
     std::string path;
     bool roundEnd = false;  // the frame in which the next round ends, else the next frame
@@ -183,8 +188,8 @@ using Command =
                  ScreenCommand, AdvanceCommand, WaitCommand, FrameCommand, PressCommand, ClickCommand, KeyCommand,
                  TouchCommand, AppCommand, SignInCommand, AutoplayCommand, EchoCommand, Query, ExpectCommand,
                  UntilCommand, ServicesSetUpCommand, ServicesCommand, HoldCommand, GoStateCommand, StageCommand,
-                 QuitCommand, WaitMusicCommand, WatchEndedCommand, CaptureCommand, CaptureTextsCommand,
-                 CheckCullingCommand, PrintCommand, PrintClipboardCommand>;
+                 QuitCommand, WaitMusicCommand, WatchEndedCommand, WaitTicketCommand, CaptureCommand,
+                 CaptureTextsCommand, CheckCullingCommand, PrintCommand, PrintClipboardCommand>;
 
 }  // namespace zorblent
 

@@ -557,6 +557,13 @@ bool ParseWatchEnded(const Words& w, Command* out, std::string* error) {
     return true;
 }
 
+bool ParseWaitTicket(const Words& w, Command* out, std::string* error) {
+    WaitTicketCommand c;
+    if (w.size() == 2 && !ReadNonNegative(w[1], &c.seconds, error)) return false;
+    *out = c;
+    return true;
+}
+
 bool ParseCapture(const Words& w, Command* out, std::string*) {
     *out = CaptureCommand{std::string(w[1]), w[0] == "capture-round-end"};
     return true;
@@ -587,7 +594,7 @@ bool ParsePrintClipboard(const Words&, Command* out, std::string*) {
     return true;
 }
 
-constexpr std::array<CommandSyntax, 33> kCommands = {{
+constexpr std::array<CommandSyntax, 34> kCommands = {{
     {"seed", "seed N", 2, 2, &ParseSeed},
     {"system-language", "system-language NUMBER|NAME", 2, 2, &ParseSystemLanguage},
     {"pref", "pref int|float KEY VALUE", 4, 4, &ParsePref},
@@ -615,6 +622,7 @@ constexpr std::array<CommandSyntax, 33> kCommands = {{
     {"quit", "quit", 1, 1, &ParseQuit, kBoth},
     {"wait-music", "wait-music [FRAMES]", 1, 2, &ParseWaitMusic, kDesktop},
     {"watch-ended", "watch-ended [SECONDS]", 1, 2, &ParseWatchEnded, kDesktop},
+    {"wait-ticket", "wait-ticket [SECONDS]", 1, 2, &ParseWaitTicket, kDesktop},
     {"capture", "capture FILE", 2, 2, &ParseCapture, kDesktop},
     {"capture-round-end", "capture-round-end FILE", 2, 2, &ParseCapture, kDesktop},
     {"capture-texts", "capture-texts on|off", 2, 2, &ParseCaptureTexts, kDesktop},

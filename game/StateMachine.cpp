@@ -193,6 +193,13 @@ void Game::SetGameState(GameState newGameState) {
     m_gameState = newGameState;
     m_stateTimer = 0.0f;
     SetActiveState(newGameState, true);
+    // A round begins (a tutorial's round carries on from the tutorial): when the host holds a seed
+    // for it, the round's random generator starts there rather than where the screen before left it.
+    const auto inRound = [](GameState state) { return state == GameState::Playing || state == GameState::Tutorial; };
+    if (inRound(newGameState) && !inRound(old) && m_platform.roundSeeds != nullptr) {
+        if (const std::optional<int> seed = m_platform.roundSeeds->TakeRoundSeed(static_cast<int>(m_difficulty)))
+            m_platform.random.InitState(*seed);
+    }
 
     switch (newGameState) {
         case GameState::SplashScreen:

@@ -10,6 +10,7 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/ReplayShelf.h"
+#include "platform/RoundSeeds.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 
@@ -32,6 +33,8 @@ struct Platform {
     CanvasMetrics canvas;
     // The kept replays, where the host keeps any (none: the stage select offers no watching).
     ReplayShelf* replays = nullptr;
+    // Seeds for rounds, where the host has any (none: every round starts where the generator stands).
+    RoundSeeds* roundSeeds = nullptr;
 };
 
 }  // namespace zorblent

@@ -259,6 +259,10 @@ ReplayVerdict CheckReplay(std::span<const std::uint8_t> file, const ReplayReport
                            : std::to_string(report.stage)));
     }
     if (!StageOpen(replay, replay.start.stage)) return refuse("a replay of a stage its progress has not opened");
+    // A round played on a ticket begins from the ticket's seed: a round of another seed (another
+    // player's, copied) plays another track.
+    if (report.ticketSeed && replay.start.randomState != Random(*report.ticketSeed).GetState())
+        return refuse("the replay does not start from its round ticket's seed");
     // The frames are read once on their own, so a replay no host could have made is refused before
     // it costs the game's rules anything; neither pass holds more than a step at a time.
     FrameTally tally(report);

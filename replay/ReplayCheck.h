@@ -34,6 +34,9 @@ struct ReplayReport {
     // When set, the claim is a leaderboard score instead of `time`: the time reached, in tenths as
     // the game cuts it for its board, must be exactly this.
     std::optional<std::int64_t> scoreTenths = std::nullopt;
+    // The seed of the round ticket the round was played on, when it was: the replay must start from
+    // the random generator's state this seed gives.
+    std::optional<std::int32_t> ticketSeed = std::nullopt;
     // Without wall-clock times: hold the frames to the real-time clock recorded with them, from the
     // round's start (the first frame's stamp less its delta) to its last frame.
     bool framesHeldToRecordedClock = false;

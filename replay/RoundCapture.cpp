@@ -21,6 +21,7 @@ std::size_t SavedKeyCount() {
 }  // namespace
 
 RoundCapture::RoundCapture(AudioJournal& journal) : m_journal(journal) {
+    m_start.ticket.reserve(kMaxReplayTicketBytes);
     m_prefs.resize(SavedKeyCount());
     for (ReplayPref& p : m_prefs) p.key.reserve(kKeyReserve);
     m_answers.reserve(kMaxAnswersPerStep);
@@ -48,6 +49,7 @@ void RoundCapture::SnapshotStart(const Game& game) {
     m_start.frameClock = game.m_platform.time.FrameClockPrecise();
     m_start.coinsShown = game.m_coinsInterpolated;
     m_start.coinBounceTime = game.m_coinBounceTime;
+    m_start.ticket.clear();
     const PreferencesStore& prefs = game.m_platform.preferences;
     m_prefCount = 0;
     for (const SavedKey& k : kSavedKeys) {
@@ -64,6 +66,17 @@ void RoundCapture::SnapshotStart(const Game& game) {
             p.floatValue = p.isFloat ? prefs.GetFloat(key) : 0.0f;
         }
     }
+}
+
+// Called inside the step that begins the round, after its start was taken: the round now starts
+// from the ticket's seed, whatever the generator held before.
+std::optional<int> RoundCapture::TakeRoundSeed(int stage) {
+    if (!takeTicket) return std::nullopt;
+    const std::optional<HeldTicket> ticket = takeTicket(stage);
+    if (!ticket || !IsReplayTicketId(ticket->id)) return std::nullopt;
+    m_start.randomState = Random(ticket->seed).GetState();
+    m_start.ticket.assign(ticket->id);
+    return ticket->seed;
 }
 
 void RoundCapture::BeforeStep(const Game& game) {

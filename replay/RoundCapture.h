@@ -8,18 +8,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/replay/AudioJournal.h"
 #include "engine/replay/RoundReplay.h"
+#include "platform/RoundSeeds.h"
 
 namespace zorblent {
 
 class Game;
 
-class RoundCapture final : public AudioAnswerTap {
+// Also hands the game the seed of a round ticket as a round begins (the game's RoundSeeds), so that
+// the replay begins where the round did and names the ticket.
+class RoundCapture final : public AudioAnswerTap, public RoundSeeds {
 public:
     // Hears the audio's answers through `journal` until destroyed.
     explicit RoundCapture(AudioJournal& journal);
@@ -39,6 +43,11 @@ public:
     std::vector<std::uint8_t> ReplaySoFar() const;
     // Called with each round's replay as the round ends.
     std::function<void(const std::vector<std::uint8_t>& replay)> onRoundReplay;
+    // The ticket held for a round on a stage, taken (used up) as the round begins; unset or
+    // nothing: the round is played without one.
+    std::function<std::optional<HeldTicket>(int stage)> takeTicket;
+
+    std::optional<int> TakeRoundSeed(int stage) override;
 
     void OnAnswer(AudioAnswer answer) override;
 

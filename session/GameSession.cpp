@@ -60,6 +60,10 @@ std::vector<std::string> GameSession::StartSound(ByteStore& musicCache) {
     m_audio.SetTarget(m_journal.get());
     m_rounds = std::make_unique<RoundCapture>(*m_journal);
     m_rounds->onRoundReplay = [this](const std::vector<std::uint8_t>& replay) { KeepRoundReplay(replay); };
+    m_rounds->takeTicket = [this](int stage) -> std::optional<HeldTicket> {
+        OnlineGameServices* online = m_services.online();
+        return online != nullptr ? online->TakeTicket(stage) : std::nullopt;
+    };
     m_steps.emplace(*m_rounds);
     return m_mixer->Problems();
 }
@@ -73,6 +77,7 @@ std::vector<std::string> GameSession::CreateGame() {
 void GameSession::Begin(Renderer& renderer) {
     m_renderer = &renderer;
     m_platform.replays = this;
+    m_platform.roundSeeds = m_rounds.get();
     m_pointer.Attach(m_scene);
     m_servicesScreen.SetTranslate([this](std::string_view text) { return m_game->GetText(text); });
     m_servicesScreen.SetFonts([this](std::string_view role) { return m_game->FontFor(role); });
@@ -225,6 +230,17 @@ std::string GameSession::KeptReplay(int stage, std::int64_t score) {
     return std::string(best.begin(), best.end());
 }
 
+// A round ticket is asked for on the screens a round begins from, so that one is in hand when it
+// does: the stage select's stage, and on the game-over screen the stage played and the next.
+void GameSession::AskTicketsAhead() {
+    OnlineGameServices* online = m_services.online();
+    if (online == nullptr || !m_game) return;
+    const GameView view = View();
+    if (view.state != GameState::StageSelect && view.state != GameState::GameOver) return;
+    online->AskTicketAhead(view.StageIndex());
+    if (view.state == GameState::GameOver) online->AskTicketAhead(view.StageIndex() + 1);
+}
+
 void GameSession::CallClickedHandlers() {
     for (const Element* clicked : m_pointer.TakeClicks()) {
         // The services' own screen takes every press while it is open; its back button closes it.
@@ -253,6 +269,7 @@ bool GameSession::Frame(double nowSeconds) {
     m_services.Pump(nowSeconds);
     m_answers.Drain();
     WatchAskedBestRound();
+    AskTicketsAhead();
     if (m_watching.viewer()) {
         const FrameInput input = TakeInput();
         if (!m_watching.Frame(input, *m_game, m_pointer, *m_renderer, m_platform.canvas, input.screenWidth,

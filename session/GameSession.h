@@ -6,7 +6,8 @@
 // the platform's share, open and capture) and calls, from its main thread:
 //   ChooseServices (while building the Platform) -> LoadScene -> StartSound -> CreateGame -> Begin,
 // then its events' calls as they come and Frame once a frame. Frame's order of steps is:
-//   the services' replies and the answers -> a best round asked for -> (watching: the replay's
+//   the services' replies and the answers -> a best round asked for -> a round ticket asked for
+//   ahead -> (watching: the replay's
 //   frame, drawn) or: button clicks -> the host's stand-in player -> frame input -> Game::Tick ->
 //   the services' screen and the pointer -> render.
 #pragma once
@@ -151,6 +152,7 @@ private:
     bool HasBestRound(int stage) override { return m_kept.HasBest(stage); }
     void WatchBestRound(int stage) override { m_bestRoundAsked = stage; }
     void WatchAskedBestRound();
+    void AskTicketsAhead();
     void KeepRoundReplay(const std::vector<std::uint8_t>& replay);
     // The replay kept of the round that scored `score` on `stage` (the last round's, or the best's).
     std::string KeptReplay(int stage, std::int64_t score);

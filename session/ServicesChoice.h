@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/services/LocalGameServices.h"
@@ -15,14 +14,13 @@
 
 namespace zorblent {
 
-// The host's own kind of transport to the score server at `address`, opened with the host's own
-// `options` if any; none when no address is set or the host cannot use it, which is said: the
-// scores then stay on this device.
-template <class Transport, class... Options>
-std::unique_ptr<HttpTransport> OpenScoreServer(const std::string& address, Options&&... options) {
+// The host's own kind of transport to the score server at `address`; none when no address is set
+// or the host cannot use it, which is said: the scores then stay on this device.
+template <class Transport>
+std::unique_ptr<HttpTransport> OpenScoreServer(const std::string& address) {
     if (address.empty()) return nullptr;
     std::string error;
-    std::unique_ptr<HttpTransport> transport = Transport::Open(address, &error, std::forward<Options>(options)...);
+    std::unique_ptr<HttpTransport> transport = Transport::Open(address, &error);
     if (!transport) LogWarning("score server", error + "; the scores stay on this device");
     return transport;
 }

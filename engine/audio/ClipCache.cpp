@@ -1,6 +1,11 @@
 #include "engine/audio/ClipCache.h"
 
+#include <algorithm>
 #include <exception>
+#include <memory>
+#include <span>
+
+#include "engine/audio/MusicStream.h"
 
 namespace zorblent {
 
@@ -32,6 +37,43 @@ bool ReadKept(ByteStore& store, const std::string& entry, const ClipCacheKey& ke
     return false;
 }
 
+// Whether the open kept file is a good one for `key`, read through in blocks without holding it.
+bool CheckKept(ByteReader& file, const ClipCacheKey& key, std::string* problem) {
+    constexpr std::size_t kBlockBytes = 256 * 1024;
+    ClipCacheDecoder decoder(key, nullptr);
+    const auto buffer = std::make_unique<char[]>(kBlockBytes);
+    for (std::uint64_t at = 0; at < file.Size();) {
+        const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(kBlockBytes, file.Size() - at));
+        if (!file.ReadAt(at, std::span<char>(buffer.get(), take), problem)) return false;
+        if (!decoder.Add(std::string_view(buffer.get(), take))) break;
+        at += take;
+    }
+    return decoder.Finish(problem);
+}
+
+ClipData Streamed(std::unique_ptr<ByteReader> file, const std::string& entry, const ClipCacheKey& key,
+                  const ClipCacheReport& report) {
+    ClipData streamed;
+    streamed.frames = key.frames;
+    streamed.stream = std::make_shared<MusicStream>(std::move(file), key.frames, key.loops, entry, report);
+    return streamed;
+}
+
+// The clip played from its open kept file, when that is a good one; a bad one is removed and told,
+// as ReadKept does.
+bool StreamKept(std::unique_ptr<ByteReader> file, ByteStore& store, const std::string& entry, const ClipCacheKey& key,
+                const ClipCacheReport& report, ClipData* streamed) {
+    std::string problem;
+    if (!CheckKept(*file, key, &problem)) {
+        file.reset();
+        store.Remove(entry);
+        if (report) report(entry + ": " + problem + "; made again");
+        return false;
+    }
+    *streamed = Streamed(std::move(file), entry, key, report);
+    return true;
+}
+
 void Keep(ByteStore& store, const std::string& entry, const ClipCacheKey& key, const ClipCacheReport& report,
           const ClipData& made) {
     std::string error;
@@ -49,12 +91,21 @@ ClipData MakeThroughCache(const ClipRecipe& recipe, ByteStore& store, const std:
                           const std::function<ClipCacheKey()>& keyOf, const ClipCacheReport& report) {
     ClipCacheKey key = keyOf();
     key.frames = recipe.frames;
+    // A store that can hold its entry open plays the clip from it; one that cannot hands it whole.
     ClipData kept;
-    if (ReadKept(store, entry, key, report, &kept)) return kept;
+    if (std::unique_ptr<ByteReader> file = store.OpenReader(entry)) {
+        if (StreamKept(std::move(file), store, entry, key, report, &kept)) return kept;
+    } else if (ReadKept(store, entry, key, report, &kept)) {
+        return kept;
+    }
     ClipData made = recipe.make();
     const auto frames = static_cast<std::size_t>(recipe.frames);
-    if (made.frames == recipe.frames && made.left.size() == frames && made.right.size() == frames)
+    if (made.frames == recipe.frames && made.left.size() == frames && made.right.size() == frames) {
         Keep(store, entry, key, report, made);
+        // Once kept, the made samples go and the clip plays from the file like any kept one.
+        if (std::unique_ptr<ByteReader> file = store.OpenReader(entry))
+            return Streamed(std::move(file), entry, key, report);
+    }
     return made;
 }
 

@@ -92,6 +92,7 @@ bool ClipCacheDecoder::CheckHeader() {
     const std::uint64_t loopEnd = m_key.loops ? static_cast<std::uint64_t>(m_key.frames) : 0;
     if (Get<std::uint64_t>(bytes, 40) != 0 || Get<std::uint64_t>(bytes, 48) != loopEnd) return Fail("loops otherwise");
     m_sampleBytes = 2 * ChannelBytes(m_key.frames);
+    if (m_clip == nullptr) return true;
     m_clip->frames = m_key.frames;
     m_clip->left.resize(static_cast<std::size_t>(m_key.frames));
     m_clip->right.resize(static_cast<std::size_t>(m_key.frames));
@@ -107,10 +108,14 @@ bool ClipCacheDecoder::Add(std::string_view block) {
         if (m_header.size() < kClipCacheHeaderBytes || !CheckHeader()) return m_problem.empty();
     }
     if (block.size() > m_sampleBytes - m_samplesRead) return Fail("longer than its samples");
+    m_crc = Checksum(m_crc, block.data(), block.size());
+    if (m_clip == nullptr) {
+        m_samplesRead += block.size();
+        return true;
+    }
     const std::size_t channel = m_sampleBytes / 2;
     auto* left = reinterpret_cast<char*>(m_clip->left.data());
     auto* right = reinterpret_cast<char*>(m_clip->right.data());
-    m_crc = Checksum(m_crc, block.data(), block.size());
     while (!block.empty()) {
         const bool inLeft = m_samplesRead < channel;
         const std::size_t at = inLeft ? m_samplesRead : m_samplesRead - channel;

@@ -45,7 +45,8 @@ bool DecodeClipCacheFile(std::string_view bytes, const ClipCacheKey& key, ClipDa
 // the header (held in `header`), then the clip's own left and right samples.
 std::array<std::string_view, 3> ClipCacheFilePieces(const ClipData& clip, const ClipCacheKey& key, std::string* header);
 
-// Reads a file handed over in blocks of any size, the samples straight into the clip.
+// Reads a file handed over in blocks of any size, the samples straight into the clip; with no clip,
+// it only checks the file (for a clip played from it).
 class ClipCacheDecoder {
 public:
     ClipCacheDecoder(const ClipCacheKey& key, ClipData* clip) : m_key(key), m_clip(clip) {}

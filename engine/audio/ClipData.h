@@ -11,11 +11,14 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace zorblent {
+
+class MusicStream;
 
 inline constexpr float kPcmFullScale = 32767.0f;
 
@@ -32,9 +35,11 @@ struct ClipData {
     // sound, which is all a test of the game's timing needs.
     std::vector<std::int16_t> left;
     std::vector<std::int16_t> right;
+    // Set in place of the samples for a clip played from its kept file.
+    std::shared_ptr<MusicStream> stream;
 
-    bool Silent() const { return left.empty(); }
-    // A sample as the mixer plays it, -1..1; channel 0 is the left.
+    bool Silent() const { return left.empty() && stream == nullptr; }
+    // A held sample as the mixer plays it, -1..1; channel 0 is the left.
     float Sample(std::int64_t frame, int channel) const {
         return FromPcm((channel == 0 ? left : right)[static_cast<std::size_t>(frame)]);
     }

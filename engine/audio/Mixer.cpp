@@ -7,7 +7,7 @@
 namespace zorblent {
 
 Mixer::Mixer(const std::vector<SoundEntry>& entries, const ClipRecipeLookup& recipes, LoadMode loadMode)
-    : m_loader(loadMode) {
+    : m_feeder(m_mutex, loadMode), m_loader(loadMode) {
     m_sources.reserve(entries.size());
     for (const SoundEntry& entry : entries) {
         MixerClip* clip = ClipFor(entry.clip, recipes);
@@ -23,7 +23,7 @@ MixerClip* Mixer::ClipFor(const std::string& clipId, const ClipRecipeLookup& rec
     if (MixerClip* existing = FindClip(clipId)) return existing;
     std::optional<ClipRecipe> recipe = recipes ? recipes(clipId) : std::nullopt;
     if (!recipe) return nullptr;
-    m_clips.push_back(std::make_unique<MixerClip>(clipId, std::move(*recipe), m_mutex, m_loader));
+    m_clips.push_back(std::make_unique<MixerClip>(clipId, std::move(*recipe), m_mutex, m_loader, m_feeder));
     return m_clips.back().get();
 }
 

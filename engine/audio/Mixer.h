@@ -24,6 +24,7 @@
 #include "engine/audio/MixerClip.h"
 #include "engine/audio/MixerSource.h"
 #include "engine/audio/PlaybackClock.h"
+#include "engine/audio/StreamFeeder.h"
 #include "platform/Audio.h"
 #include "platform/Scene.h"
 
@@ -48,6 +49,11 @@ public:
     void SetClock(const PlaybackClock* clock);
     void WaitForLoads() { m_loader.WaitUntilIdle(); }
     bool LoadsIdle() { return m_loader.Idle(); }
+    // Fills the rings of the clips played from their files; what the feeding thread does, for a
+    // mixer in immediate mode, which has none.
+    void FeedStreams() { m_feeder.FeedAll(); }
+    // A voice of a streamed clip moved: its ring is filled at the new place now.
+    void WakeFeeder() { m_feeder.Wake(); }
 
     // For the sources and devices, with the lock held.
     std::mutex& MixLock() const { return m_mutex; }
@@ -68,6 +74,7 @@ private:
     std::vector<std::string> m_problems;
     const PlaybackClock* m_clock = nullptr;
     std::int64_t m_renderedFrames = 0;
+    StreamFeeder m_feeder;
     // Declared last so it is destroyed first: no request is being made while the clips go.
     ClipLoader m_loader;
 };

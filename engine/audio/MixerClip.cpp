@@ -4,11 +4,13 @@
 
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/ClipLoader.h"
+#include "engine/audio/MusicStream.h"
+#include "engine/audio/StreamFeeder.h"
 
 namespace zorblent {
 
-MixerClip::MixerClip(std::string id, ClipRecipe recipe, std::mutex& mixLock, ClipLoader& loader)
-    : m_id(std::move(id)), m_recipe(std::move(recipe)), m_mixLock(mixLock), m_loader(loader) {}
+MixerClip::MixerClip(std::string id, ClipRecipe recipe, std::mutex& mixLock, ClipLoader& loader, StreamFeeder& feeder)
+    : m_id(std::move(id)), m_recipe(std::move(recipe)), m_mixLock(mixLock), m_loader(loader), m_feeder(feeder) {}
 
 MixerClip::~MixerClip() = default;
 
@@ -33,6 +35,8 @@ void MixerClip::UnloadAudioData() {
     {
         std::lock_guard lock(m_mixLock);
         released = std::move(m_data);
+        // The feeder lets go of its stream; `released` still holds it, so it is not freed here.
+        if (released != nullptr && released->stream != nullptr) m_feeder.Remove(released->stream.get());
         ++m_generation;
         m_state = AudioDataLoadState::Unloaded;
     }
@@ -46,13 +50,18 @@ void MixerClip::Make(std::uint64_t generation) {
     try {
         *made = m_recipe.make();
         const auto expected = static_cast<std::size_t>(made->frames);
-        ok = made->frames == m_recipe.frames &&
-             (made->Silent() ? made->right.empty() : made->left.size() == expected && made->right.size() == expected);
+        const bool samples = made->stream != nullptr ? made->left.empty() && made->stream->Frames() == made->frames
+                             : made->Silent()        ? made->right.empty()
+                                                     : made->left.size() == expected && made->right.size() == expected;
+        ok = made->frames == m_recipe.frames && samples;
+        // The ring is filled from the top before the clip counts as loaded, so its start is heard.
+        if (ok && made->stream != nullptr) made->stream->Feed(m_mixLock);
     } catch (const std::exception&) {
         ok = false;
     }
     std::lock_guard lock(m_mixLock);
     if (generation != m_generation.load()) return;
+    if (ok && made->stream != nullptr) m_feeder.Add(made->stream);
     if (ok) m_data = std::move(made);
     m_state = ok ? AudioDataLoadState::Loaded : AudioDataLoadState::Failed;
 }

@@ -1,6 +1,7 @@
 // A clip of the mixer: its length is known from its recipe at once; its samples are made by the
 // loader when the game asks for them and released when it lets them go. The samples are swapped
 // in and out under the mixer's lock, so the device thread never sees a clip half made or freed.
+// A clip played from its kept file is handed to the mixer's feeder while it is loaded.
 #pragma once
 
 #include <atomic>
@@ -15,10 +16,11 @@
 namespace zorblent {
 
 class ClipLoader;
+class StreamFeeder;
 
 class MixerClip final : public AudioClip {
 public:
-    MixerClip(std::string id, ClipRecipe recipe, std::mutex& mixLock, ClipLoader& loader);
+    MixerClip(std::string id, ClipRecipe recipe, std::mutex& mixLock, ClipLoader& loader, StreamFeeder& feeder);
     ~MixerClip() override;
 
     float Length() const override;
@@ -39,6 +41,7 @@ private:
     ClipRecipe m_recipe;
     std::mutex& m_mixLock;
     ClipLoader& m_loader;
+    StreamFeeder& m_feeder;
     std::unique_ptr<ClipData> m_data;  // guarded by m_mixLock
     std::atomic<AudioDataLoadState> m_state{AudioDataLoadState::Unloaded};
     std::atomic<std::uint64_t> m_generation{0};  // bumped by each request and release

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioFormat.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MixerClip.h"
+#include "engine/audio/MusicStream.h"
 
 namespace zorblent {
 
@@ -30,6 +31,7 @@ void MixerSource::Stop() {
     std::lock_guard lock(m_mixer.MixLock());
     m_state = State::Stopped;
     m_restFrame = 0.0;
+    TellStream(0.0);
 }
 
 void MixerSource::Pause() {
@@ -68,6 +70,7 @@ void MixerSource::SetTime(float seconds) {
         StartAt(frame, true);
     } else {
         m_restFrame = frame;
+        TellStream(frame);
     }
 }
 
@@ -87,6 +90,15 @@ void MixerSource::StartAt(double clipFrame, bool keepHeardTail) {
     m_state = State::Playing;
     m_readFrame = WrapOrClamp(clipFrame);
     m_anchor = {m_mixer.RenderedFrames(), m_readFrame, static_cast<double>(m_pitch), true};
+    TellStream(m_readFrame);
+}
+
+// A clip played from its file reads ahead of where this voice will read next.
+void MixerSource::TellStream(double clipFrame) {
+    const ClipData* data = m_clip != nullptr ? m_clip->Data() : nullptr;
+    if (data == nullptr || data->stream == nullptr) return;
+    data->stream->Want(static_cast<std::int64_t>(clipFrame));
+    m_mixer.WakeFeeder();
 }
 
 void MixerSource::Reanchor() {
@@ -112,27 +124,28 @@ double MixerSource::WrapOrClamp(double clipFrame) const {
     return std::clamp(clipFrame, 0.0, length);
 }
 
-void MixerSource::Mix(float* out, int frames) {
-    if (m_state != State::Playing) return;
+// Adds the frames read from `left` and `right` (none for a silent clip) at the slots `slotOf`
+// gives each clip frame; a frame whose slot is -1 (a stream's not read yet) adds silence.
+template <class SlotOf>
+void MixerSource::MixFrom(const std::int16_t* left, const std::int16_t* right, const SlotOf& slotOf, float* out,
+                          int frames) {
     const double length = ClipFrames();
-    if (length <= 0.0) return;
-    const ClipData* data = m_clip->Data();
-    const bool audible = data != nullptr && !data->Silent();
-    const std::int16_t* left = audible ? data->left.data() : nullptr;
-    const std::int16_t* right = audible ? data->right.data() : nullptr;
     const auto last = static_cast<std::int64_t>(length) - 1;
     const double step = m_pitch;
     const float volume = m_volume * m_gain;
     double pos = m_readFrame;
     for (int i = 0; i < frames; ++i) {
-        if (audible) {
+        if (left != nullptr) {
             const auto index = static_cast<std::int64_t>(pos);
-            const auto frac = static_cast<float>(pos - static_cast<double>(index));
-            const std::int64_t next = index < last ? index + 1 : (m_loop ? 0 : index);
-            const float al = FromPcm(left[index]), bl = FromPcm(left[next]);
-            const float ar = FromPcm(right[index]), br = FromPcm(right[next]);
-            out[2 * i] += (al + (bl - al) * frac) * volume;
-            out[2 * i + 1] += (ar + (br - ar) * frac) * volume;
+            const std::int64_t a = slotOf(index);
+            const std::int64_t b = slotOf(index < last ? index + 1 : (m_loop ? 0 : index));
+            if (a >= 0 && b >= 0) {
+                const auto frac = static_cast<float>(pos - static_cast<double>(index));
+                const float al = FromPcm(left[a]), bl = FromPcm(left[b]);
+                const float ar = FromPcm(right[a]), br = FromPcm(right[b]);
+                out[2 * i] += (al + (bl - al) * frac) * volume;
+                out[2 * i + 1] += (ar + (br - ar) * frac) * volume;
+            }
         }
         pos += step;
         if (pos >= length) {
@@ -146,6 +159,24 @@ void MixerSource::Mix(float* out, int frames) {
         }
     }
     m_readFrame = pos;
+}
+
+void MixerSource::Mix(float* out, int frames) {
+    if (m_state != State::Playing) return;
+    if (ClipFrames() <= 0.0) return;
+    const ClipData* data = m_clip->Data();
+    if (data != nullptr && data->stream != nullptr) {
+        // Played from its file: the ring's slots, and the feeder told where to read ahead of.
+        MusicStream& stream = *data->stream;
+        MixFrom(
+            stream.Left(), stream.Right(), [&stream](std::int64_t frame) { return stream.SlotOf(frame); }, out, frames);
+        stream.Want(m_state == State::Playing ? static_cast<std::int64_t>(m_readFrame) : 0);
+        return;
+    }
+    const bool audible = data != nullptr && !data->Silent();
+    MixFrom(
+        audible ? data->left.data() : nullptr, audible ? data->right.data() : nullptr,
+        [](std::int64_t frame) { return frame; }, out, frames);
 }
 
 }  // namespace zorblent

@@ -50,6 +50,9 @@ private:
     };
 
     void StartAt(double clipFrame, bool keepHeardTail);
+    void TellStream(double clipFrame);
+    template <class SlotOf>
+    void MixFrom(const std::int16_t* left, const std::int16_t* right, const SlotOf& slotOf, float* out, int frames);
     void Reanchor();
     double HeardClipFrame() const;
     double ClipFrames() const;

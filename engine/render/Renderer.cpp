@@ -212,6 +212,9 @@ bool Renderer::FinishStart(std::string* error) {
         p.atlas = glGetUniformLocation(p.program, "u_atlas");
     }
     m_programsReady = true;
+    // Every program is linked: the driver may drop its compiler's state (the GLSL built-ins it
+    // parsed for the first compile, some megabytes of heap).
+    glReleaseShaderCompiler();
     if (m_sprites.IconsPending()) m_sprites.WriteIcons(m_atlas, false);
     return true;
 }

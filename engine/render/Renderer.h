@@ -77,7 +77,11 @@ private:
     void UploadAtlas();
 
     const FontLibrary& m_fonts;
-    GlyphAtlas m_atlas;
+    // A whole 1024 texels wide from the start: the sprites are reserved first, on shelves as wide
+    // as the image is then, and glyphs never share their shelves. Begun narrower, the image grew
+    // down and then wide, leaving the sprites' shelves half empty, and had to grow to 1024 x 2048;
+    // at 1024 x 1024 every screen of a session in English fits.
+    GlyphAtlas m_atlas{1024};
     SpriteSet m_sprites;
     UiBatch m_batch;
 

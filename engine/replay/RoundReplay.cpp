@@ -126,23 +126,72 @@ std::uint32_t Predict(std::uint32_t prev, std::uint32_t prevPrev) {
     return prev + (prev - prevPrev);
 }
 
-void PutHeader(std::vector<std::uint8_t>& file, std::uint32_t rulesVersion, std::uint32_t bodySize) {
+void PutHeader(std::vector<std::uint8_t>& file, std::uint32_t rulesVersion, std::uint32_t bodySize,
+               std::string_view ticket) {
     ByteWriter w(file);
     for (std::uint8_t b : kMagic) w.U8(b);
-    w.U16(kRoundReplayFormatVersion);
+    w.U16(ticket.empty() ? kRoundReplayFormatVersion : kTicketedReplayFormatVersion);
     w.U32(rulesVersion);
     w.U32(bodySize);
+    if (ticket.empty()) return;
+    w.U8(static_cast<std::uint8_t>(ticket.size()));
+    for (char c : ticket) w.U8(static_cast<std::uint8_t>(c));
+}
+
+// A file's header: its format, rules version, body size and ticket, and where its body begins.
+struct Header {
+    std::uint16_t format = 0;
+    std::uint32_t rulesVersion = 0;
+    std::uint32_t bodySize = 0;
+    std::string ticket;
+    std::size_t bodyAt = kHeaderBytes;
+};
+
+// False when the file is no replay at all; a format this build does not read is left to the caller.
+bool ReadHeader(std::span<const std::uint8_t> file, Header* header, bool* ticketDamaged) {
+    ByteReader in(file);
+    bool magic = file.size() >= kHeaderBytes;
+    for (std::uint8_t b : kMagic) magic = magic && in.U8() == b;
+    if (!magic) return false;
+    header->format = in.U16();
+    header->rulesVersion = in.U32();
+    header->bodySize = in.U32();
+    *ticketDamaged = false;
+    if (header->format == kTicketedReplayFormatVersion) {
+        const std::size_t length = in.U8();
+        for (std::size_t i = 0; i < length; ++i) header->ticket.push_back(static_cast<char>(in.U8()));
+        header->bodyAt = kHeaderBytes + 1 + length;
+        *ticketDamaged = !in.Good() || !IsReplayTicketId(header->ticket);
+    }
+    return true;
+}
+
+bool ReadableFormat(std::uint16_t format) {
+    return format == kRoundReplayFormatVersion || format == kTicketedReplayFormatVersion;
 }
 
 }  // namespace
 
+bool IsReplayTicketId(std::string_view id) {
+    if (id.empty() || id.size() > kMaxReplayTicketBytes) return false;
+    for (char c : id) {
+        const bool allowed =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
 RoundReplayWriter::RoundReplayWriter(std::size_t reserveBytes) {
     m_body.reserve(reserveBytes);
+    m_ticket.reserve(kMaxReplayTicketBytes);
 }
 
 void RoundReplayWriter::Begin(const RoundReplayStart& start, std::span<const ReplayPref> prefs) {
     m_body.clear();
     m_rulesVersion = start.rulesVersion;
+    // A ticket id no server issues is not written: the round is kept as one played without one.
+    m_ticket.assign(IsReplayTicketId(start.ticket) ? start.ticket : std::string_view{});
     m_last = FirstPrediction();
     m_answerPrev.fill(0);
     m_lastLetters = {};
@@ -274,8 +323,8 @@ std::vector<std::uint8_t> RoundReplayWriter::Finish() const {
     body.push_back(kEndOfSteps);
     const std::vector<std::uint8_t> packed = DeflateZlibStream(body);
     std::vector<std::uint8_t> file;
-    file.reserve(kHeaderBytes + packed.size());
-    PutHeader(file, m_rulesVersion, static_cast<std::uint32_t>(body.size()));
+    file.reserve(kHeaderBytes + 1 + m_ticket.size() + packed.size());
+    PutHeader(file, m_rulesVersion, static_cast<std::uint32_t>(body.size()), m_ticket);
     file.insert(file.end(), packed.begin(), packed.end());
     return file;
 }
@@ -524,12 +573,18 @@ private:
 }  // namespace
 
 std::optional<std::uint32_t> RoundReplayBodyBytes(std::span<const std::uint8_t> file) {
-    ByteReader header(file);
-    bool ours = file.size() >= kHeaderBytes;
-    for (std::uint8_t b : kMagic) ours = ours && header.U8() == b;
-    if (!ours || header.U16() != kRoundReplayFormatVersion) return std::nullopt;
-    header.U32();  // the rules version
-    return header.U32();
+    Header header;
+    bool ticketDamaged = false;
+    if (!ReadHeader(file, &header, &ticketDamaged) || !ReadableFormat(header.format)) return std::nullopt;
+    return header.bodySize;
+}
+
+std::optional<std::string> RoundReplayTicket(std::span<const std::uint8_t> file) {
+    Header header;
+    bool ticketDamaged = false;
+    if (!ReadHeader(file, &header, &ticketDamaged) || !ReadableFormat(header.format) || ticketDamaged)
+        return std::nullopt;
+    return header.ticket;
 }
 
 namespace {
@@ -537,32 +592,36 @@ namespace {
 bool Decode(std::span<const std::uint8_t> file, RoundReplay* out, const ReplayStepVisitor* visit, std::string* error) {
     *out = {};
     error->clear();
-    ByteReader header(file);
-    bool magic = file.size() >= kHeaderBytes;
-    for (std::uint8_t b : kMagic) magic = magic && header.U8() == b;
-    if (!magic) {
+    Header header;
+    bool ticketDamaged = false;
+    if (!ReadHeader(file, &header, &ticketDamaged)) {
         *error = "not a round replay";
         return false;
     }
-    const std::uint16_t format = header.U16();
-    if (format != kRoundReplayFormatVersion) {
-        *error = "a replay of format version " + std::to_string(format) + ", this build reads version " +
-                 std::to_string(kRoundReplayFormatVersion);
+    if (!ReadableFormat(header.format)) {
+        *error = "a replay of format version " + std::to_string(header.format) + ", this build reads version " +
+                 std::to_string(kRoundReplayFormatVersion) + " (and " + std::to_string(kTicketedReplayFormatVersion) +
+                 ", a round played on a ticket)";
         return false;
     }
-    const std::uint32_t rulesVersion = header.U32();
-    const std::uint32_t bodySize = header.U32();
+    if (ticketDamaged) {
+        *error = "the replay is damaged: its round ticket is not a ticket's id";
+        return false;
+    }
+    const std::uint32_t rulesVersion = header.rulesVersion;
+    const std::uint32_t bodySize = header.bodySize;
     if (bodySize == 0 || bodySize > kMaxUnpackedBodyBytes) {
         *error = "the replay is damaged: its size is impossible";
         return false;
     }
     std::vector<std::uint8_t> body(bodySize);
-    if (!InflateZlibStream(file.subspan(kHeaderBytes), body)) {
+    if (!InflateZlibStream(file.subspan(header.bodyAt), body)) {
         *error = "the replay is damaged: its compressed body does not unpack";
         return false;
     }
     RoundReplay decoded;
     decoded.start.rulesVersion = rulesVersion;
+    decoded.start.ticket = std::move(header.ticket);
     // A frame takes some 10 bytes of body; a file of many tiny steps grows the list as it goes
     // rather than reserving for the most it could hold.
     if (visit == nullptr) decoded.steps.reserve(std::min<std::size_t>(bodySize / 8, std::size_t{1} << 16));

@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/replay/AudioAnswer.h"
@@ -34,6 +35,13 @@
 namespace zorblent {
 
 inline constexpr std::uint16_t kRoundReplayFormatVersion = 2;
+// A round played on a score server's round ticket: the plain format with the ticket's id in the
+// header, so that a server reads it without unpacking anything. A round without a ticket is still
+// written in the plain format, which every build reads.
+inline constexpr std::uint16_t kTicketedReplayFormatVersion = 3;
+// A ticket's id: 1 to this many of A-Z a-z 0-9 - _.
+inline constexpr std::size_t kMaxReplayTicketBytes = 64;
+bool IsReplayTicketId(std::string_view id);
 
 // The most steps a replay may hold. Every decoded step is held in memory while the round is played
 // again (a few hundred bytes each), so a forged body of tiny steps could make one check hold
@@ -79,6 +87,9 @@ struct RoundReplayStart {
     // The round began with the tutorial, whose track and music it carries on: the replay enters
     // the tutorial and holds its frames too.
     bool throughTutorial = false;
+    // The score server's round ticket the round was played on (its random generator then starts
+    // from the ticket's seed); empty for a round played without one.
+    std::string ticket;
 };
 
 struct RoundReplay {
@@ -125,6 +136,7 @@ private:
 
     std::vector<std::uint8_t> m_body;
     std::uint32_t m_rulesVersion = 0;
+    std::string m_ticket;
     FrameInput m_last;
     std::array<std::uint32_t, 16> m_answerPrev{};
     std::array<std::uint32_t, 16> m_answerPrevPrev{};
@@ -152,5 +164,9 @@ bool VisitRoundReplay(std::span<const std::uint8_t> file, RoundReplay* out, cons
 // nothing when the file is no replay of this format. Lets a reader that takes replays from
 // strangers refuse one that would unpack to more than it will hold.
 std::optional<std::uint32_t> RoundReplayBodyBytes(std::span<const std::uint8_t> file);
+
+// The round ticket a replay file names in its header ("" for a round played without one); nothing
+// when the file is no replay of a format this build reads. Unpacks nothing.
+std::optional<std::string> RoundReplayTicket(std::span<const std::uint8_t> file);
 
 }  // namespace zorblent

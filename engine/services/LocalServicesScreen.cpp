@@ -110,6 +110,10 @@ void LocalServicesScreen::AddTo(Scene& scene) {
     m_notice = &scene.Add("servicesScreenNotice", m_root);
     m_notice->rect = At(0.19f, 900.0f, 110.0f);
     m_notice->text = Text("body", 54, TextAnchor::MiddleCenter);
+    // Between the board's box and the notice, in small print.
+    m_footnote = &scene.Add("servicesScreenFootnote", m_root);
+    m_footnote->rect = At(0.232f, 960.0f, 50.0f);
+    m_footnote->text = Text("body", 36, TextAnchor::MiddleCenter);
 
     m_back = &scene.Add("servicesScreenBack", m_root);
     m_back->rect = At(0.1f, 520.0f, 160.0f);
@@ -217,6 +221,9 @@ void LocalServicesScreen::Fill(const ServicesScreenModel& client) {
     m_hint->text->Set(hint);
     m_notice->text->font = font("body");
     m_notice->text->Set(client.Notice().empty() ? std::string_view() : T(client.Notice()));
+    m_footnote->text->font = font("body");
+    const bool footnote = client.OpenScreen() == ServicesScreen::Leaderboard && !client.BoardFootnote().empty();
+    m_footnote->text->Set(footnote ? T(client.BoardFootnote()) : std::string_view());
     m_back->children.front()->text->Set(T("BACK"));
 }
 

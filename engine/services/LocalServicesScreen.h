@@ -65,6 +65,7 @@ private:
     Element* m_back = nullptr;
     Element* m_notice = nullptr;
     Element* m_hint = nullptr;
+    Element* m_footnote = nullptr;
     std::array<Line, kBoardLines> m_lines;
     Translate m_translate;
     FontFor m_fontFor;

@@ -45,6 +45,9 @@ public:
     // A short line under the board (a text key of the game's table): a run being fetched, or one
     // that cannot be watched; empty for none.
     virtual std::string_view Notice() const { return {}; }
+    // What the board holds, said in small print under it (a text key of the game's table); empty for
+    // nothing to say.
+    virtual std::string_view BoardFootnote() const { return {}; }
     virtual const BuildSettings& Settings() const = 0;
 };
 

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/storage/ByteReader.h"
 
 namespace zorblent {
 
@@ -33,6 +36,12 @@ public:
         std::string bytes;
         for (std::string_view piece : pieces) bytes.append(piece);
         return Write(name, bytes, error);
+    }
+    // The entry held open to be read a piece at a time; null when there is none, or the store can
+    // only hand out whole entries.
+    virtual std::unique_ptr<ByteReader> OpenReader(std::string_view name) {
+        (void)name;
+        return nullptr;
     }
 };
 

@@ -1,5 +1,11 @@
 #include "engine/storage/FolderByteStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +26,39 @@ bool PlainName(std::string_view name) {
     }
     return true;
 }
+
+// One open file read with pread, so that reads at any offset need no shared position.
+class FileReader final : public ByteReader {
+public:
+    FileReader(int fd, std::uint64_t size) : m_fd(fd), m_size(size) {}
+    ~FileReader() override { ::close(m_fd); }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    std::uint64_t Size() const override { return m_size; }
+    bool ReadAt(std::uint64_t offset, std::span<char> into, std::string* error) override {
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t got =
+                ::pread(m_fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                *error = std::string("cannot be read: ") + std::strerror(errno);
+                return false;
+            }
+            if (got == 0) {
+                *error = "cut short at byte " + std::to_string(offset + done);
+                return false;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    std::uint64_t m_size;
+};
 
 }  // namespace
 
@@ -75,6 +114,19 @@ bool FolderByteStore::WriteBlocks(std::string_view name, std::span<const std::st
         return false;
     }
     return WriteFileAtomically(path, UniqueTemporaryName(path), pieces, error, m_access);
+}
+
+std::unique_ptr<ByteReader> FolderByteStore::OpenReader(std::string_view name) {
+    const std::string path = PathOf(name);
+    if (path.empty()) return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FileReader>(fd, static_cast<std::uint64_t>(st.st_size));
 }
 
 void FolderByteStore::Remove(std::string_view name) {

@@ -18,6 +18,7 @@ public:
     void Remove(std::string_view name) override;
     bool ReadBlocks(std::string_view name, const std::function<bool(std::string_view block)>& block) override;
     bool WriteBlocks(std::string_view name, std::span<const std::string_view> pieces, std::string* error) override;
+    std::unique_ptr<ByteReader> OpenReader(std::string_view name) override;
 
     const std::string& Folder() const { return m_folder; }
     // The file that holds `name`'s bytes; empty for a name that is not a plain file name.

@@ -34,6 +34,13 @@ void FontBytes::Unmap() {
     m_mapSize = 0;
 }
 
+void FontBytes::DropPages() const {
+#if defined(__linux__)
+    // A private mapping that is only read has no pages of its own: dropping them loses nothing.
+    if (m_map != nullptr) madvise(const_cast<unsigned char*>(m_map), m_mapSize, MADV_DONTNEED);
+#endif
+}
+
 bool FontBytes::Map(const std::string& path, FontBytes* out, std::string* error) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

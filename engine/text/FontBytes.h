@@ -22,6 +22,11 @@ public:
     // Maps a whole file; false with an error naming it.
     static bool Map(const std::string& path, FontBytes* out, std::string* error);
 
+    // Hands back the pages of a mapped file read so far (loading reads tables all over it): they
+    // no longer count as this process's memory, and whatever is read later comes back from the
+    // file. Nothing for bytes held in memory.
+    void DropPages() const;
+
     const unsigned char* data() const { return m_map != nullptr ? m_map : m_owned.data(); }
     std::size_t size() const { return m_map != nullptr ? m_mapSize : m_owned.size(); }
     bool empty() const { return size() == 0; }

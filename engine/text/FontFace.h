@@ -42,6 +42,8 @@ public:
     // with an error naming `name` when the data is not a usable font.
     bool Load(FontBytes bytes, std::string name, std::string* error, int faceIndex = 0);
     void SetFallback(const FontFace* fallback) { m_fallback = fallback; }
+    // See FontBytes::DropPages.
+    void DropPages() const { m_bytes.DropPages(); }
 
     const std::string& Name() const { return m_name; }
     int Id() const { return m_id; }

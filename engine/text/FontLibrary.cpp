@@ -34,6 +34,10 @@ std::vector<std::string> FontLibrary::LoadFolder(const std::string& folder) {
     return problems;
 }
 
+void FontLibrary::DropLoadedPages() const {
+    for (const Entry& e : m_faces) e.face->DropPages();
+}
+
 const FontFace* FontLibrary::FindFace(std::string_view name) const {
     for (const Entry& e : m_faces)
         if (e.name == name) return e.face.get();

@@ -20,6 +20,11 @@ public:
     bool Add(std::string_view name, std::vector<unsigned char> bytes, std::string* error);
     bool Add(std::string_view name, FontBytes bytes, std::string* error, int faceIndex = 0);
 
+    // Once loading is done with the faces (the sprites are drawn from the icons): the mapped files'
+    // pages go, so that a face takes memory only for what is drawn with it afterwards. The CJK
+    // faces, read at load like every face, then take none while an alphabetic language is shown.
+    void DropLoadedPages() const;
+
     const Font* Find(std::string_view name) const override { return FindFace(name); }
     const FontFace* FindFace(std::string_view name) const;
     const FontFace* Fallback() const { return m_fallback; }

@@ -1,7 +1,6 @@
 #include "hosts/desktop/DesktopHost.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <utility>
@@ -10,7 +9,7 @@
 #include "engine/base/TextFile.h"
 #include "engine/services/SettingsFile.h"
 #include "game/progress/SavedValueRules.h"
-#include "hosts/desktop/CurlTransport.h"
+#include "hosts/desktop/CurlModule.h"
 #include "hosts/desktop/LaunchClock.h"
 #include "hosts/desktop/SdlAudioDevice.h"
 #include "platform/Log.h"
@@ -28,15 +27,6 @@ double ThreadCpuSeconds() {
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// The score server's certificate is verified against the system's store, or against the PEM file
-// $ZORBLENT_SCORE_SERVER_CA names instead (a server whose certificate was made for a test, or by
-// an operator's own CA). Verification is never turned off.
-CurlTransportOptions ScoreServerTransportOptions() {
-    CurlTransportOptions options;
-    if (const char* file = std::getenv("ZORBLENT_SCORE_SERVER_CA"); file != nullptr) options.trustFile = file;
-    return options;
 }
 
 }  // namespace
@@ -57,9 +47,8 @@ DesktopHost::DesktopHost(DesktopOptions options)
       m_session(*this, m_platform, m_audio, m_answers, m_localServices, m_keptRounds, m_options.assetDir,
                 FrameInput::kMaxTouches - 1),
       m_gameServices(
-          m_session.ChooseServices(OpenScoreServer<CurlTransport>(
-                                       m_options.scoreServer.empty() ? m_settings.scoreServer : m_options.scoreServer,
-                                       ScoreServerTransportOptions()),
+          m_session.ChooseServices(OpenScoreServer<CurlModule>(m_options.scoreServer.empty() ? m_settings.scoreServer
+                                                                                             : m_options.scoreServer),
                                    m_onlineStore, m_settings, DesktopUserName()),
           m_settings),
       m_shareSheet(m_opener),
@@ -103,6 +92,7 @@ DesktopHost::Loaded DesktopHost::Load() {
     std::string spriteError;
     loaded.spritesDrawn = m_renderer->Prepare(&spriteError);
     if (!loaded.spritesDrawn) loaded.problems.push_back(spriteError);
+    m_fonts.DropLoadedPages();
     TraceStartup("(loading thread) scene and sprites loaded");
     if (loaded.problems.empty()) loaded.sceneProblems = m_renderer->CheckScene(m_session.scene());
     return loaded;

@@ -226,6 +226,18 @@ bool DriveScript::Run(DesktopHost& host, const WatchEndedCommand& c) {
     return false;
 }
 
+bool DriveScript::Run(DesktopHost& host, const WaitTicketCommand& c) {
+    const OnlineGameServices* online = host.session().services().online();
+    if (online == nullptr) {
+        Fail(host, "no score server is set: there are no round tickets");
+        return false;
+    }
+    if (online->HoldsTicket(host.game().View().StageIndex())) return true;
+    if (m_elapsed > static_cast<double>(c.seconds))
+        Fail(host, "no round ticket for the stage came within " + std::to_string(c.seconds) + " s");
+    return false;
+}
+
 bool DriveScript::Run(DesktopHost&, const CaptureCommand& c) {
     std::string& path = c.roundEnd ? m_roundEndPath : m_capturePath;
     if (m_phase == 0) path = c.path, m_phase = 1;

@@ -49,6 +49,7 @@ private:
     bool Run(DesktopHost& host, const QuitCommand& c);
     bool Run(DesktopHost& host, const WaitMusicCommand& c);
     bool Run(DesktopHost& host, const WatchEndedCommand& c);
+    bool Run(DesktopHost& host, const WaitTicketCommand& c);
     bool Run(DesktopHost& host, const CaptureCommand& c);
     bool Run(DesktopHost& host, const CaptureTextsCommand& c);
     bool Run(DesktopHost& host, const CheckCullingCommand& c);

@@ -1,6 +1,10 @@
 // zorblent: the game in a desktop window. `zorblent --help` prints the options (kUsage below).
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +49,13 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // One heap for every thread: each thread that allocates (the loading thread, the music's
+    // loader, the network's worker) would otherwise get a heap of its own, holding what it freed
+    // apart from the rest (some 0.5 MB). A steady frame allocates nothing, so it never waits on
+    // their allocations.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     zorblent::UseHostLog();
     zorblent::DesktopOptions options;
     std::string drivePath;

@@ -36,6 +36,7 @@ bool HeadlessHost::Start(std::string* error) {
     if (problems.empty()) problems = StartSound();
     if (problems.empty()) {
         m_world.platform.canvas = CanvasMetrics::For(m_options.screenWidth, m_options.screenHeight);
+        m_world.platform.roundSeeds = &m_rounds;
         RecordSetUp();
         m_game = std::make_unique<Game>(m_world.platform, m_scene);
         m_steps.SetGame(m_game.get());

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/base/Base64.h"
@@ -22,6 +23,7 @@ using nlohmann::json;
 
 constexpr std::size_t kSecretBytes = 32;
 constexpr std::size_t kSessionIdBytes = 16;
+constexpr std::size_t kTicketIdBytes = 16;
 
 // The parts of `text` between `separator`s, empty ones included.
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -69,8 +71,9 @@ ApiResponse TooMany(std::string message) {
 // What the checker is told of a report. The claim is in the board's tenths, compared with the time
 // the replay reaches as the game cuts it. The frames are held to the real-time clock recorded with
 // them: the server has no clock of its own for a round it never saw begin (docs/server.md).
-ReplayReport CheckedClaim(const ReportBody& body) {
+ReplayReport CheckedClaim(const ReportBody& body, const std::optional<RoundTicket>& ticket) {
     ReplayReport report;
+    if (ticket) report.ticketSeed = static_cast<std::int32_t>(ticket->seed);
     report.stage = body.stage;
     report.time = SecondsFromScore(body.score);
     report.scoreTenths = body.score;
@@ -85,15 +88,20 @@ std::int64_t SystemMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t RandomSeed() {
+    return static_cast<std::int64_t>(std::stoul(RandomHex(4), nullptr, 16) & 0x7FFFFFFFu);
+}
+
 ApiResponse ErrorResponse(int status, std::string message) {
     return {status, json{{"error", std::move(message)}}};
 }
 
-Api::Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clock)
+Api::Api(ScoreStore& store, ReplayPool& replays, ApiSettings settings, Clock clock, SeedSource seeds)
     : m_store(store),
       m_replays(replays),
       m_settings(settings),
       m_clock(std::move(clock)),
+      m_seeds(std::move(seeds)),
       m_addressLimiter(settings.addressRequestsPerSecond, settings.addressBurst, &store, "address"),
       m_playerLimiter(settings.playerRequestsPerSecond, settings.playerBurst, &store, "player"),
       m_registrationLimiter(settings.registrationsPerHour / 3600.0, settings.registrationsPerHour, &store, "register") {
@@ -149,23 +157,29 @@ ApiResponse Api::Dispatch(const ApiRequest& request) {
 
     if (n == 4 && segments[1] == "players") {
         const auto what = segments[3];
-        const bool known = what == "name" || what == "scores" || what == "achievements";
+        const bool known = what == "name" || what == "scores" || what == "achievements" || what == "rounds";
         if (!known) return ErrorResponse(404, "unknown route");
         auto player = ParsePlayerId(segments[2]);
         if (!player) return ErrorResponse(404, "unknown player");
         const bool allowed = (what == "name" && method == "PUT") || (what == "scores" && method == "POST") ||
+                             (what == "rounds" && method == "POST") ||
                              (what == "achievements" && (method == "POST" || method == "GET"));
         if (!allowed) return wrongMethod();
-        auto authorized = Authorize(request, *player);
+        // Asking for a ticket counts against the address only: a player holds a few unused tickets
+        // at most however often it asks (the oldest are revoked), and a round's ask and its report
+        // are then one request of the player's.
+        auto authorized = Authorize(request, *player, what != "rounds");
         if (auto* refusal = std::get_if<ApiResponse>(&authorized)) return *refusal;
         if (what == "name") return SetName(request, *player);
         if (what == "scores") return ReportScore(request, *player);
+        if (what == "rounds") return IssueTicket(request, *player);
         return method == "POST" ? UnlockAchievement(request, *player) : ListAchievements(*player);
     }
     return ErrorResponse(404, "unknown route");
 }
 
-std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request, std::int64_t pathPlayer) {
+std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request, std::int64_t pathPlayer,
+                                                       bool countsForPlayer) {
     const std::string_view header = request.authorization;
     constexpr std::string_view kScheme = "Bearer ";
     if (header.empty()) return ErrorResponse(401, "a token is required (Authorization: Bearer ...)");
@@ -187,7 +201,7 @@ std::variant<std::int64_t, ApiResponse> Api::Authorize(const ApiRequest& request
     }
     if (session->expiresAtMs <= m_clock()) return ErrorResponse(401, "the token has expired; sign in again");
     if (session->playerId != pathPlayer) return ErrorResponse(403, "the token belongs to another player");
-    if (!m_playerLimiter.Allow(std::to_string(session->playerId), m_clock())) {
+    if (countsForPlayer && !m_playerLimiter.Allow(std::to_string(session->playerId), m_clock())) {
         return TooMany("too many requests from this player");
     }
     return session->playerId;
@@ -242,10 +256,12 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
     if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
     const auto& body = std::get<ReportBody>(decoded);
     const std::string_view file(reinterpret_cast<const char*>(body.replay.data()), body.replay.size());
-    const ReportedRound round{body.submissionId, body.stage, body.score, Sha256Hex(file), {}, {}};
+    const ReportedRound round{body.submissionId, body.stage, body.score, Sha256Hex(file), {}, {}, body.ticket};
     // A resend is answered from what was stored, without playing its replay again.
     auto outcome = m_store.StoredReport(player, round);
     if (!outcome) {
+        std::optional<RoundTicket> ticket;
+        if (auto refusal = TicketRefusal(body, player, round.replayHash, ticket)) return ErrorResponse(422, *refusal);
         if (const auto unpacked = RoundReplayBodyBytes(body.replay); unpacked && *unpacked > kMaxReplayBodyBytes) {
             return ErrorResponse(422, "the replay unpacks to " + std::to_string(*unpacked) + " bytes, more than the " +
                                           std::to_string(kMaxReplayBodyBytes) +
@@ -259,7 +275,7 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
         if (kept) {
             checked.roundIdentity = kept->roundIdentity;
         } else {
-            const auto verdict = m_replays.Check(body.replay, CheckedClaim(body));
+            const auto verdict = m_replays.Check(body.replay, CheckedClaim(body, ticket));
             if (!verdict) {
                 ApiResponse busy = ErrorResponse(503, "the server is checking too many rounds; send the report again");
                 busy.retryAfterSeconds = 1;
@@ -269,13 +285,18 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
                 m_store.KeepVerdict(round, verdict->reason, m_clock());
                 return ErrorResponse(422, verdict->reason);
             }
-            checked.roundIdentity = RoundIdentity(*verdict);
+            // The seed is part of what tells a round from every other: two players whose rounds met the
+            // same opening and missed on the same shape ended alike, but played from other seeds.
+            checked.roundIdentity = std::to_string(ticket->seed) + "/" + RoundIdentity(*verdict);
             m_store.KeepVerdict(checked, "", m_clock());
         }
         checked.replayBase64 = EncodeBase64(body.replay);
         outcome = m_store.Report(player, checked, m_clock());
         if (outcome->kind == ReportOutcome::Kind::RoundTaken) {
             return ErrorResponse(422, "this round was already reported by another player");
+        }
+        if (outcome->kind == ReportOutcome::Kind::TicketTaken) {
+            return ErrorResponse(422, "the round ticket was already used by another report");
         }
     }
     if (outcome->kind == ReportOutcome::Kind::Conflict) {
@@ -286,6 +307,60 @@ ApiResponse Api::ReportScore(const ApiRequest& request, std::int64_t player) {
                       {"score", outcome->score},
                       {"best", outcome->best},
                       {"new_best", outcome->newBest}}};
+}
+
+// A ticket for one round: the seed its random generator starts from, used by one report. The round
+// it is for cannot claim more time than has passed since it was issued.
+ApiResponse Api::IssueTicket(const ApiRequest& request, std::int64_t player) {
+    auto decoded = DecodeRound(request.body);
+    if (auto* error = std::get_if<DecodeError>(&decoded)) return Refusal(*error);
+    const std::int64_t now = m_clock();
+    RoundTicket ticket;
+    ticket.id = RandomHex(kTicketIdBytes);
+    ticket.playerId = player;
+    ticket.stage = std::get<AchievementBody>(decoded).stage;
+    ticket.seed = m_seeds();
+    ticket.issuedAtMs = now;
+    ticket.expiresAtMs = now + m_settings.ticketLifetimeSeconds * 1000;
+    m_store.AddTicket(ticket, m_settings.maxUnusedTickets, now);
+    return {200, json{{"ticket", ticket.id},
+                      {"stage", ticket.stage},
+                      {"seed", ticket.seed},
+                      {"issuedAt", ticket.issuedAtMs / 1000},
+                      {"expiresAt", ticket.expiresAtMs / 1000}}};
+}
+
+std::optional<std::string> Api::TicketRefusal(const ReportBody& body, std::int64_t player,
+                                              const std::string& replayHash, std::optional<RoundTicket>& ticket) {
+    const std::optional<std::string> played = RoundReplayTicket(body.replay);
+    if (played && *played != body.ticket) {
+        return played->empty() ? "the replay was played without a round ticket, the report names one"
+                               : "the replay was played on another round ticket than the report names";
+    }
+    ticket = m_store.FindTicket(body.ticket);
+    if (!ticket) return "unknown round ticket (never issued, or long expired)";
+    if (ticket->playerId != player) return "the round ticket belongs to another player";
+    if (ticket->stage != body.stage) {
+        return "the round ticket is for stage " + std::to_string(ticket->stage) + ", the report is of stage " +
+               std::to_string(body.stage);
+    }
+    const std::int64_t now = m_clock();
+    if (ticket->expiresAtMs <= now) {
+        return "the round ticket expired " + std::to_string((now - ticket->expiresAtMs) / 1000) +
+               " s before the report";
+    }
+    if (!ticket->claimedBy.empty() && ticket->claimedBy != replayHash) {
+        return "the round ticket was already used by another report";
+    }
+    const double age = static_cast<double>(now - ticket->issuedAtMs) / 1000.0;
+    const double claimed = static_cast<double>(body.score) / static_cast<double>(kScoreUnitsPerSecond);
+    if (claimed > age + kTicketTimeToleranceSeconds) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "the round claims %.1f s, more than the %.1f s since its round ticket was issued", claimed, age);
+        return std::string(text);
+    }
+    return std::nullopt;
 }
 
 ApiResponse Api::UnlockAchievement(const ApiRequest& request, std::int64_t player) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Base64.h"
+#include "engine/replay/RoundReplay.h"
 #include "server/Limits.h"
 #include "server/api/JsonDepth.h"
 
@@ -149,7 +150,15 @@ Decoded<ReportBody> ReportFrom(const json& object) {
     if (replayText.empty()) return DecodeError{"\"replay\" is empty (the round's replay file in base64)"};
     auto replay = DecodeBase64(replayText);
     if (!replay) return DecodeError{"\"replay\" is not base64 (RFC 4648, with padding, no line breaks)"};
-    return ReportBody{std::move(submissionId), stage, score, std::move(*replay)};
+    // Only a round played on a ticket the server issued can be ranked (docs/server.md, "Round tickets").
+    if (!object.contains("ticket")) {
+        return DecodeError{
+            "\"ticket\" is missing (the round ticket the round was played on, from POST "
+            "/v1/players/{id}/rounds before the round)"};
+    }
+    ZORBLENT_TRY(ticket, Text(object, "ticket"));
+    if (!IsReplayTicketId(ticket)) return DecodeError{"\"ticket\" is not a round ticket's id"};
+    return ReportBody{std::move(submissionId), stage, score, std::move(*replay), std::move(ticket)};
 }
 
 Decoded<AchievementBody> AchievementFrom(const json& object) {
@@ -190,6 +199,9 @@ Decoded<ReportBody> DecodeReport(std::string_view body) {
     return FromObject(body, &ReportFrom, kMaxReportBodyBytes);
 }
 Decoded<AchievementBody> DecodeAchievement(std::string_view body) {
+    return FromObject(body, &AchievementFrom);
+}
+Decoded<AchievementBody> DecodeRound(std::string_view body) {
     return FromObject(body, &AchievementFrom);
 }
 

@@ -34,6 +34,7 @@ struct ReportBody {
     int stage = 0;
     std::int64_t score = 0;
     std::vector<std::uint8_t> replay;  // the round's replay file, decoded from its base64
+    std::string ticket;                // the round ticket it was played on
 };
 
 struct AchievementBody {
@@ -48,6 +49,8 @@ Decoded<SignInBody> DecodeSignIn(std::string_view body);
 Decoded<NameBody> DecodeName(std::string_view body);
 Decoded<ReportBody> DecodeReport(std::string_view body);
 Decoded<AchievementBody> DecodeAchievement(std::string_view body);
+// A round ticket's request: the stage, as an achievement's.
+Decoded<AchievementBody> DecodeRound(std::string_view body);
 
 // Decimal ids and counts as they appear in paths and queries: digits only, no sign, no spaces.
 std::optional<std::int64_t> ParsePlayerId(std::string_view text);

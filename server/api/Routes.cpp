@@ -48,6 +48,7 @@ std::string_view Name(std::string_view method, const Segments& s) {
     if (s.count == 4 && p[1] == "players") {
         if (p[3] == "name" && method == "PUT") return "PUT /v1/players/{id}/name";
         if (p[3] == "scores" && post) return "POST /v1/players/{id}/scores";
+        if (p[3] == "rounds" && post) return "POST /v1/players/{id}/rounds";
         if (p[3] == "achievements" && post) return "POST /v1/players/{id}/achievements";
         if (p[3] == "achievements" && get) return "GET /v1/players/{id}/achievements";
     }

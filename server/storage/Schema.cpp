@@ -117,8 +117,28 @@ CREATE TABLE events (
 CREATE INDEX events_day ON events(day, name);
 )";
 
+// Version 5: round tickets. A ticket is issued to a player for one round on one stage: a seed the
+// round's random generator starts from, when it was issued and when it expires. `claimed_by` is
+// the SHA-256 of the replay whose report used it ('' while unused), so that a ticket is used once
+// and the same report sent again finds its own claim. Each accepted round's identity now says when
+// it was reported, so that identities are kept only as long as their tickets live.
+constexpr const char* kVersion5 = R"(
+CREATE TABLE round_tickets (
+    id TEXT PRIMARY KEY,
+    player_id BIGINT NOT NULL REFERENCES players(id),
+    stage INTEGER NOT NULL,
+    seed BIGINT NOT NULL,
+    issued_at BIGINT NOT NULL,
+    expires_at BIGINT NOT NULL,
+    claimed_by TEXT NOT NULL DEFAULT '');
+CREATE INDEX round_tickets_player ON round_tickets(player_id, issued_at);
+CREATE INDEX round_tickets_expiry ON round_tickets(expires_at);
+ALTER TABLE rounds ADD COLUMN reported_at BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX rounds_reported ON rounds(reported_at);
+)";
+
 // The step to version N is kSteps[N - 1].
-constexpr std::array<const char*, kSchemaVersion> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4};
+constexpr std::array<const char*, kSchemaVersion> kSteps = {kVersion1, kVersion2, kVersion3, kVersion4, kVersion5};
 
 constexpr Statement kReadVersion{27, "SELECT version FROM schema_version"};
 

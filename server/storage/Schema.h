@@ -8,7 +8,7 @@
 namespace zorblent::server {
 
 // The schema this build writes and reads.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // The version of the database's schema: 0 for an empty database, 1 for one made before versions
 // were kept (its tables are version 1's).

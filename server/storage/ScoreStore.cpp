@@ -12,7 +12,7 @@ namespace {
 
 using namespace statements;
 
-constexpr std::array<const char*, 10> kDumpQueries = {
+constexpr std::array<const char*, 11> kDumpQueries = {
     "SELECT id, secret_hash, name, created_at FROM players ORDER BY id",
     "SELECT id, player_id, token_hash, expires_at FROM sessions ORDER BY id",
     "SELECT stage, player_id, score, rank_score, achieved_at, reports FROM scores ORDER BY stage, player_id",
@@ -23,16 +23,17 @@ constexpr std::array<const char*, 10> kDumpQueries = {
     "SELECT player_id, stage, unlocked_at FROM achievements ORDER BY player_id, stage",
     "SELECT stage, player_id, replay FROM replays ORDER BY stage, player_id",
     "SELECT identity, player_id FROM rounds ORDER BY identity",
-    "SELECT id, install, day, name, stage, language, params FROM events ORDER BY id",  // kept last
+    // The tables that came later are dumped only when they hold rows, so that a database upgraded
+    // from an older schema (which had none) dumps as it did before.
+    "SELECT id, install, day, name, stage, language, params FROM events ORDER BY id",
+    // Only the tickets reports have used: issuing one changes no board.
+    "SELECT id, player_id, stage, seed, issued_at, expires_at, claimed_by FROM round_tickets WHERE claimed_by <> '' "
+    "ORDER BY id",
 };
+constexpr std::size_t kFirstLaterTable = 9;
+constexpr std::array<const char*, 2> kLaterTables = {"events", "round_tickets"};
 constexpr int kFirstDumpStatement = 30;
-
-// Whether this call sweeps now: the first to find the sweep due, once a minute at most.
-bool TakeSweepTurn(std::atomic<std::int64_t>& nextMs, std::int64_t nowMs) {
-    constexpr std::int64_t kSweepEveryMs = 60'000;
-    std::int64_t next = nextMs.load();
-    return nowMs >= next && nextMs.compare_exchange_strong(next, nowMs + kSweepEveryMs);
-}
+constexpr int kLastDumpStatement = 55;  // the last query's slot (the ones before it are taken)
 
 // Rolls back unless committed, so that a throw inside leaves nothing half written.
 class Transaction {
@@ -77,6 +78,13 @@ std::vector<BoardEntry> Entries(const Rows& rows, std::int64_t firstRank, std::i
     return entries;
 }
 
+// Whether this process sweeps now: once a minute at most, whichever request comes first.
+bool SweepDue(std::atomic<std::int64_t>& nextMs, std::int64_t nowMs) {
+    constexpr std::int64_t kSweepEveryMs = 60'000;
+    std::int64_t next = nextMs.load();
+    return nowMs >= next && nextMs.compare_exchange_strong(next, nowMs + kSweepEveryMs);
+}
+
 // The stored answer of a submission as a repeat of `round` gets it: the same, or a conflict.
 ReportOutcome Repeat(const Row& stored, const ReportedRound& round) {
     ReportOutcome outcome{ReportOutcome::Kind::Repeated, static_cast<int>(stored.Int(0)), stored.Int(1), stored.Int(2),
@@ -100,6 +108,7 @@ ScoreStore::ScoreStore(std::unique_ptr<Database> database, std::size_t connectio
     auto connection = m_pool.Acquire();
     m_database->CheckIntegrity(*connection);
     m_versionFound = UpgradeSchema(*m_database, *connection, schemaVersion);
+    m_schemaVersion = schemaVersion;
 }
 
 std::int64_t ScoreStore::AddPlayer(const std::string& secretHash, std::int64_t nowMs) {
@@ -125,7 +134,7 @@ void ScoreStore::AddSession(const std::string& sessionId, std::int64_t playerId,
     Run(*connection, kInsertSession, {sessionId, playerId, tokenHash, expiresAtMs});
     Run(*connection, kRevokeOldSessions, {playerId, maxLive});
     transaction.Commit();
-    if (TakeSweepTurn(m_nextSessionSweepMs, nowMs)) {
+    if (SweepDue(m_nextSessionSweepMs, nowMs)) {
         Transaction sweep(*connection);
         Run(*connection, kSweepExpiredSessions, {nowMs});
         sweep.Commit();
@@ -158,9 +167,16 @@ ReportOutcome ScoreStore::Report(std::int64_t playerId, const ReportedRound& rou
         transaction.Commit();
         return Repeat(stored, round);
     }
+    if (!round.ticketId.empty() &&
+        Run(*connection, kClaimTicket, {round.ticketId, playerId, round.replayHash, nowMs}).empty()) {
+        return ReportOutcome{ReportOutcome::Kind::TicketTaken, round.stage, score, 0, false};
+    }
     // A round is anyone's only once: the first report of it keeps it, for ranked and unranked times
     // alike (a worse time than the player's best is not kept on the board, but its round is).
-    if (Run(*connection, kClaimRound, {round.roundIdentity, playerId}).at(0).Int(0) != playerId) {
+    const Rows claimed = m_schemaVersion >= 5
+                             ? Run(*connection, kClaimDatedRound, {round.roundIdentity, playerId, nowMs})
+                             : Run(*connection, kClaimRound, {round.roundIdentity, playerId});
+    if (claimed.at(0).Int(0) != playerId) {
         return ReportOutcome{ReportOutcome::Kind::RoundTaken, round.stage, score, 0, false};
     }
     const Row board = Run(*connection, kUpsertScore, {stage, playerId, score, nowMs}).at(0);
@@ -179,6 +195,32 @@ ReportOutcome ScoreStore::Report(std::int64_t playerId, const ReportedRound& rou
     Run(*connection, kAnswerSubmission, {playerId, round.submissionId, best, std::int64_t{newBest ? 1 : 0}});
     transaction.Commit();
     return ReportOutcome{ReportOutcome::Kind::Stored, round.stage, score, best, newBest};
+}
+
+void ScoreStore::AddTicket(const RoundTicket& ticket, std::int64_t maxUnused, std::int64_t nowMs) {
+    auto connection = m_pool.Acquire();
+    Transaction transaction(*connection);
+    Run(*connection, kInsertTicket,
+        {ticket.id, ticket.playerId, std::int64_t{ticket.stage}, ticket.seed, ticket.issuedAtMs, ticket.expiresAtMs});
+    Run(*connection, kRevokeOldTickets, {ticket.playerId, maxUnused});
+    transaction.Commit();
+    if (SweepDue(m_nextTicketSweepMs, nowMs)) {
+        // A round's identity only tells a copy of it while its ticket lives: any later report of the
+        // same round needs a ticket of its own, whose seed is another.
+        Transaction sweep(*connection);
+        Run(*connection, kSweepExpiredTickets, {nowMs});
+        Run(*connection, kForgetRounds, {nowMs - (ticket.expiresAtMs - ticket.issuedAtMs)});
+        sweep.Commit();
+    }
+}
+
+std::optional<RoundTicket> ScoreStore::FindTicket(const std::string& ticketId) {
+    auto connection = m_pool.Acquire();
+    const Rows rows = Run(*connection, kFindTicket, {ticketId});
+    if (rows.empty()) return std::nullopt;
+    const Row& row = rows[0];
+    return RoundTicket{ticketId,   row.Int(0), static_cast<int>(row.Int(1)), row.Int(2), row.Int(3),
+                       row.Int(4), row.Text(5)};
 }
 
 std::optional<ReportOutcome> ScoreStore::StoredReport(std::int64_t playerId, const ReportedRound& round) {
@@ -202,7 +244,7 @@ void ScoreStore::KeepVerdict(const ReportedRound& round, const std::string& refu
     Run(*connection, kKeepReplayVerdict,
         {round.replayHash, std::int64_t{round.stage}, round.score, refusal, round.roundIdentity, nowMs});
     transaction.Commit();
-    if (TakeSweepTurn(m_nextVerdictSweepMs, nowMs)) {
+    if (SweepDue(m_nextVerdictSweepMs, nowMs)) {
         Transaction sweep(*connection);
         Run(*connection, kForgetOldVerdicts, {std::max<std::int64_t>(maxKept, 0)});
         sweep.Commit();
@@ -337,15 +379,14 @@ std::int64_t ScoreStore::ReportCount(int stage, std::int64_t playerId) {
 std::string ScoreStore::Dump() {
     auto connection = m_pool.Acquire();
     std::string text;
-    // The events came with version 4 and are dumped only when there are some, so that a database
-    // upgraded from an older schema (which had none) dumps as it did before.
-    const bool events = m_database->HasTable(*connection, "events");
     for (std::size_t i = 0; i < kDumpQueries.size(); ++i) {
+        const bool later = i >= kFirstLaterTable;
+        if (later && !m_database->HasTable(*connection, kLaterTables[i - kFirstLaterTable])) continue;
         const bool last = i + 1 == kDumpQueries.size();
-        if (last && !events) continue;
-        const Statement statement{kFirstDumpStatement + static_cast<int>(i), kDumpQueries[i]};
+        const Statement statement{last ? kLastDumpStatement : kFirstDumpStatement + static_cast<int>(i),
+                                  kDumpQueries[i]};
         const Rows rows = connection->Run(statement, {});
-        if (last && rows.empty()) continue;
+        if (later && rows.empty()) continue;
         for (const Row& row : rows) {
             for (const auto& cell : row.cells) text += (cell ? *cell : "NULL") + "|";
             text += "\n";

@@ -36,8 +36,9 @@ struct SessionRecord {
 };
 
 struct ReportOutcome {
-    // RoundTaken: the round is on file for another player; nothing was stored.
-    enum class Kind { Stored, Repeated, Conflict, RoundTaken };
+    // RoundTaken: the round is on file for another player; TicketTaken: its round ticket was used
+    // by another report (or has expired meanwhile); nothing was stored for either.
+    enum class Kind { Stored, Repeated, Conflict, RoundTaken, TicketTaken };
     Kind kind = Kind::Stored;
     int stage = 0;
     std::int64_t score = 0;
@@ -53,6 +54,18 @@ struct ReportedRound {
     std::string replayHash;     // the SHA-256 of the replay file, in hexadecimal
     std::string replayBase64;   // kept as the board's replay when the score is the player's new best
     std::string roundIdentity;  // what tells the played round from every other (RoundIdentity)
+    std::string ticketId;       // the round ticket it was played on; empty for none
+};
+
+// A round ticket as issued: the seed a player's round on a stage starts from, for one report.
+struct RoundTicket {
+    std::string id;
+    std::int64_t playerId = 0;
+    int stage = 0;
+    std::int64_t seed = 0;
+    std::int64_t issuedAtMs = 0;
+    std::int64_t expiresAtMs = 0;
+    std::string claimedBy;  // the SHA-256 of the replay whose report used it; empty while unused
 };
 
 // What a replay's check answered, as kept: why it was refused, or, when `refusal` is empty, the
@@ -105,6 +118,13 @@ public:
     // the best. A round already on file for another player is refused (RoundTaken) in the same
     // transaction; the same player may report a round again.
     ReportOutcome Report(std::int64_t playerId, const ReportedRound& round, std::int64_t nowMs);
+    // Keeps a newly issued ticket. Also drops the player's expired tickets and the oldest unused
+    // ones beyond `maxUnused` (the newest kept), so that no player hoards them; now and then (once a
+    // minute at most) sweeps every expired ticket, and the round identities reported longer ago than
+    // a ticket lives.
+    void AddTicket(const RoundTicket& ticket, std::int64_t maxUnused, std::int64_t nowMs);
+    std::optional<RoundTicket> FindTicket(const std::string& ticketId);
+
     // The answer a repeat of `round` gets (Repeated or Conflict); nothing when its submission id is
     // new. Read before a report's replay is checked, so that a resend is not played again.
     std::optional<ReportOutcome> StoredReport(std::int64_t playerId, const ReportedRound& round);
@@ -155,8 +175,10 @@ private:
     // The rate limits' connections, whose commits do not wait for the disk.
     ConnectionPool m_limitPool;
     int m_versionFound = 0;
+    int m_schemaVersion = kSchemaVersion;
     std::atomic<std::int64_t> m_nextForgetMs{0};
     std::atomic<std::int64_t> m_nextSessionSweepMs{0};
+    std::atomic<std::int64_t> m_nextTicketSweepMs{0};
     std::atomic<std::int64_t> m_nextVerdictSweepMs{0};
 };
 

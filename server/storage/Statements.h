@@ -188,4 +188,32 @@ inline constexpr Statement kEventLanguages{
     "SELECT language, COUNT(DISTINCT install) FROM events WHERE day >= $1 AND language <> '' GROUP BY language "
     "ORDER BY COUNT(DISTINCT install) DESC, language"};
 
+// Round tickets (statements 48 and up).
+inline constexpr Statement kInsertTicket{
+    48,
+    "INSERT INTO round_tickets (id, player_id, stage, seed, issued_at, expires_at) VALUES ($1, $2, $3, $4, $5, $6)"};
+// A player holds at most $2 unused tickets: asking for another revokes the oldest.
+inline constexpr Statement kRevokeOldTickets{
+    49,
+    "DELETE FROM round_tickets WHERE player_id = $1 AND claimed_by = '' AND id NOT IN "
+    "(SELECT id FROM round_tickets WHERE player_id = $1 AND claimed_by = '' ORDER BY issued_at DESC, id DESC "
+    "LIMIT $2)"};
+inline constexpr Statement kSweepExpiredTickets{50, "DELETE FROM round_tickets WHERE expires_at <= $1"};
+inline constexpr Statement kFindTicket{
+    51, "SELECT player_id, stage, seed, issued_at, expires_at, claimed_by FROM round_tickets WHERE id = $1"};
+// Uses the ticket for the replay of hash $3: only the ticket's player, before it expires, and only
+// when it is unused or already used by that same replay (the same report sent again). The row is
+// locked by the update, so of two reports racing on one ticket the second waits for the first's
+// transaction and then finds the ticket used.
+inline constexpr Statement kClaimTicket{
+    52,
+    "UPDATE round_tickets SET claimed_by = $3 WHERE id = $1 AND player_id = $2 AND expires_at > $4 AND "
+    "(claimed_by = '' OR claimed_by = $3) RETURNING id"};
+// Like kClaimRound, dated, so that identities older than any live ticket can be dropped.
+inline constexpr Statement kClaimDatedRound{
+    53,
+    "INSERT INTO rounds (identity, player_id, reported_at) VALUES ($1, $2, $3) "
+    "ON CONFLICT (identity) DO UPDATE SET player_id = rounds.player_id RETURNING player_id"};
+inline constexpr Statement kForgetRounds{54, "DELETE FROM rounds WHERE reported_at < $1"};
+
 }  // namespace zorblent::server::statements

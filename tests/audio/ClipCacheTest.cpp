@@ -12,6 +12,7 @@
 
 #include "engine/audio/ClipCache.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/MusicStream.h"
 #include "engine/audio/synth/SynthRecipes.h"
 #include "engine/audio/synth/ThemeCacheKey.h"
 #include "engine/storage/FolderByteStore.h"
@@ -190,12 +191,18 @@ TEST(ThemeCacheOnDiskTest, ASecondRunPlaysTheKeptThemeSampleForSample) {
         clip->LoadAudioData();
         ASSERT_EQ(clip->LoadState(), AudioDataLoadState::Loaded);
         std::lock_guard lock(mixer.MixLock());
+        // Both runs play the theme from its kept file: the samples are those the file holds.
+        ASSERT_NE(clip->Data()->stream, nullptr);
+        std::vector<std::int16_t> left(static_cast<std::size_t>(clip->Frames()));
+        std::vector<std::int16_t> right(left.size());
+        std::string error;
+        ASSERT_TRUE(clip->Data()->stream->Read(0, clip->Frames(), left.data(), right.data(), &error)) << error;
         if (run == 0) {
-            madeLeft = clip->Data()->left;
-            madeRight = clip->Data()->right;
+            madeLeft = left;
+            madeRight = right;
         } else {
             EXPECT_EQ(fs::last_write_time(kept), written) << "read, not made again";
-            EXPECT_TRUE(clip->Data()->left == madeLeft && clip->Data()->right == madeRight);
+            EXPECT_TRUE(left == madeLeft && right == madeRight);
         }
     }
     EXPECT_TRUE(reports.empty());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/replay/RoundReplay.h"
 #include "engine/services/LocalServicesScreen.h"
 #include "engine/services/online/OnlineGameServices.h"
 #include "engine/services/online/ReportQueue.h"
@@ -42,6 +43,7 @@ protected:
         OnlineOptions options;
         options.playerName = "Ada";
         options.replays = [this](int stage, std::int64_t score) {
+            if (!keptReplay.empty()) return keptReplay;
             return "replay of " + std::to_string(stage) + "/" + std::to_string(score);
         };
         options.log = [this](std::string_view line) { logged += std::string(line) + "\n"; };
@@ -84,6 +86,12 @@ protected:
             Pump();
         }
     }
+    // As the host asks for a ticket, on a frame of the screens before a round: after the replies.
+    void AskAhead(int stage) {
+        Pump();
+        client->AskTicketAhead(stage);
+        Pump();
+    }
     void Report(std::int64_t score, int stage = 2) {
         client->ReportScore(score, settings.leaderboardIds[static_cast<std::size_t>(stage)],
                             [this](bool ok) { reportAnswers.push_back(ok); });
@@ -108,7 +116,72 @@ protected:
     double now = 1000.0;
     bool signedIn = false;
     std::vector<bool> reportAnswers;
+    std::string keptReplay;  // the host's kept replay of every round, when set
 };
+
+// A round's replay as the host keeps it, played on `ticket` ("" for none).
+std::string KeptRound(const std::string& ticket) {
+    RoundReplay round;
+    round.start.randomState = {1, 2, 3, 4};
+    round.start.ticket = ticket;
+    const std::vector<std::uint8_t> file = EncodeRoundReplay(round);
+    return std::string(file.begin(), file.end());
+}
+
+TEST_F(OnlineClientTest, ATicketIsAskedForAheadAndARoundIsReportedOnlyWhenPlayedOnOne) {
+    AskAhead(1);
+    EXPECT_TRUE(net.sent.empty()) << "no ticket is asked for before the player has signed in";
+    SignIn();
+    AskAhead(1);
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/rounds");
+    EXPECT_EQ(Json::parse(net.sent.front().body), (Json{{"stage", 1}}));
+    EXPECT_EQ(net.sent.front().token, "tok");
+    AskAhead(1);
+    EXPECT_EQ(net.sent.size(), 1u) << "one ask at a time";
+    EXPECT_FALSE(client->TakeTicket(1)) << "nothing is held before the answer";
+    Reply(200, {{"ticket", "t-1"}, {"stage", 1}, {"seed", 77}, {"issuedAt", 1000}, {"expiresAt", 8200}});
+    AskAhead(1);
+    EXPECT_TRUE(net.sent.empty()) << "a usable ticket is held";
+    EXPECT_FALSE(client->TakeTicket(2)) << "a ticket is for its stage";
+    const std::optional<HeldTicket> held = client->TakeTicket(1);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->id, "t-1");
+    EXPECT_EQ(held->seed, 77);
+    EXPECT_FALSE(client->TakeTicket(1)) << "a ticket is used up by the round it is handed to";
+
+    // The round played on it is reported with it; one played without a ticket is not reported.
+    keptReplay = KeptRound("t-1");
+    Report(321, 1);
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/scores");
+    EXPECT_EQ(Json::parse(net.sent.front().body)["ticket"], "t-1");
+    Reply(200, {{"best", 321}});
+    EXPECT_EQ(reportAnswers, std::vector<bool>{true});
+    keptReplay = KeptRound("");
+    Report(400, 1);
+    EXPECT_TRUE(net.sent.empty());
+    EXPECT_TRUE(StoredQueue().empty());
+    EXPECT_EQ(reportAnswers, (std::vector<bool>{true, false}));
+    EXPECT_NE(logged.find("without a round ticket"), std::string::npos) << logged;
+
+    // A ticket not given is asked for again after a while; one about to stop being usable is
+    // replaced ahead of time, and one too old for the longest round is not handed out.
+    AskAhead(1);
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/rounds");
+    Reply(503, {{"error", "busy"}});
+    AskAhead(1);
+    EXPECT_TRUE(net.sent.empty());
+    now += OnlineGameServices::kTicketRetrySeconds;
+    AskAhead(1);
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/rounds");
+    Reply(200, {{"ticket", "t-2"}, {"stage", 1}, {"seed", 5}, {"issuedAt", 0}, {"expiresAt", 7200}});
+    const double usable = 7200 - OnlineGameServices::kTicketKeptForRoundSeconds;
+    now += usable - OnlineGameServices::kTicketAskAheadSeconds + 1;
+    AskAhead(1);
+    ASSERT_EQ(net.NextPath(), "POST /v1/players/17/rounds") << "asked anew ahead of time";
+    now += OnlineGameServices::kTicketAskAheadSeconds;
+    Pump();
+    EXPECT_FALSE(client->TakeTicket(1)) << "too old for the longest round";
+}
 
 TEST_F(OnlineClientTest, TheDeviceRegistersOnceAndSignsInAgainWithItsKeptAccount) {
     bool answered = false;

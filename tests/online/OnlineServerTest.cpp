@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "tests/round/ScriptedAudio.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/support/RealRound.h"
 #include "tests/support/ShippedReplayAssets.h"
 #include "watching/ReplayViewer.h"
 
@@ -28,22 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using server::test::ServerProcess;
 
-using server::test::MadeReplay;
 using server::test::RealReplay;
-
-// Real rounds: the server ranks a time only after playing its replay.
-const RealReplay& Round(int stage, int missAfter) {
-    return MadeReplay(stage, missAfter);
-}
-
-// The replay of the made round that scored `score` on `stage`, as a host's kept replays give it.
-std::string ReplayOf(int stage, std::int64_t score) {
-    for (int missAfter = 3; missAfter <= 6; ++missAfter) {
-        const RealReplay& round = Round(stage, missAfter);
-        if (round.score == score) return std::string(round.file.begin(), round.file.end());
-    }
-    return {};
-}
+using server::test::WaitTillPlayed;
 
 double Seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -56,7 +44,13 @@ struct Game {
         : store(data.string()), transport(Transport(port)) {
         OnlineOptions options;
         options.playerName = name;
-        options.replays = ReplayOf;
+        // The replay of the round played that scored `score` on `stage`, as a host's kept replays give it.
+        options.replays = [this](int stage, std::int64_t score) {
+            for (const RealReplay& round : played)
+                if (round.stage == stage && round.score == score)
+                    return std::string(round.file.begin(), round.file.end());
+            return std::string();
+        };
         options.watch = std::move(watch);
         client = std::make_unique<OnlineGameServices>(*transport, store, answers, settings, std::move(options));
         EXPECT_TRUE(client->Load().empty());
@@ -77,6 +71,26 @@ struct Game {
         client->Authenticate([&](bool ok) { result = ok ? 1 : 0; });
         return PumpUntil([&] { return result >= 0; }) && result == 1;
     }
+    // A real round, as the game plays one: on the ticket it asked for ahead, from the ticket's seed
+    // (the server ranks a time only after playing its replay from there).
+    RealReplay PlayOnTicket(int stage, int missAfter) {
+        std::optional<HeldTicket> ticket;
+        const double asked = Seconds();
+        PumpUntil([&] {
+            if (!ticket) client->AskTicketAhead(stage);
+            if (!ticket) ticket = client->TakeTicket(stage);
+            return ticket.has_value();
+        });
+        EXPECT_TRUE(ticket) << "no round ticket came";
+        if (!ticket) return {};
+        const Recorded round = RealRound().Play(static_cast<Difficulty>(stage), static_cast<float>(missAfter), false,
+                                                HeadlessHost::kDefaultDelta, ticket->seed);
+        const std::string id(ticket->id);
+        std::vector<std::uint8_t> file = server::test::WithTicket(round.file, id);
+        const std::int64_t score = ScoreFromSeconds(round.end.lastTime);
+        played.push_back({stage, score, file, "", id, asked + static_cast<double>(score) / 10.0});
+        return played.back();
+    }
     int Report(const RealReplay& round, const BuildSettings& settings) {
         int result = -1;
         client->ReportScore(round.score, settings.leaderboardIds[static_cast<std::size_t>(round.stage)],
@@ -96,6 +110,7 @@ struct Game {
     std::unique_ptr<CurlTransport> transport;
     AnswerQueue answers;
     std::unique_ptr<OnlineGameServices> client;
+    std::vector<RealReplay> played;
 };
 
 class OnlineServerTest : public ::testing::Test {
@@ -130,7 +145,8 @@ protected:
 TEST_F(OnlineServerTest, AGameSignsInReportsWithItsReplayAndReadsTheBoardNamesAndAchievements) {
     Game game(folder / "a", serverProcess->port(), settings, "Ada");
     ASSERT_TRUE(game.Authenticate());
-    const RealReplay& round = Round(2, 3);
+    const RealReplay round = game.PlayOnTicket(2, 3);
+    WaitTillPlayed(round);
     EXPECT_EQ(game.Report(round, settings), 1);
     // A time no kept replay reaches is refused for good: the queue lets it go.
     EXPECT_EQ(game.Report(RealReplay{2, round.score + 100, {}, ""}, settings), 0);
@@ -174,6 +190,9 @@ TEST_F(OnlineServerTest, AGameSignsInReportsWithItsReplayAndReadsTheBoardNamesAn
 
 TEST_F(OnlineServerTest, ReportsMadeWithTheServerDownAreOnTheBoardOnceEachAfterItComesBackAcrossARestart) {
     std::string ada, bo;
+    // The rounds are played on tickets the games asked for while the server was there.
+    std::map<std::pair<int, int>, RealReplay> rounds;
+    const auto Round = [&](int stage, int missAfter) -> const RealReplay& { return rounds[{stage, missAfter}]; };
     {
         Game a(folder / "a", serverProcess->port(), settings, "Ada");
         Game b(folder / "b", serverProcess->port(), settings, "Bo");
@@ -181,6 +200,9 @@ TEST_F(OnlineServerTest, ReportsMadeWithTheServerDownAreOnTheBoardOnceEachAfterI
         ASSERT_TRUE(b.Authenticate());
         ada = a.client->PlayerId();
         bo = b.client->PlayerId();
+        rounds[{0, 3}] = a.PlayOnTicket(0, 3);
+        rounds[{1, 4}] = a.PlayOnTicket(1, 4);
+        rounds[{0, 5}] = b.PlayOnTicket(0, 5);
         serverProcess->Kill();
         EXPECT_EQ(a.Report(Round(0, 3), settings), 0);
         EXPECT_EQ(a.Report(Round(1, 4), settings), 0);
@@ -189,6 +211,7 @@ TEST_F(OnlineServerTest, ReportsMadeWithTheServerDownAreOnTheBoardOnceEachAfterI
         EXPECT_EQ(b.client->WaitingReports().size(), 1u);
     }  // both games close with their reports waiting
 
+    for (const auto& [made, round] : rounds) WaitTillPlayed(round);
     StartServer();
     {
         Game a(folder / "a", serverProcess->port(), settings, "Ada");
@@ -224,10 +247,12 @@ public:
 // A top run on one game's board, reported by another, is downloaded and watched to its end: the
 // round the viewer plays is the reported one, to the reported time.
 TEST_F(OnlineServerTest, AGameWatchesTheRunAnotherReportedFromTheBoard) {
-    const RealReplay& round = Round(1, 5);
+    RealReplay round;
     {
         Game ada(folder / "a", serverProcess->port(), settings, "Ada");
         ASSERT_TRUE(ada.Authenticate());
+        round = ada.PlayOnTicket(1, 5);
+        WaitTillPlayed(round);
         ASSERT_EQ(ada.Report(round, settings), 1);
     }
     NoFonts fonts;

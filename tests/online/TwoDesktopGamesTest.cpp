@@ -41,10 +41,12 @@ constexpr const char* kToStageSelect =
     "click welcomeStartPrompt\n"
     "until state == StageSelect within 5\n";
 
-// A round on the first stage, then long enough at the game-over screen for the report and the
+// A round on the first stage, begun once the round ticket the game asks for is in hand (a round
+// without one is not reported), then long enough at the game-over screen for the report and the
 // top three asked for a second later.
 std::string Round(int missAfterSeconds) {
-    return std::string(kToStageSelect) + "wait-music\nautoplay miss-after " + std::to_string(missAfterSeconds) +
+    return std::string(kToStageSelect) + "wait-music\nwait-ticket 20\nautoplay miss-after " +
+           std::to_string(missAfterSeconds) +
            "\nclick stageSelectStartPrompt\nuntil state == Playing within 5\nuntil state == GameOver within "
            "30\nautoplay off\nadvance 150\n"
            "click gameOverStageSelect\nuntil state == StageSelect within 5\n";

@@ -475,16 +475,7 @@ TEST_P(ApiTest, ARoundIsRankedForThePlayerWhoReportedItFirstOnly) {
         });
     }
     for (auto& thread : threads) thread.join();
-    int accepted = 0;
-    for (const Reply& reply : replies) {
-        if (reply.status == 200) {
-            ++accepted;
-        } else {
-            EXPECT_EQ(reply.status, 422) << reply.body;
-            EXPECT_EQ(reply.body["error"], "this round was already reported by another player");
-        }
-    }
-    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(TakenOfRacing(replies, "this round was already reported by another player"), 1);
     EXPECT_EQ(TopIds(3, 10).size(), 2u);
 }
 

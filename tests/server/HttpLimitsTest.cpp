@@ -235,12 +235,14 @@ TEST(HttpLimitsTest, AFullReplayQueueAnswers503WhileReadsGoOn) {
                                            "--player-rate", "10000000"});
     ASSERT_GT(server.port(), 0);
     constexpr int kReporters = 40;
-    const RealReplay& round = MadeReplay(1, 20);
     std::vector<Account> accounts;
+    std::vector<RealReplay> rounds;  // each reporter's, on a ticket of its own
     {
         Client client(server.port());
         for (int i = 0; i < kReporters; ++i) accounts.push_back(NewAccount(client));
+        for (const Account& account : accounts) rounds.push_back(RoundOnTicket(client, account, 1, 20));
     }
+    for (const RealReplay& round : rounds) WaitTillPlayed(round);
     std::atomic<int> busy{0}, busyWithRetry{0}, checked{0}, readsFailed{0}, reads{0};
     std::atomic<bool> storming{true};
     std::vector<std::thread> reporters;
@@ -252,10 +254,10 @@ TEST(HttpLimitsTest, AFullReplayQueueAnswers503WhileReadsGoOn) {
                 const std::string path = "/v1/players/" + std::to_string(accounts[i].playerId) + "/scores";
                 // Each report claims a score of its own, so that none is answered from the
                 // verdict kept for another and every one needs a checker.
-                const auto claim = round.score - static_cast<std::int64_t>(i * 3 + static_cast<std::size_t>(n));
-                connection.Send(AuthorizedPost(
-                    path, accounts[i].token,
-                    ReportBody("s" + std::to_string(i) + "-" + std::to_string(n), round.stage, claim, round.base64)));
+                RealReplay claimed = rounds[i];
+                claimed.score -= static_cast<std::int64_t>(i * 3 + static_cast<std::size_t>(n));
+                connection.Send(AuthorizedPost(path, accounts[i].token,
+                                               ReportBody("s" + std::to_string(i) + "-" + std::to_string(n), claimed)));
                 const RawAnswer answer = connection.Read(30);
                 if (answer.status == 503) {
                     ++busy;

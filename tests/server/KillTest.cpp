@@ -32,11 +32,10 @@ int StageOf(std::size_t player) {
 
 // Real rounds of every stage, of a spread of times, that the storm reports; players of one stage
 // have rounds of other lengths, as the server takes a round from one player only.
+// Each is played on a ticket of its player's, asked for before the storm.
 constexpr int kReplaysPerStage = 6;
-const RealReplay& RoundOf(std::size_t player, unsigned pick) {
-    const int missAfter =
-        3 + static_cast<int>(pick % kReplaysPerStage) + kReplaysPerStage * static_cast<int>(player / 5);
-    return MadeReplay(StageOf(player), missAfter);
+int MissAfter(std::size_t player, unsigned pick) {
+    return 3 + static_cast<int>(pick % kReplaysPerStage) + kReplaysPerStage * static_cast<int>(player / 5);
 }
 
 TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
@@ -48,19 +47,26 @@ TEST_P(KillTest, EveryAcknowledgedReportSurvivesAKillExactlyOnce) {
     const std::vector<std::string> flags = {"--threads",     "8",       "--address-rate", "10000000",
                                             "--player-rate", "10000000"};
     std::vector<Account> accounts;
+    std::vector<std::vector<RealReplay>> rounds(kPlayers);
     {
         ServerProcess server(database.target, flags);
         ASSERT_GT(server.port(), 0);
         Client client(server.port());
         for (std::size_t p = 0; p < kPlayers; ++p) accounts.push_back(NewAccount(client));
+        for (std::size_t p = 0; p < kPlayers; ++p)
+            for (unsigned k = 0; k < kReplaysPerStage; ++k)
+                rounds[p].push_back(RoundOnTicket(client, accounts[p], StageOf(p), MissAfter(p, k)));
     }
+    for (const auto& played : rounds)
+        for (const RealReplay& round : played) WaitTillPlayed(round);
+    const auto RoundOf = [&](std::size_t player, unsigned pick) -> const RealReplay& {
+        return rounds[player][pick % kReplaysPerStage];
+    };
 
     // Per player: the answer of every acknowledged submission, and the ones sent but not answered.
     std::vector<std::map<std::string, json>> acknowledged(kPlayers);
     std::vector<std::vector<std::pair<std::string, const RealReplay*>>> unanswered(kPlayers);
     std::vector<std::map<std::string, const RealReplay*>> sent(kPlayers);
-    for (std::size_t p = 0; p < kPlayers; ++p)
-        for (unsigned k = 0; k < kReplaysPerStage; ++k) RoundOf(p, k);
     std::vector<std::int64_t> bestSent(kPlayers, 0);
     std::mt19937 random(14);
 

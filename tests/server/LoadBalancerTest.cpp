@@ -88,9 +88,10 @@ int StageOf(std::size_t player) {
     return static_cast<int>(player % 5);
 }
 
-// Each player's own rounds: the server takes a round from one player only.
-const RealReplay& RoundOf(std::size_t player, int pick) {
-    return MadeReplay(StageOf(player), 3 + pick % 3 + 3 * static_cast<int>(player / 5));
+// Each player's own rounds (the server takes a round from one player only), each on a ticket of
+// the player's asked for before the storm.
+int MissAfter(std::size_t player, int pick) {
+    return 3 + pick % 3 + 3 * static_cast<int>(player / 5);
 }
 
 class LoadBalancerTest : public testing::TestWithParam<Backend> {};
@@ -124,12 +125,19 @@ TEST_P(LoadBalancerTest, ReportsSurviveAServerKilledBehindTheProxy) {
         ASSERT_EQ(answered, 4) << "HAProxy does not answer on port " << port;
     }
     std::vector<Account> accounts;
+    std::vector<std::vector<RealReplay>> rounds(kPlayers);
     {
         Client client(port);
         for (std::size_t p = 0; p < kPlayers; ++p) accounts.push_back(NewAccount(client));
+        for (std::size_t p = 0; p < kPlayers; ++p)
+            for (int k = 0; k < 3; ++k)
+                rounds[p].push_back(RoundOnTicket(client, accounts[p], StageOf(p), MissAfter(p, k)));
     }
-    for (std::size_t p = 0; p < kPlayers; ++p)
-        for (int k = 0; k < 3; ++k) RoundOf(p, k);
+    for (const auto& played : rounds)
+        for (const RealReplay& round : played) WaitTillPlayed(round);
+    const auto RoundOf = [&](std::size_t player, int pick) -> const RealReplay& {
+        return rounds[player][static_cast<std::size_t>(pick % 3)];
+    };
 
     std::atomic<bool> killed = false;
     std::atomic<std::chrono::steady_clock::time_point> stopAt = std::chrono::steady_clock::time_point::max();

@@ -79,7 +79,9 @@ TEST_P(OperationsTest, HealthMetricsAndTheLogOnTheAdminAddress) {
     }
     {
         RawConnection reporter(server->port());
-        reporter.Send(Report(account, "ops-1", MadeReplay(2, 4)));
+        const RealReplay round = RoundOnTicket(client, account, 2, 4);
+        WaitTillPlayed(round);
+        reporter.Send(Report(account, "ops-1", round));
         EXPECT_EQ(reporter.Read(10).status, 200);
     }
 
@@ -171,7 +173,8 @@ TEST(OperationsShutdownTest, SigtermAnswersAndStoresTheReportInFlight) {
     ASSERT_GT(server.port(), 0);
     Client client(server.port());
     const Account account = NewAccount(client);
-    const RealReplay& round = MadeReplay(3, 5);
+    const RealReplay round = RoundOnTicket(client, account, 3, 5);
+    WaitTillPlayed(round);
 
     RawConnection idle(server.port());
     idle.Send(RawGet("/v1/stages/3/top"));

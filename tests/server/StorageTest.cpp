@@ -39,8 +39,13 @@ void Fill(ScoreStore& store) {
         store.SetName(id, "Name " + std::to_string(p));
         for (int r = 0; r < 2; ++r) {
             const RealReplay& replay = MadeReplay(p, 3 + 2 * r);
-            const ReportedRound round{"s" + std::to_string(r),  replay.stage,  replay.score,
-                                      Sha256Hex(replay.base64), replay.base64, "round-" + std::to_string(p * 10 + r)};
+            const ReportedRound round{"s" + std::to_string(r),
+                                      replay.stage,
+                                      replay.score,
+                                      Sha256Hex(replay.base64),
+                                      replay.base64,
+                                      "round-" + std::to_string(p * 10 + r),
+                                      {}};
             ASSERT_EQ(store.Report(id, round, kNow + r).kind, ReportOutcome::Kind::Stored);
         }
         store.UnlockAchievement(id, p, kNow);
@@ -70,7 +75,7 @@ TEST_P(StorageTest, AVersionOneDatabaseIsUpgradedWithEverythingKept) {
     const RealReplay& better = MadeReplay(0, 9);
     const auto player = upgraded.Top(0, 1).at(0).playerId;
     const ReportOutcome outcome = upgraded.Report(
-        player, {"s9", 0, better.score, Sha256Hex(better.base64), better.base64, "round-new"}, kNow + 5);
+        player, {"s9", 0, better.score, Sha256Hex(better.base64), better.base64, "round-new", {}}, kNow + 5);
     EXPECT_TRUE(outcome.newBest);
     EXPECT_EQ(upgraded.Top(0, 1).at(0).score, better.score);
     EXPECT_EQ(upgraded.Profiles(std::vector<std::int64_t>{player}).at(0).name, "Name 0");
@@ -79,18 +84,20 @@ TEST_P(StorageTest, AVersionOneDatabaseIsUpgradedWithEverythingKept) {
     EXPECT_EQ(again.SchemaVersionFound(), kSchemaVersion);
 }
 
+// A database filled by a server of schema `version`, and what it held then.
+std::string FilledAt(const std::string& target, int version) {
+    ScoreStore old(OpenDatabase(target), 2, version);
+    Fill(old);
+    return old.Dump();
+}
+
 TEST_P(StorageTest, AVersionTwoDatabaseIsUpgradedAndKeepsReplayVerdicts) {
-    std::string before;
-    {
-        ScoreStore old(OpenDatabase(m_database.target), 2, 2);
-        Fill(old);
-        before = old.Dump();
-    }
+    const std::string before = FilledAt(m_database.target, 2);
     ScoreStore upgraded(OpenDatabase(m_database.target), 2);
     EXPECT_EQ(upgraded.SchemaVersionFound(), 2);
     EXPECT_EQ(upgraded.Dump(), before);
     const RealReplay& replay = MadeReplay(1, 9);
-    const ReportedRound round{"s9", replay.stage, replay.score, Sha256Hex(replay.base64), replay.base64, "round-9"};
+    const ReportedRound round{"s9", replay.stage, replay.score, Sha256Hex(replay.base64), replay.base64, "round-9", {}};
     EXPECT_FALSE(upgraded.StoredVerdict(round).has_value());
     upgraded.KeepVerdict(round, "a reason", kNow);
     EXPECT_EQ(upgraded.StoredVerdict(round)->refusal, "a reason");
@@ -109,7 +116,7 @@ TEST_P(StorageTest, KeptVerdictsAreBoundedToTheNewest) {
     ScoreStore store(OpenDatabase(m_database.target), 2);
     constexpr std::int64_t kKept = 3;
     const auto claim = [](int n) {
-        return ReportedRound{"s", 0, 10 + n, Sha256Hex("file" + std::to_string(n)), "", ""};
+        return ReportedRound{"s", 0, 10 + n, Sha256Hex("file" + std::to_string(n)), "", "", ""};
     };
     constexpr int kFlood = 8;
     for (int n = 0; n < kFlood; ++n) store.KeepVerdict(claim(n), "refused " + std::to_string(n), kNow + n, kKept);
@@ -123,6 +130,31 @@ TEST_P(StorageTest, KeptVerdictsAreBoundedToTheNewest) {
             EXPECT_EQ(kept->refusal, "refused " + std::to_string(n));
         }
     }
+}
+
+TEST_P(StorageTest, AVersionFourDatabaseIsUpgradedAndTakesRoundTickets) {
+    const std::string before = FilledAt(m_database.target, 4);
+    ScoreStore upgraded(OpenDatabase(m_database.target), 2);
+    EXPECT_EQ(upgraded.SchemaVersionFound(), 4);
+    EXPECT_EQ(upgraded.Dump(), before);
+    const auto player = upgraded.Top(0, 1).at(0).playerId;
+    const RoundTicket ticket{"t1", player, 0, 7, kNow, kNow + 60'000, ""};
+    upgraded.AddTicket(ticket, 10, kNow);
+    EXPECT_EQ(upgraded.FindTicket("t1")->seed, 7);
+    // A report on it uses it; another report of another round cannot.
+    const RealReplay& better = MadeReplay(0, 9);
+    ReportedRound round{"s9", 0, better.score, Sha256Hex(better.base64), better.base64, "round-new", "t1"};
+    EXPECT_EQ(upgraded.Report(player, round, kNow + 5).kind, ReportOutcome::Kind::Stored);
+    EXPECT_EQ(upgraded.FindTicket("t1")->claimedBy, round.replayHash);
+    round.submissionId = "s10";
+    round.replayHash = "another";
+    round.roundIdentity = "round-other";
+    EXPECT_EQ(upgraded.Report(player, round, kNow + 6).kind, ReportOutcome::Kind::TicketTaken);
+    // The identities of the rounds reported before the upgrade (undated) went with the first sweep of
+    // expired tickets; the new one is kept while tickets of its age may still live.
+    const std::string after = upgraded.Dump();
+    EXPECT_NE(after.find("round-new|"), std::string::npos) << after;
+    EXPECT_EQ(after.find("round-0|"), std::string::npos) << after;
 }
 
 TEST_P(StorageTest, ADatabaseOfANewerSchemaIsRefused) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/replay/RoundReplay.h"
@@ -26,8 +28,19 @@ struct Recorded {
 // mostly reach the same tenths.
 class RealRound : public RoundScenario {
 public:
-    Recorded Play(Difficulty stage, float missAfter, bool slowMotion = false, float delta = kDelta) {
+    // The id a round played on a ticket names before a server's ticket takes its place (see
+    // WithTicket in the server tests).
+    static constexpr std::string_view kUnissuedTicket = "unissued";
+
+    // With `ticketSeed`, the round is played on a round ticket of that seed (its id kUnissuedTicket).
+    Recorded Play(Difficulty stage, float missAfter, bool slowMotion = false, float delta = kDelta,
+                  std::optional<int> ticketSeed = std::nullopt) {
         Boot(3);
+        if (ticketSeed) {
+            host->rounds().takeTicket = [seed = *ticketSeed](int) {
+                return std::optional<HeldTicket>(HeldTicket{kUnissuedTicket, seed});
+            };
+        }
         SetProgress(100.0f);
         if (slowMotion) {
             game().m_coins = 50;

@@ -66,7 +66,7 @@ protected:
 FontLibrary* ShippedLanguagesTest::fonts = nullptr;
 
 TEST_F(ShippedLanguagesTest, TheTemplateHoldsTheTextsTheGameLooksUp) {
-    ASSERT_EQ(keys.size(), 78u);  // the game's 70 texts and the web page's own 8 messages
+    ASSERT_EQ(keys.size(), 79u);  // the game's 71 texts and the web page's own 8 messages
     for (std::string_view key : {"ZORBLENT", "NEXT COLOR IN ", "REACH {0} SECONDS IN {1} TO UNLOCK",
                                  "TOUCH THE LEFT AND RIGHT SIDES\nOF THE SCREEN TO CHANGE SHAPE", "128-BIT",
                                  "YOUR PROGRESS COULD NOT BE SAVED", "LEADERBOARD", "A GAME BY", "REPLAY",

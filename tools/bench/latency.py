@@ -45,7 +45,8 @@ FRAME_MS = 1000.0 / 60.0
 TIMEOUT = 0.5  # a press not shown by then counts as lost
 # Where the stage select's arrows are in a 720 x 1280 window.
 ARROWS = [(645, 357), (75, 357)]
-DRIVE = "wait-state Welcome 30\nframes 30\ntap welcomeStartPrompt\nwait-state StageSelect 10\nframes 36000\nquit\n"
+DRIVE = ("until state == Welcome within 30\nadvance 30\nclick welcomeStartPrompt\n"
+         "until state == StageSelect within 10\nadvance 36000\nquit\n")
 
 
 def find_window(conn, seconds=30):

@@ -9,7 +9,8 @@ part of the session gets its own peak; the process's high-water mark (VmHWM) is 
 Each run is made twice on one profile: first with no kept themes (each is made, as on a player's
 first visit), then with the themes kept from the first (every later visit). The floor program
 (zorblent-floor: the same window and GL context, one cleared frame) is launched in turn with the
-game, so whatever else loads the machine weighs on both alike.
+game, so whatever else loads the machine weighs on both alike. On the welcome screen the bench also
+lists the network libraries the game has mapped: none, as no score server is set.
 
 Usage:
     tools/bench/memory.py [--build DIR] [--runs N] [--no-audio]
@@ -42,20 +43,20 @@ PROGRESS = "# Zorblent saved progress, format 1\nint SignedOut = 1\n" + "".join(
 
 # (part, drive commands): the commands of today's drive scripts (hosts/desktop/DriveScript.h).
 SESSION = [
-    ("start", ["wait-state Welcome 30", "frames 30"]),
-    ("stage select 8-BIT", ["tap welcomeStartPrompt", "wait-state StageSelect 10", "stage 0", "wait-music 2400",
-                            "frames 60"]),
-    ("stage 16-BIT", ["stage 1", "wait-music 2400", "frames 60"]),
-    ("stage 32-BIT", ["stage 2", "wait-music 2400", "frames 60"]),
-    ("stage 64-BIT", ["stage 3", "wait-music 2400", "frames 60"]),
-    ("stage 128-BIT", ["stage 4", "wait-music 2400", "frames 60"]),
-    ("stage 8-BIT again", ["stage 0", "wait-music 2400", "frames 60"]),
+    ("start", ["until state == Welcome within 30", "advance 30"]),
+    ("stage select 8-BIT", ["click welcomeStartPrompt", "until state == StageSelect within 10", "stage 0",
+                            "wait-music 2400", "advance 60"]),
+    ("stage 16-BIT", ["stage 1", "wait-music 2400", "advance 60"]),
+    ("stage 32-BIT", ["stage 2", "wait-music 2400", "advance 60"]),
+    ("stage 64-BIT", ["stage 3", "wait-music 2400", "advance 60"]),
+    ("stage 128-BIT", ["stage 4", "wait-music 2400", "advance 60"]),
+    ("stage 8-BIT again", ["stage 0", "wait-music 2400", "advance 60"]),
     # The tip a player is shown before some rounds is passed over.
-    ("round", ["tap stageSelectStartPrompt", "frames 5", "go-state Playing", "autoplay miss-after 20",
-               "wait-state GameOver 120"]),
-    ("game over", ["autoplay off", "frames 120"]),
-    ("stage after the round", ["go-state StageSelect", "wait-state StageSelect 10", "stage 2", "wait-music 2400",
-                               "frames 60"]),
+    ("round", ["click stageSelectStartPrompt", "advance 5", "go-state Playing", "autoplay miss-after 20",
+               "until state == GameOver within 120"]),
+    ("game over", ["autoplay off", "advance 120"]),
+    ("stage after the round", ["go-state StageSelect", "until state == StageSelect within 10", "stage 2",
+                               "wait-music 2400", "advance 60"]),
 ]
 
 
@@ -78,8 +79,25 @@ def status_kb(pid, field):
     return None
 
 
+NETWORK_LIBRARIES = ("libcurl", "libssl", "libcrypto", "libgnutls", "libnghttp2", "libbrotli")
+
+
+def network_libraries(pid):
+    """The network libraries the process has mapped (none while no score server is set)."""
+    found = set()
+    try:
+        with open("/proc/%d/maps" % pid) as f:
+            for line in f:
+                name = os.path.basename(line.split()[-1]) if len(line.split()) >= 6 else ""
+                found.update(lib for lib in NETWORK_LIBRARIES if name.startswith(lib))
+    except OSError:
+        pass
+    return found
+
+
 def session(game, env, profile, script):
-    """One session; returns (high-water MB, {part: peak MB sampled})."""
+    """One session; returns (high-water MB, {part: peak MB sampled}, network libraries mapped on the
+    welcome screen)."""
     env = dict(env, ZORBLENT_DATA_DIR=profile)
     proc = subprocess.Popen(["stdbuf", "-oL", game, "--size", SIZE, "--drive", script], env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -87,10 +105,13 @@ def session(game, env, profile, script):
     peaks = {}
     hwm = [0]
     output = []
+    mapped = []
     done = threading.Event()
 
     def sample():
         while not done.is_set():
+            if part[0] >= 1 and not mapped:
+                mapped.append(network_libraries(proc.pid))
             rss, high = status_kb(proc.pid, "VmRSS"), status_kb(proc.pid, "VmHWM")
             if rss is not None and part[0] >= 0:
                 name = SESSION[part[0]][0] if part[0] < len(SESSION) else "quit"
@@ -114,7 +135,7 @@ def session(game, env, profile, script):
     sampler.join()
     if status != 0 or part[0] < len(SESSION):
         sys.exit("memory.py: the session failed (status %d):\n%s" % (status, "".join(output[-40:])))
-    return hwm[0] / 1024.0, {k: v / 1024.0 for k, v in peaks.items()}
+    return hwm[0] / 1024.0, {k: v / 1024.0 for k, v in peaks.items()}, mapped[0] if mapped else set()
 
 
 def floor(program, env):
@@ -175,6 +196,8 @@ def main():
         above = [name for name, _ in SESSION if name.startswith("stage") and
                  statistics.median(r[1].get(name, 0.0) for r in runs[kind]) > round_peak]
         print("    stage changes above the round's peak: %s" % (", ".join(above) or "none"))
+        libraries = sorted(set().union(*(r[2] for r in runs[kind])))
+        print("    network libraries mapped with no score server set: %s" % (", ".join(libraries) or "none"))
 
 
 if __name__ == "__main__":

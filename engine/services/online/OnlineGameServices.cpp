@@ -1,15 +1,24 @@
 #include "engine/services/online/OnlineGameServices.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 
+#include "engine/replay/RoundReplay.h"
 #include "engine/services/online/ReplyJson.h"
 #include "platform/Score.h"
 
 namespace zorblent {
 
 namespace {
+
+// The round ticket a kept replay names ("" for a round played without one); nothing for bytes that
+// are no replay.
+std::optional<std::string> ReplayTicket(std::string_view replay) {
+    return RoundReplayTicket(std::span(reinterpret_cast<const std::uint8_t*>(replay.data()), replay.size()));
+}
 
 using Json = nlohmann::json;
 
@@ -404,6 +413,14 @@ void OnlineGameServices::TakeIncoming() {
         });
         if (same == reports.end()) {
             std::string replay = m_options.replays ? m_options.replays(report.stage, report.score) : std::string();
+            // A round played without a ticket cannot be ranked: it stays on the device. (Bytes that
+            // are no round at all go to the server, which says why it refuses them.)
+            if (ReplayTicket(replay) == std::optional<std::string>("")) {
+                Log("the round of " + std::to_string(report.score) + " tenths on stage " +
+                    std::to_string(report.stage) + " was played without a round ticket: it counts on this device only");
+                m_answers.Post([done = std::move(report.done)] { done(false); });
+                continue;
+            }
             for (const QueuedReport& dropped :
                  m_queue.Add({NewSubmissionId(), report.stage, report.score, std::move(replay)})) {
                 Log("the queue of score reports is full: " + Describe(dropped) + " is dropped (the queue keeps each " +
@@ -423,6 +440,53 @@ void OnlineGameServices::TakeIncoming() {
     SaveQueue();
 }
 
+void OnlineGameServices::AskTicketAhead(int stage) {
+    if (stage < 0 || stage >= BuildSettings::kStages || !m_account || !m_authenticated) return;
+    const auto at = static_cast<std::size_t>(stage);
+    if (m_ticketAsked[at] || m_now < m_ticketRetryAt[at]) return;
+    const RoundTicket& held = m_tickets[at];
+    if (!held.id.empty() && held.usableUntil - m_now > kTicketAskAheadSeconds) return;
+    m_ticketAsked[at] = true;
+    SendAuthorized("POST", PlayerPath("/rounds"), Json{{"stage", stage}}.dump(),
+                   [this, stage, askedAt = m_now](const HttpReply& reply) { OnTicketReply(stage, askedAt, reply); });
+}
+
+void OnlineGameServices::OnTicketReply(int stage, double askedAt, const HttpReply& reply) {
+    const auto at = static_cast<std::size_t>(stage);
+    m_ticketAsked[at] = false;
+    const Json body = Succeeded(reply) ? ParseBody(reply) : Json();
+    const auto field = [&](const char* name) { return body.is_object() ? body.find(name) : body.end(); };
+    const auto id = field("ticket"), seed = field("seed"), issued = field("issuedAt"), expires = field("expiresAt");
+    const bool whole = body.is_object() && id != body.end() && id->is_string() && seed != body.end() &&
+                       seed->is_number_integer() && issued != body.end() && issued->is_number_integer() &&
+                       expires != body.end() && expires->is_number_integer();
+    // The ticket's life is counted from when it was asked for, on this device's own clock: no clock
+    // of the server's is needed, and the ticket cannot be older than that.
+    const double usableUntil =
+        whole ? askedAt + static_cast<double>(expires->get<std::int64_t>() - issued->get<std::int64_t>()) -
+                    kTicketKeptForRoundSeconds
+              : 0.0;
+    if (!whole || !IsReplayTicketId(id->get<std::string>()) || seed->get<std::int64_t>() < INT32_MIN ||
+        seed->get<std::int64_t>() > INT32_MAX || usableUntil <= m_now) {
+        m_ticketRetryAt[at] = m_now + kTicketRetrySeconds;
+        return;
+    }
+    m_tickets[at] = {id->get<std::string>(), static_cast<int>(seed->get<std::int64_t>()), usableUntil};
+}
+
+bool OnlineGameServices::HoldsTicket(int stage) const {
+    if (stage < 0 || stage >= BuildSettings::kStages) return false;
+    const RoundTicket& held = m_tickets[static_cast<std::size_t>(stage)];
+    return !held.id.empty() && m_now < held.usableUntil;
+}
+
+std::optional<HeldTicket> OnlineGameServices::TakeTicket(int stage) {
+    if (!HoldsTicket(stage)) return std::nullopt;
+    RoundTicket& held = m_tickets[static_cast<std::size_t>(stage)];
+    m_takenTicket = std::exchange(held.id, {});
+    return HeldTicket{m_takenTicket, held.seed};
+}
+
 void OnlineGameServices::SaveQueue() {
     std::string error;
     if (!m_queue.Save(&error)) Log("keeping the waiting score reports: " + error);
@@ -431,10 +495,12 @@ void OnlineGameServices::SaveQueue() {
 void OnlineGameServices::SendDueReport() {
     if (m_reportInFlight || m_queue.Reports().empty() || m_now < m_nextReportAt || !m_account) return;
     const QueuedReport& report = m_queue.Reports().front();
-    const Json body{{"submission_id", report.submissionId},
-                    {"stage", report.stage},
-                    {"score", report.score},
-                    {"replay", ReplayText(report)}};
+    Json body{{"submission_id", report.submissionId},
+              {"stage", report.stage},
+              {"score", report.score},
+              {"replay", ReplayText(report)}};
+    if (const std::optional<std::string> ticket = ReplayTicket(report.replay); ticket && !ticket->empty())
+        body["ticket"] = *ticket;
     m_reportInFlight = true;
     SendAuthorized("POST", PlayerPath("/scores"), body.dump(),
                    [this, id = report.submissionId](const HttpReply& reply) { OnReportReply(id, reply); });

@@ -17,6 +17,12 @@
 // re-report of a best time at sign-in joins a report of the same score still waiting rather than
 // making a second one.
 //
+// Round tickets: the server ranks only a round played on a ticket it issued (a seed the round
+// starts from, used by one report). The host asks for one ahead of a round (on the screens before
+// one: AskTicketAhead, which sends nothing while a usable ticket is held or asked for), keeps one per
+// stage, and hands it to the round as it begins (TakeTicket). A round played without one (none had
+// arrived, or the server cannot be reached) is not reported: it counts on the device only.
+//
 // Threads: none of its own. The transport carries the requests; Pump, called by the host between
 // frames on the main thread before the answer queue drains, takes the replies that arrived and
 // acts on them; every answer to the game is posted to the answer queue, so it runs between frames,
@@ -40,6 +46,8 @@
 #include "platform/AnswerQueue.h"
 #include "platform/BuildSettings.h"
 #include "platform/GameServices.h"
+#include "platform/RoundSeeds.h"
+#include "platform/Score.h"
 
 namespace zorblent {
 
@@ -103,6 +111,9 @@ public:
     // host's watch; meanwhile, and when it fails, Notice says so. One download at a time.
     void WatchRow(std::size_t row) override;
     std::string_view Notice() const override { return m_notice; }
+    // Only rounds played on a round ticket are reported (see above).
+    std::string_view BoardFootnote() const override { return kTicketedRoundsOnly; }
+    static constexpr std::string_view kTicketedRoundsOnly = "ROUNDS PLAYED OFFLINE ARE NOT ON THIS BOARD";
     static constexpr std::string_view kFetchingRun = "LOADING...";
     static constexpr std::string_view kRunNotWatchable = "THIS RUN CANNOT BE WATCHED";
 
@@ -114,6 +125,22 @@ public:
     // Sends a batch of analytics events (POST /v1/events) with no account's token, so that the
     // events stay apart from the player; `done` gets the reply's status (0: no answer), between frames.
     void PostEvents(std::string body, std::function<void(int status)> done);
+
+    // A held ticket is handed to a round only while this much of its life is left, so that the
+    // longest round the game reports still finds it alive at its report; one is asked for anew this
+    // long before that, and again after a failed ask.
+    static constexpr double kTicketKeptForRoundSeconds = kLongestReportedRoundSeconds + 60.0;
+    static constexpr double kTicketAskAheadSeconds = 300.0;
+    static constexpr double kTicketRetrySeconds = 30.0;
+    // Asks the server for a ticket for a round on `stage` unless one is held (and not about to stop
+    // being usable) or on its way. Cheap while nothing needs sending: a host calls it every frame
+    // of the screens a round begins from.
+    void AskTicketAhead(int stage);
+    // The ticket held for `stage`, used up: the round now beginning is played on it. Its id stays
+    // valid until the next call.
+    std::optional<HeldTicket> TakeTicket(int stage);
+    // Whether a round begun on `stage` now would be played on a ticket.
+    bool HoldsTicket(int stage) const;
 
     // The player id on the server ("" before the device has registered).
     std::string PlayerId() const;
@@ -155,6 +182,8 @@ private:
     void AnswerReport(const std::string& submissionId, bool success);
     void SaveQueue();
 
+    void OnTicketReply(int stage, double askedAt, const HttpReply& reply);
+
     void AnswerScores(std::string leaderboardId, int stage, bool top, const HttpReply& reply, ScoresDone done);
     void FillLeaderboardScreen(unsigned request, const HttpReply& top);
     void Log(const std::string& line) const;
@@ -192,6 +221,16 @@ private:
     bool m_reportInFlight = false;
     double m_nextReportAt = 0.0;
     double m_backoff = 0.0;
+
+    struct RoundTicket {
+        std::string id;
+        int seed = 0;
+        double usableUntil = 0.0;  // on the clock Pump is given
+    };
+    std::array<RoundTicket, BuildSettings::kStages> m_tickets;
+    std::array<bool, BuildSettings::kStages> m_ticketAsked{};
+    std::array<double, BuildSettings::kStages> m_ticketRetryAt{};
+    std::string m_takenTicket;  // the id of the ticket handed to the last round begun
 
     std::map<std::int64_t, std::string> m_names;  // by player id, from the boards and profiles
     std::array<std::vector<LeaderboardScore>, BuildSettings::kStages> m_cachedTop;
