@@ -14,6 +14,7 @@
 
 #include "bench/SourceReplayAssets.h"
 #include "engine/replay/RoundReplay.h"
+#include "platform/FrameClockGrid.h"
 #include "replay/ReplayCheck.h"
 #include "replay/RoundRules.h"
 
@@ -55,8 +56,8 @@ namespace {
 
 constexpr float kHour = kLongestReportedRoundSeconds - 1.0f;
 
-// An hour of frames at kFastestFrameRate, each with a touch on every fourth frame so the body is
-// near the most a report may unpack to (server/Limits.h).
+// An hour of frames at kFastestFrameRate (on the frame clock's grid, as the checker wants), each with a touch on every
+// fourth frame so the body is near the most a report may unpack to (server/Limits.h).
 std::vector<std::uint8_t> HourAtTheFastestDisplay() {
     RoundReplay replay;
     replay.start.rulesVersion = kRoundRulesVersion;
@@ -67,7 +68,7 @@ std::vector<std::uint8_t> HourAtTheFastestDisplay() {
     double real = 0.0;
     for (std::size_t i = 0; i < frames; ++i) {
         FrameInput& in = replay.steps[i].input;
-        in.unscaledDeltaTime = 1.0f / kFastestFrameRate;
+        in.unscaledDeltaTime = NearestOnFrameClockGrid(1.0f / kFastestFrameRate);
         real += static_cast<double>(in.unscaledDeltaTime);
         in.realTimeSinceStartup = real;
         if (i % 4 == 0) in.AddTouch({0, {100.0f + static_cast<float>(i % 97), 900.0f}, TouchPhase::Moved});

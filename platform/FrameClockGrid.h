@@ -17,6 +17,28 @@ namespace zorblent {
 
 inline constexpr double kFrameClockStepsPerSecond = 16384.0;
 
+// The cap a host holds a long frame to is a whole number of steps too, so a capped frame is on the grid.
+static_assert(static_cast<double>(kMaxFrameDelta) * kFrameClockStepsPerSecond == 5461.0);
+
+// The frame nearest a sixtieth of a second on the grid (some 60.01 a second).
+inline constexpr float kSixtiethOnFrameClockGrid = 273.0f / 16384.0f;
+
+// Whether `delta` is a whole number of the grid's steps, as every delta a host hands the game is.
+inline bool OnFrameClockGrid(float delta) {
+    const double steps = static_cast<double>(delta) * kFrameClockStepsPerSecond;
+    return std::isfinite(steps) && std::floor(steps) == steps;
+}
+
+// The whole number of steps nearest `delta`, and at least one when it is above 0: for a host that is
+// told its frames' lengths instead of reading a clock (the headless one), so that its frames are
+// the frames a real host could hand the game.
+inline float NearestOnFrameClockGrid(float delta) {
+    if (!std::isfinite(delta) || delta == 0.0f) return delta;
+    double steps = std::nearbyint(static_cast<double>(delta) * kFrameClockStepsPerSecond);
+    if (delta > 0.0f) steps = std::max(steps, 1.0);
+    return static_cast<float>(steps / kFrameClockStepsPerSecond);
+}
+
 class FrameClockGrid {
 public:
     // Stamps `input` with the frame that ends `secondsSinceStart` after the host started. A frame

@@ -23,7 +23,8 @@ enum class Key : std::uint8_t { Space, Return, Escape, A, D, G, U, F, C, LeftArr
 
 // The longest frame the game is ever handed: a host caps a longer gap (a stall, a debugger stop)
 // at this, so the round clock never leaps past shapes. A delta beyond it comes from no real frame.
-inline constexpr float kMaxFrameDelta = 1.0f / 3.0f;
+// A third of a second, cut to a whole number of the frame clock's steps (FrameClockGrid.h).
+inline constexpr float kMaxFrameDelta = 5461.0f / 16384.0f;
 
 struct FrameInput {
     static constexpr int kMaxTouches = 10;

@@ -76,6 +76,12 @@ public:
             return "frame " + std::to_string(m_frame) + " has a delta of " + Seconds(dt) +
                    ", shorter than the hosts' frame clock ever hands (" + Seconds(kShortestFrameDelta) + ")";
         }
+        // Every host reads its clock on one grid, so a delta between two of its steps is made up.
+        if (!OnFrameClockGrid(dt)) {
+            return "frame " + std::to_string(m_frame) + " has a delta of " + Seconds(dt) +
+                   ", off the hosts' frame clock, which counts whole steps of 1/" +
+                   std::to_string(static_cast<int>(kFrameClockStepsPerSecond)) + " s";
+        }
         const double real = step.input.realTimeSinceStartup;
         if (!std::isfinite(real) || real < m_lastReal)
             return "frame " + std::to_string(m_frame) + " goes back in real time";

@@ -6,10 +6,11 @@
 // Refused, each with its reason: a file that is no replay, of another format or rules version, or
 // damaged; a replay of another stage, or of a stage its progress has not opened; more steps than
 // the claimed round could hold; a frame delta no real frame has (not finite, not positive, longer
-// than a host ever hands the game, or shorter than a step of the hosts' frame clock); frames
-// adding up to more time than passed between the round's start and its report; a replay that goes
-// another way than recorded, goes on after its round ended, or does not end in a miss; a time the
-// replay does not reach; slow motion used with coins the replay did not hold.
+// than a host ever hands the game, shorter than a step of the hosts' frame clock, or between two
+// of its steps); frames adding up to more time than passed between the round's start and its
+// report; a replay that goes another way than recorded, goes on after its round ended, or does
+// not end in a miss; a time the replay does not reach; slow motion used with coins the replay did
+// not hold.
 #pragma once
 
 #include <cstdint>

@@ -99,6 +99,7 @@ void HeadlessHost::RecordSetUp() {
 
 FrameInput HeadlessHost::BuildInput(float unscaledDelta) {
     FrameInput input;
+    unscaledDelta = NearestOnFrameClockGrid(unscaledDelta);
     m_realTime += static_cast<double>(unscaledDelta);
     input.unscaledDeltaTime = unscaledDelta;
     input.realTimeSinceStartup = m_realTime;

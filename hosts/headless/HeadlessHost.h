@@ -13,6 +13,7 @@
 #include "engine/replay/Recorder.h"
 #include "game/Game.h"
 #include "hosts/headless/HeadlessPlatform.h"
+#include "platform/FrameClockGrid.h"
 #include "replay/RoundCapture.h"
 #include "session/RoundSteps.h"
 
@@ -56,13 +57,16 @@ public:
     // Loads and binds the scene, then Initialize and OnFirstFrame. False with the problems on failure.
     bool Start(std::string* error = nullptr);
 
-    static constexpr float kDefaultDelta = 1.0f / 60.0f;
+    // A frame's delta is put on the frame clock's grid, as a real host's clock hands it (the
+    // nearest whole number of steps, at least one for any delta above 0), and so is real time.
+    static constexpr float kDefaultDelta = kSixtiethOnFrameClockGrid;
     void Frame(float unscaledDelta = kDefaultDelta);
     // One frame with exactly this snapshot (a recorded frame). It replaces the scripted input of
     // the frame; keys and touches still held in it stay held for the frames after.
     void Frame(const FrameInput& input);
     void Frames(int count, float unscaledDelta = kDefaultDelta);
-    // Advances whole frames until `seconds` of unscaled time have passed.
+    // Advances `seconds` / `unscaledDelta` frames (rounded up) of `unscaledDelta` each, put on the
+    // grid like every frame: so they may add up to a little more or less than `seconds`.
     void Run(float seconds, float unscaledDelta = kDefaultDelta);
     // Advances frames until the predicate holds or `maxFrames` ran; true when it held.
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 6000, float unscaledDelta = kDefaultDelta);

@@ -26,7 +26,7 @@ struct Statement {
     int id;
     const char* sql;
 };
-constexpr int kMaxStatements = 56;
+constexpr int kMaxStatements = 64;
 
 using Value = std::variant<std::int64_t, std::string>;
 

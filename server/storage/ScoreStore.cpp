@@ -237,12 +237,18 @@ std::optional<KeptVerdict> ScoreStore::StoredVerdict(const ReportedRound& round)
     return KeptVerdict{rows[0].Text(0), rows[0].Text(1)};
 }
 
-void ScoreStore::KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs) {
+void ScoreStore::KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs,
+                             std::int64_t maxKept) {
     auto connection = m_pool.Acquire();
     Transaction transaction(*connection);
     Run(*connection, kKeepReplayVerdict,
         {round.replayHash, std::int64_t{round.stage}, round.score, refusal, round.roundIdentity, nowMs});
     transaction.Commit();
+    if (SweepDue(m_nextVerdictSweepMs, nowMs)) {
+        Transaction sweep(*connection);
+        Run(*connection, kForgetOldVerdicts, {std::max<std::int64_t>(maxKept, 0)});
+        sweep.Commit();
+    }
 }
 
 std::optional<std::string> ScoreStore::Replay(int stage, std::int64_t playerId) {

@@ -92,6 +92,8 @@ struct AchievementRecord {
 
 // The live sessions a player keeps by default: a device or two signing in now and then.
 inline constexpr std::int64_t kMaxLiveSessions = 10;
+// The replay verdicts kept by default: some 300 bytes each, so some 30 MB of the database.
+inline constexpr std::int64_t kMaxKeptVerdicts = 100'000;
 
 class ScoreStore {
 public:
@@ -130,8 +132,11 @@ public:
     // nothing when it was never checked so.
     std::optional<KeptVerdict> StoredVerdict(const ReportedRound& round);
     // Keeps the verdict on a replay against its claim (an empty refusal, with the round's identity,
-    // when it was accepted), so that sending it again costs no check.
-    void KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs);
+    // when it was accepted), so that sending it again costs no check. Now and then (once a minute at
+    // most) forgets all but the newest `maxKept`: a flood of distinct refused files grows the table
+    // no further, and a file whose verdict was forgotten is only checked again when it comes back.
+    void KeepVerdict(const ReportedRound& round, const std::string& refusal, std::int64_t nowMs,
+                     std::int64_t maxKept = kMaxKeptVerdicts);
     // The base64 replay of the player's best on the stage, when the board has one.
     std::optional<std::string> Replay(int stage, std::int64_t playerId);
     Unlock UnlockAchievement(std::int64_t playerId, int stage, std::int64_t nowMs);
@@ -174,6 +179,7 @@ private:
     std::atomic<std::int64_t> m_nextForgetMs{0};
     std::atomic<std::int64_t> m_nextSessionSweepMs{0};
     std::atomic<std::int64_t> m_nextTicketSweepMs{0};
+    std::atomic<std::int64_t> m_nextVerdictSweepMs{0};
 };
 
 // The name shown for a player who has not set one.

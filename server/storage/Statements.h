@@ -159,6 +159,11 @@ inline constexpr Statement kKeepReplayVerdict{
     41,
     "INSERT INTO replay_verdicts (replay_hash, stage, score, refusal, round_identity, checked_at) "
     "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING"};
+// Every verdict but the newest $1 (a few fewer when several share the millisecond at the edge).
+inline constexpr Statement kForgetOldVerdicts{
+    63,
+    "DELETE FROM replay_verdicts WHERE checked_at <= "
+    "(SELECT checked_at FROM replay_verdicts ORDER BY checked_at DESC LIMIT 1 OFFSET $1)"};
 
 // A bucket of score_buckets spans this many tenths: ten seconds of play (kPlayerPlace spells it).
 inline constexpr std::int64_t kBucketTenths = 100;

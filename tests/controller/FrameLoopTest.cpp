@@ -27,9 +27,9 @@ TEST_F(ControllerTest, WalletCountsInThousandsHundredsThenOnes) {
 
 TEST_F(ControllerTest, ZeroDeltaFrameKeepsTheFrameRate) {
     ReachWelcome();
-    host.Frame(1.0f / 30.0f);
+    host.Frame(1.0f / 32.0f);  // a whole number of the frame clock's steps
     const float fps = game().m_fps, avg = game().m_fpsAvg;
-    EXPECT_FLOAT_EQ(fps, 30.0f);
+    EXPECT_FLOAT_EQ(fps, 32.0f);
     host.Frame(0.0f);
     EXPECT_FLOAT_EQ(game().m_fps, fps);
     EXPECT_FLOAT_EQ(game().m_fpsAvg, avg);

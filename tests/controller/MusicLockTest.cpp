@@ -69,8 +69,8 @@ TEST_F(MusicLockTest, GapsOfASecondOrMoreAreLeftAlone) {
     host->Frames(30);
     const float before = g.m_timer;
     audio.music.position = before + 1.2f;  // e.g. a seek the clock never heard
-    host->Frame(0.02f);
-    EXPECT_FLOAT_EQ(g.m_timer, before + 0.02f) << "only the round delta is added";
+    host->Frame(1.0f / 32.0f);             // a whole number of the frame clock's steps
+    EXPECT_FLOAT_EQ(g.m_timer, before + 1.0f / 32.0f) << "only the round delta is added";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST_F(ControllerTest, SplashWaitsForTheLanguageThenFadesToWelcome) {
     EXPECT_FLOAT_EQ(game().m_stateTimer, 0.0f);
     host.Run(1.25f);
     EXPECT_NEAR(game().splashScreenImage->image->color.a, 0.5f, 0.05f);
-    host.Run(0.76f);
+    host.Run(0.74f);  // to the frame that reaches 2 s
     EXPECT_EQ(game().m_gameState, GameState::Welcome);
     EXPECT_FALSE(host.Shown("splashScreen"));
     EXPECT_TRUE(host.Shown("welcomeStartPrompt"));

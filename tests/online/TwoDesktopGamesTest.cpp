@@ -1,8 +1,9 @@
 // Two desktop games, each with its own data folder and its own virtual display, play a round each
-// against one score server the test starts on 127.0.0.1; each then sees the other on the stage's
-// board (the client's own leaderboard screen) and in the stage select's top three. The second
-// game sees the first right after its round; the first sees the second when it starts again. Each
-// watches the other's run from the board.
+// against one score server the test starts on 127.0.0.1, over https with a certificate of a CA the
+// test made, which the games are told to trust in place of the system's store (verification stays
+// on). Each then sees the other on the stage's board (the client's own leaderboard screen) and in
+// the stage select's top three. The second game sees the first right after its round; the first
+// sees the second when it starts again. Each watches the other's run from the board.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <set>
 
 #include "tests/server/ServerProcess.h"
+#include "tests/server/TestCertificates.h"
 
 namespace zorblent {
 namespace {
@@ -100,9 +102,15 @@ protected:
         folder = BuildDir() / "online-games";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        server = std::make_unique<server::test::ServerProcess>((folder / "scores.sqlite").string(),
-                                                               std::vector<std::string>{});
+        certificates = server::test::MakeCertificates("two-desktop-games");
+        ASSERT_TRUE(certificates.made) << "the openssl program could not make the test's certificates";
+        server = std::make_unique<server::test::ServerProcess>(
+            (folder / "scores.sqlite").string(),
+            std::vector<std::string>{"--tls-cert", certificates.certificate, "--tls-key", certificates.key});
         ASSERT_GT(server->port(), 0);
+    }
+    void TearDown() override {
+        if (!certificates.folder.empty()) fs::remove_all(certificates.folder);
     }
     // A player past the tutorial (a best time already), whose rounds keep their replays.
     fs::path Data(const std::string& name) {
@@ -121,9 +129,10 @@ protected:
         static int launches = 0;
         const std::string firstDisplay = std::to_string(300 + ::getpid() % 1500 * 4 + launches++ % 4);
         const std::string command =
-            "ZORBLENT_DATA_DIR=" + data.string() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 120 " +
-            "xvfb-run -a -n " + firstDisplay + " -s '-screen 0 1280x1024x24' " + zorblent.string() +
-            " --size 540x960 --seed 7 --no-open --score-server http://127.0.0.1:" + std::to_string(server->port()) +
+            "ZORBLENT_DATA_DIR=" + data.string() + " ZORBLENT_SCORE_SERVER_CA=" + certificates.ca +
+            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 120 " + "xvfb-run -a -n " + firstDisplay +
+            " -s '-screen 0 1280x1024x24' " + zorblent.string() +
+            " --size 540x960 --seed 7 --no-open --score-server https://127.0.0.1:" + std::to_string(server->port()) +
             " --fields " + (folder / (run + ".json")).string() + " --drive " + scriptPath.string() + " > " +
             (folder / (run + ".log")).string() + " 2>&1";
         return std::system(command.c_str()) == 0;
@@ -148,6 +157,7 @@ protected:
     }
 
     fs::path zorblent, folder;
+    server::test::Certificates certificates;
     std::unique_ptr<server::test::ServerProcess> server;
 };
 

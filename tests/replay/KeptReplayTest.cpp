@@ -15,7 +15,7 @@
 namespace zorblent {
 namespace {
 
-constexpr std::uint64_t kKeptDigest = 0x20e3b5926a482f58ull;
+constexpr std::uint64_t kKeptDigest = 0xb06bb5899b6da347ull;
 
 std::vector<std::uint8_t> ReadKept() {
     std::ifstream file(ZORBLENT_REPLAY_DATA_DIR "/hard-20s.zrp", std::ios::binary);
@@ -27,7 +27,7 @@ TEST(KeptReplay, EveryBuildPlaysItToTheSameEndState) {
     ASSERT_FALSE(file.empty());
     ReplayReport report;
     report.stage = 2;
-    report.time = 20.012278f;
+    report.time = 20.006788f;
     const ReplayVerdict verdict = CheckReplay(file, report, ShippedReplayAssets());
     EXPECT_TRUE(verdict.accepted) << verdict.reason;
     EXPECT_EQ(verdict.digest, kKeptDigest) << std::hex << verdict.digest;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/FrameClockGrid.h"
 #include "replay/ReplayCheck.h"
 #include "tests/support/RealRound.h"
 #include "tests/support/ShippedReplayAssets.h"
@@ -74,7 +75,8 @@ const Refusal kRefusals[] = {
      "does not end in a miss"},
     {"DeltaShrunk",
      [](RoundReplay& rp, ReplayReport&) {
-         for (ReplayStep& s : rp.steps) s.input.unscaledDeltaTime *= 0.9f;
+         for (ReplayStep& s : rp.steps)
+             s.input.unscaledDeltaTime = NearestOnFrameClockGrid(s.input.unscaledDeltaTime * 0.9f);
      },
      "goes on after its round ended"},  // the touches no longer fall on their shapes
     {"DeltaShrunkToNothing", [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0; },
@@ -90,6 +92,10 @@ const Refusal kRefusals[] = {
     {"DeltaOfTenMicroseconds",
      [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 1e-5f; },
      "shorter than the hosts' frame clock ever hands"},
+    // A sixtieth of a second exactly lies between two steps of every host's clock.
+    {"DeltaOffTheGrid",
+     [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 1.0f / 60.0f; },
+     "off the hosts' frame clock"},
     {"DeltaLongerThanAnyFrame",
      [](RoundReplay& rp, ReplayReport&) { FrameNumber(rp, 40)->input.unscaledDeltaTime = 0.34f; },
      "which no frame has"},

@@ -47,17 +47,6 @@ RawAnswer Fetch(int port, const std::string& path) {
     return connection.Read(10);
 }
 
-// The sample of `name{labels}` in a metrics text, or -1 when it has none.
-double Sample(const std::string& metrics, const std::string& series) {
-    std::istringstream lines(metrics);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.size() > series.size() && line.compare(0, series.size(), series) == 0 && line[series.size()] == ' ') {
-            return std::stod(line.substr(series.size() + 1));
-        }
-    }
-    return -1;
-}
-
 std::string Report(const Account& account, const std::string& submissionId, const RealReplay& round) {
     const std::string body = ReportBody(submissionId, round);
     return "POST /v1/players/" + std::to_string(account.playerId) +
@@ -120,8 +109,8 @@ TEST_P(OperationsTest, HealthMetricsAndTheLogOnTheAdminAddress) {
         {"zorblent_replay_queue_depth", 0},
         {"zorblent_database_errors_total", 0},
     };
-    for (const auto& [series, value] : expected) EXPECT_EQ(Sample(text, series), value) << series << "\n" << text;
-    EXPECT_GE(Sample(text, "zorblent_http_open_connections"), 1) << "a connection is held open";
+    for (const auto& [series, value] : expected) EXPECT_EQ(MetricSample(text, series), value) << series << "\n" << text;
+    EXPECT_GE(MetricSample(text, "zorblent_http_open_connections"), 1) << "a connection is held open";
     // Every line a comment or a sample of the text format.
     const std::regex sample(R"(^[a-z_]+(\{[a-z_]+="[^"]*"(,[a-z_]+="[^"]*")*\})? (-?[0-9.e+-]+|\+Inf)$)");
     std::istringstream lines(text);
@@ -138,7 +127,7 @@ TEST_P(OperationsTest, HealthMetricsAndTheLogOnTheAdminAddress) {
                        " WITH (FORCE)");
         EXPECT_EQ(Fetch(server->adminPort(), "/healthz").status, 503);
         EXPECT_EQ(Fetch(server->port(), "/v1/stages/3/top").status, 503);
-        EXPECT_GE(Sample(Fetch(server->adminPort(), "/metrics").body, "zorblent_database_errors_total"), 1);
+        EXPECT_GE(MetricSample(Fetch(server->adminPort(), "/metrics").body, "zorblent_database_errors_total"), 1);
     }
 
     server->Terminate();

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <tuple>
 
 #include "engine/base/Base64.h"
 #include "engine/replay/RoundReplay.h"
+#include "platform/FrameClockGrid.h"
 #include "platform/Score.h"
 #include "server/storage/Database.h"
 #include "tests/support/RealRound.h"
@@ -266,9 +268,10 @@ struct Variants {
 }  // namespace
 
 const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion, int variant) {
-    // Frames longer or shorter by 0.02 % steps (1 + 0.0002, 1 - 0.0002, 1 + 0.0004, ...) move the
-    // miss by less than a frame: most tries reach the first round's tenths, each a round of its own
-    // (another round clock). A round that misses just by a tenth's edge has few such variants.
+    // Frames longer or shorter by whole steps of the frame clock (one step longer, one shorter, two
+    // longer, ...) move the miss by less than a frame: most tries reach the first round's tenths,
+    // each a round of its own (another round clock). A round that misses just by a tenth's edge has
+    // few such variants.
     constexpr int kTries = 200;
     static std::mutex mutex;
     static std::map<std::tuple<int, int, bool>, Variants> made;
@@ -280,8 +283,8 @@ const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion, int vari
     const auto wanted = static_cast<std::size_t>(variant);
     while (variants.found.size() <= wanted && variants.nextTry <= kTries) {
         const int n = variants.nextTry++;
-        const float change = 0.0002f * static_cast<float>((n + 1) / 2) * (n % 2 == 1 ? 1.0f : -1.0f);
-        const float delta = HeadlessHost::kDefaultDelta * (1.0f + change);
+        const double steps = static_cast<double>((n + 1) / 2) * (n % 2 == 1 ? 1.0 : -1.0);
+        const float delta = HeadlessHost::kDefaultDelta + static_cast<float>(steps / kFrameClockStepsPerSecond);
         RealReplay other = Played(stage, missAfter, slowMotion, delta);
         if (other.score == variants.found[0].score) variants.found.push_back(std::move(other));
     }
@@ -291,6 +294,16 @@ const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion, int vari
         return variants.found[0];
     }
     return variants.found[wanted];
+}
+
+double MetricSample(const std::string& metrics, const std::string& series) {
+    std::istringstream lines(metrics);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > series.size() && line.compare(0, series.size(), series) == 0 && line[series.size()] == ' ') {
+            return std::stod(line.substr(series.size() + 1));
+        }
+    }
+    return -1;
 }
 
 ApiSettings ServerUnderTest::Generous() {

@@ -112,6 +112,8 @@ const RealReplay& MadeReplay(int stage, int missAfter, bool slowMotion = false, 
 // A report of the replay's own stage and score (on its ticket, when it has one).
 std::string ReportBody(const std::string& submissionId, const RealReplay& replay);
 
+// The sample of `name{labels}` in a Prometheus metrics text, or -1 when it has none.
+double MetricSample(const std::string& metrics, const std::string& series);
 // A real round, as MadeReplay's, played as the game plays one against a server of its own clock
 // (a ServerProcess): on a ticket asked for first, from its seed. Fails the test when no ticket is
 // given.

@@ -110,6 +110,28 @@ TEST_P(StorageTest, AVersionTwoDatabaseIsUpgradedAndKeepsReplayVerdicts) {
     EXPECT_EQ(upgraded.StoredVerdict(otherClaim)->roundIdentity, "round-9");
 }
 
+// A flood of distinct refused files keeps no more verdicts than the bound once the sweep comes
+// round (once a minute): the newest stay, the oldest go, and one that went is simply not known.
+TEST_P(StorageTest, KeptVerdictsAreBoundedToTheNewest) {
+    ScoreStore store(OpenDatabase(m_database.target), 2);
+    constexpr std::int64_t kKept = 3;
+    const auto claim = [](int n) {
+        return ReportedRound{"s", 0, 10 + n, Sha256Hex("file" + std::to_string(n)), "", "", ""};
+    };
+    constexpr int kFlood = 8;
+    for (int n = 0; n < kFlood; ++n) store.KeepVerdict(claim(n), "refused " + std::to_string(n), kNow + n, kKept);
+    for (int n = 0; n < kFlood; ++n)
+        EXPECT_TRUE(store.StoredVerdict(claim(n)).has_value()) << n << ": swept before a minute went by";
+    store.KeepVerdict(claim(kFlood), "refused", kNow + 60'000, kKept);
+    for (int n = 0; n <= kFlood; ++n) {
+        const auto kept = store.StoredVerdict(claim(n));
+        EXPECT_EQ(kept.has_value(), n > kFlood - kKept) << n;
+        if (kept && n < kFlood) {
+            EXPECT_EQ(kept->refusal, "refused " + std::to_string(n));
+        }
+    }
+}
+
 TEST_P(StorageTest, AVersionFourDatabaseIsUpgradedAndTakesRoundTickets) {
     const std::string before = FilledAt(m_database.target, 4);
     ScoreStore upgraded(OpenDatabase(m_database.target), 2);

@@ -16,39 +16,12 @@
 #include "tests/server/RawHttp.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/server/ServerTestSupport.h"
+#include "tests/server/TestCertificates.h"
 
 namespace zorblent::server::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A CA and a certificate it signed for 127.0.0.1, and a key that belongs to neither.
-struct Certificates {
-    fs::path folder;
-    std::string ca, certificate, key, otherKey;
-    bool made = false;
-};
-
-Certificates MakeCertificates() {
-    Certificates made;
-    made.folder = fs::temp_directory_path() / ("zorblent-tls-test-" + std::to_string(::getpid()));
-    fs::remove_all(made.folder);
-    fs::create_directories(made.folder);
-    const std::string in = "cd '" + made.folder.string() + "' && ";
-    const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
-    const std::string script =
-        in + "openssl req -x509" + ec + "-keyout ca.key -out ca.pem -days 2 -subj /CN=ZorblentTestCA" +
-        " && openssl req" + ec + "-keyout server.key -out server.csr -subj /CN=127.0.0.1" +
-        " && printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf" +
-        " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile ext.cnf"
-        " -out server.pem && openssl genpkey -algorithm ec -pkeyopt ec_paramgen_curve:prime256v1 -out other.key";
-    made.made = std::system(("(" + script + ") > /dev/null 2>&1").c_str()) == 0;
-    made.ca = (made.folder / "ca.pem").string();
-    made.certificate = (made.folder / "server.pem").string();
-    made.key = (made.folder / "server.key").string();
-    made.otherKey = (made.folder / "other.key").string();
-    return made;
-}
 
 struct TlsOutcome {
     bool handshake = false;
@@ -97,7 +70,7 @@ TlsOutcome TlsGet(int port, const std::string& caFile, int version) {
 }
 
 TEST(TlsTest, TheServerSpeaksTls12And13WithItsCertificateAndNothingOlder) {
-    const Certificates certificates = MakeCertificates();
+    const Certificates certificates = MakeCertificates("tls-test");
     ASSERT_TRUE(certificates.made) << "the openssl program could not make the test's certificates";
     const TestDatabase database = MakeTestDatabase(Backend::Sqlite, "tls");
     ServerProcess server(database.target, {"--tls-cert", certificates.certificate, "--tls-key", certificates.key});
@@ -122,7 +95,7 @@ TEST(TlsTest, TheServerSpeaksTls12And13WithItsCertificateAndNothingOlder) {
 }
 
 TEST(TlsTest, ACertificateOrKeyThatCannotBeUsedStopsTheStart) {
-    const Certificates certificates = MakeCertificates();
+    const Certificates certificates = MakeCertificates("tls-test");
     ASSERT_TRUE(certificates.made);
     const TestDatabase database = MakeTestDatabase(Backend::Sqlite, "tls-bad");
     const std::vector<std::vector<std::string>> flagSets = {

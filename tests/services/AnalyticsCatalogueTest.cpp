@@ -66,7 +66,11 @@ TEST_F(AnalyticsCatalogue, EveryEventHasItsNameParametersTypesAndValues) {
              Press(t, "OnGameOverSharePressed");
          },
          kShareSet},
-        {"stageEnd", [](auto& t) { t.Enter(GameState::GameOver); },
+        {"stageEnd",
+         [](auto& t) {
+             t.game().m_fpsAvg = 60.0f;  // the average so far, whatever frames the host handed
+             t.Enter(GameState::GameOver);
+         },
          "difficulty:text=Easy, coins:int=500, coinsTotal:int=700, coinsTotalGameplay:int=600, "
          "coinsTotalReward:int=100, colorsOwned:int=2, time:float=0, accuracy:int=100, fpsAvg:float=60"},
         {"gameOverFreeGift",

@@ -282,8 +282,9 @@ TEST(BehavioursInTheGame, TheTutorialArrowsWalkFromTheFrameClockOfTheStartPress)
         float along;  // x from the start of the walk after the frames
     };
     const Case cases[] = {
-        {"the scene's arrow, the first frame", false, 0.021f, 1, -80.0f * 0.021f},
-        {"the scene's arrow after 0.693 s", false, 0.021f, 33, -80.0f * 0.193f},
+        // Frames of 1/32 s, a whole number of the frame clock's steps.
+        {"the scene's arrow, the first frame", false, 0.03125f, 1, -80.0f * 0.03125f},
+        {"the scene's arrow after 0.6875 s", false, 0.03125f, 22, -80.0f * 0.1875f},
         {"a default walker 0.7 s after being shown", true, 0.1f, 7, 0.2f},
     };
     for (const Case& c : cases) {
